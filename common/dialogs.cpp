@@ -1,0 +1,99 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <optional>
+
+namespace orvane {
+
+namespace {
+
+struct TestState {
+    bool on = false;
+    QStringList shown;
+    QStringList prompts;
+    QList<std::optional<QString>> answers;
+    QList<bool> questionAnswers;
+};
+
+TestState& state() {
+    static TestState s;
+    return s;
+}
+
+std::optional<QString> nextAnswer() {
+    if (state().answers.isEmpty())
+        return std::nullopt;
+    return state().answers.takeFirst();
+}
+
+} // namespace
+
+void Dialogs::information(QWidget* parent, const QString& text, const QString& title) {
+    if (state().on) {
+        state().shown.append(text);
+        return;
+    }
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+bool Dialogs::question(QWidget* parent, const QString& text, const QString& title) {
+    if (state().on) {
+        state().shown.append(text);
+        return state().questionAnswers.isEmpty() ? false : state().questionAnswers.takeFirst();
+    }
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString Dialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) {
+    if (state().on) {
+        state().prompts.append(caption);
+        return nextAnswer().value_or(QString());
+    }
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                 const QString& filter) {
+    if (state().on) {
+        state().prompts.append(caption);
+        return nextAnswer().value_or(QString());
+    }
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+QString Dialogs::getText(QWidget* parent, const QString& title, const QString& label,
+                         const QString& text, bool* ok, bool password) {
+    if (state().on) {
+        state().prompts.append(label);
+        const std::optional<QString> answer = nextAnswer();
+        if (ok)
+            *ok = answer.has_value();
+        return answer.value_or(QString());
+    }
+    return QInputDialog::getText(parent, title, label,
+                                 password ? QLineEdit::Password : QLineEdit::Normal, text, ok);
+}
+
+void Dialogs::setTestMode(bool on) {
+    state() = TestState{};
+    state().on = on;
+}
+bool Dialogs::testMode() { return state().on; }
+QStringList Dialogs::shownMessages() { return state().shown; }
+QString Dialogs::lastMessage() { return state().shown.isEmpty() ? QString() : state().shown.last(); }
+void Dialogs::clearShownMessages() { state().shown.clear(); }
+void Dialogs::queueAnswer(const QString& answer) { state().answers.append(answer); }
+void Dialogs::queueCancel() { state().answers.append(std::nullopt); }
+void Dialogs::queueQuestionAnswer(bool yes) { state().questionAnswers.append(yes); }
+void Dialogs::clearQueuedAnswers() {
+    state().answers.clear();
+    state().questionAnswers.clear();
+}
+QStringList Dialogs::askedPrompts() { return state().prompts; }
+
+} // namespace orvane

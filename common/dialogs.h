@@ -1,0 +1,45 @@
+#pragma once
+// Every message box, file dialog and text prompt of both programs goes
+// through here, so that tests can read what was shown and answer in advance.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace orvane {
+
+class Dialogs {
+public:
+    // Message box with one OK button.
+    static void information(QWidget* parent, const QString& text,
+                            const QString& title = QStringLiteral("Orvane"));
+    // Yes / No question; true for yes.
+    static bool question(QWidget* parent, const QString& text,
+                         const QString& title = QStringLiteral("Orvane"));
+    // Empty string when cancelled.
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter);
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                   const QString& filter);
+    // ok is false when cancelled.
+    static QString getText(QWidget* parent, const QString& title, const QString& label,
+                           const QString& text, bool* ok, bool password = false);
+
+    // --- test hooks -------------------------------------------------------
+    // In test mode nothing is shown: messages are recorded and the queued
+    // answers are used in order (no queued answer means "cancel" / "no").
+    static void setTestMode(bool on);
+    static bool testMode();
+    static QStringList shownMessages();
+    static QString lastMessage();
+    static void clearShownMessages();
+    static void queueAnswer(const QString& answer);      // file dialogs and text prompts
+    static void queueCancel();                           // next file dialog or prompt is cancelled
+    static void queueQuestionAnswer(bool yes);
+    static void clearQueuedAnswers();
+    // Captions of the file dialogs and prompts asked so far, in order.
+    static QStringList askedPrompts();
+};
+
+} // namespace orvane

@@ -1,0 +1,96 @@
+#include "folding.h"
+
+namespace orvane {
+
+namespace {
+
+// Replacement of one character, or nullptr when it is copied unchanged.
+const char* foldOf(char16_t c) {
+    if (c == 0x20)
+        return "_";
+    if (c >= 0xC0 && c <= 0xC5)
+        return "A";
+    if (c >= 0xC8 && c <= 0xCB)
+        return "E";
+    if (c >= 0xCC && c <= 0xCF)
+        return "I";
+    if ((c >= 0xD2 && c <= 0xD6) || c == 0xD8)
+        return "O";
+    if (c >= 0xD9 && c <= 0xDC)
+        return "U";
+    if (c >= 0xE0 && c <= 0xE5)
+        return "a";
+    if (c >= 0xE8 && c <= 0xEB)
+        return "e";
+    if (c >= 0xEC && c <= 0xEF)
+        return "i";
+    if ((c >= 0xF2 && c <= 0xF6) || c == 0xF8)
+        return "o";
+    if (c >= 0xF9 && c <= 0xFC)
+        return "u";
+    switch (c) {
+    case 0xC6: return "AE";
+    case 0xC7: return "C";
+    case 0xD0: return "D";
+    case 0xD1: return "N";
+    case 0xDD: return "Y";
+    case 0xE6: return "ae";
+    case 0xE7: return "c";
+    case 0xF0: return "d";
+    case 0xF1: return "n";
+    case 0xFD: case 0xFF: return "y";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    case 0x160: return "S";
+    case 0x161: return "s";
+    case 0x178: return "Y";
+    case 0x17E: return "z";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+QString EnleveAccentsCaseOfDoubles(const QString& s) {
+    QString out;
+    out.reserve(s.size() + 4);
+    for (QChar ch : s) {
+        if (const char* r = foldOf(ch.unicode()))
+            out += QLatin1String(r);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+QString upperAscii(const QString& s) {
+    QString out = s;
+    for (QChar& ch : out) {
+        const char16_t c = ch.unicode();
+        if (c >= u'a' && c <= u'z')
+            ch = QChar(c - 32);
+    }
+    return out;
+}
+
+QString foldPlaceName(const QString& s) { return upperAscii(EnleveAccentsCaseOfDoubles(upperAscii(s))); }
+
+QString foldPersonName(const QString& s) { return EnleveAccentsCaseOfDoubles(s); }
+
+QString checkFolderName(const QString& folded, const QString& what) {
+    if (folded.isEmpty())
+        return QStringLiteral("Le champ %1 est vide.").arg(what);
+    if (folded == QLatin1String(".") || folded == QLatin1String(".."))
+        return QStringLiteral("Le champ %1 ne peut pas être « %2 ».").arg(what, folded);
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar ch : folded) {
+        if (forbidden.contains(ch) || ch.unicode() < 0x20 || ch.unicode() == 0x7F ||
+            (ch.unicode() >= 0x80 && ch.unicode() < 0xA0))
+            return QStringLiteral("Le champ %1 contient un caractère interdit dans un nom de "
+                                  "dossier (/ \\ : * ? \" < > | ou caractère de contrôle).")
+                .arg(what);
+    }
+    return QString();
+}
+
+} // namespace orvane

@@ -1,0 +1,54 @@
+#include "workspace.h"
+
+#include "folding.h"
+
+#include <QDir>
+
+namespace orvane {
+
+QString workspaceRoot() {
+    QString root = QDir::currentPath();
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root;
+}
+
+QString reserveFolder() { return workspaceRoot() + QStringLiteral("/reserve/"); }
+
+QString classFolderName(const QString& town, const QString& school, const QString& classe) {
+    return town + QLatin1Char('_') + school + QLatin1Char('_') + classe;
+}
+
+QString classFolder(const QString& town, const QString& school, const QString& classe) {
+    return workspaceRoot() + QLatin1Char('/') + classFolderName(town, school, classe) + QLatin1Char('/');
+}
+
+QString pupilsFolder(const QString& town, const QString& school, const QString& classe) {
+    return classFolder(town, school, classe) + QStringLiteral("lecteurs/");
+}
+
+QString pupilIdentity(const QString& nom, const QString& prenom, const QString& mail) {
+    return nom + QLatin1Char('_') + prenom + QLatin1Char('_') + mail;
+}
+
+QString pupilFolder(const QString& pupilsFolderPath, const QString& identity) {
+    return pupilsFolderPath + identity + QLatin1Char('/');
+}
+
+QString remoteClassFolder(const QString& town, const QString& school, const QString& classe) {
+    return QStringLiteral("../Quenela_") + classFolderName(town, school, classe) + QLatin1Char('/');
+}
+
+QString remotePupilFolder(const QString& town, const QString& school, const QString& classe,
+                          const QString& identity) {
+    return remoteClassFolder(town, school, classe) + EnleveAccentsCaseOfDoubles(identity) +
+           QLatin1Char('/');
+}
+
+QString publicClassAddress(const QString& baseUrl, const QString& town, const QString& school,
+                           const QString& classe) {
+    return baseUrl + QStringLiteral("/Quenela_") + classFolderName(town, school, classe) +
+           QLatin1Char('/');
+}
+
+} // namespace orvane

@@ -1,0 +1,25 @@
+#pragma once
+// The teacher's workspace tree. The root is the current directory, read
+// afresh each time a path is built. Folder paths end with a "/".
+
+#include <QString>
+
+namespace orvane {
+
+QString workspaceRoot();                     // no trailing separator
+QString reserveFolder();                     // ROOT/reserve/  (RepertoireR)
+QString classFolderName(const QString& town, const QString& school, const QString& classe);
+QString classFolder(const QString& town, const QString& school, const QString& classe);
+QString pupilsFolder(const QString& town, const QString& school, const QString& classe);
+// NOM_PRENOM_MAIL from already folded surname and first name.
+QString pupilIdentity(const QString& nom, const QString& prenom, const QString& mail);
+QString pupilFolder(const QString& pupilsFolder, const QString& identity);
+
+// Web-space layout, shared with the reader.
+QString remoteClassFolder(const QString& town, const QString& school, const QString& classe);
+QString remotePupilFolder(const QString& town, const QString& school, const QString& classe,
+                          const QString& identity);
+QString publicClassAddress(const QString& baseUrl, const QString& town, const QString& school,
+                           const QString& classe);
+
+} // namespace orvane

@@ -1,0 +1,1 @@
+// The layout editor lives here.

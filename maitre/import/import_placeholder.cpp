@@ -1,0 +1,1 @@
+// The text import form lives here.

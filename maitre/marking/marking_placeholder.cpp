@@ -1,0 +1,1 @@
+// The marking engine lives here.

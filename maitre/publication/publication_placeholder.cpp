@@ -1,0 +1,1 @@
+// FTP publication lives here.

@@ -1,0 +1,26 @@
+#!/bin/bash
+# Installs everything Orvane needs to build, run and test on Debian 12.
+# Works as root (no terminal needed) and as a user with sudo.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+PAQUETS=(
+    build-essential cmake pkg-config git
+    qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-image-formats-plugins
+    libgl1-mesa-dev libcurl4-openssl-dev qtkeychain-qt6-dev
+    python3 python3-pyftpdlib python3-openssl
+    fonts-opendyslexic wfrench
+    libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdg-utils
+)
+
+manquants=()
+for p in "${PAQUETS[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+if [ "${#manquants[@]}" -gt 0 ]; then
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends "${manquants[@]}"
+fi

@@ -1,0 +1,29 @@
+#!/bin/bash
+# Prepares a demo workspace in $1 (default ./demo): the teacher's workspace
+# with its reserve, the local web space folder, and publication settings
+# pointing at the local web space.
+set -euo pipefail
+SRC="$(cd "$(dirname "$0")/.." && pwd)"
+DEMO="${1:-$SRC/demo}"
+mkdir -p "$DEMO/atelier" "$DEMO/espace-web"
+rm -rf "$DEMO/atelier/reserve"
+cp -r "$SRC/resources/reserve" "$DEMO/atelier/reserve"
+if [ -d "$SRC/resources/atelier" ]; then cp -rn "$SRC/resources/atelier/." "$DEMO/atelier/"; fi
+
+CONF="${XDG_CONFIG_HOME:-$HOME/.config}/Orvane"
+mkdir -p "$CONF"
+if [ ! -f "$CONF/Orvane_Maitre.conf" ]; then
+    cat >"$CONF/Orvane_Maitre.conf" <<CONF
+[publication]
+hote=127.0.0.1:2121
+utilisateur=anonymous
+adresse_publique=http://127.0.0.1:8080
+tls_obligatoire=false
+CONF
+fi
+if [ ! -f "$CONF/Orvane_Lecteur.conf" ]; then
+    cat >"$CONF/Orvane_Lecteur.conf" <<CONF
+[publication]
+adresse_publique=http://127.0.0.1:8080
+CONF
+fi

@@ -1,0 +1,11 @@
+#!/bin/bash
+# Installs, builds and runs every test. The tests start their own FTP and
+# HTTP servers on 127.0.0.1 and run the windows offscreen.
+set -euo pipefail
+SRC="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${ORVANE_BUILD:-$SRC/build}"
+bash "$SRC/scripts/dependances.sh"
+bash "$SRC/scripts/construire.sh"
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+cd "$BUILD"
+ctest --output-on-failure --timeout 600 -j2 "$@"

@@ -1,0 +1,81 @@
+#include "folding.h"
+
+#include <QtTest>
+
+using namespace orvane;
+
+class TestFolding : public QObject {
+    Q_OBJECT
+private slots:
+    void folding_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Laetitia") << "Lætitia" << "Laetitia";
+        QTest::newRow("Oeuvre") << "Œuvre" << "OEuvre";
+        QTest::newRow("Coeur de Leon") << "Cœur de Léon" << "Coeur_de_Leon";
+        QTest::newRow("Soeur Elise") << "Sœur Élise" << "Soeur_Elise";
+        QTest::newRow("CE1 BIS") << "CE1 BIS" << "CE1_BIS";
+        QTest::newRow("Zofie capital kept") << "Žofie" << "Žofie";
+        QTest::newRow("zofie") << "žofie" << "zofie";
+        QTest::newRow("Gross") << "Groß" << "Groß";
+        QTest::newRow("path") << "../A B/" << "../A_B/";
+        QTest::newRow("upper row") << "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝ" << "AAAAAAAECEEEEIIIIDNOOOOOOUUUUY";
+        QTest::newRow("lower row") << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýÿ" << "aaaaaaaeceeeeiiiidnoooooouuuuyy";
+        QTest::newRow("others") << "ŠšŸž" << "SsYz";
+        QTest::newRow("between rows") << "×Þß÷þ" << "×Þß÷þ";
+        QTest::newRow("tab and punctuation") << "a\tb-c'd.e\\f:9" << "a\tb-c'd.e\\f:9";
+    }
+    void folding() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(EnleveAccentsCaseOfDoubles(in), out);
+    }
+
+    void placeNames_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("asciiUpperThenFolded");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("Lyon") << "Lyon" << "LYON" << "LYON";
+        QTest::newRow("Les Pres") << "Les Prés" << "LES_PReS" << "LES_PRES";
+        QTest::newRow("Saint-Etienne") << "Saint-Étienne" << "SAINT-ETIENNE" << "SAINT-ETIENNE";
+        QTest::newRow("ce1 bis") << "ce1 bis" << "CE1_BIS" << "CE1_BIS";
+    }
+    void placeNames() {
+        QFETCH(QString, in);
+        QFETCH(QString, asciiUpperThenFolded);
+        QFETCH(QString, place);
+        QCOMPARE(EnleveAccentsCaseOfDoubles(upperAscii(in)), asciiUpperThenFolded);
+        QCOMPARE(foldPlaceName(in), place);
+    }
+
+    void personNamesKeepTheirCase() {
+        QCOMPARE(foldPersonName(QStringLiteral("Le Bris")), QStringLiteral("Le_Bris"));
+        QCOMPARE(foldPersonName(QStringLiteral("Zoé")), QStringLiteral("Zoe"));
+        QCOMPARE(upperAscii(QStringLiteral("é a z")), QStringLiteral("é A Z"));
+    }
+
+    void nameCheck_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "LES_PRES" << true;
+        QTest::newRow("mail") << "lea@ecole.fr" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dotdot") << ".." << false;
+        QTest::newRow("dots inside") << "a..b" << true;
+        for (const char* bad : {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb", "a\nb"})
+            QTest::newRow(bad) << QString::fromLatin1(bad) << false;
+    }
+    void nameCheck() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        const QString message = checkFolderName(name, QStringLiteral("Ville"));
+        QCOMPARE(message.isEmpty(), accepted);
+        if (!accepted)
+            QVERIFY(message.contains(QStringLiteral("Ville")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolding)
+#include "tst_folding.moc"

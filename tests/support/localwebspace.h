@@ -1,0 +1,47 @@
+#pragma once
+// A real FTP server and a real HTTP server on 127.0.0.1, on free ports,
+// showing one temporary folder. Started by a test, stopped with it.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class LocalWebSpace {
+public:
+    struct Options {
+        QString user = QStringLiteral("orvane");
+        QString password = QStringLiteral("orvane");
+        int cutUploadAfterBytes = 0; // > 0: drop the connection during uploads
+        QString tlsCertificate;      // PEM file: offer explicit FTPS
+    };
+
+    LocalWebSpace();
+    explicit LocalWebSpace(const Options& options);
+    ~LocalWebSpace();
+    LocalWebSpace(const LocalWebSpace&) = delete;
+    LocalWebSpace& operator=(const LocalWebSpace&) = delete;
+
+    bool start();   // false when the servers did not come up in time
+    void stop();
+
+    QString root() const;               // folder shown by both servers (FTP login folder)
+    int ftpPort() const { return m_ftpPort; }
+    int httpPort() const { return m_httpPort; }
+    QString ftpHost() const;            // "127.0.0.1:PORT"
+    QString publicBaseUrl() const;      // "http://127.0.0.1:PORT"
+    const Options& options() const { return m_options; }
+
+    // FTP commands received so far, in order ("PASS ****" hides the password).
+    QStringList journal() const;
+    void clearJournal();
+
+    static QString scriptPath();
+
+private:
+    Options m_options;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_ftpPort = 0;
+    int m_httpPort = 0;
+};
