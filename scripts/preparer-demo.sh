@@ -6,9 +6,11 @@ set -euo pipefail
 SRC="$(cd "$(dirname "$0")/.." && pwd)"
 DEMO="${1:-$SRC/demo}"
 mkdir -p "$DEMO/atelier" "$DEMO/espace-web"
+# A fresh reserve each time: choosing a logo takes its card out of reserve/Cartes.
 rm -rf "$DEMO/atelier/reserve"
 cp -r "$SRC/resources/reserve" "$DEMO/atelier/reserve"
-if [ -d "$SRC/resources/atelier" ]; then cp -rn "$SRC/resources/atelier/." "$DEMO/atelier/"; fi
+# Files supplied with the program in the workspace root (the waiting page).
+cp -r "$SRC/resources/atelier/." "$DEMO/atelier/"
 
 CONF="${XDG_CONFIG_HOME:-$HOME/.config}/Orvane"
 mkdir -p "$CONF"
