@@ -30,6 +30,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 
+[ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cibles=(Orvane_Maitre Orvane_Lecteur)
 if cmake --build "$BUILD" --target help 2>/dev/null | grep -q orvane_demarrage_editeur; then
     cibles+=(orvane_demarrage_editeur)
