@@ -18,7 +18,7 @@ rm -f "$BUILD"/orvane-*.deb
 for deb in "$BUILD"/orvane-*.deb; do
     echo
     echo "=== $deb"
-    dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+    dpkg-deb --field "$deb"
     dpkg-deb --contents "$deb" | awk '{print $NF}'
 done
 
