@@ -110,6 +110,7 @@ grep -qx "1" "$atelier/ecole.txt" || echec "ecole.txt touché"
 [ -n "$(ls "$atelier/reserve/Cartes")" ] || echec "cartes manquantes non recopiées"
 
 # --- Reader: the documents folder named by the desktop's user dirs --------
+# "$HOME" stays literal: xdg-user-dirs writes it so.
 printf 'XDG_DOCUMENTS_DIR="$HOME/Mes documents"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 dossier="$HOME/Mes documents/Orvane/Lecteur"
 lance "$l" orvane-lecteur Orvane_Lecteur "$dossier"
