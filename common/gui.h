@@ -17,4 +17,10 @@ void applyVerticalGradient(QWidget* window, const QColor& top, const QColor& bot
 // Opens a document or an address with the program the desktop registers for it.
 bool openWithDefaultProgram(const QString& pathOrUrl);
 
+// Start-up measurement (scripts/mesurer-demarrage.sh): with the environment
+// variable ORVANE_QUITTER_APRES_AFFICHAGE=1, once `shown` is on screen (now if
+// it already is, else at its first paint) writes "ORVANE_AFFICHE <ms since
+// the epoch>" on stderr and ends the program. Otherwise does nothing.
+void quitAfterShownIfAsked(QWidget* shown);
+
 } // namespace orvane

@@ -13,7 +13,7 @@ PAQUETS=(
     python3 python3-pyftpdlib python3-openssl
     fonts-opendyslexic wfrench
     libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth xdg-utils
+    xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
 )
 
 manquants=()
