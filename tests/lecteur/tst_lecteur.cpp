@@ -34,6 +34,26 @@ QStringList record(const QString& path) {
     return orvane::readLines(path);
 }
 
+// Types like a keyboard, accented letters included, then confirms.
+void type(QWidget* edit, const QString& text, Qt::Key confirm = Qt::Key_Return) {
+    edit->setFocus();
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+    QTest::keyClick(edit, confirm);
+}
+
+// The next widget that the Tab key can reach.
+QWidget* nextTabStop(QWidget* w) {
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+}
+
 } // namespace
 
 class TestLecteur : public QObject {
@@ -59,8 +79,25 @@ class TestLecteur : public QObject {
                                                        "</body></html>");
     }
 
+    // A real mouse click on the link, as a pupil does (the web view's history
+    // only keeps pages reached by a user's gesture).
     static void clickLink(TForm2& form, const QString& id) {
-        form.WebBrowser1->page()->runJavaScript("document.getElementById('" + id + "').click();");
+        QVariant centre;
+        form.WebBrowser1->page()->runJavaScript(
+            "(function(){var r=document.getElementById('" + id +
+                "').getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()",
+            [&](const QVariant& v) { centre = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(centre.isValid(), kLoad);
+        const QVariantList xy = centre.toList();
+        const QPoint point(qRound(xy.value(0).toDouble()), qRound(xy.value(1).toDouble()));
+        QWidget* surface = form.WebBrowser1->focusProxy();
+        QVERIFY(surface);
+        // A page painted late may miss the first click on a busy machine.
+        const QUrl before = form.WebBrowser1->url();
+        for (int attempt = 0; attempt < 20 && form.WebBrowser1->url() == before; ++attempt) {
+            QTest::mouseClick(surface, Qt::LeftButton, {}, point);
+            QTest::qWaitFor([&] { return form.WebBrowser1->url() != before; }, 3000);
+        }
     }
 
     static void waitForTitle(TForm2& form, const QString& title) {
@@ -130,7 +167,7 @@ private slots:
         for (int i = 1; i < order.size(); ++i) {
             QWidget* w = form.findChild<QWidget*>(order[i - 1]);
             QVERIFY(w);
-            QCOMPARE(w->nextInFocusChain()->objectName(), order[i]);
+            QCOMPARE(nextTabStop(w)->objectName(), order[i]);
         }
     }
 
@@ -177,6 +214,7 @@ private slots:
         orvane::writeThreeLineRecord(data("ecole.txt"), "LYON", "LES_PRES", "CM1");
         {
             TForm2 form;
+            form.show();
             waitForTitle(form, "CM1");
             clickLink(form, link);
             waitForTitle(form, title);
@@ -223,20 +261,18 @@ private slots:
         form.show();
         auto* edit = form.findChild<orvane::ConfirmEdit*>(field);
         QVERIFY(edit);
-        edit->setFocus();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        type(edit, typed);
         QTEST(edit->text(), "shown");
     }
 
     void searchButtonOpensTypedClass() {
         TForm2 form;
         form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         for (auto [edit, text] :
              {std::pair{form.Edit5, "lyon"}, {form.Edit6, "Ecole Les Prés"}, {form.Edit3, "cm1"}}) {
-            edit->setFocus();
-            QTest::keyClicks(edit, QString::fromUtf8(text));
-            QTest::keyClick(edit, Qt::Key_Tab);
+            type(edit, QString::fromUtf8(text), Qt::Key_Tab);
         }
         QCOMPARE(form.Edit6->text(), QStringLiteral("LES_PRES"));
         QTest::mouseClick(form.Button2, Qt::LeftButton);
@@ -259,6 +295,7 @@ private slots:
     void anotherClassThroughLink() {
         orvane::writeThreeLineRecord(data("ecole.txt"), "LYON", "LES_PRES", "CM1");
         TForm2 form;
+        form.show();
         waitForTitle(form, "CM1");
         clickLink(form, "cm2");
         waitForTitle(form, "CM2");
@@ -286,8 +323,7 @@ private slots:
         waitForTitle(form, "Table de Lea");
         form.Edit7->setFocus();
         form.Edit7->selectAll();
-        QTest::keyClicks(form.Edit7, prefix() + address);
-        QTest::keyClick(form.Edit7, Qt::Key_Return);
+        type(form.Edit7, prefix() + address);
         QCOMPARE(form.Edit7->text(), prefix() + address);
         QCOMPARE(record(data("lecteur.txt")), QStringList({"Martin", "Lea", "MAIL"}));
         QCOMPARE(form.Edit1->text(), QStringLiteral("Martin"));
