@@ -96,7 +96,8 @@ class TestLecteur : public QObject {
         const QUrl before = form.WebBrowser1->url();
         for (int attempt = 0; attempt < 20 && form.WebBrowser1->url() == before; ++attempt) {
             QTest::mouseClick(surface, Qt::LeftButton, {}, point);
-            QTest::qWaitFor([&] { return form.WebBrowser1->url() != before; }, 3000);
+            if (QTest::qWaitFor([&] { return form.WebBrowser1->url() != before; }, 3000))
+                break;
         }
     }
 
