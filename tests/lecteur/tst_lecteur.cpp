@@ -357,6 +357,16 @@ private slots:
         QVERIFY(form.WebBrowser1->url().isEmpty());
     }
 
+    // A record file that cannot be read gives a French message, not a crash.
+    void unreadableRecordIsReported() {
+        orvane::writeThreeLineRecord(data("ecole.txt"), "LYON", "LES_PRES", "CM1");
+        QVERIFY(QDir().mkdir(data("lecteur.txt")));
+        TForm2 form;
+        QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
+        QVERIFY(form.WebBrowser1->url().isEmpty());
+        QCOMPARE(record(data("ecole.txt")), QStringList({"LYON", "LES_PRES", "CM1"}));
+    }
+
     void trackBarsSizeTheWebView_data() {
         QTest::addColumn<QString>("bar");
         QTest::addColumn<int>("value");
