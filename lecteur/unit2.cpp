@@ -1,11 +1,361 @@
 #include "unit2.h"
 
+#include "dialogs.h"
+#include "gui.h"
+#include "lecteur.h"
+#include "records.h"
+#include "textfile.h"
+#include "workspace.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QUrl>
+#include <QWebEngineView>
+
 namespace lecteur {
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+namespace {
+
+const QColor kTeal(0, 128, 128);
+
+// The program's icon: an open book under a sound wave.
+QPixmap programIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTeal);
+    p.drawRoundedRect(QRectF(4, 4, 120, 120), 22, 22);
+    p.setBrush(Qt::white);
+    QPainterPath left;
+    left.moveTo(64, 62);
+    left.cubicTo(48, 52, 30, 52, 16, 58);
+    left.lineTo(16, 108);
+    left.cubicTo(30, 102, 48, 102, 64, 112);
+    left.closeSubpath();
+    p.drawPath(left);
+    QTransform mirror(-1, 0, 0, 1, 128, 0);
+    p.drawPath(mirror.map(left));
+    p.setPen(QPen(QColor(255, 220, 0), 7, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    for (int r : {14, 28})
+        p.drawArc(QRectF(64 - r, 44 - r, 2 * r, 2 * r), 40 * 16, 100 * 16);
+    return pixmap;
+}
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    return named(new QLabel(text, parent), name);
+}
+
+orvane::ConfirmEdit* edit(QWidget* parent, const char* name, const QString& text = QString()) {
+    auto* e = named(new orvane::ConfirmEdit(parent), name);
+    e->setText(text);
+    return e;
+}
+
+QSlider* trackBar(QWidget* parent, const char* name, Qt::Orientation orientation) {
+    auto* s = named(new QSlider(orientation, parent), name);
+    s->setRange(0, 100);
+    s->setValue(50);
+    return s;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent), ouvrirDocument(orvane::openWithDefaultProgram) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Orvane Lecteur"));
-    resize(1000, 700);
+    setWindowTitle(QStringLiteral("Form2"));
+    setWindowIcon(QIcon(programIcon(128)));
+    resize(1320, 772);
+    setWindowState(Qt::WindowMaximized);
+    orvane::applyVerticalGradient(this, Qt::yellow, Qt::white);
+    QFont big = font();
+    big.setPointSize(14);
+    setFont(big);
+    createControls();
+    layoutControls();
+    FormCreate();
+}
+
+void TForm2::createControls() {
+    NOM = label(this, "NOM", QStringLiteral("NOM"));
+    PrenomL = label(this, "PrenomL", QStringLiteral("Prenom"));
+    Edit2 = edit(this, "Edit2", QStringLiteral("Prénom"));
+    Edit3 = edit(this, "Edit3");
+    Label1 = label(this, "Label1", QStringLiteral("Mail"));
+    Edit4 = edit(this, "Edit4");
+    Label2 = label(this, "Label2", QStringLiteral("Ville"));
+    Label3 = label(this, "Label3", QStringLiteral("Ecole"));
+    Edit6 = edit(this, "Edit6");
+    Button2 = named(new QPushButton(QStringLiteral("Chercher Ecole"), this), "Button2");
+    WebBrowser1 = named(new QWebEngineView(this), "WebBrowser1");
+    Edit7 = edit(this, "Edit7");
+    Edit7->setInputMethodHints(Qt::ImhUrlCharactersOnly);
+    Edit1 = edit(this, "Edit1", QStringLiteral("Nom"));
+    Classe = label(this, "Classe", QStringLiteral("Classe"));
+    Edit5 = edit(this, "Edit5");
+    TrackBar2 = trackBar(this, "TrackBar2", Qt::Vertical);
+    TrackBar1 = trackBar(this, "TrackBar1", Qt::Horizontal);
+    Label4 = label(this, "Label4", QStringLiteral("Orvane"));
+    QFont title = Label4->font();
+    title.setBold(true);
+    title.setPointSize(72);
+    Label4->setFont(title);
+    QPalette teal = Label4->palette();
+    teal.setColor(QPalette::WindowText, kTeal);
+    Label4->setPalette(teal);
+    Image1 = named(new QLabel(this), "Image1");
+    Image1->setPixmap(programIcon(128));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(QStringLiteral("Lire un texte à voix haute"));
+    Image1->installEventFilter(this);
+    Button4 = named(new QPushButton(QStringLiteral("GO"), this), "Button4");
+    Button5 = named(new QPushButton(QStringLiteral("<<"), this), "Button5");
+    Button6 = named(new QPushButton(QStringLiteral(">>"), this), "Button6");
+
+    WebBrowser1->resize(817, 705);
+
+    QWidget* order[] = {Edit5, Edit6,     Edit3,     Button2, Edit1,   Edit2,  Edit4,
+                        Edit7, TrackBar1, TrackBar2, Button4, Button5, Button6};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(Edit3, &orvane::ConfirmEdit::changed, this, &TForm2::Edit3Change);
+    connect(Edit5, &orvane::ConfirmEdit::changed, this, &TForm2::Edit5Change);
+    connect(Edit6, &orvane::ConfirmEdit::changed, this, &TForm2::Edit6Change);
+    connect(Edit7, &orvane::ConfirmEdit::changed, this, &TForm2::Edit7Change);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &TForm2::WebBrowser1DidFinishLoad);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
+    connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
+}
+
+// Fixed places at the design's scale; only the address row and the vertical
+// track bar follow the window's width.
+void TForm2::layoutControls() {
+    const int w = width();
+    const int buttonW = 60;
+    TrackBar2->setGeometry(w - 36, 46, 28, height() - 56);
+    Button6->setGeometry(w - 44 - buttonW, 8, buttonW, 32);
+    Button5->setGeometry(w - 48 - 2 * buttonW, 8, buttonW, 32);
+    Button4->setGeometry(w - 52 - 3 * buttonW, 8, buttonW, 32);
+    Edit7->setGeometry(8, 8, qMax(100, w - 64 - 3 * buttonW), 32);
+    WebBrowser1->move(8, 48);
+
+    const int labelX = 835, editX = 915, editW = 300, rowH = 42;
+    QLabel* labels[] = {Label2, Label3, Classe, NOM, PrenomL, Label1};
+    QWidget* edits[] = {Edit5, Edit6, Edit3, Edit1, Edit2, Edit4};
+    for (int i = 0; i < 6; ++i) {
+        labels[i]->setGeometry(labelX, 52 + i * rowH, editX - labelX - 6, 32);
+        edits[i]->setGeometry(editX, 52 + i * rowH, editW, 32);
+    }
+    Button2->setGeometry(editX, 52 + 6 * rowH + 4, 200, 40);
+    TrackBar1->setGeometry(labelX, 52 + 7 * rowH + 12, editX + editW - labelX, 28);
+    Label4->setGeometry(labelX, 52 + 8 * rowH + 10, 460, 120);
+    Image1->setGeometry(labelX, 52 + 8 * rowH + 140, 128, 128);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Image1Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TForm2::prefix() const {
+    return m_baseUrl.isEmpty() ? QString() : webSpacePrefix(m_baseUrl);
+}
+
+bool TForm2::ensureBaseUrl() {
+    if (!m_baseUrl.isEmpty())
+        return true;
+    QString error;
+    m_baseUrl = normaliseBaseUrl(readBaseUrlSetting(), &error);
+    if (!m_baseUrl.isEmpty())
+        return true;
+    while (m_baseUrl.isEmpty()) {
+        bool ok = false;
+        const QString typed = orvane::Dialogs::getText(
+            this, QStringLiteral("Adresse de l'espace web"),
+            QStringLiteral("Adresse publique de l'espace web de l'école (donnée par "
+                           "l'enseignant), par exemple http://ecole.example.fr :"),
+            QStringLiteral("http://"), &ok);
+        if (!ok) {
+            orvane::Dialogs::information(
+                this, QStringLiteral("Sans l'adresse de l'espace web, le lecteur ne peut pas "
+                                     "ouvrir la page de la classe. Elle sera demandée à "
+                                     "nouveau avec le bouton « Chercher Ecole »."));
+            return false;
+        }
+        m_baseUrl = normaliseBaseUrl(typed, &error);
+        if (m_baseUrl.isEmpty())
+            orvane::Dialogs::information(this, error);
+    }
+    writeBaseUrlSetting(m_baseUrl);
+    return true;
+}
+
+void TForm2::navigate(const QString& address) {
+    WebBrowser1->setUrl(QUrl(address));
+}
+
+void TForm2::writeRecord(const QString& path, const QString& l1, const QString& l2,
+                         const QString& l3) {
+    try {
+        orvane::writeThreeLineRecord(path, l1, l2, l3);
+    } catch (const orvane::FileError& e) {
+        orvane::Dialogs::information(this, e.message());
+    }
+}
+
+void TForm2::FormCreate() {
+    cheminEcole = ecolePath();
+    cheminLecteur = lecteurPath();
+    Edit1->hide();
+    Edit2->hide();
+    Edit4->hide();
+    const bool known = ensureBaseUrl();
+    if (!QFileInfo::exists(cheminEcole)) {
+        Button2->setText(QStringLiteral("Nouvelle Ecole"));
+        return;
+    }
+    try {
+        const orvane::ThreeLineRecord ecole = orvane::readThreeLineRecord(cheminEcole);
+        Edit5->setText(ecole.line1);
+        Edit6->setText(ecole.line2);
+        Edit3->setText(ecole.line3);
+        QString address = classIndexAddress(prefix(), Edit5->text(), Edit6->text(), Edit3->text());
+        if (QFileInfo::exists(cheminLecteur)) {
+            const orvane::ThreeLineRecord pupil = orvane::readThreeLineRecord(cheminLecteur);
+            Edit1->show();
+            Edit2->show();
+            Edit4->show();
+            Edit1->setText(pupil.line1);
+            Edit2->setText(pupil.line2);
+            Edit4->setText(pupil.line3);
+            address = pupilTocAddress(prefix(), Edit5->text(), Edit6->text(), Edit3->text(),
+                                      Edit1->text(), Edit2->text(), Edit4->text());
+        }
+        if (!known)
+            return;
+        navigate(address);
+        Edit7->setText(address);
+    } catch (const orvane::FileError& e) {
+        orvane::Dialogs::information(this, e.message());
+    }
+}
+
+void TForm2::Edit3Change() {
+    Edit3->setText(placeFieldText(Edit3->text()));
+}
+void TForm2::Edit5Change() {
+    Edit5->setText(placeFieldText(Edit5->text()));
+}
+void TForm2::Edit6Change() {
+    Edit6->setText(schoolFieldText(Edit6->text()));
+}
+
+void TForm2::Edit7Change() {
+    const AddressMatch match = classifyAddress(Edit7->text(), prefix());
+    if (match.pupilToc) {
+        Edit1->setText(match.pupil.nom);
+        Edit2->setText(match.pupil.prenom);
+        Edit4->setText(match.pupil.mail);
+        Edit1->show();
+        Edit2->show();
+        Edit4->show();
+        writeRecord(cheminLecteur, Edit1->text(), Edit2->text(), Edit4->text());
+    }
+    // Empty fields would send the next start to a class that cannot exist.
+    if (match.classIndex && !Edit5->text().isEmpty() && !Edit6->text().isEmpty() &&
+        !Edit3->text().isEmpty())
+        writeRecord(cheminEcole, Edit5->text(), Edit6->text(), Edit3->text());
+}
+
+void TForm2::Button2Click() {
+    if (!ensureBaseUrl())
+        return;
+    const QString address =
+        classIndexAddress(prefix(), Edit5->text(), Edit6->text(), Edit3->text());
+    WebBrowser1->reload();
+    navigate(address);
+    Edit7->setText(address);
+}
+
+void TForm2::Button4Click() {
+    const QUrl url = QUrl::fromUserInput(Edit7->text().trimmed());
+    const QString scheme = url.scheme();
+    // The reader reads the web over HTTP only, never local files.
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        orvane::Dialogs::information(
+            this, QStringLiteral("Le lecteur n'ouvre que des adresses web (http:// ou https://)."));
+        return;
+    }
+    WebBrowser1->reload();
+    WebBrowser1->setUrl(url);
+}
+
+void TForm2::Button5Click() {
+    WebBrowser1->back();
+}
+void TForm2::Button6Click() {
+    WebBrowser1->forward();
+}
+
+void TForm2::WebBrowser1DidFinishLoad() {
+    const QUrl url = WebBrowser1->url();
+    if (!url.isEmpty())
+        Edit7->setText(url.toString());
+}
+
+void TForm2::TrackBar1Change() {
+    const QSize screenSize = screen()->size();
+    WebBrowser1->resize(trackedSize(screenSize.width(), TrackBar1->value(), 95),
+                        WebBrowser1->height());
+}
+
+void TForm2::TrackBar2Change() {
+    const QSize screenSize = screen()->size();
+    WebBrowser1->resize(WebBrowser1->width(),
+                        trackedSize(screenSize.height(), TrackBar2->value(), 90));
+}
+
+void TForm2::Image1Click() {
+    const QString page =
+        findTtsPage(orvane::workspaceRoot(), QCoreApplication::applicationDirPath());
+    if (page.isEmpty()) {
+        orvane::Dialogs::information(
+            this, QStringLiteral("La page de lecture à voix haute « TTSReader.html » est "
+                                 "introuvable : elle doit se trouver dans le dossier du lecteur "
+                                 "ou à côté du programme."));
+        return;
+    }
+    if (ouvrirDocument)
+        ouvrirDocument(QUrl::fromLocalFile(page).toString());
 }
 
 } // namespace lecteur

@@ -1,0 +1,148 @@
+#include "lecteur.h"
+
+#include "folding.h"
+#include "workspace.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace lecteur {
+
+namespace {
+
+QSettings readerSettings() {
+    // Named explicitly so that a school can deploy the file whatever the
+    // program's own application name is.
+    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane_Lecteur"));
+}
+
+const QString kBaseUrlKey = QStringLiteral("publication/adresse_publique");
+const QString kTocPage = QStringLiteral("_Tablematieres.html");
+const QString kIndexPage = QStringLiteral("/index.html");
+
+} // namespace
+
+QString readBaseUrlSetting() {
+    return readerSettings().value(kBaseUrlKey).toString().trimmed();
+}
+
+void writeBaseUrlSetting(const QString& baseUrl) {
+    QSettings settings = readerSettings();
+    settings.setValue(kBaseUrlKey, baseUrl);
+    settings.sync();
+}
+
+QString normaliseBaseUrl(const QString& typed, QString* error) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("L'adresse de l'espace web est vide.");
+        return QString();
+    }
+    QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty() || url.hasQuery() || url.hasFragment()) {
+        if (error)
+            *error = QStringLiteral("L'adresse de l'espace web doit commencer par http:// ou "
+                                    "https:// suivi du nom du serveur, par exemple "
+                                    "http://ecole.example.fr");
+        return QString();
+    }
+    // The web view drops a default port; addresses are compared as it shows them.
+    if ((scheme == QLatin1String("http") && url.port() == 80) ||
+        (scheme == QLatin1String("https") && url.port() == 443))
+        url.setPort(-1);
+    QString kept = url.toString();
+    while (kept.endsWith(QLatin1Char('/')))
+        kept.chop(1);
+    return kept;
+}
+
+QString webSpacePrefix(const QString& baseUrl) {
+    return baseUrl + QStringLiteral("/Quenela_");
+}
+
+QString placeFieldText(const QString& typed) {
+    return orvane::foldPlaceName(typed);
+}
+
+QString schoolFieldText(const QString& typed) {
+    const QString folded = orvane::foldPlaceName(typed);
+    return folded.startsWith(QLatin1String("ECOLE")) ? folded.mid(6) : folded;
+}
+
+QString classIndexAddress(const QString& prefix, const QString& town, const QString& school,
+                          const QString& classe) {
+    return prefix +
+           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldPlaceName(school),
+                                   orvane::foldPlaceName(classe)) +
+           kIndexPage;
+}
+
+QString pupilTocAddress(const QString& prefix, const QString& town, const QString& school,
+                        const QString& classe, const QString& nom, const QString& prenom,
+                        const QString& mail) {
+    return prefix +
+           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldPlaceName(school),
+                                   orvane::foldPlaceName(classe)) +
+           QLatin1Char('/') + orvane::pupilIdentity(nom, prenom, mail) + QLatin1Char('/') +
+           kTocPage;
+}
+
+Pupil splitIdentity(const QString& identity) {
+    Pupil pupil;
+    const qsizetype first = identity.indexOf(QLatin1Char('_'));
+    pupil.nom = first < 0 ? QString() : identity.left(first);
+    const QString rest = identity.mid(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char('_'));
+    pupil.prenom = second < 0 ? QString() : rest.left(second);
+    pupil.mail = rest.mid(second + 1);
+    return pupil;
+}
+
+AddressMatch classifyAddress(const QString& address, const QString& prefix) {
+    AddressMatch match;
+    // Only addresses of the web space itself: one that merely quotes it (in a
+    // query, say) must not overwrite the records.
+    if (prefix.isEmpty() || !address.startsWith(prefix))
+        return match;
+    if (address.contains(kTocPage)) {
+        QString rest = address.mid(prefix.size());
+        rest = rest.mid(rest.indexOf(QLatin1Char('/')) + 1); // drop the class folder
+        const qsizetype end = rest.indexOf(QLatin1Char('/'));
+        const QString identity = end < 0 ? QString() : rest.left(end);
+        // Without a pupil folder there is no pupil to remember; keep the old one.
+        if (!identity.isEmpty()) {
+            match.pupilToc = true;
+            match.pupil = splitIdentity(identity);
+        }
+    }
+    match.classIndex = address.contains(kIndexPage);
+    return match;
+}
+
+QString ecolePath() {
+    return orvane::workspaceRoot() + QStringLiteral("/ecole.txt");
+}
+QString lecteurPath() {
+    return orvane::workspaceRoot() + QStringLiteral("/lecteur.txt");
+}
+
+QString findTtsPage(const QString& dataFolder, const QString& programFolder) {
+    for (const QString& folder : {dataFolder, programFolder}) {
+        const QString path = folder + QStringLiteral("/TTSReader.html");
+        if (!folder.isEmpty() && QFileInfo(path).isFile())
+            return QFileInfo(path).absoluteFilePath();
+    }
+    return QString();
+}
+
+int trackedSize(int screenSize, int value, int capPercent) {
+    const int size = screenSize * value / 100;
+    const int cap = screenSize * capPercent / 100;
+    return size > cap ? cap : size;
+}
+
+} // namespace lecteur

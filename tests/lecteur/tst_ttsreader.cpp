@@ -1,0 +1,154 @@
+// The text-to-speech page as installed beside the reader: it loads nothing
+// from the network, and reads sentence by sentence with the word being read
+// highlighted. No speech engine runs here, so a stand-in for the browser's
+// speech synthesis replays word boundaries as an engine reports them.
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+constexpr int kLoad = 90000;
+
+class RequestLog : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls << info.requestUrl(); }
+    QList<QUrl> urls;
+};
+
+// Speaks instantly: start, one boundary per word, end; pause and resume are
+// recorded. Each highlighted word is noted in window.lus.
+const char* kSpeechStandIn = R"(
+(function () {
+  window.lus = []; window.dits = []; window.appels = [];
+  function Utterance(text) { this.text = text; }
+  var synth = {
+    getVoices: function () { return [{ name: "Amelie", lang: "fr-FR" }, { name: "Tom", lang: "en-US" }]; },
+    speak: function (u) {
+      window.dits.push({ text: u.text, lang: u.lang, rate: u.rate });
+      setTimeout(function () {
+        if (u.onstart) u.onstart({});
+        var re = /\S+/g, m;
+        while ((m = re.exec(u.text)) !== null) {
+          u.onboundary({ name: "word", charIndex: m.index });
+          var lu = document.querySelector("#lecture .mot-lu");
+          window.lus.push(lu ? lu.textContent : "");
+        }
+        u.onend({});
+      }, 0);
+    },
+    cancel: function () { window.appels.push("cancel"); },
+    pause: function () { window.appels.push("pause"); },
+    resume: function () { window.appels.push("resume"); }
+  };
+  Object.defineProperty(window, "speechSynthesis", { value: synth, configurable: true });
+  window.SpeechSynthesisUtterance = Utterance;
+})();
+)";
+
+} // namespace
+
+class TestTtsReader : public QObject {
+    Q_OBJECT
+
+    QVariant run(QWebEngineView& view, const QString& script) {
+        QVariant result;
+        bool done = false;
+        view.page()->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, kLoad))
+            qWarning("script did not answer: %s", qPrintable(script));
+        return result;
+    }
+
+    void open(QWebEngineView& view, RequestLog& log, bool standIn) {
+        view.page()->profile()->setUrlRequestInterceptor(&log);
+        if (standIn) {
+            QWebEngineScript script;
+            script.setSourceCode(QString::fromUtf8(kSpeechStandIn));
+            script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            script.setWorldId(QWebEngineScript::MainWorld);
+            view.page()->scripts().insert(script);
+        }
+        view.resize(1000, 800);
+        view.show();
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(QUrl::fromLocalFile(page()));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kLoad);
+        QVERIFY(loaded.first().first().toBool());
+    }
+
+    static QString page() { return QStringLiteral(ORVANE_READER_DIR "/TTSReader.html"); }
+
+private slots:
+    void installedBesideTheReader() { QVERIFY(QFileInfo::exists(page())); }
+
+    void loadsNothingFromTheNetwork() {
+        RequestLog log;
+        QWebEngineView view;
+        open(view, log, false);
+        QCOMPARE(run(view, "document.documentElement.lang").toString(), QStringLiteral("fr"));
+        QVERIFY(!log.urls.isEmpty());
+        for (const QUrl& url : log.urls)
+            QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+        // Large controls for a pupil.
+        QVERIFY(run(view, "document.getElementById('lire').getBoundingClientRect().height")
+                    .toDouble() >= 48);
+        view.page()->profile()->setUrlRequestInterceptor(nullptr);
+    }
+
+    void readsAloudWithTheWordHighlighted() {
+        RequestLog log;
+        QWebEngineView view;
+        open(view, log, true);
+        const QString text = QString::fromUtf8("Le chat  dort.\nIl rêve, c'est l'été !");
+        run(view,
+            "document.getElementById('texte').value = " +
+                QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+                    .mid(1)
+                    .chopped(1) +
+                "; document.getElementById('lire').click();");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(view, "document.getElementById('etat').textContent").toString(),
+            QStringLiteral("Lecture terminée."), kLoad);
+        QCOMPARE(run(view, "window.lus").toStringList(),
+                 QStringList({"Le", "chat", "dort.", "Il", QString::fromUtf8("rêve,"), "c'est",
+                              QString::fromUtf8("l'été"), "!"}));
+        // Two sentences, in French, at the default speed.
+        QCOMPARE(run(view, "window.dits.length").toInt(), 2);
+        QCOMPARE(run(view, "window.dits[1].lang").toString(), QStringLiteral("fr-FR"));
+        QCOMPARE(run(view, "window.dits[0].rate").toDouble(), 0.9);
+        // Nothing of the text is lost in the reading area; only French voices are offered.
+        QCOMPARE(run(view, "document.getElementById('lecture').textContent").toString(), text);
+        QCOMPARE(run(view, "document.getElementById('voix').options.length").toInt(), 1);
+        QCOMPARE(run(view, "document.querySelectorAll('#lecture .mot-lu').length").toInt(), 0);
+        QVERIFY(!run(view, "document.getElementById('lire').disabled").toBool());
+    }
+
+    void emptyTextAsksForOne() {
+        RequestLog log;
+        QWebEngineView view;
+        open(view, log, true);
+        run(view, "document.getElementById('lire').click()");
+        QCOMPARE(run(view, "document.getElementById('etat').textContent").toString(),
+                 QString::fromUtf8("Écris ou colle d'abord un texte."));
+        QCOMPARE(run(view, "window.dits.length").toInt(), 0);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestTtsReader test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ttsreader.moc"
