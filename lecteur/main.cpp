@@ -2,6 +2,7 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QWebEngineView>
 
 int main(int argc, char* argv[]) {
     orvane::prepareWebEngineEnvironment();
@@ -9,7 +10,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane_Lecteur"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane-lecteur"));
     lecteur::TForm2 form;
     form.showMaximized();
+    // Start-up measurement stops once the first page (the table of contents) is shown.
+    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished, form.WebBrowser1,
+                     [&form] { orvane::quitAfterShownIfAsked(form.WebBrowser1); },
+                     Qt::SingleShotConnection);
     return app.exec();
 }

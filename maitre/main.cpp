@@ -8,7 +8,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane_Maitre"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane-maitre"));
     TForm2 form;
     form.show();
+    orvane::quitAfterShownIfAsked(&form);
     return app.exec();
 }

@@ -29,6 +29,8 @@ def main():
     p.add_argument("--mot-de-passe", default="orvane")
     p.add_argument("--anonyme", action="store_true",
                    help="also accept the anonymous user, with write access (local demo only)")
+    p.add_argument("--suivre-parent", action="store_true",
+                   help="stop when the process that started the servers ends (tests)")
     p.add_argument("--etat", help="file receiving the ports once ready")
     p.add_argument("--journal", help="file receiving every FTP command")
     p.add_argument("--tls-cert", help="PEM certificate and key: offer explicit FTPS")
@@ -109,6 +111,19 @@ def main():
         httpd.shutdown()
         ftp.close_all()
         sys.exit(0)
+
+    # A test that crashes never stops its server: leave with the parent, so no
+    # server outlives its test and keeps the test runner waiting.
+    parent = os.getppid()
+
+    def watch_parent():
+        while True:
+            if os.getppid() != parent:
+                os._exit(0)
+            threading.Event().wait(0.5)
+
+    if args.suivre_parent:
+        threading.Thread(target=watch_parent, daemon=True).start()
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)

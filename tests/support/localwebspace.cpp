@@ -27,7 +27,8 @@ bool LocalWebSpace::start() {
     QStringList args{scriptPath(),        QStringLiteral("--racine"),       root(),
                      QStringLiteral("--etat"), stateFile,                  QStringLiteral("--journal"),
                      m_dir.path() + QStringLiteral("/journal"), QStringLiteral("--utilisateur"), m_options.user,
-                     QStringLiteral("--mot-de-passe"), m_options.password};
+                     QStringLiteral("--mot-de-passe"), m_options.password,
+                     QStringLiteral("--suivre-parent")};
     if (m_options.cutUploadAfterBytes > 0)
         args << QStringLiteral("--couper-apres") << QString::number(m_options.cutUploadAfterBytes);
     if (!m_options.tlsCertificate.isEmpty())
