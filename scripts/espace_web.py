@@ -38,6 +38,9 @@ def main():
 
     root = os.path.abspath(args.racine)
     os.makedirs(root, exist_ok=True)
+    # pyftpdlib's CWD reads the process's own current directory: it must exist
+    # for the server's whole life, whatever becomes of the folder it was started in.
+    os.chdir(root)
     logging.basicConfig(level=logging.WARNING)
 
     journal_lock = threading.Lock()
