@@ -107,21 +107,29 @@ QPixmap bannerPixmap(int width, int height) {
     // Letters in the colours of the syllable marking.
     const QList<QColor> colours{Qt::red, Qt::darkGreen, Qt::blue, Qt::black, QColor(255, 140, 0)};
     QFont f;
-    f.setPixelSize(height / 2);
+    f.setPixelSize(int(height * 0.4));
     f.setBold(true);
     p.setFont(f);
-    const QStringList syllables{QStringLiteral("Lire"),   QStringLiteral("sans"),
+    const QStringList syllables{QStringLiteral("Lire"), QStringLiteral("sans"),
                                 QStringLiteral("peine,"), QStringLiteral("lire"),
-                                QStringLiteral("avec"),   QStringLiteral("plai"),
+                                QStringLiteral("avec"), QStringLiteral("plai"),
                                 QStringLiteral("sir")};
-    qreal x = height * 0.4;
+    const QFontMetricsF metrics(f);
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+    qreal textWidth = 0;
+    for (const QString& s : syllables)
+        textWidth += metrics.horizontalAdvance(s) + (s == QLatin1String("plai") ? 0 : space);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 220));
-    p.drawRoundedRect(QRectF(height * 0.2, height * 0.15, width * 0.62, height * 0.7), 12, 12);
+    p.drawRoundedRect(QRectF(height * 0.2, height * 0.15, textWidth + height * 0.4, height * 0.7),
+                      12, 12);
+    qreal x = height * 0.4;
     for (int i = 0; i < syllables.size(); ++i) {
         p.setPen(colours[i % colours.size()]);
-        p.drawText(QPointF(x, height * 0.68), syllables[i]);
-        x += QFontMetricsF(f).horizontalAdvance(syllables[i] + QLatin1Char(' '));
+        p.drawText(QPointF(x, height * 0.64), syllables[i]);
+        // "plai" and "sir" are one word in two colours.
+        x += metrics.horizontalAdvance(syllables[i]) +
+             (syllables[i] == QLatin1String("plai") ? 0 : space);
     }
     p.drawPixmap(width - height - 10, 5, iconPixmap(height - 10));
     return pm;
