@@ -14,6 +14,7 @@ import os
 import signal
 import sys
 import threading
+import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -37,21 +38,39 @@ def main():
     args = p.parse_args()
 
     root = os.path.abspath(args.racine)
+    for name in ("tls_cert", "etat", "journal"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(root, exist_ok=True)
     # pyftpdlib's CWD reads the process's own current directory: it must exist
     # for the server's whole life, whatever becomes of the folder it was started in.
     os.chdir(root)
     logging.basicConfig(level=logging.WARNING)
+    # Write access for the anonymous account is what a local demo wants.
+    warnings.filterwarnings("ignore", message="write permissions assigned to anonymous")
 
     journal_lock = threading.Lock()
 
     base = FTPHandler
     if args.tls_cert:
-        from pyftpdlib.handlers import TLS_FTPHandler
-        base = TLS_FTPHandler
-        base.certfile = args.tls_cert
-        base.tls_control_required = False
-        base.tls_data_required = False
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class TlsDTP(TLS_DTPHandler):
+            # Clients start the data channel's handshake before sending the
+            # transfer command; the base class takes those early bytes for a
+            # disconnection and closes the channel.
+            def readable(self):
+                if self._ssl_accepting:
+                    return True
+                return super().readable()
+
+        class TlsHandler(TLS_FTPHandler):
+            certfile = args.tls_cert
+            tls_control_required = False
+            tls_data_required = False
+            dtp_handler = TlsDTP
+
+        base = TlsHandler
 
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
@@ -62,9 +81,7 @@ def main():
             return super().pre_process_command(line, cmd, arg)
 
     if args.couper_apres > 0:
-        from pyftpdlib.handlers import DTPHandler
-
-        class CuttingDTP(DTPHandler):
+        class CuttingDTP(Handler.dtp_handler):
             # The server drops both connections as a failing link would: no
             # reply to the transfer, the control connection closed.
             def handle_read(self):

@@ -33,9 +33,18 @@ size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+QByteArray& trustedCertificates() {
+    static QByteArray path;
+    return path;
+}
+
 } // namespace
 
 FtpClient::FtpClient() = default;
+
+void FtpClient::setTrustedCertificatesForTests(const QString& pemFile) {
+    trustedCertificates() = QFile::encodeName(pemFile);
+}
 
 FtpClient::~FtpClient() {
     disconnect();
@@ -84,6 +93,8 @@ void FtpClient::connect(const QString& host, int port, const QString& user, cons
     curl_easy_setopt(m_curl, CURLOPT_PATH_AS_IS, 1L); // keep the "../"
     curl_easy_setopt(m_curl, CURLOPT_USE_SSL,
                      long(tls == Tls::Required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!trustedCertificates().isEmpty())
+        curl_easy_setopt(m_curl, CURLOPT_CAINFO, trustedCertificates().constData());
     if (!passive)
         curl_easy_setopt(m_curl, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onReply);

@@ -54,6 +54,8 @@ public:
     void upload(const QString& localFile, const QString& remotePath);
 
     bool binary() const { return true; }
+    // Tests: a PEM file of extra trusted certificates (the local server's own).
+    static void setTrustedCertificatesForTests(const QString& pemFile);
     bool utf8Names() const { return m_utf8; }
     bool tlsActive() const { return m_tls; }
     QString host() const { return m_host; }

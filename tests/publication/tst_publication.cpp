@@ -85,6 +85,60 @@ private slots:
         QCOMPARE(space.journal().count("USER orvane"), 1);                // one control connection
     }
 
+    void tlsWhenOffered_data() {
+        QTest::addColumn<bool>("required");
+        QTest::newRow("offered") << false;
+        QTest::newRow("required") << true;
+    }
+    void tlsWhenOffered() {
+        QFETCH(bool, required);
+        QTemporaryDir keys;
+        const QString pem = keys.path() + "/serveur.pem";
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                  "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1", "-keyout", pem, "-out", pem});
+        QVERIFY(openssl.waitForFinished(60000));
+        QCOMPARE(openssl.exitCode(), 0);
+        LocalWebSpace::Options o;
+        o.tlsCertificate = pem;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space, required);
+        FtpClient::setTrustedCertificatesForTests(pem);
+        FtpClient client;
+        const bool connected = connectionSequence(nullptr, client);
+        FtpClient::setTrustedCertificatesForTests(QString());
+        QVERIFY2(connected, qPrintable(Dialogs::lastMessage()));
+        QVERIFY(client.tlsActive());
+        ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
+        writeFile(keys.path() + "/page.html", "<p>chiffré</p>");
+        client.upload(keys.path() + "/page.html", "../Quenela_A_B_C/D/page.html");
+        QCOMPARE(readFile(space.root() + "/Quenela_A_B_C/D/page.html"),
+                 QByteArray("<p>chiffré</p>"));
+        QVERIFY(space.journal().first().startsWith("AUTH "));
+        QVERIFY(space.journal().contains("PROT P"));
+    }
+
+    void untrustedCertificateIsRefused() {
+        QTemporaryDir keys;
+        const QString pem = keys.path() + "/serveur.pem";
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                  "-subj", "/CN=127.0.0.1", "-keyout", pem, "-out", pem});
+        QVERIFY(openssl.waitForFinished(60000));
+        LocalWebSpace::Options o;
+        o.tlsCertificate = pem;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        FtpClient client;
+        QVERIFY(!connectionSequence(nullptr, client));
+        QVERIFY2(Dialogs::lastMessage().contains("certificate"),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(!space.journal().contains("PASS ****")); // no password over an unverified link
+    }
+
     void connectionFailures_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("inMessage");
