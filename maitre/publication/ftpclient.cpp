@@ -102,13 +102,7 @@ void FtpClient::connect(const QString& host, int port, const QString& user, cons
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
 
     // Log in and read the server's features in one go.
-    prepare(true);
-    curl_slist* quote = curl_slist_append(nullptr, "*FEAT");
-    curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote);
-    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(QString()).constData());
-    const CURLcode rc = curl_easy_perform(m_curl);
-    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(quote);
+    const int rc = performQuote("FEAT");
     if (rc != CURLE_OK)
         fail(rc, QStringLiteral("Connexion au serveur FTP %1:%2 impossible").arg(host).arg(port));
     bool utf8 = false;
@@ -132,10 +126,7 @@ void FtpClient::prepare(bool noBody) {
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
 }
 
-int FtpClient::runCommand(const QByteArray& command) {
-    requireConnection();
-    if (command.contains('\r') || command.contains('\n') || command.contains('\0'))
-        throw FtpError(QStringLiteral("Nom de dossier distant invalide."));
+int FtpClient::performQuote(const QByteArray& command) {
     prepare(true);
     // "*": a refusal is an answer, not an error that closes the connection.
     curl_slist* quote = curl_slist_append(nullptr, QByteArray('*' + command).constData());
@@ -144,6 +135,14 @@ int FtpClient::runCommand(const QByteArray& command) {
     const CURLcode rc = curl_easy_perform(m_curl);
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
+    return rc;
+}
+
+int FtpClient::runCommand(const QByteArray& command) {
+    requireConnection();
+    if (command.contains('\r') || command.contains('\n') || command.contains('\0'))
+        throw FtpError(QStringLiteral("Nom de dossier distant invalide."));
+    const int rc = performQuote(command);
     if (rc != CURLE_OK)
         fail(rc, QStringLiteral("La connexion au serveur FTP a été perdue"));
     long code = 0;

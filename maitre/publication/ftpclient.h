@@ -63,6 +63,8 @@ public:
 private:
     void prepare(bool noBody);
     void close();
+    // One NOBODY request carrying one quote command; libcurl's result code.
+    int performQuote(const QByteArray& command);
     int runCommand(const QByteArray& command);
     QByteArray encodePath(const QString& path) const;
     QByteArray urlFor(const QString& remotePath) const;

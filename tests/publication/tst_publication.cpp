@@ -15,16 +15,9 @@
 using namespace orvane;
 
 namespace {
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixture::readFile;
+using fixture::writeFile;
+
 int closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);

@@ -15,17 +15,8 @@ using namespace orvane;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixture::readFile;
+using fixture::writeFile;
 
 // A workspace with a small reserve, as current directory.
 struct Workspace {
@@ -41,6 +32,17 @@ struct Workspace {
         writeFile(root + "/reserve/Indexdeb.txt", "<html><body>\r\n<a href=");
         writeFile(root + "/reserve/Indexfin.txt", "</body></html>\r\n");
         QDir::setCurrent(root);
+    }
+};
+
+// The settings pointing at a started web space, and a workspace.
+struct Scene {
+    LocalWebSpace space;
+    bool started = space.start();
+    Workspace ws;
+    Scene() {
+        if (started)
+            fixture::useWebSpace(space);
     }
 };
 
@@ -271,10 +273,10 @@ private slots:
     void refusedBeforeAnything() {
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
-        LocalWebSpace space;
-        QVERIFY(space.start());
-        fixture::useWebSpace(space);
-        Workspace ws;
+        Scene scene;
+        QVERIFY(scene.started);
+        LocalWebSpace& space = scene.space;
+        Workspace& ws = scene.ws;
         Form f;
         if (!fields.isEmpty())
             f.fillPupil(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
@@ -289,10 +291,10 @@ private slots:
     }
 
     void registration() {
-        LocalWebSpace space;
-        QVERIFY(space.start());
-        fixture::useWebSpace(space);
-        Workspace ws;
+        Scene scene;
+        QVERIFY(scene.started);
+        LocalWebSpace& space = scene.space;
+        Workspace& ws = scene.ws;
         Form f;
         f.fillPupil("Lyon", "Les Prés", "CM1", "Martin", "Léa", "MAIL");
         QCOMPARE(f.text("Edit9"), QString("LES PRéS")); // upper-cased as typed
@@ -382,10 +384,9 @@ private slots:
     }
 
     void emailMissingAtRegistration() {
-        LocalWebSpace space;
-        QVERIFY(space.start());
-        fixture::useWebSpace(space);
-        Workspace ws;
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
         Form f;
         f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "@");
         f.click("Button1");
@@ -415,10 +416,10 @@ private slots:
     }
 
     void missingTemplateEndsTheHandler() {
-        LocalWebSpace space;
-        QVERIFY(space.start());
-        fixture::useWebSpace(space);
-        Workspace ws;
+        Scene scene;
+        QVERIFY(scene.started);
+        LocalWebSpace& space = scene.space;
+        Workspace& ws = scene.ws;
         QFile::remove(ws.root + "/reserve/style.css");
         Form f;
         f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
