@@ -212,13 +212,45 @@ void FtpClient::fail(int curlCode, const QString& what) {
             break;
         }
     }
-    QString detail = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer)
-                                      : QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)));
-    if (curlCode == CURLE_USE_SSL_FAILED)
-        detail += QStringLiteral(" (le chiffrement TLS est exigé par les réglages)");
-    const QString message =
-        what + QStringLiteral(" : ") +
-        (reply.isEmpty() ? detail : reply + QStringLiteral(" (") + detail + ')');
+    const QString detail = m_errorBuffer[0]
+                               ? QString::fromUtf8(m_errorBuffer)
+                               : QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)));
+    // The error's own text, after a French word on what it means.
+    QString gloss;
+    switch (curlCode) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        gloss = QStringLiteral("serveur introuvable");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        gloss = QStringLiteral("le serveur ne répond pas");
+        break;
+    case CURLE_LOGIN_DENIED:
+        gloss = QStringLiteral("nom d'utilisateur ou mot de passe refusé");
+        break;
+    case CURLE_USE_SSL_FAILED:
+        gloss = QStringLiteral("le serveur n'offre pas le chiffrement TLS exigé par les réglages");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+        gloss =
+            QStringLiteral("connexion chiffrée impossible (certificat du serveur non reconnu ?)");
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_FTP_ACCEPT_FAILED:
+        gloss = QStringLiteral("la connexion a été coupée");
+        break;
+    case CURLE_UPLOAD_FAILED:
+        gloss = QStringLiteral("le serveur a refusé le fichier");
+        break;
+    default:
+        break;
+    }
+    QString cause = reply.isEmpty() ? detail : reply + QStringLiteral(" ; ") + detail;
+    const QString message = what + QStringLiteral(" : ") +
+                            (gloss.isEmpty() ? cause : gloss + QStringLiteral(" (") + cause + ')');
     close();
     throw FtpError(message, int(code));
 }
