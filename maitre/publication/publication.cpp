@@ -15,9 +15,10 @@ bool connectionSequence(QWidget* parent, FtpClient& client) {
     if (client.connected())
         client.disconnect();
     const PublicationSettings s = PublicationSettings::load();
-    if (s.host.isEmpty()) {
-        Dialogs::information(parent, QStringLiteral("Le serveur FTP n'est pas réglé : indiquez-le "
-                                                    "avec le bouton « Réglages de publication »."));
+    if (s.host.isEmpty() || s.user.isEmpty()) {
+        Dialogs::information(
+            parent, QStringLiteral("Le serveur FTP ou le nom d'utilisateur n'est pas réglé : "
+                                   "indiquez-les avec le bouton « Réglages de publication »."));
         return false;
     }
     bool ok = false;

@@ -158,6 +158,8 @@ private slots:
             s.save();
             ftppassword::remember("orvane", s.hostSetting(), "orvane");
         }
+        if (how == "unset")
+            PublicationSettings{}.save();
         FtpClient client;
         QVERIFY(!connectionSequence(nullptr, client));
         QCOMPARE(Dialogs::shownMessages().size(), 1);
