@@ -26,16 +26,20 @@ def main():
     p.add_argument("--racine", required=True, help="folder shown by both servers")
     p.add_argument("--ftp-port", type=int, default=0)
     p.add_argument("--http-port", type=int, default=0)
-    p.add_argument("--utilisateur", default="orvane")
-    p.add_argument("--mot-de-passe", default="orvane")
+    p.add_argument("--utilisateur", help="account with write access (needs --mot-de-passe)")
+    p.add_argument("--mot-de-passe")
     p.add_argument("--anonyme", action="store_true",
                    help="also accept the anonymous user, with write access (local demo only)")
     p.add_argument("--etat", help="file receiving the ports once ready")
     p.add_argument("--journal", help="file receiving every FTP command")
     p.add_argument("--tls-cert", help="PEM certificate and key: offer explicit FTPS")
     p.add_argument("--couper-apres", type=int, default=0,
-                   help="close the data connection after this many bytes of an upload (tests)")
+                   help="drop both connections after this many bytes of an upload (tests)")
     args = p.parse_args()
+    if bool(args.utilisateur) != (args.mot_de_passe is not None):
+        p.error("--utilisateur and --mot-de-passe go together")
+    if not args.utilisateur and not args.anonyme:
+        p.error("give an account (--utilisateur, --mot-de-passe) or --anonyme")
 
     root = os.path.abspath(args.racine)
     for name in ("tls_cert", "etat", "journal"):
@@ -99,7 +103,8 @@ def main():
         Handler.dtp_handler = CuttingDTP
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm="elradfmwMT")
+    if args.utilisateur:
+        authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm="elradfmwMT")
     if args.anonyme:
         authorizer.add_anonymous(root, perm="elradfmwMT")
     Handler.authorizer = authorizer
