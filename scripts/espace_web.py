@@ -14,6 +14,7 @@ import os
 import signal
 import sys
 import threading
+import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -25,8 +26,8 @@ def main():
     p.add_argument("--racine", required=True, help="folder shown by both servers")
     p.add_argument("--ftp-port", type=int, default=0)
     p.add_argument("--http-port", type=int, default=0)
-    p.add_argument("--utilisateur", default="orvane")
-    p.add_argument("--mot-de-passe", default="orvane")
+    p.add_argument("--utilisateur", help="account with write access (needs --mot-de-passe)")
+    p.add_argument("--mot-de-passe")
     p.add_argument("--anonyme", action="store_true",
                    help="also accept the anonymous user, with write access (local demo only)")
     p.add_argument("--suivre-parent", action="store_true",
@@ -35,22 +36,47 @@ def main():
     p.add_argument("--journal", help="file receiving every FTP command")
     p.add_argument("--tls-cert", help="PEM certificate and key: offer explicit FTPS")
     p.add_argument("--couper-apres", type=int, default=0,
-                   help="close the data connection after this many bytes of an upload (tests)")
+                   help="drop both connections after this many bytes of an upload (tests)")
     args = p.parse_args()
+    if bool(args.utilisateur) != (args.mot_de_passe is not None):
+        p.error("--utilisateur and --mot-de-passe go together")
+    if not args.utilisateur and not args.anonyme:
+        p.error("give an account (--utilisateur, --mot-de-passe) or --anonyme")
 
     root = os.path.abspath(args.racine)
+    for name in ("tls_cert", "etat", "journal"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(root, exist_ok=True)
+    # pyftpdlib's CWD reads the process's own current directory: it must exist
+    # for the server's whole life, whatever becomes of the folder it was started in.
+    os.chdir(root)
     logging.basicConfig(level=logging.WARNING)
+    # Write access for the anonymous account is what a local demo wants.
+    warnings.filterwarnings("ignore", message="write permissions assigned to anonymous")
 
     journal_lock = threading.Lock()
 
     base = FTPHandler
     if args.tls_cert:
-        from pyftpdlib.handlers import TLS_FTPHandler
-        base = TLS_FTPHandler
-        base.certfile = args.tls_cert
-        base.tls_control_required = False
-        base.tls_data_required = False
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class TlsDTP(TLS_DTPHandler):
+            # Clients start the data channel's handshake before sending the
+            # transfer command; the base class takes those early bytes for a
+            # disconnection and closes the channel.
+            def readable(self):
+                if self._ssl_accepting:
+                    return True
+                return super().readable()
+
+        class TlsHandler(TLS_FTPHandler):
+            certfile = args.tls_cert
+            tls_control_required = False
+            tls_data_required = False
+            dtp_handler = TlsDTP
+
+        base = TlsHandler
 
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
@@ -61,19 +87,26 @@ def main():
             return super().pre_process_command(line, cmd, arg)
 
     if args.couper_apres > 0:
-        from pyftpdlib.handlers import DTPHandler
-
-        class CuttingDTP(DTPHandler):
+        class CuttingDTP(Handler.dtp_handler):
+            # The server drops both connections as a failing link would: no
+            # reply to the transfer, the control connection closed.
             def handle_read(self):
                 super().handle_read()
-                if self.receive and self.tot_bytes_received >= args.couper_apres:
-                    self.cmd_channel.close()
+                if self.receive and self.tot_bytes_received >= args.couper_apres \
+                        and not self._closed:
+                    command = self.cmd_channel
+                    self._resp = None
                     self.close()
+                    command.close()
+
+            # The base class binds handle_read_event to its own handle_read.
+            handle_read_event = handle_read
 
         Handler.dtp_handler = CuttingDTP
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm="elradfmwMT")
+    if args.utilisateur:
+        authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm="elradfmwMT")
     if args.anonyme:
         authorizer.add_anonymous(root, perm="elradfmwMT")
     Handler.authorizer = authorizer

@@ -18,36 +18,81 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
 
     // Controls, under their design names (also their objectNames).
-    QPushButton* Button1 = nullptr;   // "Enregistrer cet élève"
-    orvane::ConfirmEdit* Edit1 = nullptr;   // surname
+    QPushButton* Button1 = nullptr;       // "Enregistrer cet élève"
+    orvane::ConfirmEdit* Edit1 = nullptr; // surname
     QLabel* NOM = nullptr;
     QLabel* PrenomL = nullptr;
     QLabel* Classe = nullptr;
-    orvane::ConfirmEdit* Edit2 = nullptr;   // first name
-    orvane::ConfirmEdit* Edit3 = nullptr;   // class
-    QLabel* Label1 = nullptr;               // current pupil folder
+    orvane::ConfirmEdit* Edit2 = nullptr; // first name
+    orvane::ConfirmEdit* Edit3 = nullptr; // class
+    QLabel* Label1 = nullptr;             // current pupil folder
     QLabel* Label2 = nullptr;
-    orvane::ConfirmEdit* Edit4 = nullptr;   // e-mail
-    QLabel* Image1 = nullptr;               // banner
-    QPushButton* Button2 = nullptr;         // "Suite -> Importer du texte"
+    orvane::ConfirmEdit* Edit4 = nullptr; // e-mail
+    QLabel* Image1 = nullptr;             // banner
+    QPushButton* Button2 = nullptr;       // "Suite -> Importer du texte"
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;               // "ELEVE ACTUEL : " + identity
+    QLabel* Label5 = nullptr; // "ELEVE ACTUEL : " + identity
     QListWidget* ListView1 = nullptr;
-    orvane::ConfirmEdit* Edit5 = nullptr;   // hidden: page path being laid out
-    orvane::ConfirmEdit* Edit6 = nullptr;   // hidden: pupil folder as the import form saw it
-    orvane::ConfirmEdit* Edit7 = nullptr;   // hidden: current pupil identity
-    orvane::ConfirmEdit* Edit8 = nullptr;   // town
-    orvane::ConfirmEdit* Edit9 = nullptr;   // school
+    orvane::ConfirmEdit* Edit5 = nullptr; // hidden: page path being laid out
+    orvane::ConfirmEdit* Edit6 = nullptr; // hidden: pupil folder as the import form saw it
+    orvane::ConfirmEdit* Edit7 = nullptr; // hidden: current pupil identity
+    orvane::ConfirmEdit* Edit8 = nullptr; // town
+    orvane::ConfirmEdit* Edit9 = nullptr; // school
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    orvane::ConfirmEdit* Edit10 = nullptr;  // hidden: remote pupil folder
-    QLabel* Image2 = nullptr;               // icon
-    QLabel* Label8 = nullptr;               // "Orvane": help
-    QPushButton* Button3 = nullptr;         // "Info": help
+    orvane::ConfirmEdit* Edit10 = nullptr; // hidden: remote pupil folder
+    QLabel* Image2 = nullptr;              // icon
+    QLabel* Label8 = nullptr;              // "Orvane": help
+    QPushButton* Button3 = nullptr;        // "Info": help
+    QPushButton* ButtonReglages = nullptr; // publication settings
     orvane::FtpClient IdFTP1;
 
     QString RepertoireW; // pupils folder of the current class, ends with "/lecteurs/"
     QString RepertoireR; // reserve folder
     QString NomClasse;
+
+    // Handlers, named after the control and the event.
+    void FormCreate();
+    void Edit3Change();
+    void Edit8Change();
+    void Edit9Change();
+    void ListView1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Label8Click();
+    void ButtonReglagesClick();
+
+    // Connection sequence on IdFTP1; shows its own failure and returns.
+    void ConnexionFTP();
+
+signals:
+    // A class change to a class that does not exist ends the program.
+    void applicationEndRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void registration();
+    void classChange(const QString& root);
+    bool namesAccepted(bool withPupil);
+    void fillPupilList();
+    void addPupilItem(const QString& text);
+    void openHelp();
+    // Opens the text import form (modal, owned by this form).
+    void ouvrirImport();
 };
+
+namespace orvane {
+// Surname, first name and e-mail from a pupil identity, split at its first
+// and second "_"; a missing "_" leaves the part before it empty.
+struct IdentityParts {
+    QString nom, prenom, mail;
+};
+IdentityParts splitIdentity(const QString& identity);
+// Sub-folders of a folder ("." and ".." excluded), in file-system order.
+QStringList pupilFolderNames(const QString& pupilsFolder);
+} // namespace orvane

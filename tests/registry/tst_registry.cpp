@@ -1,0 +1,484 @@
+// The registry form driven offscreen by objectName, with registrations
+// published to the real local web space.
+#include "publicationfixture.h"
+#include "textfile.h"
+#include "unit2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace orvane;
+
+namespace {
+
+using fixture::readFile;
+using fixture::writeFile;
+
+// A workspace with a small reserve, as current directory.
+struct Workspace {
+    QTemporaryDir dir;
+    QString root;
+    Workspace() {
+        root = dir.path() + "/atelier";
+        QDir().mkpath(root + "/reserve");
+        writeFile(root + "/reserve/style.css", "body { }"); // no final line end
+        writeFile(root + "/reserve/entete.html", "");
+        writeFile(root + "/reserve/FinFichier.html", "</body></html>\r\n");
+        writeFile(root + "/reserve/fond.jpg", QByteArray("\xff\xd8\xff\xe0\r\n\x00\x01", 8));
+        writeFile(root + "/reserve/Indexdeb.txt", "<html><body>\r\n<a href=");
+        writeFile(root + "/reserve/Indexfin.txt", "</body></html>\r\n");
+        QDir::setCurrent(root);
+    }
+};
+
+// The settings pointing at a started web space, and a workspace.
+struct Scene {
+    LocalWebSpace space;
+    bool started = space.start();
+    Workspace ws;
+    Scene() {
+        if (started)
+            fixture::useWebSpace(space);
+    }
+};
+
+struct Form {
+    TForm2 form;
+    Form() {
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+    template <typename W = QWidget> W* get(const char* name) {
+        W* w = form.findChild<W*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString text(const char* name) {
+        if (auto* e = form.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            return e->text();
+        return get<QLabel>(name)->text();
+    }
+    // As the teacher types: a new text (QLineEdit's own setText does not
+    // confirm it), then Enter.
+    void type(const char* name, const QString& text) {
+        auto* e = get<QLineEdit>(name);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    void clickItem(const QString& text) {
+        auto* list = get<QListWidget>("ListView1");
+        const auto items = list->findItems(text, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items.first()).center());
+    }
+    QStringList items() {
+        QStringList out;
+        auto* list = get<QListWidget>("ListView1");
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    void fillPupil(const QString& town, const QString& school, const QString& classe,
+                   const QString& nom, const QString& prenom, const QString& mail) {
+        type("Edit8", town);
+        type("Edit9", school);
+        type("Edit3", classe);
+        type("Edit1", nom);
+        type("Edit2", prenom);
+        type("Edit4", mail);
+    }
+};
+
+QStringList nothingExists(const QString& cls, const QString& pupil) {
+    return {"CWD " + cls + pupil, "CWD ../",           "CWD " + cls, "MKD " + cls,
+            "CWD " + cls + pupil, "MKD " + cls + pupil};
+}
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fixture::prepareRun();
+        fixture::browserCalls().clear();
+    }
+
+    void controlsAsDesigned() {
+        Workspace ws;
+        Form f;
+        QCOMPARE(f.form.windowTitle(), QString("Form2"));
+        QCOMPARE(f.form.size(), QSize(939, 623));
+        QCOMPARE(f.text("Label3"), "Choisir un élève" + QString(18, ' ') + "ou" + QString(18, ' ') +
+                                       "Enregistrer un nouvel élève");
+        // Keyboard order: town, school, class, surname, first name, e-mail, then the button.
+        QStringList order;
+        QWidget* w = f.get("Edit8");
+        for (int i = 0; i < 7; ++i) {
+            order << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus));
+        }
+        QCOMPARE(order,
+                 (QStringList{"Edit8", "Edit9", "Edit3", "Edit1", "Edit2", "Edit4", "Button1"}));
+        for (const char* hidden : {"Button2", "Edit5", "Edit6", "Edit7", "Edit10"})
+            QVERIFY2(!f.get(hidden)->isVisible(), hidden);
+        QCOMPARE(f.get("Edit3")->toolTip(), QString("Obligatoire la 1ere fois"));
+        QCOMPARE(f.get("Edit4")->toolTip(),
+                 QString("Nouveau nom ou choisir à gauche dans la liste"));
+        // Button2 lies on Button1, 8 narrower, above it.
+        const QRect b1 = f.get("Button1")->geometry(), b2 = f.get("Button2")->geometry();
+        QCOMPARE(b2.width(), b1.width() - 8);
+        QVERIFY(b1.contains(b2));
+        QVERIFY(!f.get("ButtonReglages")->geometry().intersects(b1));
+    }
+
+    void startUp_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("pupilFolders");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("label1");
+        QTest::newRow("first start")
+            << QByteArray() << QStringList{}
+            << QStringList{"Ville", "Ecole", "Classe", "Nom", "Prénom", "@"} << "";
+        QTest::newRow("pupils folder missing")
+            << QByteArray("lyon\r\nLes pres\r\ncm1\r\n") << QStringList{}
+            << QStringList{"LYON", "LES PRES", "CM1", "Nom", "Prénom", "@"}
+            << "/lyon_Les pres_cm1/lecteurs/";
+        QTest::newRow("two pupils")
+            << QByteArray("LYON\r\nLES_PRES\r\nCM1\r\n") << QStringList{"A_a_m", "B_b_m"}
+            << QStringList{"LYON", "LES_PRES", "CM1", "Nom", "Prénom", "@"}
+            << "/LYON_LES_PRES_CM1/lecteurs/";
+    }
+    void startUp() {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, pupilFolders);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, label1);
+        Workspace ws;
+        if (!record.isNull())
+            writeFile(ws.root + "/ecole.txt", record);
+        for (const QString& p : pupilFolders)
+            QDir().mkpath(ws.root + "/LYON_LES_PRES_CM1/lecteurs/" + p);
+        writeFile(ws.root + "/LYON_LES_PRES_CM1/lecteurs/ListeLecteurs.txt", "x;y;z;w\r\n");
+        Form f;
+        QStringList shown;
+        for (const char* e : {"Edit8", "Edit9", "Edit3", "Edit1", "Edit2", "Edit4"})
+            shown << f.text(e);
+        QCOMPARE(shown, fields);
+        QCOMPARE(f.text("Label1"), label1.isEmpty() ? QString() : ws.root + label1);
+        QStringList items = f.items();
+        items.sort();
+        QCOMPARE(items, pupilFolders);
+        QCOMPARE(f.text("Label5"), QString("ELEVE ACTUEL : "));
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+    }
+
+    void choosingAPupil_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("surname with a space")
+            << "Le_Bris_Anne_MAIL" << QStringList{"Le", "Bris", "Anne_MAIL"};
+        QTest::newRow("no underscore") << "Seul" << QStringList{"", "", "Seul"};
+    }
+    void choosingAPupil() {
+        QFETCH(QString, item);
+        QFETCH(QStringList, fields);
+        Workspace ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nLES_PRES\r\nCM1\r\n");
+        QDir().mkpath(ws.root + "/LYON_LES_PRES_CM1/lecteurs/" + item);
+        Form f;
+        f.clickItem(item);
+        QCOMPARE((QStringList{f.text("Edit1"), f.text("Edit2"), f.text("Edit4")}), fields);
+        QCOMPARE(f.text("Edit7"), item);
+        QCOMPARE(f.text("Label1"), ws.root + "/LYON_LES_PRES_CM1/lecteurs/" + item + "/");
+        QCOMPARE(f.text("Label5"), "ELEVE ACTUEL : " + item);
+        QCOMPARE(f.text("Edit10"), "../Quenela_LYON_LES_PRES_CM1/" + fields.join('_') + "/");
+        QVERIFY(!f.get("Button1")->isVisible());
+        QVERIFY(f.get("Button2")->isVisible());
+        QVERIFY(f.get("Button2")->hasFocus());
+    }
+
+    void importButtonChecks() {
+        Workspace ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nLES_PRES\r\nCM1\r\n");
+        QDir().mkpath(ws.root + "/LYON_LES_PRES_CM1/lecteurs/Le_Bris_MAIL");
+        Form f;
+        // A typed e-mail but no pupil chosen.
+        f.type("Edit4", "MAIL");
+        f.get("Button2")->show();
+        f.click("Button2");
+        QCOMPARE(Dialogs::shownMessages(),
+                 QStringList{"Il faut choisir un élève ou en créer un nouveau"});
+        // A pupil chosen, then the e-mail put back to "@".
+        f.clickItem("Le_Bris_MAIL");
+        f.type("Edit4", "@");
+        f.click("Button2");
+        QCOMPARE(Dialogs::lastMessage(), QString("Il faut mettre un nom d'email valide"));
+        QVERIFY(f.get("Button1")->isVisible());
+        QVERIFY(!f.get("Button2")->isVisible());
+        // A chosen pupil with its e-mail: no message (the import form opens).
+        Dialogs::clearShownMessages();
+        f.clickItem("Le_Bris_MAIL");
+        f.click("Button2");
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+    }
+
+    void helpButtonAndLabel() {
+        Workspace ws;
+        Form f;
+        f.click("Button3");
+        QTest::mouseClick(f.get("Label8"), Qt::LeftButton);
+        const QString page = "file://" + ws.root + "/reserve/A_lire_une_Fois.htm";
+        QCOMPARE(fixture::browserCalls(), (QStringList{page, page}));
+    }
+
+    void refusedBeforeAnything_data() {
+        QTest::addColumn<QStringList>("fields"); // town, school, class, surname, first name, e-mail
+        QTest::addColumn<QString>("message");
+        QTest::newRow("untouched form") << QStringList{} << "Entrez une Classe valide";
+        QTest::newRow("school untouched")
+            << QStringList{"Lyon", "Ecole", "CM1", "Martin", "Léa", "MAIL"}
+            << "Entrez une Ecole valide";
+        QTest::newRow("town untouched") << QStringList{"Ville", "X", "CM1", "Martin", "Léa", "MAIL"}
+                                        << "Entrez une Ville valide";
+        QTest::newRow("surname untouched")
+            << QStringList{"Lyon", "X", "CM1", "Nom", "Léa", "MAIL"} << "Entrez un Nom valide";
+        QTest::newRow("first name untouched")
+            << QStringList{"Lyon", "X", "CM1", "Martin", "Prénom", "MAIL"}
+            << "Entrez un Prénom valide";
+        QTest::newRow("empty town") << QStringList{"", "X", "CM1", "Martin", "Léa", "MAIL"}
+                                    << "Il faut mettre un nom de ville valide";
+        QTest::newRow("empty school") << QStringList{"Lyon", "", "CM1", "Martin", "Léa", "MAIL"}
+                                      << "Il faut mettre un nom d'école valide";
+        QTest::newRow("empty class") << QStringList{"Lyon", "X", "", "Martin", "Léa", "MAIL"}
+                                     << "Il faut mettre un nom de classe valide";
+        QTest::newRow("slash in a surname")
+            << QStringList{"Lyon", "X", "CM1", "../../etc", "Léa", "MAIL"}
+            << "Le champ « Nom » contient";
+        QTest::newRow("class ..") << QStringList{"Lyon", "X", "..", "Martin", "Léa", "MAIL"}
+                                  << "Le champ « Classe » ne peut pas";
+        QTest::newRow("slash in an e-mail")
+            << QStringList{"Lyon", "X", "CM1", "Martin", "Léa", "a/b"}
+            << "Le champ « Mail » contient";
+    }
+    void refusedBeforeAnything() {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        Scene scene;
+        QVERIFY(scene.started);
+        LocalWebSpace& space = scene.space;
+        Workspace& ws = scene.ws;
+        Form f;
+        if (!fields.isEmpty())
+            f.fillPupil(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().startsWith(message), qPrintable(Dialogs::lastMessage()));
+        QVERIFY(!QFileInfo::exists(ws.root + "/ecole.txt"));
+        QCOMPARE(QDir(ws.root).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"reserve"});
+        QVERIFY(QDir(space.root()).isEmpty());
+        QVERIFY(space.journal().isEmpty());
+    }
+
+    void registration() {
+        Scene scene;
+        QVERIFY(scene.started);
+        LocalWebSpace& space = scene.space;
+        Workspace& ws = scene.ws;
+        Form f;
+        f.fillPupil("Lyon", "Les Prés", "CM1", "Martin", "Léa", "MAIL");
+        QCOMPARE(f.text("Edit9"), QString("LES PRéS")); // upper-cased as typed
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+
+        const QString cls = ws.root + "/LYON_LES_PRES_CM1/";
+        const QString pupil = cls + "lecteurs/Martin_Lea_MAIL/";
+        QCOMPARE(readFile(pupil + "style.css"), QByteArray("body { }\r\n"));
+        QCOMPARE(readFile(pupil + "entete.html"), QByteArray("\r\n"));
+        QCOMPARE(readFile(pupil + "FinFichier.html"), QByteArray("</body></html>\r\n"));
+        QCOMPARE(readFile(pupil + "fond.jpg"), readFile(ws.root + "/reserve/fond.jpg"));
+        QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt"),
+                 QByteArray("Martin;Lea;CM1;MAIL\r\n"));
+        for (const QString& record : {ws.root + "/ecole.txt", cls + "lecteurs/ecole.txt"})
+            QCOMPARE(readFile(record), QByteArray("LYON\r\nLES_PRES\r\nCM1\r\n"));
+        QCOMPARE((QStringList{f.text("Edit8"), f.text("Edit9"), f.text("Edit3")}),
+                 (QStringList{"LYON", "LES_PRES", "CM1"}));
+        QCOMPARE(f.text("Edit10"), QString("../Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL/"));
+        QCOMPARE(f.text("Edit7"), QString("Martin_Lea_MAIL"));
+        QCOMPARE(f.text("Label5"), QString("ELEVE ACTUEL : Martin_Lea_MAIL"));
+        QCOMPARE(f.text("Label1"), pupil);
+        QCOMPARE(f.items(), QStringList{"Martin_Lea_MAIL"});
+        QVERIFY(f.get("Button2")->isVisible());
+        QCOMPARE(f.form.NomClasse, QString("CM1"));
+
+        // The web space: the folders and the class index page.
+        QVERIFY(QFileInfo(space.root() + "/Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL").isDir());
+        QCOMPARE(fixture::folderRequests(space.journal()),
+                 nothingExists("../Quenela_LYON_LES_PRES_CM1/", "Martin_Lea_MAIL/"));
+        const QString address = space.publicBaseUrl() + "/Quenela_LYON_LES_PRES_CM1/";
+        const QStringList page{"<html><body>", "<a href=",
+                               "\"" + address +
+                                   "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Léa_MAIL</a><br>",
+                               "</body></html>"};
+        QCOMPARE(readLines(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"), page);
+        QCOMPARE(readLines(cls + "index.html"), page);
+
+        // A second pupil: its link first, then the listed one; the class folder is found.
+        space.clearJournal();
+        f.type("Edit1", "Dupont");
+        f.type("Edit2", "Anne Sœur");
+        f.type("Edit4", "mail2");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(fixture::folderRequests(space.journal()),
+                 (QStringList{"CWD ../Quenela_LYON_LES_PRES_CM1/Dupont_Anne_Soeur_mail2/",
+                              "CWD ../", "CWD ../Quenela_LYON_LES_PRES_CM1/",
+                              "CWD ../Quenela_LYON_LES_PRES_CM1/Dupont_Anne_Soeur_mail2/",
+                              "MKD ../Quenela_LYON_LES_PRES_CM1/Dupont_Anne_Soeur_mail2/"}));
+        QCOMPARE(
+            readLines(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"),
+            (QStringList{
+                "<html><body>", "<a href=",
+                "\"" + address +
+                    "Dupont_Anne_Soeur_mail2/_Tablematieres.html\">Dupont_Anne Sœur_mail2</a><br>",
+                "<a href=\"" + address +
+                    "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Lea_MAIL</a><br>",
+                "</body></html>"}));
+        QCOMPARE(f.items(), (QStringList{"Martin_Lea_MAIL", "Dupont_Anne_Soeur_mail2"}));
+        QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt"),
+                 QByteArray("Martin;Lea;CM1;MAIL\r\nDupont;Anne_Soeur;CM1;mail2\r\n"));
+
+        // The same pupil again: found at once, nothing appended, fond.jpg copied again.
+        space.clearJournal();
+        const QByteArray index = readFile(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html");
+        QFile::remove(pupil + "fond.jpg");
+        f.clickItem("Martin_Lea_MAIL");
+        QVERIFY(f.get("Button1")->isVisible() == false);
+        f.get("Button2")->hide();
+        f.get("Button1")->show();
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{"Cet élève est déjà enregistré"});
+        QCOMPARE(fixture::folderRequests(space.journal()),
+                 QStringList{"CWD ../Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL/"});
+        QCOMPARE(readFile(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"), index);
+        QCOMPARE(f.items().size(), 2);
+        QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt").count('\n'), 2);
+        QVERIFY(QFileInfo::exists(pupil + "fond.jpg"));
+        QCOMPARE(f.text("Label1"), pupil);
+        QVERIFY(f.get("Button2")->isVisible());
+
+        // The next start finds the class and its pupils.
+        Form again;
+        QCOMPARE(again.text("Label1"), cls + "lecteurs/");
+        QCOMPARE(again.items().size(), 2);
+    }
+
+    void emailMissingAtRegistration() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "@");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{"Il faut mettre un nom d'email valide"});
+        QCOMPARE(readFile(ws.root + "/ecole.txt"), QByteArray("LYON\r\nX\r\nCM1\r\n"));
+        QVERIFY(pupilFolderNames(ws.root + "/LYON_X_CM1/lecteurs/").isEmpty());
+        QVERIFY(f.items().isEmpty());
+    }
+
+    void webSpaceUnreachable() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        space.stop();
+        Workspace ws;
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 2);
+        QVERIFY(Dialogs::shownMessages()[0].startsWith("Connexion au serveur FTP 127.0.0.1:"));
+        QCOMPARE(Dialogs::shownMessages()[1], QString("Non connecté au serveur FTP."));
+        QVERIFY(QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ecole.txt"));
+        QVERIFY(pupilFolderNames(ws.root + "/LYON_X_CM1/lecteurs/").isEmpty());
+        QVERIFY(!QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ListeLecteurs.txt"));
+        QVERIFY(f.items().isEmpty());
+        QVERIFY(!f.get("Button2")->isVisible());
+    }
+
+    void missingTemplateEndsTheHandler() {
+        Scene scene;
+        QVERIFY(scene.started);
+        LocalWebSpace& space = scene.space;
+        Workspace& ws = scene.ws;
+        QFile::remove(ws.root + "/reserve/style.css");
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().contains("style.css"), qPrintable(Dialogs::lastMessage()));
+        // What was done before stays: the register line and the index page.
+        QVERIFY(QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ListeLecteurs.txt"));
+        QVERIFY(QFileInfo::exists(space.root() + "/Quenela_LYON_X_CM1/index.html"));
+        QVERIFY(!QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/fond.jpg"));
+    }
+
+    void classChange_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("class with a space, folder exists") << "ce1 bis" << true;
+        QTest::newRow("class that does not exist") << "CE2" << false;
+    }
+    void classChange() {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        Workspace ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+        QDir().mkpath(ws.root + "/LYON_X_CM1/lecteurs/A_a_m");
+        QDir().mkpath(ws.root + "/LYON_X_CE1_BIS/lecteurs/B_b_m");
+        Form f;
+        f.clickItem("A_a_m");
+        QSignalSpy end(&f.form, &TForm2::applicationEndRequested);
+        f.type("Edit3", typed);
+        f.get("Button1")->show();
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().first(), QString("Vous avez changez de classe ?"));
+        if (exists) {
+            QCOMPARE(Dialogs::shownMessages().size(), 1);
+            QCOMPARE(f.items(), QStringList{"B_b_m"});
+            QCOMPARE(f.text("Edit3"), QString("CE1_BIS"));
+            QCOMPARE(f.text("Label1"), ws.root + "/LYON_X_CE1_BIS/lecteurs/");
+            QCOMPARE(f.text("Label5"),
+                     QString("ELEVE ACTUEL : A_a_m")); // still the pupil chosen before
+            for (const QString& r :
+                 {ws.root + "/ecole.txt", ws.root + "/LYON_X_CE1_BIS/lecteurs/ecole.txt"})
+                QCOMPARE(readFile(r), QByteArray("LYON\r\nX\r\nCE1_BIS\r\n"));
+            QCOMPARE(end.count(), 0);
+            Form next; // the next start finds it
+            QCOMPARE(next.items(), QStringList{"B_b_m"});
+        } else {
+            QCOMPARE(Dialogs::shownMessages(),
+                     (QStringList{"Vous avez changez de classe ?",
+                                  "Cette classe n'existe pas. Redémarrer Orvane"}));
+            QVERIFY(!QFileInfo::exists(ws.root + "/ecole.txt"));
+            QCOMPARE(end.count(), 1);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    fixture::configHome();
+    QApplication app(argc, argv);
+    TestRegistry t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_registry.moc"
