@@ -31,7 +31,7 @@ QString cleanAbsolute(const QString& path) {
 
 } // namespace
 
-TEleve splitIdentity(const QString& identity) {
+TEleve splitEleve(const QString& identity) {
     TEleve eleve;
     QString rest = identity;
     eleve.nom = takeField(rest, TEleve::kNom);

@@ -29,7 +29,7 @@ inline const QString kNoPageYet = QStringLiteral("TexteAlire.html");
 
 // Splits NOM_PRENOM[_CLASSE]_MAIL at "_", each search on what is left. A
 // missing "_" leaves the field empty and keeps the whole rest.
-TEleve splitIdentity(const QString& identity);
+TEleve splitEleve(const QString& identity);
 
 // File names of the pupil folder.
 inline const QString kUsedImagesName = QStringLiteral("ListeImages.txt");

@@ -208,7 +208,7 @@ void TForm3::FormCreate() {
     Edit7->setText(m_owner->Edit10->text());
 
     const orvane::TEleve eleve =
-        orvane::splitIdentity(Label3->text().mid(orvane::kPupilLabelPrefix.size()));
+        orvane::splitEleve(Label3->text().mid(orvane::kPupilLabelPrefix.size()));
     Edit1->setText(eleve.nom);
     Edit2->setText(eleve.prenom);
     Edit3->setText(eleve.classe);

@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "settingsdialog.h"
 #include "textfile.h"
+#include "unit3.h"
 #include "workspace.h"
 
 #include <QCoreApplication>
@@ -362,7 +363,8 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::ouvrirImport() {
-    // The text import form opens here, modally, one new instance per press.
+    // One new instance per press, owned by this form, shown modally.
+    TForm3::openModal(this);
 }
 
 void TForm2::Button3Click() {
