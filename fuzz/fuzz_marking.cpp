@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -23,7 +24,24 @@ QString restartLoop(QString s, const QString& src, const QString& dest) {
     return s;
 }
 
+QString sequential(QString s, std::initializer_list<const char16_t*> pairs) {
+    for (auto it = pairs.begin(); it != pairs.end(); it += 2)
+        s = restartLoop(s, QString::fromUtf16(it[0]), QString::fromUtf16(it[1]));
+    return s;
+}
+
 void checkReplacements(const QString& text) {
+    using orvane::detail::placeholdersIn;
+    using orvane::detail::placeholdersOut;
+    if (placeholdersIn(text, false) !=
+            sequential(text, {u"-", u"#4", u",", u"#1", u".", u"#2", u":", u"#3"}) ||
+        placeholdersIn(text, true) !=
+            sequential(text, {u"-", u" #4", u",", u" #1", u".", u" #2", u":", u" #3"}) ||
+        placeholdersOut(text, false) !=
+            sequential(text, {u"#4", u"-", u"#1", u",", u"#2", u".", u"#3", u":"}) ||
+        placeholdersOut(text, true) !=
+            sequential(text, {u" #4", u"-", u" #1", u",", u" #2", u".", u" #3", u":"}))
+        __builtin_trap();
     static const char16_t* const pairs[][2] = {
         {u"-", u"#4"},  {u",", u"#1"},    {u".", u"#2"},       {u":", u"#3"},  {u"-", u" #4"},
         {u",", u" #1"}, {u".", u" #2"},   {u":", u" #3"},      {u"#4", u"-"},  {u"#1", u","},

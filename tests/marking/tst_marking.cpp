@@ -45,6 +45,8 @@ private slots:
     void replaceStr_data();
     void replaceStr();
     void replaceStrPaire();
+    void placeholders_data();
+    void placeholders();
     void colourCycle();
     void trim();
 
@@ -104,6 +106,39 @@ void TestMarking::replaceStrPaire() {
              u"a1b2c3d4e5f1g"_qs);
     QCOMPARE(AnsiReplaceStrPaire(u"abc"_qs, QString(), u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs),
              u"abc"_qs);
+}
+
+// The scanner puts its placeholders in and out in one pass; that must be
+// what the four replacements in turn give.
+QString sequential(QString s, const QStringList& pairs) {
+    for (qsizetype i = 0; i < pairs.size(); i += 2)
+        s = restartLoop(s, pairs[i], pairs[i + 1]);
+    return s;
+}
+
+void TestMarking::placeholders_data() {
+    QTest::addColumn<QString>("s");
+    QTest::newRow("marks") << u"a-b,c.d:e--,,..::"_qs;
+    QTest::newRow("codes") << u"#4#1#2#3 #4 #1 #2 #3##44  #4# #5#"_qs;
+    QTest::newRow("mixed") << u" #-# ,#:4 1"_qs;
+    QTest::newRow("none") << u"abc"_qs;
+    QTest::newRow("empty") << QString();
+}
+
+void TestMarking::placeholders() {
+    QFETCH(QString, s);
+    const QStringList in{u"-"_qs, u"#4"_qs, u","_qs, u"#1"_qs,
+                         u"."_qs, u"#2"_qs, u":"_qs, u"#3"_qs};
+    const QStringList inMuet{u"-"_qs, u" #4"_qs, u","_qs, u" #1"_qs,
+                             u"."_qs, u" #2"_qs, u":"_qs, u" #3"_qs};
+    const QStringList out{u"#4"_qs, u"-"_qs, u"#1"_qs, u","_qs,
+                          u"#2"_qs, u"."_qs, u"#3"_qs, u":"_qs};
+    const QStringList outMuet{u" #4"_qs, u"-"_qs, u" #1"_qs, u","_qs,
+                              u" #2"_qs, u"."_qs, u" #3"_qs, u":"_qs};
+    QCOMPARE(detail::placeholdersIn(s, false), sequential(s, in));
+    QCOMPARE(detail::placeholdersIn(s, true), sequential(s, inMuet));
+    QCOMPARE(detail::placeholdersOut(s, false), sequential(s, out));
+    QCOMPARE(detail::placeholdersOut(s, true), sequential(s, outMuet));
 }
 
 void TestMarking::colourCycle() {
