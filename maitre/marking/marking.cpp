@@ -88,7 +88,8 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
     for (const SyllableItem& item : items) {
         if (item.dash)
             joined += u'-';
-        joined.append(letters + item.start, std::size_t(item.length));
+        if (item.length > 0)
+            joined.append(letters + item.start, std::size_t(item.length));
         joined += u"\r\n";
     }
     const QStringView t = trimView(QStringView(joined.data(), qsizetype(joined.size())));
