@@ -5,6 +5,17 @@
 // changed in memory: the editor saves it afterwards (SauveCSS).
 //
 // css holds the 71 lines of "style.css", line N at index N - 1.
+//
+// Wiring in the editor (box state read before the click):
+//   CheckBox2 (syllables in colour): checked -> oterMarquage, then empty Edit6;
+//     unchecked -> appliquerMarquage(..., autreActif = CheckBox6 || CheckBox8),
+//     then uncheck CheckBox6 and CheckBox8 without running their handlers.
+//   CheckBox6 (dashes): the same with CheckBox2 || CheckBox8; no extra step.
+//   CheckBox8 (silent letters): the same with CheckBox2 || CheckBox6.
+//   CheckBox9 (sentences): as CheckBox2, with CheckBox6 || CheckBox8.
+//   Edit6 text change: appliquerMarquage(..., Marquage::Son, css, false, text);
+//     an empty text also unchecks CheckBox2 without running its handler.
+// Then SauveCSS and show the page again.
 
 #include "marking.h"
 
