@@ -1,1 +1,0 @@
-// The layout editor lives here.
