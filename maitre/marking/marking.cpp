@@ -1,0 +1,447 @@
+#include "marking.h"
+
+#include "syllabify.h"
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+const QString kRouge = QStringLiteral("<FONT color=\"red\">");
+const QString kFinFont = QStringLiteral("</FONT>");
+const QString kDebut = QStringLiteral("<!--DEBUT-->");
+const QString kFin = QStringLiteral("<!--FIN-->");
+
+bool isSeparator(QChar c) {
+    switch (c.unicode()) {
+    case u' ':
+    case u'!':
+    case u',':
+    case u'.':
+    case u':':
+    case u';':
+    case u'?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringView trimView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Replaces src left to right; dests are taken in turn starting at number k,
+// and k counts on, so that a cycle can run over several pieces of text.
+QString replaceCycle(const QString& s, const QString& src, const QString* dests,
+                     qsizetype destCount, qsizetype& k) {
+    if (src.isEmpty())
+        return s;
+    qsizetype p = s.indexOf(src);
+    if (p < 0)
+        return s;
+    QString out;
+    out.reserve(s.size() + 16);
+    qsizetype from = 0;
+    while (p >= 0) {
+        out.append(QStringView(s).mid(from, p - from));
+        out.append(dests[k % destCount]);
+        ++k;
+        from = p + src.size();
+        p = s.indexOf(src, from);
+    }
+    out.append(QStringView(s).mid(from));
+    return out;
+}
+
+struct Paire {
+    QString src;
+    QString dest;
+};
+
+QString replaceAll(QString s, const std::vector<Paire>& pairs) {
+    for (const Paire& pair : pairs)
+        s = AnsiReplaceStr(s, pair.src, pair.dest);
+    return s;
+}
+
+Paire paire(const char16_t* src, const char16_t* dest) {
+    return {QString::fromUtf16(src), QString::fromUtf16(dest)};
+}
+
+// Placeholders of the line scanner: punctuation kept out of the way of the
+// syllable cutter (glued to the word) or of the last-letter rule (a word of
+// its own, hence the leading space).
+const std::vector<Paire>& placeholdersIn(bool muet) {
+    static const std::vector<Paire> syllabes = {paire(u"-", u"#4"), paire(u",", u"#1"),
+                                                paire(u".", u"#2"), paire(u":", u"#3")};
+    static const std::vector<Paire> muets = {paire(u"-", u" #4"), paire(u",", u" #1"),
+                                             paire(u".", u" #2"), paire(u":", u" #3")};
+    return muet ? muets : syllabes;
+}
+
+const std::vector<Paire>& placeholdersOut(bool muet) {
+    static const std::vector<Paire> syllabes = {paire(u"#4", u"-"), paire(u"#1", u","),
+                                                paire(u"#2", u"."), paire(u"#3", u":")};
+    static const std::vector<Paire> muets = {paire(u" #4", u"-"), paire(u" #1", u","),
+                                             paire(u" #2", u"."), paire(u" #3", u":")};
+    return muet ? muets : syllabes;
+}
+
+// Syllables joined by "-", the way the per-word step joins them: each item
+// followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
+// colour variant every dash is then a colour switch.
+void appendSyllables(QStringView mot, QString& out, bool couleurs) {
+    thread_local std::vector<SyllableItem> items;
+    thread_local std::u16string joined;
+    syllableItems(mot, items);
+    joined.clear();
+    const char16_t* letters = reinterpret_cast<const char16_t*>(mot.utf16());
+    for (const SyllableItem& item : items) {
+        if (item.dash)
+            joined += u'-';
+        joined.append(letters + item.start, std::size_t(item.length));
+        joined += u"\r\n";
+    }
+    const QStringView t = trimView(QStringView(joined.data(), qsizetype(joined.size())));
+    if (couleurs)
+        out += kRouge;
+    qsizetype k = 0;
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
+        if (crlf || c == u'-') {
+            if (crlf)
+                ++i;
+            if (couleurs)
+                out += kCouleurs[std::size_t(k++ % 5)];
+            else
+                out += QLatin1Char('-');
+        } else {
+            out += c;
+        }
+    }
+    if (couleurs)
+        out += kFinFont;
+}
+
+void appendMuet(QStringView mot, QString& out) {
+    if (mot.isEmpty())
+        return;
+    QString pc = mot.toString();
+    bool smuet = consonneFinale(pc);
+    if (smuet)
+        pc.insert(pc.size() - 1, QLatin1Char('-'));
+    // Smuet is not reset here and Lg is not recomputed for the last test:
+    // a listed word gets a second dash, and the last test then sees a dash.
+    const qsizetype lg = pc.size();
+    if (pc[lg - 1] == u's')
+        smuet = true;
+    if (smuet)
+        pc.insert(lg - 1, QLatin1Char('-'));
+    if (consonneFinale2(pc[lg - 1]))
+        pc.insert(lg - 1, QLatin1Char('-'));
+    out += pc;
+}
+
+void appendDemontage(MarquageMots kind, QStringView mot, QString& out) {
+    switch (kind) {
+    case MarquageMots::SyllabesCouleurs:
+        appendSyllables(mot, out, true);
+        break;
+    case MarquageMots::SyllabesTirets:
+        appendSyllables(mot, out, false);
+        break;
+    case MarquageMots::LettresMuettes:
+        appendMuet(mot, out);
+        break;
+    }
+}
+
+// Tag from s[pos] == '<' to the next '>', or to the end: index of its last character.
+qsizetype tagEnd(QStringView s, qsizetype pos) {
+    const qsizetype e = s.indexOf(QLatin1Char('>'), pos);
+    return e < 0 ? s.size() - 1 : e;
+}
+
+QString pageError(const QString& what) {
+    return what + QStringLiteral(" Le marquage est impossible ; la page et la feuille de style "
+                                 "restent telles qu'elles sont.");
+}
+
+} // namespace
+
+const std::array<QString, 5> kCouleurs = {QStringLiteral("</FONT><FONT color=\"green\">"),
+                                          QStringLiteral("</FONT><FONT color=\"blue\">"),
+                                          QStringLiteral("</FONT><FONT color=\"black\">"),
+                                          QStringLiteral("</FONT><FONT color=\"orange\">"),
+                                          QStringLiteral("</FONT><FONT color=\"red\">")};
+
+QString AnsiReplaceStr(const QString& s, const QString& src, const QString& dest) {
+    qsizetype k = 0;
+    return replaceCycle(s, src, &dest, 1, k);
+}
+
+QString AnsiReplaceStrPaire(const QString& s, const QString& src, const QString& dest1,
+                            const QString& dest2, const QString& dest3, const QString& dest4,
+                            const QString& dest5) {
+    const QString dests[5] = {dest1, dest2, dest3, dest4, dest5};
+    qsizetype k = 0;
+    return replaceCycle(s, src, dests, 5, k);
+}
+
+QString cycleCouleurs(const QString& unit) {
+    qsizetype k = 0;
+    return kRouge + replaceCycle(unit, QStringLiteral("-"), kCouleurs.data(), 5, k) + kFinFont;
+}
+
+QString trimAnsi(QStringView s) {
+    return trimView(s).toString();
+}
+
+QString demontageCouleurs(QStringView mot) {
+    QString out;
+    appendSyllables(mot, out, true);
+    return out;
+}
+
+QString demontageTirets(QStringView mot) {
+    QString out;
+    appendSyllables(mot, out, false);
+    return out;
+}
+
+QString demontageMuet(QStringView mot) {
+    QString out;
+    appendMuet(mot, out);
+    return out;
+}
+
+bool consonneFinale2(QChar c) {
+    switch (c.unicode()) {
+    case u'b':
+    case u'c':
+    case u'f':
+    case u'g':
+    case u'h':
+    case u'l':
+    case u'p':
+    case u'w':
+    case u'x':
+    case u'z':
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
+    const bool muet = kind == MarquageMots::LettresMuettes;
+    const QString phrase = replaceAll(trimAnsi(pageLine), placeholdersIn(muet));
+    if (phrase.isEmpty())
+        return std::nullopt;
+
+    QString ligne;
+    ligne.reserve(phrase.size() * (kind == MarquageMots::SyllabesCouleurs ? 12 : 2));
+    const QStringView text(phrase);
+    qsizetype motDebut = 0, motLongueur = 0; // the word being collected
+    auto finishWord = [&](QChar before) {
+        if (motLongueur > 0) {
+            ligne += before; // the separator goes in front of the word it ends
+            appendDemontage(kind, text.mid(motDebut, motLongueur), ligne);
+        }
+        motLongueur = 0;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype j = 0; j < n; ++j) {
+        const QChar c = text[j];
+        if (c == u'<') {
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            const qsizetype e = tagEnd(text, j);
+            ligne += text.mid(j, e - j + 1);
+            j = e;
+        } else if (isSeparator(c)) {
+            finishWord(c);
+        } else {
+            if (motLongueur == 0)
+                motDebut = j;
+            ++motLongueur;
+        }
+    }
+    finishWord(QLatin1Char(' '));
+    return replaceAll(ligne, placeholdersOut(muet));
+}
+
+BornesPage bornesPage(const QStringList& lines) {
+    const qsizetype count = lines.size();
+    qsizetype k = -1;
+    for (qsizetype j = 0; j < count; ++j) {
+        if (trimView(lines[j]) == kDebut) {
+            k = j;
+            break;
+        }
+    }
+    if (k < 0)
+        throw PageError(pageError(QStringLiteral(
+            "La page ne contient pas la ligne « <!--DEBUT--> » qui ouvre le texte.")));
+    for (qsizetype j = count - 1; j >= k + 2; --j) {
+        if (trimView(lines[j]) == kFin)
+            return {k, j};
+    }
+    throw PageError(pageError(QStringLiteral(
+        "La page ne contient pas de ligne « <!--FIN--> » après la ligne « <!--DEBUT--> ».")));
+}
+
+namespace {
+
+// Head up to the start marker and the logo line, trimmed and unmarked.
+QStringList headLines(const QStringList& lines, const BornesPage& b) {
+    QStringList out;
+    out.reserve(lines.size());
+    for (qsizetype j = 0; j <= b.debut + 1; ++j)
+        out.append(trimAnsi(lines[j]));
+    return out;
+}
+
+void appendTail(QStringList& out, const QStringList& lines, const BornesPage& b) {
+    for (qsizetype j = b.fin; j < lines.size(); ++j)
+        out.append(trimAnsi(lines[j]));
+}
+
+// Sentence marks become cuts ("-") followed by a code; the text's own hyphen
+// is protected first. "." goes before "...", so three full stops are three cuts.
+const std::vector<Paire>& phraseIn() {
+    static const std::vector<Paire> pairs = {
+        paire(u"-", u"#7"),  paire(u"\u00AB", u"-#6"), paire(u"\u00BB", u"-#6"),
+        paire(u"!", u"-#4"), paire(u"?", u"-#1"),      paire(u".", u"-#2"),
+        paire(u":", u"-#3"), paire(u"...", u"-#5"),    paire(u"\u2026", u"-#5")};
+    return pairs;
+}
+
+const std::vector<Paire>& phraseOut() {
+    static const std::vector<Paire> pairs = {
+        paire(u"#7", u"-"),   paire(u"#6", u"\""), paire(u"#4", u"!"), paire(u"#1", u"?"),
+        paire(u"#5", u"..."), paire(u"#2", u"."),  paire(u"#3", u":")};
+    return pairs;
+}
+
+} // namespace
+
+QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {
+    const BornesPage b = bornesPage(lines);
+    QStringList out = headLines(lines, b);
+    for (qsizetype j = b.debut + 2; j < b.fin; ++j) {
+        if (std::optional<QString> marked = MiseCouleur(lines[j], kind))
+            out.append(std::move(*marked));
+    }
+    appendTail(out, lines, b);
+    return out;
+}
+
+QString phrasesEnCouleurs(const QString& text) {
+    QString out = kRouge;
+    out.reserve(text.size() * 2 + 32);
+    qsizetype k = 0; // the cycle runs on across tags
+    const QStringView view(text);
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        if (text[pos] == u'<') {
+            const qsizetype e = tagEnd(view, pos);
+            out += view.mid(pos, e - pos + 1);
+            pos = e + 1;
+            continue;
+        }
+        qsizetype next = text.indexOf(QLatin1Char('<'), pos);
+        if (next < 0)
+            next = n;
+        QString piece = replaceAll(text.mid(pos, next - pos), phraseIn());
+        piece = replaceCycle(piece, QStringLiteral("-"), kCouleurs.data(), 5, k);
+        out += replaceAll(piece, phraseOut());
+        pos = next;
+    }
+    out += kFinFont;
+    return out;
+}
+
+QStringList pagePhrasesCouleurs(const QStringList& lines) {
+    const BornesPage b = bornesPage(lines);
+    QStringList out = headLines(lines, b);
+    out.last() += kRouge; // the outer element opens on the logo line
+    QString joined;
+    for (qsizetype j = b.debut + 2; j < b.fin; ++j)
+        joined += lines[j];
+    out.append(phrasesEnCouleurs(joined));
+    appendTail(out, lines, b);
+    out[b.debut + 3] = kFinFont + out[b.debut + 3]; // and closes on the end marker
+    return out;
+}
+
+QString sonEnRelief(const QString& line, const QString& motChe) {
+    if (motChe.isEmpty())
+        return line;
+    const QString relief =
+        QStringLiteral("<FONT color=\"red\"><B>") + motChe + QStringLiteral("</B></FONT>");
+    QString out;
+    out.reserve(line.size() + 32);
+    const QStringView view(line);
+    const qsizetype n = line.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        if (line[pos] == u'<') {
+            const qsizetype e = tagEnd(view, pos);
+            out += view.mid(pos, e - pos + 1);
+            pos = e + 1;
+            continue;
+        }
+        qsizetype next = line.indexOf(QLatin1Char('<'), pos);
+        if (next < 0)
+            next = n;
+        const QStringView piece = view.mid(pos, next - pos);
+        qsizetype from = 0;
+        for (qsizetype p = piece.indexOf(motChe); p >= 0; p = piece.indexOf(motChe, from)) {
+            out += piece.mid(from, p - from);
+            out += relief;
+            from = p + motChe.size();
+        }
+        out += piece.mid(from);
+        pos = next;
+    }
+    return out;
+}
+
+QStringList pageSon(const QStringList& lines, const QString& motChe) {
+    const BornesPage b = bornesPage(lines);
+    QStringList out = headLines(lines, b);
+    for (qsizetype j = b.debut + 2; j < b.fin; ++j)
+        out.append(sonEnRelief(trimAnsi(lines[j]), motChe));
+    appendTail(out, lines, b);
+    return out;
+}
+
+QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {
+    switch (m) {
+    case Marquage::SyllabesCouleurs:
+        return pageMotsMarques(lines, MarquageMots::SyllabesCouleurs);
+    case Marquage::SyllabesTirets:
+        return pageMotsMarques(lines, MarquageMots::SyllabesTirets);
+    case Marquage::LettresMuettes:
+        return pageMotsMarques(lines, MarquageMots::LettresMuettes);
+    case Marquage::PhrasesCouleurs:
+        return pagePhrasesCouleurs(lines);
+    case Marquage::Son:
+        return pageSon(lines, son);
+    }
+    return {};
+}
+
+} // namespace orvane

@@ -1,0 +1,78 @@
+#pragma once
+// The five markings of the layout editor, as plain functions on the page
+// lines: each takes the lines of the text page and gives the lines of the
+// marked page. Nothing here touches a file (see markingcycle.h for that).
+
+#include "textfile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace orvane {
+
+// Raised for a page that the markings cannot work on; message() is French.
+// A FileError, so that whoever shows file errors shows this one too.
+class PageError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+enum class Marquage { SyllabesCouleurs, SyllabesTirets, LettresMuettes, PhrasesCouleurs, Son };
+
+// The three markings that cut lines into words.
+enum class MarquageMots { SyllabesCouleurs, SyllabesTirets, LettresMuettes };
+
+// Every occurrence of src replaced by dest, left to right, in one pass. For
+// every pair the markings pass (no letter of dest occurs in src) this is what
+// searching again from the start after each replacement gives. Empty src:
+// s unchanged.
+QString AnsiReplaceStr(const QString& s, const QString& src, const QString& dest);
+// Same, with dest1..dest5, dest1... in turn.
+QString AnsiReplaceStrPaire(const QString& s, const QString& src, const QString& dest1,
+                            const QString& dest2, const QString& dest3, const QString& dest4,
+                            const QString& dest5);
+
+// The colour switches, in the order of the cycle after the first (red) piece.
+extern const std::array<QString, 5> kCouleurs;
+// "<FONT color=\"red\">" + pieces separated by the switches + "</FONT>".
+QString cycleCouleurs(const QString& unit);
+
+// Removes every character of code 32 or less from both ends.
+QString trimAnsi(QStringView s);
+
+// Per-word steps: the marked form of one word.
+QString demontageCouleurs(QStringView mot);
+QString demontageTirets(QStringView mot);
+QString demontageMuet(QStringView mot);
+bool consonneFinale(QStringView s); // one of the 524 words, case included
+bool consonneFinale2(QChar c);      // b c f g h l p w x z
+// The stored words in their order (524).
+QStringList motsConsonneFinale();
+
+// Marks one page line. No value: the line is blank and leaves no line.
+std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind);
+
+// Index k of the "<!--DEBUT-->" line and index imax of the last "<!--FIN-->"
+// line after k + 1. Throws PageError when either is missing.
+struct BornesPage {
+    qsizetype debut;
+    qsizetype fin;
+};
+BornesPage bornesPage(const QStringList& lines);
+
+// The page that each marking builds from the page lines. Throw PageError.
+QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind);
+QStringList pagePhrasesCouleurs(const QStringList& lines);
+QStringList pageSon(const QStringList& lines, const QString& motChe);
+QStringList construirePage(Marquage m, const QStringList& lines, const QString& son = QString());
+
+// The sentence colouring of the joined text lines, tags left as they are.
+QString phrasesEnCouleurs(const QString& text);
+// One line with every occurrence of motChe outside tags in red bold.
+QString sonEnRelief(const QString& line, const QString& motChe);
+
+} // namespace orvane

@@ -1,1 +1,0 @@
-// The marking engine lives here.

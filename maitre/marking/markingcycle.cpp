@@ -1,0 +1,86 @@
+#include "markingcycle.h"
+
+#include "textfile.h"
+
+#include <QFile>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kLigneFin = 55;
+
+void setLine(QStringList& css, int number, const QString& value) {
+    while (css.size() < 71)
+        css.append(QString());
+    css[number - 1] = value;
+}
+
+bool typeTiret(Marquage m) {
+    return m == Marquage::SyllabesTirets || m == Marquage::LettresMuettes;
+}
+
+} // namespace
+
+int ligneMarqueur(Marquage m) {
+    return typeTiret(m) ? 47 : 48;
+}
+
+QString valeurMarqueur(Marquage m) {
+    switch (m) {
+    case Marquage::SyllabesCouleurs:
+        return QStringLiteral("/*SYLLABE*/");
+    case Marquage::SyllabesTirets:
+        return QStringLiteral("/*TIRET*/");
+    case Marquage::LettresMuettes:
+        return QStringLiteral("/*MUET*/");
+    case Marquage::PhrasesCouleurs:
+        return QStringLiteral("/*PHRASE*/");
+    case Marquage::Son:
+        return QStringLiteral("/*PHONEME*/");
+    }
+    return QString();
+}
+
+bool remettreCopie(const QString& cheminW, const QString& pagePath) {
+    const QString copie = cheminW + kCopie;
+    if (!QFile::exists(copie))
+        return false;
+    QFile::remove(pagePath);
+    QFile::rename(copie, pagePath);
+    return true;
+}
+
+void appliquerMarquage(const QString& cheminW, const QString& pagePath,
+                       const QStringList& pageLines, Marquage m, QStringList& css, bool autreActif,
+                       const QString& son) {
+    // Built first: a page that cannot be marked leaves every file as it is.
+    const QStringList page = construirePage(m, pageLines, son);
+
+    if (m == Marquage::Son) {
+        if (son.isEmpty())
+            remettreCopie(cheminW, pagePath);
+    } else if (autreActif) {
+        remettreCopie(cheminW, pagePath);
+        setLine(css, typeTiret(m) ? 48 : 47, QString());
+        setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+    }
+
+    const QString travail = cheminW + kTravail;
+    const QString copie = cheminW + kCopie;
+    writeHtmlLines(travail, page);
+    QFile::remove(copie);
+    QFile::rename(pagePath, copie);
+    QFile::rename(travail, pagePath);
+
+    setLine(css, ligneMarqueur(m), valeurMarqueur(m));
+    setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+}
+
+void oterMarquage(const QString& cheminW, const QString& pagePath, Marquage m, QStringList& css) {
+    remettreCopie(cheminW, pagePath);
+    setLine(css, ligneMarqueur(m), QString());
+    setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+}
+
+} // namespace orvane

@@ -1,0 +1,41 @@
+#pragma once
+// The page rewrite cycle of the markings: the marked page goes to the work
+// file, the shown page becomes the one-level undo copy, and the marker lines
+// of the style sheet record the marking in force. The style sheet is only
+// changed in memory: the editor saves it afterwards (SauveCSS).
+//
+// css holds the 71 lines of "style.css", line N at index N - 1.
+
+#include "marking.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+
+inline const QString kTravail = QStringLiteral("TexteAlire2.html");
+inline const QString kCopie = QStringLiteral("TexteAlire_copie.html");
+
+// The style-sheet line (1-based) that records a marking, and its value.
+int ligneMarqueur(Marquage m);
+QString valeurMarqueur(Marquage m);
+
+// Puts the undo copy back in place of the page when there is one; returns
+// whether there was. Renames are not checked, as elsewhere in the cycle.
+bool remettreCopie(const QString& cheminW, const QString& pagePath);
+
+// Apply path. autreActif: one of the markings that this one replaces is on
+// (the syllable markings and silent letters exclude one another, sentences
+// exclude the dash kinds); its undo copy is put back and its marker line
+// emptied first. For the sound, an empty son puts the undo copy back and
+// rebuilds the page without emphasis; autreActif is not used.
+// Throws PageError (nothing written, moved or changed) or FileError.
+void appliquerMarquage(const QString& cheminW, const QString& pagePath,
+                       const QStringList& pageLines, Marquage m, QStringList& css,
+                       bool autreActif = false, const QString& son = QString());
+
+// Remove path: the undo copy back, the marker line emptied. (The sound has no
+// remove path of its own: it is removed by applying an empty sound.)
+void oterMarquage(const QString& cheminW, const QString& pagePath, Marquage m, QStringList& css);
+
+} // namespace orvane

@@ -1,0 +1,123 @@
+#include "syllabify.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace orvane {
+
+namespace {
+
+enum : std::uint8_t {
+    kConsonant = 1,
+    kVowel = 2,
+    kStrongVowel = 4,
+    kClusterConsonant = 8, // opens a syllable together with a following R or L
+    kDigraphConsonant = 16 // stays with a following H
+};
+
+constexpr std::array<std::uint8_t, 256> makeClasses() {
+    std::array<std::uint8_t, 256> t{};
+    auto mark = [&t](std::u16string_view letters, std::uint8_t flag) {
+        for (char16_t c : letters)
+            t[c] |= flag;
+    };
+    // Upper-case Ç is deliberately not a consonant, and only these accented
+    // letters are vowels (È, Ê, à, â, î, û... are in no class).
+    mark(u"BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyz\u00D1\u00E7\u00F1", kConsonant);
+    mark(u"AEIOUYaeiouy\u00C1\u00C9\u00CD\u00D4\u00DA\u00DC\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4"
+         u"\u00FA\u00FC",
+         kVowel);
+    mark(u"AEOaeo\u00C1\u00C9\u00CD\u00D4\u00DA\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4\u00FA",
+         kStrongVowel);
+    mark(u"BCDFGKPTVbcdfgkptv", kClusterConsonant);
+    mark(u"CPScps", kDigraphConsonant);
+    return t;
+}
+
+constexpr std::array<std::uint8_t, 256> kClasses = makeClasses();
+
+inline std::uint8_t classOf(char16_t c) {
+    return c < 256 ? kClasses[c] : 0;
+}
+
+} // namespace
+
+void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
+    items.clear();
+    // Positions follow the word framed by a border character at both ends:
+    // w[1] and w[n + 1] are borders (code 0, in no class), w[k] = s[k - 2].
+    const qsizetype n = s.size() + 1;
+    const char16_t* text = reinterpret_cast<const char16_t*>(s.utf16());
+    auto at = [text, n](qsizetype k) -> char16_t {
+        return (k >= 2 && k <= n) ? text[k - 2] : char16_t(0);
+    };
+    auto append = [&items](qsizetype from, qsizetype to) { // w[from..to]
+        items.push_back({false, from - 2, to - from + 1});
+    };
+
+    qsizetype j = 2; // first letter of the syllable being built
+    qsizetype i = 2; // letter examined
+    while (i <= n) {
+        int hyphen = 0; // 1: cut before w[i]; 2: cut after it
+        const char16_t c = at(i), p = at(i - 1), x = at(i + 1);
+        const std::uint8_t cc = classOf(c), cp = classOf(p), cx = classOf(x);
+        if ((cc & kConsonant) && x == c)
+            hyphen = 2;
+        if (cc & kConsonant) {
+            // Y examined is always a consonant: this test comes first.
+            if (cx & kVowel) {
+                if (cp & kVowel)
+                    hyphen = 1;
+            } else if ((c == u'S' || c == u's') && (p == u'N' || p == u'n') && (cx & kConsonant)) {
+                hyphen = 2;
+            } else if ((cx & kConsonant) && (cp & kVowel)) {
+                if (x == u'R' || x == u'r' || x == u'L' || x == u'l')
+                    hyphen = (cc & kClusterConsonant) ? 1 : 2;
+                else if (x == u'H' || x == u'h')
+                    hyphen = (cc & kDigraphConsonant) ? 1 : 2;
+                else
+                    hyphen = 2;
+            }
+        } else if (cc & kStrongVowel) {
+            if (cp & kStrongVowel)
+                hyphen = 1;
+        } else if (c == u'-' || c == u'+') {
+            append(j, i - 1);
+            ++i;
+            j = i;
+            items.push_back({true, j - 2, 0});
+        }
+        if (hyphen == 1) {
+            append(j, i - 1);
+            j = i;
+        } else if (hyphen == 2) {
+            // The next letter opens the new syllable and is not examined.
+            ++i;
+            append(j, i - 1);
+            j = i;
+        }
+        ++i;
+    }
+    if (j == n && !items.empty() && (classOf(at(n)) & kConsonant))
+        ++items.back().length; // the lone final consonant joins the last item
+    else
+        append(j, n); // empty when j = n + 1
+}
+
+void Syllabify(QStringList& Syllables, QString s) {
+    thread_local std::vector<SyllableItem> items;
+    syllableItems(s, items);
+    Syllables.clear();
+    Syllables.reserve(qsizetype(items.size()));
+    for (const SyllableItem& item : items) {
+        if (item.dash) {
+            QString dashed(1, QLatin1Char('-'));
+            dashed += QStringView(s).mid(item.start, item.length);
+            Syllables.append(dashed);
+        } else
+            Syllables.append(s.mid(item.start, item.length));
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,30 @@
+#pragma once
+// Cuts one written French word into its written syllables, letter by letter
+// from left to right with one letter of look-behind and one of look-ahead.
+// Pure functions: no files, no state kept between calls.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace orvane {
+
+// One item of a cut word: "-" when dash is set, followed by the letters
+// word[start, start + length). A hyphen or plus sign gives an item {dash, 0};
+// a lone final consonant after it joins that item ("a-b" gives "a", "-b").
+struct SyllableItem {
+    bool dash;
+    qsizetype start;
+    qsizetype length;
+};
+
+// The cutting itself, without building strings: items is cleared first and
+// keeps its capacity, so a caller that reuses it allocates nothing per word.
+void syllableItems(QStringView word, std::vector<SyllableItem>& items);
+
+// Syllables of s in order; Syllables is cleared first.
+void Syllabify(QStringList& Syllables, QString s);
+
+} // namespace orvane
