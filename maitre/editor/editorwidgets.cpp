@@ -47,8 +47,10 @@ PageView::PageView(QWidget* parent) : QWebEngineView(parent) {
 PageView::~PageView() = default;
 
 QMenu* PageView::buildContextMenu() {
-    QMenu* menu = createStandardContextMenu();
-    menu->addSeparator();
+    // The standard entries exist only while a right click is being answered.
+    QMenu* menu = lastContextMenuRequest() ? createStandardContextMenu() : new QMenu(this);
+    if (!menu->isEmpty())
+        menu->addSeparator();
     QAction* print = menu->addAction(QStringLiteral("Imprimer…"));
     print->setObjectName(QStringLiteral("imprimer"));
     connect(print, &QAction::triggered, this, &PageView::printPage);
