@@ -134,6 +134,10 @@ StartMarkers takeStartMarkers(QStringList& css);
 bool backupDue(const QStringList& css);
 
 // ------------------------------------------------------------------ text page
+// Templates of the pupil folder, copied from the reserve.
+inline const QString kHeadName = QStringLiteral("entete.html");
+inline const QString kFootName = QStringLiteral("FinFichier.html");
+inline const QString kBackgroundName = QStringLiteral("fond.jpg");
 inline const QString kWorkPageName = QStringLiteral("TexteAlire2.html");
 inline const QString kUndoPageName = QStringLiteral("TexteAlire_copie.html");
 inline const QString kBackupSuffix = QStringLiteral(".bak");

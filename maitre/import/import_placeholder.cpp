@@ -1,1 +1,0 @@
-// The text import form lives here.

@@ -1,0 +1,81 @@
+#pragma once
+// What the import form does to strings and files, without the window: the
+// identity split, the names a title gives, the used-images list, the
+// table of contents and the files of a saved text.
+
+#include "pagefiles.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+
+// A pupil record: the identity split into fixed-length fields; text longer
+// than a field is cut to the field's length.
+struct TEleve {
+    static constexpr int kNom = 30;
+    static constexpr int kPrenom = 30;
+    static constexpr int kClasse = 20;
+    static constexpr int kMail = 120;
+    QString nom;
+    QString prenom;
+    QString classe;
+    QString mail;
+    bool hasMail = false; // the rest held an "@": otherwise the e-mail edit stays as it was
+};
+
+inline const QString kPupilLabelPrefix = QStringLiteral("ELEVE ACTUEL : ");
+inline const QString kNoPageYet = QStringLiteral("TexteAlire.html");
+
+// Splits NOM_PRENOM[_CLASSE]_MAIL at "_", each search on what is left. A
+// missing "_" leaves the field empty and keeps the whole rest.
+TEleve splitIdentity(const QString& identity);
+
+// File names of the pupil folder.
+inline const QString kUsedImagesName = QStringLiteral("ListeImages.txt");
+inline const QString kTocListName = QStringLiteral("_Tablematieres.txt");
+inline const QString kTocPageName = QStringLiteral("_Tablematieres.html");
+inline const QString kCardsFolderName = QStringLiteral("Cartes");
+
+// The names one answer of the title dialog gives. A name without a final
+// ".html" gets one, so "loup" and "loup.html" give the same files.
+struct TitleNames {
+    QString pagePath;   // .../title.html
+    QString textPath;   // .../title.txt
+    QString logoPath;   // .../title.jpg
+    QString NomFichier; // title.html
+    QString NomImage;   // title.jpg
+};
+TitleNames titleNames(const QString& dialogAnswer);
+
+// True when the used-images list holds exactly this path (letter case included).
+bool isUsedImage(const QString& usedImagesPath, const QString& imagePath);
+
+// The table-of-contents entry of a page.
+QString tocEntryLine(const QString& imageName, const QString& pageName);
+// The page file name an entry links to: the text between its first
+// `<a href="` and the next `"`; empty when the line has no link.
+QString tocLinkTarget(const QString& line);
+// The lines kept when `pageName` is saved again: only the entries that link
+// to exactly that page are dropped; lines without a link are kept.
+QStringList tocWithout(const QStringList& lines, const QString& pageName);
+
+// The table of contents after saving `pageName`: rewrites the list (older
+// non-empty lines, then the new entry) and the page (head, entries newest
+// first, foot). Gives the working list, new entry last. Throws FileError.
+QStringList writeTableOfContents(const QString& pupilFolder, const QString& entry,
+                                 const QString& pageName);
+
+// Copies the reserve templates that the pupil folder lacks. Throws FileError.
+void copyMissingTemplates(const QString& pupilFolder, const QString& reserve);
+
+// Text for the plain-text copy: characters the code page cannot hold are
+// replaced by their closest plain form when there is one ("ﬁ" gives "fi",
+// a narrow no-break space a blank), by "?" otherwise.
+QString plainAnsiText(const QString& text);
+
+// True when `path` names a file directly inside `folder` (a folder path
+// ending with "/"); both are compared as absolute clean paths.
+bool isInFolder(const QString& path, const QString& folder);
+
+} // namespace orvane

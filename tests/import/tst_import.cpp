@@ -1,0 +1,436 @@
+#include "dialogs.h"
+#include "importfiles.h"
+#include "textfile.h"
+#include "unit2.h"
+#include "unit3.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+#include <memory>
+
+using namespace orvane;
+
+namespace {
+
+const QString kIdentity = QStringLiteral("Dupont_Jean_jean@x.fr");
+const QString kTitleMessage = QStringLiteral("il faut tapper un titre pour ce nouveau text");
+const QString kUsedMessage = QStringLiteral("Choisis une autre image celle est déja utilisée");
+const QStringList kHead{"<html>", "<head><link rel=\"stylesheet\" href=\"style.css\"></head>",
+                        "<body>", "\t\t\t<p> <span style=\"background-color:#ffffff;\" >",
+                        "<!--DEBUT-->"};
+const QStringList kFoot{"</span></p>", "<!--FIN-->", "</body></html>"};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void makePicture(const QString& path, QColor colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "JPG"));
+}
+
+QString entry(const QString& title) {
+    return tocEntryLine(title + ".jpg", title + ".html");
+}
+
+template <typename W> W* child(QWidget* form, const char* name) {
+    W* w = form->findChild<W*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> ws;
+    std::unique_ptr<TForm2> registry;
+    QString pupil;
+    QString cards;
+
+    // A fresh form, owned by the registry, shown offscreen.
+    TForm3* openForm() {
+        auto* form = new TForm3(registry.get());
+        form->show();
+        return form;
+    }
+
+    // Step 2 with a card of the stock and a title answered in advance.
+    void save(TForm3* form, const QString& card, const QString& title,
+              const QString& text = QStringLiteral("Il était une fois.")) {
+        form->Memo1->setPlainText(text);
+        Dialogs::queueAnswer(card.contains('/') ? card : cards + card);
+        Dialogs::queueAnswer(pupil + title);
+        QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
+    }
+
+    QStringList tocPageEntries() {
+        const QStringList page = readLines(pupil + "_Tablematieres.html");
+        return page.mid(kHead.size(), page.size() - kHead.size() - kFoot.size());
+    }
+
+private slots:
+    void init() {
+        ws = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(ws->path()));
+        const QString reserve = ws->path() + "/reserve/";
+        cards = reserve + "Cartes/";
+        QVERIFY(QDir().mkpath(cards));
+        QStringList css;
+        for (int n = 1; n <= 60; ++n)
+            css << QStringLiteral("/* ligne %1 */").arg(n);
+        writeLines(reserve + "style.css", css);
+        writeLines(reserve + "entete.html", kHead);
+        writeLines(reserve + "FinFichier.html", kFoot);
+        makePicture(reserve + "fond.jpg", Qt::yellow);
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::gray};
+        for (int i = 0; i < colours.size(); ++i)
+            makePicture(cards + QStringLiteral("carte%1.jpg").arg(i + 1), colours.at(i));
+
+        pupil = ws->path() + "/LYON_ECOLE_CM1/lecteurs/" + kIdentity + "/";
+        QVERIFY(QDir().mkpath(pupil));
+        registry = std::make_unique<TForm2>();
+        registry->Label1->setText(pupil);
+        registry->Label5->setText("ELEVE ACTUEL : " + kIdentity);
+        registry->Edit3->setText("CM1");
+        registry->Edit10->setText("../Quenela_LYON_ECOLE_CM1/" + kIdentity + "/");
+        Dialogs::setTestMode(true);
+    }
+    void cleanup() {
+        registry.reset();
+        QDir::setCurrent(QDir::tempPath());
+        ws.reset();
+    }
+
+    void startUpSplitsTheIdentity_data() {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QStringList>("edits"); // Edit1 .. Edit4
+        QTest::newRow("surname, first name, e-mail")
+            << kIdentity << QStringList{"Dupont", "Jean", "CM1", "jean@x.fr"};
+        QTest::newRow("four fields: the class comes from the registry")
+            << "Dupont_Jean_CE2_jean@x.fr" << QStringList{"Dupont", "Jean", "CM1", "jean@x.fr"};
+        QTest::newRow("e-mail holding a _")
+            << "Dupont_Jean_jean_d@x.fr" << QStringList{"Dupont", "Jean", "CM1", "d@x.fr"};
+        QTest::newRow("third field without @")
+            << "Dupont_Jean_sansmail" << QStringList{"Dupont", "Jean", "CM1", ""};
+        QTest::newRow("surname cut to 30")
+            << QString(35, 'N') + "_Jean_j@x.fr"
+            << QStringList{QString(30, 'N'), "Jean", "CM1", "j@x.fr"};
+        QTest::newRow("folded space in the surname")
+            << "Le_Bris_Anne_a@x.fr" << QStringList{"Le", "Bris", "CM1", "a@x.fr"};
+    }
+    void startUpSplitsTheIdentity() {
+        QFETCH(QString, identity);
+        QFETCH(QStringList, edits);
+        registry->Label5->setText("ELEVE ACTUEL : " + identity);
+        TForm3* form = openForm();
+        const QStringList shown{
+            child<QLineEdit>(form, "Edit1")->text(), child<QLineEdit>(form, "Edit2")->text(),
+            child<QLineEdit>(form, "Edit3")->text(), child<QLineEdit>(form, "Edit4")->text()};
+        QCOMPARE(shown, edits);
+        QCOMPARE(child<QLabel>(form, "Label2")->text(), pupil);
+        QCOMPARE(child<QLabel>(form, "Label3")->text(), "ELEVE ACTUEL : " + identity);
+        QCOMPARE(child<QLineEdit>(form, "Edit5")->text(), QStringLiteral("TexteAlire.html"));
+        QCOMPARE(child<QLineEdit>(form, "Edit6")->text(), pupil);
+        QCOMPARE(child<QLineEdit>(form, "Edit7")->text(), registry->Edit10->text());
+        QVERIFY(!form->MiseEnPage);
+    }
+
+    void stepButtonsFollowTheText() {
+        TForm3* form = openForm();
+        auto visible = [form] {
+            QString s;
+            for (const char* name : {"Button7", "Button1", "Button6", "Button5", "Label9"})
+                s += form->findChild<QWidget*>(name)->isVisible() ? '1' : '0';
+            return s;
+        };
+        QCOMPARE(visible(), QStringLiteral("10000"));
+        QVERIFY(child<QPushButton>(form, "Button2")->isVisible());
+        QVERIFY(child<QPushButton>(form, "Button3")->isVisible());
+
+        QGuiApplication::clipboard()->setText("Bonjour");
+        QTest::mouseClick(child<QPushButton>(form, "Button7"), Qt::LeftButton);
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Bonjour"));
+        QCOMPARE(visible(), QStringLiteral("01000"));
+
+        form->Memo1->clear(); // clearing does not hide step 2 again
+        QCOMPARE(visible(), QStringLiteral("01000"));
+
+        save(form, "carte1.jpg", "A");
+        QCOMPARE(visible(), QStringLiteral("00111"));
+    }
+
+    void typingShowsStepTwoWithoutTakingTheKeyboard() {
+        TForm3* form = openForm();
+        QApplication::setActiveWindow(form);
+        form->Memo1->setFocus();
+        QTest::keyClicks(form->Memo1, "Le");
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Le"));
+        QVERIFY(form->Button1->isVisible());
+        QVERIFY(!form->Button7->isVisible());
+        QVERIFY(form->Memo1->hasFocus());
+    }
+
+    void cutCopyPasteKeepsTheTextAndFillsTheClipboard() {
+        TForm3* form = openForm();
+        form->Memo1->setPlainText("le petit loup");
+        QTextCursor cursor = form->Memo1->textCursor();
+        cursor.setPosition(3);
+        cursor.setPosition(8, QTextCursor::KeepAnchor);
+        form->Memo1->setTextCursor(cursor);
+        QTest::mouseClick(child<QPushButton>(form, "Button2"), Qt::LeftButton);
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("le petit loup"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("petit"));
+    }
+
+    void documentIsOpenedWithItsProgramOnlyWhenChosen() {
+        TForm3* form = openForm();
+        const qsizetype before = TForm3::documentsOpened().size();
+        Dialogs::queueCancel();
+        QTest::mouseClick(child<QPushButton>(form, "Button3"), Qt::LeftButton);
+        QCOMPARE(TForm3::documentsOpened().size(), before);
+        Dialogs::queueAnswer(ws->path() + "/conte.odt");
+        QTest::mouseClick(child<QPushButton>(form, "Button3"), Qt::LeftButton);
+        QCOMPARE(TForm3::documentsOpened().last(), ws->path() + "/conte.odt");
+    }
+
+    void wholeSaveWritesEveryFile() {
+        TForm3* form = openForm();
+        const QByteArray card = bytesOf(cards + "carte2.jpg");
+        save(form, "carte2.jpg", "Le loup", "Une phrase.\n\n ");
+
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kTitleMessage});
+        QCOMPARE(bytesOf(pupil + "Le loup.txt"), QByteArray("Une phrase.\r\n"));
+        const QStringList body{"<img src=\"Le loup.jpg\"  width=\"70\" height= \"70\">",
+                               "Une phrase.<br>"};
+        QCOMPARE(readLines(pupil + "Le loup.html"), kHead + body + kFoot);
+        QCOMPARE(bytesOf(pupil + "Le loup.jpg"), card);
+        QVERIFY(!QFile::exists(cards + "carte2.jpg"));
+        QVERIFY(!QFile::exists(pupil + "carte2.jpg"));
+        QCOMPARE(readLines(pupil + "ListeImages.txt"), QStringList{cards + "carte2.jpg"});
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), QStringList{entry("Le loup")});
+        QCOMPARE(readLines(pupil + "_Tablematieres.html"),
+                 kHead + QStringList{entry("Le loup")} + kFoot);
+        QCOMPARE(entry("Le loup"),
+                 QStringLiteral("<img src=\" Le loup.jpg\"  width=\"70\" height= \"70\"><a "
+                                "href=\"Le loup.html\"> Le loup.html</a><br>"));
+        // Templates copied from the reserve, line by line and byte for byte.
+        QCOMPARE(readLines(pupil + "style.css").size(), 60);
+        QCOMPARE(bytesOf(pupil + "fond.jpg"), bytesOf(ws->path() + "/reserve/fond.jpg"));
+        // Shared state for the layout editor.
+        QCOMPARE(registry->Edit5->text(), pupil + "Le loup.html");
+        QCOMPARE(registry->Edit6->text(), pupil);
+        QCOMPARE(form->Edit5->text(), pupil + "Le loup.html");
+        QCOMPARE(form->NomImage, QStringLiteral("Le loup.jpg"));
+    }
+
+    void titleWithOrWithoutExtensionGivesTheSameFiles() {
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "conte.html");
+        QVERIFY(QFile::exists(pupil + "conte.html"));
+        QVERIFY(QFile::exists(pupil + "conte.txt"));
+        QVERIFY(QFile::exists(pupil + "conte.jpg"));
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), QStringList{entry("conte")});
+        save(form, "carte3.jpg", "conte");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), QStringList{entry("conte")});
+    }
+
+    void existingTemplatesAreLeftAlone() {
+        writeLines(pupil + "style.css", {"/* réglages de l'élève */"});
+        save(openForm(), "carte1.jpg", "A");
+        QCOMPARE(readLines(pupil + "style.css"), QStringList{"/* réglages de l'élève */"});
+    }
+
+    void tableOfContentsOrder() {
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "A");
+        save(form, "carte2.jpg", "B");
+        save(form, "carte3.jpg", "C");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"),
+                 (QStringList{entry("A"), entry("B"), entry("C")}));
+        QCOMPARE(tocPageEntries(), (QStringList{entry("C"), entry("B"), entry("A")}));
+        save(form, "carte4.jpg", "A");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"),
+                 (QStringList{entry("B"), entry("C"), entry("A")}));
+        QCOMPARE(tocPageEntries(), (QStringList{entry("A"), entry("C"), entry("B")}));
+        QCOMPARE(form->Memo2->toPlainText().split('\n'),
+                 (QStringList{entry("B"), entry("C"), entry("A")}));
+    }
+
+    void savingATitleKeepsTitlesThatEndLikeIt() {
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "Le loup");
+        save(form, "carte2.jpg", "loup");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"),
+                 (QStringList{entry("Le loup"), entry("loup")}));
+        QCOMPARE(tocPageEntries(), (QStringList{entry("loup"), entry("Le loup")}));
+        save(form, "carte3.jpg", "Le loup");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"),
+                 (QStringList{entry("loup"), entry("Le loup")}));
+    }
+
+    void linesWithoutALinkStayInTheList() {
+        writeLines(pupil + "_Tablematieres.txt", {"<p>Mes textes</p>", "", entry("A")});
+        save(openForm(), "carte1.jpg", "A");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"),
+                 (QStringList{"<p>Mes textes</p>", entry("A")}));
+        QCOMPARE(tocPageEntries(), (QStringList{entry("A"), "", "<p>Mes textes</p>"}));
+    }
+
+    void aUsedCardIsRefusedUntilAnotherIsChosen() {
+        TForm3* form = openForm();
+        const QByteArray first = bytesOf(cards + "carte1.jpg");
+        save(form, "carte1.jpg", "A");
+        makePicture(cards + "carte1.jpg", Qt::black); // the same card put back in the stock
+        Dialogs::setTestMode(true);
+
+        form->Memo1->setPlainText("Deux.");
+        Dialogs::queueAnswer(cards + "carte1.jpg");
+        Dialogs::queueAnswer(cards + "carte2.jpg");
+        Dialogs::queueAnswer(pupil + "B");
+        form->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(), (QStringList{kUsedMessage, kTitleMessage}));
+        QCOMPARE(Dialogs::askedPrompts().size(), 3);
+        QVERIFY(QFile::exists(cards + "carte1.jpg"));
+        QCOMPARE(bytesOf(pupil + "A.jpg"), first);
+        QCOMPARE(readLines(pupil + "ListeImages.txt"),
+                 (QStringList{cards + "carte1.jpg", cards + "carte2.jpg"}));
+
+        // Letter case counts: a path differing only by case is another picture.
+        appendLines(pupil + "ListeImages.txt", {cards + "CARTE3.jpg"});
+        Dialogs::clearShownMessages();
+        save(form, "carte3.jpg", "C");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kTitleMessage});
+    }
+
+    void cancellingAfterARefusedCardLeavesEverythingAsItWas() {
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "A");
+        makePicture(cards + "carte1.jpg", Qt::black);
+        Dialogs::setTestMode(true);
+        Dialogs::queueAnswer(cards + "carte1.jpg"); // then no answer: cancel
+        form->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kUsedMessage});
+        QCOMPARE(readLines(pupil + "ListeImages.txt").size(), 1);
+        QVERIFY(QFile::exists(cards + "carte1.jpg"));
+    }
+
+    void cancelledTitleWritesNoText() {
+        TForm3* form = openForm();
+        form->Memo1->setPlainText("Texte");
+        Dialogs::queueAnswer(cards + "carte1.jpg");
+        Dialogs::queueCancel();
+        form->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kTitleMessage});
+        QStringList files = QDir(pupil).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, (QStringList{"ListeImages.txt", "carte1.jpg"}));
+        QVERIFY(registry->Edit5->text().isEmpty());
+        QVERIFY(form->Button1->isVisible());
+        QVERIFY(!form->Button6->isVisible());
+    }
+
+    void noTextNoSave() {
+        TForm3* form = openForm();
+        form->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(),
+                 QStringList{"Vous n'avez pas collé de texte dans la fenêtre"});
+        QVERIFY(Dialogs::askedPrompts().isEmpty());
+    }
+
+    void pastedCharactersOutsideTheCodePage() {
+        save(openForm(), "carte1.jpg", "A",
+             QStringLiteral(
+                 "Le loup \u2192 la for\u00eat \ufb01ne\u202fici \u2019ok\u2019 \U0001F43A"));
+        const QStringList page = readLines(pupil + "A.html");
+        QCOMPARE(bytesOf(pupil + "A.html").contains("Le loup &#8594; la for\xeat"), true);
+        QCOMPARE(
+            page.at(kHead.size() + 1),
+            QStringLiteral(
+                "Le loup &#8594; la for\u00eat &#64257;ne&#8239;ici \u2019ok\u2019 &#128058;<br>"));
+        QCOMPARE(bytesOf(pupil + "A.txt"),
+                 QByteArray("Le loup ? la for\xeat fine ici \x92ok\x92 ?\r\n"));
+    }
+
+    void picturesFromElsewhereStayWhereTheyAre() {
+        const QString photo = ws->path() + "/photos/vacances.jpg";
+        QVERIFY(QDir().mkpath(ws->path() + "/photos"));
+        makePicture(photo, Qt::darkGreen);
+        save(openForm(), photo, "A");
+        QVERIFY(QFile::exists(photo));
+        QCOMPARE(bytesOf(pupil + "A.jpg"), bytesOf(photo));
+    }
+
+    void cardNamedLikeTheTitleOrAnOldLogo() {
+        makePicture(cards + "loup.jpg", Qt::darkBlue);
+        const QByteArray loup = bytesOf(cards + "loup.jpg");
+        TForm3* form = openForm();
+        save(form, "loup.jpg", "loup");
+        QCOMPARE(bytesOf(pupil + "loup.jpg"), loup);
+        // A card named like an earlier text's logo does not overwrite it.
+        makePicture(cards + "A.jpg", Qt::darkRed);
+        save(form, "carte1.jpg", "A");
+        const QByteArray logoA = bytesOf(pupil + "A.jpg");
+        save(form, "A.jpg", "B");
+        QCOMPARE(bytesOf(pupil + "A.jpg"), logoA);
+        QVERIFY(bytesOf(pupil + "B.jpg") != logoA);
+    }
+
+    void missingReserveTemplateIsReported() {
+        QFile::remove(ws->path() + "/reserve/FinFichier.html");
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "A");
+        QCOMPARE(Dialogs::shownMessages().size(), 2);
+        QVERIFY(Dialogs::lastMessage().contains("FinFichier.html"));
+        QVERIFY(!QFile::exists(pupil + "A.html"));
+        QVERIFY(!form->Button6->isVisible());
+    }
+
+    void publishingStepMessages() {
+        TForm3* form = openForm();
+        form->Button5Click();
+        const QStringList shown = Dialogs::shownMessages();
+        QVERIFY(shown.size() >= 2);
+        QCOMPARE(
+            shown.at(0),
+            QStringLiteral("Vous avez choisi de réutiliser une mise en page d'un texte prcédent"));
+        QVERIFY(shown.at(1).startsWith("Ceci permet au lecteur"));
+        Dialogs::clearShownMessages();
+        form->MiseEnPage = true;
+        form->Button5Click();
+        QVERIFY(Dialogs::shownMessages().first().startsWith("Ceci permet au lecteur"));
+    }
+
+    void tocLinks_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("dropped"); // when saving "loup.html"
+        QTest::newRow("same page") << entry("loup") << true;
+        QTest::newRow("page ending like it") << entry("Le loup") << false;
+        QTest::newRow("page starting like it") << entry("loup2") << false;
+        QTest::newRow("no link") << "loup.html" << false;
+        QTest::newRow("unclosed link") << "<a href=\"loup.html" << true;
+    }
+    void tocLinks() {
+        QFETCH(QString, line);
+        QFETCH(bool, dropped);
+        QCOMPARE(tocWithout({line}, "loup.html").isEmpty(), dropped);
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
