@@ -62,11 +62,19 @@ def main():
         from pyftpdlib.handlers import DTPHandler
 
         class CuttingDTP(DTPHandler):
+            # The server drops both connections as a failing link would: no
+            # reply to the transfer, the control connection closed.
             def handle_read(self):
                 super().handle_read()
-                if self.receive and self.tot_bytes_received >= args.couper_apres:
-                    self.cmd_channel.close()
+                if self.receive and self.tot_bytes_received >= args.couper_apres \
+                        and not self._closed:
+                    command = self.cmd_channel
+                    self._resp = None
                     self.close()
+                    command.close()
+
+            # The base class binds handle_read_event to its own handle_read.
+            handle_read_event = handle_read
 
         Handler.dtp_handler = CuttingDTP
 

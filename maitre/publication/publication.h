@@ -1,5 +1,6 @@
 #pragma once
-// The upload core shared by both publishing buttons.
+// Publishing to the web space: the connection sequence, the remote folders,
+// the class index page and the upload core shared by both publishing buttons.
 
 #include "ftpclient.h"
 
@@ -9,6 +10,37 @@ class QWidget;
 
 namespace orvane {
 
+// Connection sequence on one form's client: disconnect if connected, then
+// connect with the publication settings (passive, binary). On failure the
+// error's own text is shown and false returned.
+bool connectionSequence(QWidget* parent, FtpClient& client);
+
+// Makes sure the remote folder pathToForce ("../A/B/") exists: CWD to it;
+// when refused, CWD then MKD for each prefix in turn ("../", "../A/",
+// "../A/B/"). A refused MKD raises FtpError; the client stays connected.
+void ForceFtpDirectories(FtpClient& client, const QString& pathToForce);
+
+// The class index page: the head's lines, the new pupil's link (which
+// continues the head's last "<a href="), a link per listed pupil, the tail.
+struct ClassIndex {
+    QString publicUrl;            // no final "/"
+    QString town, school, classe; // as stored (folded)
+    QString nom, prenom, mail;    // the new pupil as typed
+    QStringList listedPupils;     // pupil folder names already in the list
+};
+QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c);
+
+// Writes classFolder + "index.html" from the reserve's "Indexdeb.txt" and
+// "Indexfin.txt", then uploads it to the remote class folder. A failed
+// connection is shown and the local page stays; file errors raise
+// FileError, a failed upload FtpError.
+void indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
+               const QString& classFolder, ClassIndex c);
+
+// Public address of a pupil's table of contents from its remote folder
+// ("../Quenela_A_B_C/D/" gives publicUrl + "/Quenela_A_B_C/D/_Tablematieres.html").
+QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder);
+
 struct UploadOutcome {
     enum Status { ConnectionFailed, TransferFailed, Done };
     Status status = ConnectionFailed;
@@ -16,11 +48,14 @@ struct UploadOutcome {
     QStringList entriesSkipped; // folder entries not sent (ListBox2)
     QStringList remotePaths;    // remote folder + name of each file sent (editor's Memo2)
     QString error;              // the error's own text, already shown to the teacher
+    QString browserAddress;     // address the browser was opened on (Done only)
 };
 
-// Connection sequence, every plain file of localFolder sent to remoteFolder,
-// the copy beside the workspace, disconnect, and the browser opened on the
-// public table of contents. Messages go through Dialogs.
+// Connection sequence, every plain file of localFolder (hidden ones too; a
+// sub-folder is only listed) sent to remoteFolder, the copy beside the
+// workspace, disconnect, and the browser opened on the public table of
+// contents. Messages go through Dialogs. A transfer that fails stops there:
+// what was sent stays, the error is shown, the browser is not opened.
 UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,
                                  const QString& remoteFolder);
 

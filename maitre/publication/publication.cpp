@@ -1,0 +1,145 @@
+#include "publication.h"
+
+#include "dialogs.h"
+#include "folding.h"
+#include "settings.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvane {
+
+bool connectionSequence(QWidget* parent, FtpClient& client) {
+    if (client.connected())
+        client.disconnect();
+    const PublicationSettings s = PublicationSettings::load();
+    if (s.host.isEmpty()) {
+        Dialogs::information(parent, QStringLiteral("Le serveur FTP n'est pas réglé : indiquez-le "
+                                                    "avec le bouton « Réglages de publication »."));
+        return false;
+    }
+    bool ok = false;
+    const QString password = ftppassword::obtain(parent, s.user, s.hostSetting(), &ok);
+    if (!ok) {
+        Dialogs::information(parent,
+                             QStringLiteral("Connexion FTP annulée : aucun mot de passe saisi."));
+        return false;
+    }
+    try {
+        client.connect(s.host, s.port, s.user, password, true,
+                       s.requireTls ? FtpClient::Tls::Required : FtpClient::Tls::IfOffered);
+    } catch (const FtpError& e) {
+        if (e.loginRefused())
+            ftppassword::forget(s.user, s.hostSetting());
+        Dialogs::information(parent, e.message());
+        return false;
+    }
+    return true;
+}
+
+void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
+    auto changeDir = [&](const QString& path) {
+        try {
+            return client.changeDir(path);
+        } catch (const FtpError&) {
+            return false; // any failure is the signal to create
+        }
+    };
+    if (changeDir(pathToForce))
+        return;
+    QString toCreate = QStringLiteral("/");
+    for (qsizetype i = toCreate.size(); i < pathToForce.size(); ++i) {
+        if (pathToForce.at(i) != QLatin1Char('/'))
+            continue;
+        toCreate = pathToForce.left(i + 1);
+        if (!changeDir(toCreate))
+            client.makeDir(toCreate);
+        if (toCreate == pathToForce)
+            break;
+    }
+}
+
+QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c) {
+    const QString classAddress = c.publicUrl + QStringLiteral("/Quenela_") + c.town +
+                                 QLatin1Char('_') + c.school + QLatin1Char('_') + c.classe +
+                                 QLatin1Char('/');
+    const QString typed = c.nom + QLatin1Char('_') + c.prenom + QLatin1Char('_') + c.mail;
+    QStringList lines = head;
+    lines << QLatin1Char('"') + classAddress + EnleveAccentsCaseOfDoubles(typed) +
+                 QStringLiteral("/_Tablematieres.html\">") + typed + QStringLiteral("</a><br>");
+    for (const QString& item : c.listedPupils)
+        lines << QStringLiteral("<a href=\"") + classAddress + item +
+                     QStringLiteral("/_Tablematieres.html\">") + item + QStringLiteral("</a><br>");
+    lines << tail;
+    return lines;
+}
+
+void indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
+               const QString& classFolder, ClassIndex c) {
+    const QStringList head = readLines(reserveFolder + QStringLiteral("Indexdeb.txt"));
+    const QStringList tail = readLines(reserveFolder + QStringLiteral("Indexfin.txt"));
+    c.publicUrl = PublicationSettings::load().publicUrl;
+    const QString local = classFolder + QStringLiteral("index.html");
+    writeHtmlLines(local, classIndexLines(head, tail, c));
+    if (!connectionSequence(parent, client))
+        return;
+    const QString remote =
+        EnleveAccentsCaseOfDoubles(QStringLiteral("../Quenela_") + c.town + QLatin1Char('_') +
+                                   c.school + QLatin1Char('_') + c.classe + QLatin1Char('/')) +
+        QStringLiteral("index.html");
+    client.upload(local, remote);
+    client.disconnect();
+}
+
+QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder) {
+    // The design drops "http://" and lets the browser guess it; the desktop's
+    // browser launcher needs the scheme, so the whole address is kept.
+    return publicUrl + remoteFolder.mid(2) + QStringLiteral("_Tablematieres.html");
+}
+
+UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,
+                                 const QString& remoteFolder) {
+    UploadOutcome out;
+    if (!connectionSequence(parent, client))
+        return out;
+    const QDir dir(localFolder);
+    const QFileInfoList entries =
+        dir.exists()
+            ? dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)
+            : QFileInfoList();
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            out.entriesSkipped << entry.fileName();
+            continue;
+        }
+        const QString remote = remoteFolder + entry.fileName();
+        out.filesSent << entry.fileName();
+        out.remotePaths << remote;
+        // The copy beside the workspace, when that folder exists; nothing
+        // creates it and a failed copy is not reported.
+        const QString besideCopy = QDir::current().filePath(remote);
+        if (QFileInfo(besideCopy).dir().exists()) {
+            QFile::remove(besideCopy);
+            QFile::copy(entry.filePath(), besideCopy);
+        }
+        try {
+            client.upload(entry.filePath(), remote);
+        } catch (const FtpError& e) {
+            out.status = UploadOutcome::TransferFailed;
+            out.error = e.message();
+            Dialogs::information(parent, e.message());
+            return out;
+        }
+    }
+    if (!entries.isEmpty())
+        client.disconnect();
+    out.browserAddress =
+        publicTableOfContentsAddress(PublicationSettings::load().publicUrl, remoteFolder);
+    openInBrowser(out.browserAddress);
+    out.status = UploadOutcome::Done;
+    return out;
+}
+
+} // namespace orvane

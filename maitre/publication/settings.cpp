@@ -1,0 +1,222 @@
+#include "settings.h"
+
+#include "dialogs.h"
+#include "gui.h"
+#include "workspace.h"
+
+#include <QEventLoop>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+#ifdef ORVANE_HAVE_KEYCHAIN
+#include <qt6keychain/keychain.h>
+#endif
+
+namespace orvane {
+
+namespace {
+
+QSettings openSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                     QStringLiteral("Orvane_Maitre"));
+}
+
+const QString kKeychainService = QStringLiteral("Orvane_Maitre FTP");
+
+} // namespace
+
+QString settingsFilePath() {
+    return openSettings().fileName();
+}
+
+PublicationSettings PublicationSettings::load() {
+    PublicationSettings s;
+    QSettings q = openSettings();
+    s.setHostSetting(q.value(QStringLiteral("publication/hote")).toString().trimmed());
+    s.user = q.value(QStringLiteral("publication/utilisateur")).toString().trimmed();
+    s.publicUrl = q.value(QStringLiteral("publication/adresse_publique")).toString().trimmed();
+    while (s.publicUrl.endsWith(QLatin1Char('/')))
+        s.publicUrl.chop(1);
+    s.requireTls = q.value(QStringLiteral("publication/tls_obligatoire"), false).toBool();
+    s.browser = q.value(QStringLiteral("programmes/navigateur")).toString().trimmed();
+    s.helpPage = q.value(QStringLiteral("programmes/page_aide")).toString().trimmed();
+    return s;
+}
+
+void PublicationSettings::save() const {
+    QSettings q = openSettings();
+    q.setValue(QStringLiteral("publication/hote"), hostSetting());
+    q.setValue(QStringLiteral("publication/utilisateur"), user);
+    q.setValue(QStringLiteral("publication/adresse_publique"), publicUrl);
+    q.setValue(QStringLiteral("publication/tls_obligatoire"), requireTls);
+    q.setValue(QStringLiteral("programmes/navigateur"), browser);
+    q.setValue(QStringLiteral("programmes/page_aide"), helpPage);
+    q.sync();
+}
+
+QString PublicationSettings::hostSetting() const {
+    if (host.isEmpty() || port == 21)
+        return host;
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+bool PublicationSettings::setHostSetting(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?)(:([0-9]{1,5}))?$"));
+    if (text.isEmpty()) {
+        host.clear();
+        port = 21;
+        return true;
+    }
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    int p = 21;
+    if (m.hasCaptured(4)) {
+        p = m.captured(4).toInt();
+        if (p < 1 || p > 65535)
+            return false;
+    }
+    host = m.captured(1);
+    port = p;
+    return true;
+}
+
+namespace ftppassword {
+
+namespace {
+QHash<QString, QString>& runPasswords() {
+    static QHash<QString, QString> passwords;
+    return passwords;
+}
+bool& keyringSwitch() {
+    static bool enabled = true;
+    return enabled;
+}
+QString keyOf(const QString& user, const QString& host) {
+    return user + QLatin1Char('@') + host;
+}
+
+#ifdef ORVANE_HAVE_KEYCHAIN
+// Runs a keyring job to its end; a keyring that does not answer in time is
+// left alone for the rest of the run.
+bool runJob(QKeychain::Job& job) {
+    job.setAutoDelete(false);
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    job.start();
+    if (!done)
+        loop.exec();
+    if (!done)
+        keyringSwitch() = false;
+    return done && job.error() == QKeychain::NoError;
+}
+#endif
+} // namespace
+
+bool isAnonymous(const QString& user) {
+    return user.compare(QLatin1String("anonymous"), Qt::CaseInsensitive) == 0 ||
+           user.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0;
+}
+
+void setKeyringEnabled(bool enabled) {
+    keyringSwitch() = enabled;
+}
+
+bool keyringAvailable() {
+#ifdef ORVANE_HAVE_KEYCHAIN
+    // The keyrings are desktop services reached over the session bus.
+    return keyringSwitch() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+#else
+    return false;
+#endif
+}
+
+QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok) {
+    *ok = true;
+    if (isAnonymous(user))
+        return QString();
+    const QString key = keyOf(user, host);
+    if (runPasswords().contains(key))
+        return runPasswords().value(key);
+#ifdef ORVANE_HAVE_KEYCHAIN
+    if (keyringAvailable()) {
+        QKeychain::ReadPasswordJob job(kKeychainService);
+        job.setKey(key);
+        if (runJob(job)) {
+            runPasswords().insert(key, job.textData());
+            return job.textData();
+        }
+    }
+#endif
+    const QString password =
+        Dialogs::getText(parent, QStringLiteral("Mot de passe FTP"),
+                         QStringLiteral("Mot de passe du compte « %1 » sur %2 :").arg(user, host),
+                         QString(), ok, true);
+    if (!*ok)
+        return QString();
+    remember(user, host, password);
+    return password;
+}
+
+void remember(const QString& user, const QString& host, const QString& password) {
+    const QString key = keyOf(user, host);
+    runPasswords().insert(key, password);
+#ifdef ORVANE_HAVE_KEYCHAIN
+    if (keyringAvailable() && !isAnonymous(user)) {
+        QKeychain::WritePasswordJob job(kKeychainService);
+        job.setKey(key);
+        job.setTextData(password);
+        runJob(job);
+    }
+#endif
+}
+
+void forget(const QString& user, const QString& host) {
+    runPasswords().remove(keyOf(user, host));
+}
+
+} // namespace ftppassword
+
+namespace {
+std::function<void(const QString&)>& browserHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+} // namespace
+
+void setBrowserHookForTests(std::function<void(const QString&)> hook) {
+    browserHook() = std::move(hook);
+}
+
+void openInBrowser(const QString& address) {
+    if (browserHook()) {
+        browserHook()(address);
+        return;
+    }
+    const QString program = PublicationSettings::load().browser;
+    if (program.isEmpty())
+        openWithDefaultProgram(address);
+    else
+        QProcess::startDetached(program, {address});
+}
+
+QString helpPageAddress() {
+    QString page = PublicationSettings::load().helpPage;
+    if (page.isEmpty())
+        page = reserveFolder() + QStringLiteral("A_lire_une_Fois.htm");
+    if (page.contains(QStringLiteral("://")))
+        return page;
+    return QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
+}
+
+} // namespace orvane

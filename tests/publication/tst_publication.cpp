@@ -1,0 +1,383 @@
+// FTP client, remote folders, class index page and the upload core, against
+// the real local web space.
+#include "publication.h"
+#include "publicationfixture.h"
+#include "settingsdialog.h"
+#include "textfile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace orvane;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+int closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // closed again when probe goes
+}
+} // namespace
+
+class TestPublication : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fixture::prepareRun();
+        fixture::browserCalls().clear();
+    }
+
+    void forceFtpDirectories_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("pupil folder exists")
+            << QStringList{"Quenela_A_B_C/D"} << QStringList{"CWD ../Quenela_A_B_C/D/"};
+        QTest::newRow("class folder exists")
+            << QStringList{"Quenela_A_B_C"}
+            << QStringList{"CWD ../Quenela_A_B_C/D/", "CWD ../", "CWD ../Quenela_A_B_C/",
+                           "CWD ../Quenela_A_B_C/D/", "MKD ../Quenela_A_B_C/D/"};
+        QTest::newRow("nothing exists")
+            << QStringList{} << QStringList{"CWD ../Quenela_A_B_C/D/", "CWD ../",
+                                            "CWD ../Quenela_A_B_C/",   "MKD ../Quenela_A_B_C/",
+                                            "CWD ../Quenela_A_B_C/D/", "MKD ../Quenela_A_B_C/D/"};
+    }
+    void forceFtpDirectories() {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, requests);
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        for (const QString& d : existing)
+            QVERIFY(QDir().mkpath(space.root() + "/" + d));
+        fixture::useWebSpace(space);
+        FtpClient client;
+        QVERIFY(connectionSequence(nullptr, client));
+        ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
+        QCOMPARE(fixture::folderRequests(space.journal()), requests);
+        QVERIFY(QFileInfo(space.root() + "/Quenela_A_B_C/D").isDir());
+        QVERIFY(client.connected());
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+    }
+
+    void refusedChangeKeepsTheSession() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        FtpClient client;
+        QVERIFY(connectionSequence(nullptr, client));
+        QVERIFY(!client.changeDir("../absent/"));
+        QVERIFY(client.connected());
+        client.makeDir("../absent/");
+        QVERIFY(client.changeDir("../absent/"));
+        QVERIFY_THROWS_EXCEPTION(FtpError, client.makeDir("../absent/")); // already there
+        QCOMPARE(space.journal().count("USER orvane"), 1);                // one control connection
+    }
+
+    void connectionFailures_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("inMessage");
+        QTest::newRow("wrong password") << "password"
+                                        << "530";
+        QTest::newRow("server down") << "down"
+                                     << "Connexion au serveur FTP 127.0.0.1:";
+        QTest::newRow("TLS required, not offered") << "tls"
+                                                   << "TLS";
+    }
+    void connectionFailures() {
+        QFETCH(QString, how);
+        QFETCH(QString, inMessage);
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space, how == "tls");
+        if (how == "password") {
+            ftppassword::forget("orvane", space.ftpHost());
+            ftppassword::remember("orvane", space.ftpHost(), "faux");
+        }
+        if (how == "down") {
+            PublicationSettings s = PublicationSettings::load();
+            s.port = closedPort();
+            s.save();
+            ftppassword::remember("orvane", s.hostSetting(), "orvane");
+        }
+        FtpClient client;
+        QVERIFY(!connectionSequence(nullptr, client));
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().contains(inMessage), qPrintable(Dialogs::lastMessage()));
+        QVERIFY(!Dialogs::lastMessage().contains("faux"));
+        QVERIFY(!client.connected());
+        // The design's follow-up: the remote folders then fail with "not connected".
+        try {
+            ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
+            QFAIL("no error");
+        } catch (const FtpError& e) {
+            QCOMPARE(e.message(), QString("Non connecté au serveur FTP."));
+        }
+    }
+
+    void refusedPasswordIsAskedAgain() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        ftppassword::remember("orvane", space.ftpHost(), "faux");
+        FtpClient client;
+        QVERIFY(!connectionSequence(nullptr, client));
+        Dialogs::queueAnswer("orvane");
+        QVERIFY(connectionSequence(nullptr, client));
+        QCOMPARE(Dialogs::askedPrompts().size(), 1);
+        QVERIFY(connectionSequence(nullptr, client)); // kept for the run: no second prompt
+        QCOMPARE(Dialogs::askedPrompts().size(), 1);
+        Dialogs::clearShownMessages();
+        ftppassword::forget("orvane", space.ftpHost());
+        QVERIFY(!connectionSequence(nullptr, client)); // prompt cancelled
+        QCOMPARE(Dialogs::lastMessage(),
+                 QString("Connexion FTP annulée : aucun mot de passe saisi."));
+    }
+
+    void anonymousNeedsNoPassword() {
+        LocalWebSpace::Options o;
+        o.user = "anonymous";
+        o.password = "";
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        PublicationSettings s;
+        s.setHostSetting(space.ftpHost());
+        s.user = "anonymous";
+        s.publicUrl = space.publicBaseUrl();
+        s.save();
+        FtpClient client;
+        QVERIFY(connectionSequence(nullptr, client));
+        QVERIFY(Dialogs::askedPrompts().isEmpty());
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+    }
+
+    void classIndexLines_data() {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("links");
+        const QString cls = "http://h/Quenela_LYON_LES_PRES_CM1/";
+        QTest::newRow("first pupil")
+            << QStringList{}
+            << QStringList{
+                   "\"" + cls +
+                   "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>"};
+        QTest::newRow("two listed")
+            << QStringList{"B_b_m", "A_a_m"}
+            << QStringList{
+                   "\"" + cls +
+                       "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>",
+                   "<a href=\"" + cls + "B_b_m/_Tablematieres.html\">B_b_m</a><br>",
+                   "<a href=\"" + cls + "A_a_m/_Tablematieres.html\">A_a_m</a><br>"};
+    }
+    void classIndexLines() {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, links);
+        ClassIndex c{"http://h", "LYON", "LES_PRES", "CM1", "Martin", "Léa Émile", "MAIL", listed};
+        const QStringList lines = orvane::classIndexLines({"<html>", "<a href="}, {"</html>"}, c);
+        const QStringList expected =
+            QStringList{"<html>", "<a href="} + links + QStringList{"</html>"};
+        QCOMPARE(lines, expected);
+    }
+
+    void indexHtmlIsWrittenAndReplacesTheRemoteOne() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir ws;
+        const QString reserve = ws.path() + "/reserve/";
+        writeFile(reserve + "Indexdeb.txt", "<html><body>\r\n<a href=");
+        writeFile(reserve + "Indexfin.txt", "</body></html>\r\n");
+        const QString classFolder = ws.path() + "/LYON_LES_PRES_CM1/";
+        QDir().mkpath(classFolder);
+        writeFile(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html", "ancienne page");
+        FtpClient client;
+        indexHtml(nullptr, client, reserve, classFolder,
+                  {"", "LYON", "LES_PRES", "CM1", "Martin", "Léa", "MAIL", {"Bon_Ali_m"}});
+        const QString cls = space.publicBaseUrl() + "/Quenela_LYON_LES_PRES_CM1/";
+        const QStringList expected{
+            "<html><body>", "<a href=",
+            "\"" + cls + "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Léa_MAIL</a><br>",
+            "<a href=\"" + cls + "Bon_Ali_m/_Tablematieres.html\">Bon_Ali_m</a><br>",
+            "</body></html>"};
+        QCOMPARE(readLines(classFolder + "index.html"), expected);
+        QCOMPARE(readFile(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"),
+                 readFile(classFolder + "index.html"));
+        QVERIFY(readFile(classFolder + "index.html").endsWith("</body></html>\r\n"));
+        QVERIFY(!client.connected());
+    }
+
+    void uploadSendsEveryPlainFile() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir ws;
+        QDir::setCurrent(ws.path() + "/");
+        QDir().mkpath(ws.path() + "/atelier");
+        QVERIFY(QDir::setCurrent(ws.path() + "/atelier"));
+        const QString pupil = ws.path() + "/atelier/V_E_C/lecteurs/D_e_m/";
+        const QMap<QString, QByteArray> files{{"_Tablematieres.html", "<p>table</p>\r\n"},
+                                              {"Le loup.html", "<p>loup</p>\r\n"},
+                                              {"Leçon été.txt", "accents\r\n"},
+                                              {".cache", "caché"},
+                                              {"fond.jpg", QByteArray(3000, '\xff')}};
+        for (auto it = files.begin(); it != files.end(); ++it)
+            writeFile(pupil + it.key(), it.value());
+        QDir().mkpath(pupil + "brouillons");
+        writeFile(pupil + "brouillons/ne_pas_envoyer.txt", "x");
+        QDir().mkpath(space.root() + "/Quenela_V_E_C/D_e_m");
+        QDir().mkpath(ws.path() + "/Quenela_V_E_C/D_e_m"); // the copy beside the workspace
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil, "../Quenela_V_E_C/D_e_m/");
+        QCOMPARE(out.status, UploadOutcome::Done);
+        QStringList sent = out.filesSent;
+        sent.sort();
+        QStringList names = files.keys();
+        names.sort();
+        QCOMPARE(sent, names);
+        QStringList skipped = out.entriesSkipped;
+        skipped.sort();
+        const QStringList expectedSkipped{".", "..", "brouillons"};
+        QCOMPARE(skipped, expectedSkipped);
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QCOMPARE(readFile(space.root() + "/Quenela_V_E_C/D_e_m/" + it.key()), it.value());
+            QCOMPARE(readFile(ws.path() + "/Quenela_V_E_C/D_e_m/" + it.key()), it.value());
+        }
+        QVERIFY(!QFileInfo::exists(space.root() + "/Quenela_V_E_C/D_e_m/brouillons"));
+        QCOMPARE(fixture::browserCalls(),
+                 QStringList{space.publicBaseUrl() + "/Quenela_V_E_C/D_e_m/_Tablematieres.html"});
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+        QVERIFY(!client.connected());
+        QCOMPARE(space.journal().count("USER orvane"), 1);
+    }
+
+    void uploadOfAMissingFolderStillOpensTheBrowser() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, "/nulle/part/", "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::Done);
+        QVERIFY(out.filesSent.isEmpty());
+        QVERIFY(client.connected()); // nothing listed: the design leaves it connected
+        QCOMPARE(fixture::browserCalls().size(), 1);
+    }
+
+    void transferFailures_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("connection dropped during the upload") << "cut";
+        QTest::newRow("remote folder missing") << "missing";
+        QTest::newRow("server down") << "down";
+    }
+    void transferFailures() {
+        QFETCH(QString, how);
+        LocalWebSpace::Options o;
+        o.cutUploadAfterBytes = how == "cut" ? 4096 : 0;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        if (how != "missing")
+            QDir().mkpath(space.root() + "/Quenela_A_B_C/D");
+        QTemporaryDir pupil;
+        writeFile(pupil.path() + "/gros.jpg", QByteArray(4 * 1024 * 1024, 'x'));
+        const QByteArray before = readFile(pupil.path() + "/gros.jpg");
+        if (how == "down")
+            space.stop();
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status,
+                 how == "down" ? UploadOutcome::ConnectionFailed : UploadOutcome::TransferFailed);
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        if (how != "down")
+            QVERIFY2(Dialogs::lastMessage().startsWith("Échec de l'envoi de « gros.jpg »"),
+                     qPrintable(Dialogs::lastMessage()));
+        QVERIFY(fixture::browserCalls().isEmpty());
+        QCOMPARE(readFile(pupil.path() + "/gros.jpg"), before); // nothing local is lost
+    }
+
+    void settingsFileAsDeployed() {
+        {
+            QSettings q(fixture::configHome().path() + "/Orvane/Orvane_Maitre.conf",
+                        QSettings::IniFormat);
+            q.clear();
+            q.setValue("publication/hote", "ftp.ecole.fr:2121");
+            q.setValue("publication/utilisateur", "classe");
+            q.setValue("publication/adresse_publique", "http://www.ecole.fr/");
+            q.setValue("publication/tls_obligatoire", true);
+            q.setValue("programmes/navigateur", "/usr/bin/firefox");
+            q.setValue("programmes/page_aide", "/srv/aide.htm");
+        }
+        QCOMPARE(settingsFilePath(), fixture::configHome().path() + "/Orvane/Orvane_Maitre.conf");
+        const PublicationSettings s = PublicationSettings::load();
+        QCOMPARE(s.host, QString("ftp.ecole.fr"));
+        QCOMPARE(s.port, 2121);
+        QCOMPARE(s.user, QString("classe"));
+        QCOMPARE(s.publicUrl, QString("http://www.ecole.fr"));
+        QVERIFY(s.requireTls);
+        QCOMPARE(s.browser, QString("/usr/bin/firefox"));
+        QCOMPARE(helpPageAddress(), QString("file:///srv/aide.htm"));
+    }
+
+    void settingsDialog_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("good") << "ftp.ecole.fr"
+                              << "http://www.ecole.fr/"
+                              << "";
+        QTest::newRow("host with a path") << "ftp.ecole.fr/x"
+                                          << "http://www.ecole.fr"
+                                          << "Le serveur FTP";
+        QTest::newRow("bad port") << "ftp.ecole.fr:99999"
+                                  << "http://www.ecole.fr"
+                                  << "Le serveur FTP";
+        QTest::newRow("address without scheme") << "ftp.ecole.fr"
+                                                << "www.ecole.fr"
+                                                << "L'adresse publique";
+    }
+    void settingsDialog() {
+        QFETCH(QString, host);
+        QFETCH(QString, url);
+        QFETCH(QString, message);
+        PublicationSettings{}.save();
+        PublicationSettingsDialog d;
+        d.findChild<QLineEdit*>("hote")->setText(host);
+        d.findChild<QLineEdit*>("utilisateur")->setText("classe");
+        d.findChild<QLineEdit*>("motDePasse")->setText("secret");
+        d.findChild<QLineEdit*>("adressePublique")->setText(url);
+        QCOMPARE(d.save(), message.isEmpty());
+        const QString conf = QString::fromUtf8(readFile(settingsFilePath()));
+        QVERIFY(!conf.contains("secret"));
+        if (message.isEmpty()) {
+            QCOMPARE(PublicationSettings::load().publicUrl, QString("http://www.ecole.fr"));
+            bool ok = false;
+            QCOMPARE(ftppassword::obtain(nullptr, "classe", "ftp.ecole.fr", &ok),
+                     QString("secret"));
+            QVERIFY(Dialogs::askedPrompts().isEmpty());
+            QVERIFY(d.findChild<QLineEdit*>("motDePasse")->text().isEmpty());
+        } else {
+            QVERIFY(Dialogs::lastMessage().startsWith(message));
+            QVERIFY(PublicationSettings::load().host.isEmpty());
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    fixture::configHome();
+    QApplication app(argc, argv);
+    TestPublication t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_publication.moc"
