@@ -543,10 +543,16 @@ void TForm1::Button9Click() {
                              "tablette ou son ordi au travers l'application \"Orvane\"-lecteur"));
     Edit4->setText(m_registry ? m_registry->Label1->text() : QString());
     Edit7->setText(m_registry ? m_registry->Edit10->text() : QString());
-    const UploadOutcome outcome = publishPupilFolder(this, IdFTP1, Edit4->text(), Edit7->text());
+    UploadOutcome outcome;
+    try {
+        outcome = publishPupilFolder(this, IdFTP1, Edit4->text(), Edit7->text());
+    } catch (const std::exception& e) {
+        showError(e);
+        return;
+    }
     ListBox1->addItems(outcome.filesSent);
     ListBox2->addItems(outcome.entriesSkipped);
-    for (const QString& path : outcome.remotePaths)
+    for (const QString& path : std::as_const(outcome.remotePaths))
         Memo2->appendPlainText(path);
     // A failed connection or transfer leaves the program running, waiting page shown.
     if (outcome.status != UploadOutcome::Done)
