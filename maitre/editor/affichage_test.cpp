@@ -208,6 +208,12 @@ void TForm1::createControls() {
     place(ListBox2, 1024, 624, {465, 177});
     ListBox2->hide();
 
+    // The bar overlaps the highlight box in the design: the box stays clickable.
+    CheckBox3->raise();
+    for (QPushButton* b :
+         {Button2, Button3, Button4, Button5, Button6, Button7, Button11, Button12})
+        styleFont(b, 11, false);
+
     auto sizeButton = [this](QPushButton* b, int& field, int step, QLineEdit* edit,
                              const NumberField& nf) {
         connect(b, &QPushButton::clicked, this,
@@ -272,6 +278,8 @@ void TForm1::FormCreate() {
                                                        : QSize(1366, 1100));
     dispX = screen.width();
     dispY = screen.height();
+    // The whole screen also where no window manager maximises windows.
+    resize(dispX, dispY);
     setWindowState(windowState() | Qt::WindowMaximized);
     coefAffVertic = static_cast<float>(dispY) / 1100.0f;
     coefAffHoriz = static_cast<float>(dispX) / 1366.0f;
