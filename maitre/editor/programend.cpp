@@ -12,10 +12,17 @@ std::function<void()>& hook() {
 } // namespace
 
 void endProgram() {
+    // Quitting closes the windows, and closing the editor ends the program:
+    // the inner call has nothing left to do.
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
     if (hook())
         hook()();
     else
         QCoreApplication::quit();
+    ending = false;
 }
 
 void setEndProgramHook(std::function<void()> h) {

@@ -32,19 +32,20 @@ int main(int argc, char** argv) {
     Dialogs::setTestMode(true); // no start-up message box in the picture
 
     const QString reserve = reserveFolder();
-    const QString pupil = workspaceRoot() + QStringLiteral("/LYON_ECOLE_CM1/lecteurs/Dupont_Jean_jean@x.fr/");
+    const QString pupil =
+        workspaceRoot() + QStringLiteral("/LYON_ECOLE_CM1/lecteurs/Dupont_Jean_jean@x.fr/");
     QDir().mkpath(pupil);
     for (const char* name : {"style.css", "fond.jpg"}) {
         QFile::remove(pupil + QLatin1String(name));
         QFile::copy(reserve + QLatin1String(name), pupil + QLatin1String(name));
     }
     QFile::remove(pupil + QStringLiteral("Le loup.jpg"));
-    QFile::copy(reserve + QStringLiteral("Cartes/carte.jpg"), pupil + QStringLiteral("Le loup.jpg"));
-    const QStringList text = {
-        QStringLiteral("Le petit loup joue dans la forêt avec ses amis."),
-        QStringLiteral("Il court, il saute et il chante une chanson."),
-        QStringLiteral("Le soir, il rentre chez lui et il dort."),
-        QStringLiteral("Demain, il partira encore à l'aventure !")};
+    QFile::copy(reserve + QStringLiteral("Cartes/carte.jpg"),
+                pupil + QStringLiteral("Le loup.jpg"));
+    const QStringList text = {QStringLiteral("Le petit loup joue dans la forêt avec ses amis."),
+                              QStringLiteral("Il court, il saute et il chante une chanson."),
+                              QStringLiteral("Le soir, il rentre chez lui et il dort."),
+                              QStringLiteral("Demain, il partira encore à l'aventure !")};
     const QString page = pupil + QStringLiteral("Le loup.html");
     writePageLines(page, buildTextPage(readLines(reserve + QStringLiteral("entete.html")),
                                        QStringLiteral("Le loup.jpg"), keptTextLines(text),

@@ -497,6 +497,22 @@ private slots:
         QCOMPARE(m_ends, 1);
     }
 
+    void closingLeavesTheEventLoop() {
+        Workspace ws;
+        TForm1* ed = ws.open();
+        ed->show();
+        setEndProgramHook({});
+        QTimer::singleShot(0, ed, [ed] { ed->close(); });
+        QTimer guard; // only when the close did not end the loop
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(5); });
+        guard.start(60000);
+        const int code = QApplication::exec();
+        setEndProgramHook([this] { ++m_ends; });
+        QCOMPARE(code, 0);
+        QVERIFY(!ed->isVisible());
+    }
+
     // ------------------------------------------------ borders and highlight
 
     void borders_data() {
