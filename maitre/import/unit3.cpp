@@ -54,9 +54,10 @@ W* make(QWidget* parent, const char* name, const QString& text, const QRect& geo
     return w;
 }
 
+// The design's font sizes are device-independent pixels.
 void setPoints(QWidget* w, int points, bool bold) {
     QFont font = w->font();
-    font.setPointSize(points);
+    font.setPixelSize(points);
     font.setBold(bold);
     w->setFont(font);
 }
@@ -77,7 +78,7 @@ QPixmap stepBanner() {
     QPainter painter(&banner);
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
-    font.setPixelSize(22);
+    font.setPixelSize(18);
     font.setBold(true);
     painter.setFont(font);
     const int width = banner.width() / int(steps.size());
