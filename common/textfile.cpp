@@ -93,6 +93,16 @@ QByteArray encodeAnsi(const QString& text) {
 }
 
 QString toHtmlAnsiSafe(const QString& text) {
+    // Most lines hold only code-page characters: they come back as they are.
+    bool clean = true;
+    for (QChar c : text) {
+        if (c.isSurrogate() || !isAnsiEncodable(c.unicode())) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return text;
     QString out;
     out.reserve(text.size());
     for (char32_t cp : text.toUcs4()) {

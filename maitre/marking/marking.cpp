@@ -76,25 +76,6 @@ Paire paire(const char16_t* src, const char16_t* dest) {
     return {QString::fromUtf16(src), QString::fromUtf16(dest)};
 }
 
-// Placeholders of the line scanner: punctuation kept out of the way of the
-// syllable cutter (glued to the word) or of the last-letter rule (a word of
-// its own, hence the leading space).
-const std::vector<Paire>& placeholdersIn(bool muet) {
-    static const std::vector<Paire> syllabes = {paire(u"-", u"#4"), paire(u",", u"#1"),
-                                                paire(u".", u"#2"), paire(u":", u"#3")};
-    static const std::vector<Paire> muets = {paire(u"-", u" #4"), paire(u",", u" #1"),
-                                             paire(u".", u" #2"), paire(u":", u" #3")};
-    return muet ? muets : syllabes;
-}
-
-const std::vector<Paire>& placeholdersOut(bool muet) {
-    static const std::vector<Paire> syllabes = {paire(u"#4", u"-"), paire(u"#1", u","),
-                                                paire(u"#2", u"."), paire(u"#3", u":")};
-    static const std::vector<Paire> muets = {paire(u" #4", u"-"), paire(u" #1", u","),
-                                             paire(u" #2", u"."), paire(u" #3", u":")};
-    return muet ? muets : syllabes;
-}
-
 // Syllables joined by "-", the way the per-word step joins them: each item
 // followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
 // colour variant every dash is then a colour switch.
@@ -179,6 +160,87 @@ QString pageError(const QString& what) {
 
 } // namespace
 
+namespace detail {
+
+// Placeholders of the line scanner: punctuation kept out of the way of the
+// syllable cutter (glued to the word) or of the last-letter rule (a word of
+// its own, hence the leading space). In: "-" "," "." ":" become "#4" "#1"
+// "#2" "#3"; out: the reverse. One pass each gives what the four replacements
+// in turn give, since no placeholder holds a mark and no two can overlap.
+QString placeholdersIn(const QString& s, bool muet) {
+    auto code = [](QChar c) -> char16_t {
+        switch (c.unicode()) {
+        case u'-':
+            return u'4';
+        case u',':
+            return u'1';
+        case u'.':
+            return u'2';
+        case u':':
+            return u'3';
+        default:
+            return 0;
+        }
+    };
+    qsizetype first = 0;
+    while (first < s.size() && !code(s[first]))
+        ++first;
+    if (first == s.size())
+        return s;
+    QString out;
+    out.reserve(s.size() + 64);
+    out.append(QStringView(s).first(first));
+    for (qsizetype i = first; i < s.size(); ++i) {
+        if (const char16_t d = code(s[i])) {
+            if (muet)
+                out += QLatin1Char(' ');
+            out += QLatin1Char('#');
+            out += QChar(d);
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+QString placeholdersOut(const QString& s, bool muet) {
+    auto mark = [](QChar d) -> char16_t {
+        switch (d.unicode()) {
+        case u'4':
+            return u'-';
+        case u'1':
+            return u',';
+        case u'2':
+            return u'.';
+        case u'3':
+            return u':';
+        default:
+            return 0;
+        }
+    };
+    qsizetype hash = s.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return s;
+    const qsizetype lead = muet ? 1 : 0; // the space before the code
+    QString out;
+    out.reserve(s.size());
+    qsizetype from = 0;
+    for (; hash >= 0; hash = s.indexOf(QLatin1Char('#'), hash + 1)) {
+        if (hash + 1 >= s.size() || hash < lead || hash - lead < from)
+            continue;
+        const char16_t m = mark(s[hash + 1]);
+        if (!m || (muet && s[hash - 1] != u' '))
+            continue;
+        out.append(QStringView(s).mid(from, hash - lead - from));
+        out += QChar(m);
+        from = hash + 2;
+    }
+    out.append(QStringView(s).mid(from));
+    return out;
+}
+
+} // namespace detail
+
 const std::array<QString, 5> kCouleurs = {QStringLiteral("</FONT><FONT color=\"green\">"),
                                           QStringLiteral("</FONT><FONT color=\"blue\">"),
                                           QStringLiteral("</FONT><FONT color=\"black\">"),
@@ -245,12 +307,12 @@ bool consonneFinale2(QChar c) {
 
 std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
     const bool muet = kind == MarquageMots::LettresMuettes;
-    const QString phrase = replaceAll(trimAnsi(pageLine), placeholdersIn(muet));
+    const QString phrase = detail::placeholdersIn(trimAnsi(pageLine), muet);
     if (phrase.isEmpty())
         return std::nullopt;
 
     QString ligne;
-    ligne.reserve(phrase.size() * (kind == MarquageMots::SyllabesCouleurs ? 12 : 2));
+    ligne.reserve(phrase.size() * (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
     const QStringView text(phrase);
     qsizetype motDebut = 0, motLongueur = 0; // the word being collected
     auto finishWord = [&](QChar before) {
@@ -278,7 +340,7 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
         }
     }
     finishWord(QLatin1Char(' '));
-    return replaceAll(ligne, placeholdersOut(muet));
+    return detail::placeholdersOut(ligne, muet);
 }
 
 BornesPage bornesPage(const QStringList& lines) {

@@ -75,4 +75,11 @@ QString phrasesEnCouleurs(const QString& text);
 // One line with every occurrence of motChe outside tags in red bold.
 QString sonEnRelief(const QString& line, const QString& motChe);
 
+namespace detail {
+// The scanner's placeholders in and out, in one pass each (muet: the
+// silent-letter forms with a leading space).
+QString placeholdersIn(const QString& s, bool muet);
+QString placeholdersOut(const QString& s, bool muet);
+} // namespace detail
+
 } // namespace orvane

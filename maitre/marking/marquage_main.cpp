@@ -106,11 +106,21 @@ int page(const QString& marquage, const QString& fichier) {
     try {
         const QStringList lines = orvane::readLines(fichier);
         const QStringList marked = orvane::construirePage(m, lines, son);
-        for (const QString& l : marked) {
-            QByteArray bytes = orvane::encodeAnsi(orvane::toHtmlAnsiSafe(l));
-            bytes += "\r\n";
+        // Encoded in blocks: one converter per block rather than per line,
+        // and never the whole page twice in memory.
+        QString block;
+        auto flush = [&block] {
+            const QByteArray bytes = orvane::encodeAnsi(block);
             std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+            block.clear();
+        };
+        for (const QString& l : marked) {
+            block += orvane::toHtmlAnsiSafe(l);
+            block += QLatin1String("\r\n");
+            if (block.size() >= 256 * 1024)
+                flush();
         }
+        flush();
     } catch (const orvane::FileError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

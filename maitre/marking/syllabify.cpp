@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -48,10 +50,16 @@ void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
     // Positions follow the word framed by a border character at both ends:
     // w[1] and w[n + 1] are borders (code 0, in no class), w[k] = s[k - 2].
     const qsizetype n = s.size() + 1;
-    const char16_t* text = reinterpret_cast<const char16_t*>(s.utf16());
-    auto at = [text, n](qsizetype k) -> char16_t {
-        return (k >= 2 && k <= n) ? text[k - 2] : char16_t(0);
-    };
+    constexpr qsizetype kSmall = 128;
+    char16_t small[kSmall + 3];
+    thread_local std::u16string large;
+    char16_t* w = small;
+    if (s.size() > kSmall) {
+        large.resize(std::size_t(s.size()) + 3);
+        w = large.data();
+    }
+    w[0] = w[1] = w[n + 1] = 0; // w[0] is never read as a letter
+    std::memcpy(w + 2, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
     auto append = [&items](qsizetype from, qsizetype to) { // w[from..to]
         items.push_back({false, from - 2, to - from + 1});
     };
@@ -60,7 +68,7 @@ void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
     qsizetype i = 2; // letter examined
     while (i <= n) {
         int hyphen = 0; // 1: cut before w[i]; 2: cut after it
-        const char16_t c = at(i), p = at(i - 1), x = at(i + 1);
+        const char16_t c = w[i], p = w[i - 1], x = w[i + 1];
         const std::uint8_t cc = classOf(c), cp = classOf(p), cx = classOf(x);
         if ((cc & kConsonant) && x == c)
             hyphen = 2;
@@ -99,7 +107,7 @@ void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
         }
         ++i;
     }
-    if (j == n && !items.empty() && (classOf(at(n)) & kConsonant))
+    if (j == n && !items.empty() && (classOf(w[n]) & kConsonant))
         ++items.back().length; // the lone final consonant joins the last item
     else
         append(j, n); // empty when j = n + 1
@@ -108,15 +116,24 @@ void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
 void Syllabify(QStringList& Syllables, QString s) {
     thread_local std::vector<SyllableItem> items;
     syllableItems(s, items);
-    Syllables.clear();
-    Syllables.reserve(qsizetype(items.size()));
-    for (const SyllableItem& item : items) {
-        if (item.dash) {
-            QString dashed(1, QLatin1Char('-'));
-            dashed += QStringView(s).mid(item.start, item.length);
-            Syllables.append(dashed);
-        } else
-            Syllables.append(s.mid(item.start, item.length));
+    // The list is emptied and refilled; strings that the caller's list already
+    // holds are written over in place, so a list reused word after word costs
+    // no allocation once it has grown.
+    const qsizetype count = qsizetype(items.size());
+    if (Syllables.size() > count)
+        Syllables.resize(count);
+    while (Syllables.size() < count)
+        Syllables.append(QString());
+    const QChar* letters = s.constData();
+    for (qsizetype k = 0; k < count; ++k) {
+        const SyllableItem& item = items[std::size_t(k)];
+        QString& out = Syllables[k];
+        const qsizetype dash = item.dash ? 1 : 0;
+        out.resize(dash + item.length);
+        QChar* d = out.data();
+        if (dash)
+            d[0] = QLatin1Char('-');
+        std::memcpy(d + dash, letters + item.start, std::size_t(item.length) * sizeof(QChar));
     }
 }
 

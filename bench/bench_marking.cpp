@@ -1,0 +1,167 @@
+// Speed of the marking engine: the syllable splitter over a French word list,
+// each marking on pages of growing length, one keystroke of sound emphasis
+// with its file moves, and the one-pass replacement against the loop that
+// searches again from the start.
+//
+//   bench_marking                         run the benchmarks
+//   bench_marking --ecrire-page F N       write a test page of N words to F
+#include "markingcycle.h"
+#include "syllabify.h"
+#include "textfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+const QStringList& frenchWords() {
+    static const QStringList words = [] {
+        QFile f(QStringLiteral("/usr/share/dict/french"));
+        QStringList list;
+        if (f.open(QIODevice::ReadOnly))
+            list = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (list.isEmpty()) // no word list installed: a small stand-in
+            list = QStringList{QStringLiteral("chocolat"), QStringLiteral("photographe"),
+                               QStringLiteral("instruction"), QStringLiteral("oiseau")};
+        return list;
+    }();
+    return words;
+}
+
+// A text page of about `count` words: twelve words a line, punctuation now
+// and then, as the import writes it.
+QStringList testPage(int count) {
+    const QStringList& words = frenchWords();
+    QStringList lines{QStringLiteral("<html><body>"), QStringLiteral("<!--DEBUT-->"),
+                      QStringLiteral("<img src=\"chat.jpg\"  width=\"70\" height= \"70\">")};
+    quint32 seed = 12345;
+    QString line;
+    for (int i = 1; i <= count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        line += words[qsizetype((seed >> 8) % quint32(words.size()))];
+        static const char* const marks[] = {" ",  " ",  " ",   " ",   " ",
+                                            ", ", ". ", " ! ", " ? ", ": "};
+        line += QLatin1String(marks[(seed >> 4) % 10]);
+        if (i % 12 == 0) {
+            lines.append(line + QStringLiteral("<br>"));
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line + QStringLiteral("<br>"));
+    lines << QStringLiteral("<!--FIN-->") << QStringLiteral("</body></html>");
+    return lines;
+}
+
+const QStringList& cachedPage(int count) {
+    static std::map<int, QStringList> pages;
+    auto it = pages.find(count);
+    if (it == pages.end())
+        it = pages.emplace(count, testPage(count)).first;
+    return it->second;
+}
+
+void BM_Syllabify(benchmark::State& state) {
+    const QStringList& words = frenchWords();
+    QStringList syllables;
+    for (auto _ : state) {
+        for (const QString& w : words) {
+            orvane::Syllabify(syllables, w);
+            benchmark::DoNotOptimize(syllables.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_Syllabify)->Unit(benchmark::kMillisecond);
+
+// The cutting alone, as the markings use it (no string per syllable).
+void BM_SyllableItems(benchmark::State& state) {
+    const QStringList& words = frenchWords();
+    std::vector<orvane::SyllableItem> items;
+    for (auto _ : state) {
+        for (const QString& w : words) {
+            orvane::syllableItems(w, items);
+            benchmark::DoNotOptimize(items.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_SyllableItems)->Unit(benchmark::kMillisecond);
+
+void BM_Marking(benchmark::State& state) {
+    const auto m = orvane::Marquage(state.range(0));
+    const int count = int(state.range(1));
+    const QStringList& page = cachedPage(count);
+    for (auto _ : state) {
+        QStringList out = orvane::construirePage(m, page, QStringLiteral("ou"));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetComplexityN(count);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void markingArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"marquage", "mots"});
+    for (int m = 0; m <= int(orvane::Marquage::Son); ++m)
+        for (int words : {1000, 10000, 100000})
+            b->Args({m, words});
+}
+BENCHMARK(BM_Marking)->Apply(markingArgs)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the sound field: build, write, move, and the marker lines.
+void BM_SoundKeystroke(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cheminW = dir.path() + QLatin1Char('/');
+    const QString pagePath = cheminW + QStringLiteral("Texte.html");
+    const QStringList& page = cachedPage(1000);
+    orvane::writeLines(pagePath, page);
+    QStringList css(71);
+    const QString sounds[2] = {QStringLiteral("o"), QStringLiteral("ou")};
+    int k = 0;
+    for (auto _ : state)
+        orvane::appliquerMarquage(cheminW, pagePath, page, orvane::Marquage::Son, css, false,
+                                  sounds[k++ % 2]);
+}
+BENCHMARK(BM_SoundKeystroke)->Unit(benchmark::kMicrosecond);
+
+QString manyDashes() {
+    return QStringLiteral("ab-").repeated(10000);
+}
+
+void BM_ReplaceOnePass(benchmark::State& state) {
+    const QString line = manyDashes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            orvane::AnsiReplaceStr(line, QStringLiteral("-"), QStringLiteral("#4")).size());
+}
+BENCHMARK(BM_ReplaceOnePass)->Unit(benchmark::kMicrosecond);
+
+void BM_ReplaceRestartLoop(benchmark::State& state) {
+    const QString line = manyDashes();
+    const QString src = QStringLiteral("-"), dest = QStringLiteral("#4");
+    for (auto _ : state) {
+        QString s = line;
+        for (qsizetype p = s.indexOf(src); p >= 0; p = s.indexOf(src))
+            s = s.left(p) + dest + s.mid(p + src.size());
+        benchmark::DoNotOptimize(s.size());
+    }
+}
+BENCHMARK(BM_ReplaceRestartLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--ecrire-page") == 0) {
+        orvane::writeHtmlLines(QString::fromLocal8Bit(argv[2]), testPage(std::atoi(argv[3])));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+// Arbitrary UTF-16 text through the syllable splitter, the line scanner and
+// the five markings. First byte: bit 0 frames the text as a page (start and
+// end markers), the rest is the text, two bytes per code unit.
+#include "marking.h"
+#include "syllabify.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// The replacement loop that searches again from the start after each
+// replacement; the one-pass routines must give the same for the pairs used.
+QString restartLoop(QString s, const QString& src, const QString& dest) {
+    if (src.isEmpty())
+        return s;
+    for (qsizetype p = s.indexOf(src); p >= 0; p = s.indexOf(src))
+        s = s.left(p) + dest + s.mid(p + src.size());
+    return s;
+}
+
+QString sequential(QString s, std::initializer_list<const char16_t*> pairs) {
+    for (auto it = pairs.begin(); it != pairs.end(); it += 2)
+        s = restartLoop(s, QString::fromUtf16(it[0]), QString::fromUtf16(it[1]));
+    return s;
+}
+
+void checkReplacements(const QString& text) {
+    using orvane::detail::placeholdersIn;
+    using orvane::detail::placeholdersOut;
+    if (placeholdersIn(text, false) !=
+            sequential(text, {u"-", u"#4", u",", u"#1", u".", u"#2", u":", u"#3"}) ||
+        placeholdersIn(text, true) !=
+            sequential(text, {u"-", u" #4", u",", u" #1", u".", u" #2", u":", u" #3"}) ||
+        placeholdersOut(text, false) !=
+            sequential(text, {u"#4", u"-", u"#1", u",", u"#2", u".", u"#3", u":"}) ||
+        placeholdersOut(text, true) !=
+            sequential(text, {u" #4", u"-", u" #1", u",", u" #2", u".", u" #3", u":"}))
+        __builtin_trap();
+    static const char16_t* const pairs[][2] = {
+        {u"-", u"#4"},  {u",", u"#1"},    {u".", u"#2"},       {u":", u"#3"},  {u"-", u" #4"},
+        {u",", u" #1"}, {u".", u" #2"},   {u":", u" #3"},      {u"#4", u"-"},  {u"#1", u","},
+        {u"#2", u"."},  {u"#3", u":"},    {u" #4", u"-"},      {u" #1", u","}, {u" #2", u"."},
+        {u" #3", u":"}, {u"-", u"#7"},    {u"\u00AB", u"-#6"}, {u"!", u"-#4"}, {u"?", u"-#1"},
+        {u".", u"-#2"}, {u"...", u"-#5"}, {u"\u2026", u"-#5"}, {u"#6", u"\""}, {u"#5", u"..."}};
+    for (const auto& pair : pairs) {
+        const QString src = QString::fromUtf16(pair[0]);
+        const QString dest = QString::fromUtf16(pair[1]);
+        if (orvane::AnsiReplaceStr(text, src, dest) != restartLoop(text, src, dest))
+            __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const std::uint8_t mode = data[0];
+    std::vector<char16_t> units((size - 1) / 2);
+    if (!units.empty())
+        std::memcpy(units.data(), data + 1, units.size() * 2);
+    const QString text = QString::fromUtf16(units.data(), qsizetype(units.size()));
+
+    QStringList syllables;
+    orvane::Syllabify(syllables, text);
+    if (syllables.isEmpty())
+        __builtin_trap();
+    for (auto kind : {orvane::MarquageMots::SyllabesCouleurs, orvane::MarquageMots::SyllabesTirets,
+                      orvane::MarquageMots::LettresMuettes})
+        (void)orvane::MiseCouleur(text, kind);
+    if (text.size() <= 512)
+        checkReplacements(text);
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (mode & 1) {
+        lines.prepend(QStringLiteral("<img src=\"logo.jpg\"  width=\"70\" height= \"70\">"));
+        lines.prepend(QStringLiteral("<!--DEBUT-->"));
+        lines.append(QStringLiteral("<!--FIN-->"));
+    }
+    const QString son = lines.first().left(8);
+    for (auto m : {orvane::Marquage::SyllabesCouleurs, orvane::Marquage::SyllabesTirets,
+                   orvane::Marquage::LettresMuettes, orvane::Marquage::PhrasesCouleurs,
+                   orvane::Marquage::Son}) {
+        try {
+            (void)orvane::construirePage(m, lines, son);
+        } catch (const orvane::PageError&) {
+            if (mode & 1)
+                __builtin_trap(); // a framed page is always accepted
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,430 @@
+#include "marking.h"
+
+#include <QTest>
+
+using namespace orvane;
+
+namespace {
+
+// The replacement loop that searches again from the start after every
+// replacement: the reference the one-pass routines must agree with.
+QString restartLoop(QString s, const QString& src, const QString& dest) {
+    if (src.isEmpty())
+        return s;
+    for (qsizetype p = s.indexOf(src); p >= 0; p = s.indexOf(src))
+        s = s.left(p) + dest + s.mid(p + src.size());
+    return s;
+}
+
+const QString R = uR"(<FONT color="red">)"_qs;
+const QString G = uR"(</FONT><FONT color="green">)"_qs;
+const QString B = uR"(</FONT><FONT color="blue">)"_qs;
+const QString K = uR"(</FONT><FONT color="black">)"_qs;
+const QString O = uR"(</FONT><FONT color="orange">)"_qs;
+const QString F = u"</FONT>"_qs;
+
+// A page as the import writes it, with indented head and foot lines.
+QStringList page(const QStringList& body) {
+    QStringList lines{u"<html>"_qs, u"  <body>"_qs, u"\t<!--DEBUT-->"_qs,
+                      uR"(  <img src="chat.jpg"  width="70" height= "70">)"_qs};
+    lines += body;
+    lines += QStringList{u"  <!--FIN-->"_qs, u"\t</body>  "_qs, u"</html>"_qs};
+    return lines;
+}
+
+const QStringList kHead{u"<html>"_qs, u"<body>"_qs, u"<!--DEBUT-->"_qs,
+                        uR"(<img src="chat.jpg"  width="70" height= "70">)"_qs};
+const QStringList kTail{u"<!--FIN-->"_qs, u"</body>"_qs, u"</html>"_qs};
+
+} // namespace
+
+class TestMarking : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replaceStr_data();
+    void replaceStr();
+    void replaceStrPaire();
+    void placeholders_data();
+    void placeholders();
+    void colourCycle();
+    void trim();
+
+    void demontage_data();
+    void demontage();
+    void silentLetters_data();
+    void silentLetters();
+    void wordList();
+
+    void scanner_data();
+    void scanner();
+
+    void wordPage();
+    void refusedPage_data();
+    void refusedPage();
+
+    void sentences_data();
+    void sentences();
+    void sentencePage();
+
+    void sound_data();
+    void sound();
+    void soundPage();
+};
+
+void TestMarking::replaceStr_data() {
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("dest");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("dashes") << u"a-b-c"_qs << u"-"_qs << u"#4"_qs << u"a#4b#4c"_qs;
+    QTest::newRow("empty src") << u"a-b"_qs << QString() << u"x"_qs << u"a-b"_qs;
+    QTest::newRow("none") << u"abc"_qs << u"-"_qs << u"#4"_qs << u"abc"_qs;
+    QTest::newRow("all") << u"---"_qs << u"-"_qs << u" #4"_qs << u" #4 #4 #4"_qs;
+    // Texts where a code could be rebuilt across a replacement.
+    QTest::newRow("codes back, stray #") << u"##44#4"_qs << u"#4"_qs << u"-"_qs << u"#-4-"_qs;
+    QTest::newRow("spaced codes") << u"  #4 # #4"_qs << u" #4"_qs << u"-"_qs << u" - #-"_qs;
+    QTest::newRow("ellipsis code") << u"#5#55"_qs << u"#5"_qs << u"..."_qs << u"......5"_qs;
+    QTest::newRow("three dots") << u"a....b"_qs << u"..."_qs << u"-#5"_qs << u"a-#5.b"_qs;
+    QTest::newRow("guillemet") << u"«a»"_qs << u"«"_qs << u"-#6"_qs << u"-#6a»"_qs;
+    QTest::newRow("colour switch") << u"a-b"_qs << u"-"_qs << G << u"a"_qs + G + u"b"_qs;
+}
+
+void TestMarking::replaceStr() {
+    QFETCH(QString, s);
+    QFETCH(QString, src);
+    QFETCH(QString, dest);
+    QFETCH(QString, expected);
+    QCOMPARE(AnsiReplaceStr(s, src, dest), expected);
+    QCOMPARE(restartLoop(s, src, dest), expected);
+}
+
+void TestMarking::replaceStrPaire() {
+    QCOMPARE(AnsiReplaceStrPaire(u"a-b-c-d-e-f-g"_qs, u"-"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs,
+                                 u"5"_qs),
+             u"a1b2c3d4e5f1g"_qs);
+    QCOMPARE(AnsiReplaceStrPaire(u"abc"_qs, QString(), u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs),
+             u"abc"_qs);
+}
+
+// The scanner puts its placeholders in and out in one pass; that must be
+// what the four replacements in turn give.
+QString sequential(QString s, const QStringList& pairs) {
+    for (qsizetype i = 0; i < pairs.size(); i += 2)
+        s = restartLoop(s, pairs[i], pairs[i + 1]);
+    return s;
+}
+
+void TestMarking::placeholders_data() {
+    QTest::addColumn<QString>("s");
+    QTest::newRow("marks") << u"a-b,c.d:e--,,..::"_qs;
+    QTest::newRow("codes") << u"#4#1#2#3 #4 #1 #2 #3##44  #4# #5#"_qs;
+    QTest::newRow("mixed") << u" #-# ,#:4 1"_qs;
+    QTest::newRow("none") << u"abc"_qs;
+    QTest::newRow("empty") << QString();
+}
+
+void TestMarking::placeholders() {
+    QFETCH(QString, s);
+    const QStringList in{u"-"_qs, u"#4"_qs, u","_qs, u"#1"_qs,
+                         u"."_qs, u"#2"_qs, u":"_qs, u"#3"_qs};
+    const QStringList inMuet{u"-"_qs, u" #4"_qs, u","_qs, u" #1"_qs,
+                             u"."_qs, u" #2"_qs, u":"_qs, u" #3"_qs};
+    const QStringList out{u"#4"_qs, u"-"_qs, u"#1"_qs, u","_qs,
+                          u"#2"_qs, u"."_qs, u"#3"_qs, u":"_qs};
+    const QStringList outMuet{u" #4"_qs, u"-"_qs, u" #1"_qs, u","_qs,
+                              u" #2"_qs, u"."_qs, u" #3"_qs, u":"_qs};
+    QCOMPARE(detail::placeholdersIn(s, false), sequential(s, in));
+    QCOMPARE(detail::placeholdersIn(s, true), sequential(s, inMuet));
+    QCOMPARE(detail::placeholdersOut(s, false), sequential(s, out));
+    QCOMPARE(detail::placeholdersOut(s, true), sequential(s, outMuet));
+}
+
+void TestMarking::colourCycle() {
+    // Seven pieces: red, green, blue, black, orange, red, green.
+    QCOMPARE(cycleCouleurs(u"a-b-c-d-e-f-g"_qs),
+             R + u"a"_qs + G + u"b"_qs + B + u"c"_qs + K + u"d"_qs + O + u"e"_qs +
+                 uR"(</FONT><FONT color="red">)"_qs + u"f"_qs + G + u"g"_qs + F);
+    QCOMPARE(cycleCouleurs(u"un"_qs), R + u"un"_qs + F);
+}
+
+void TestMarking::trim() {
+    QCOMPARE(trimAnsi(u"\t \x01 a b\r\n "_qs), u"a b"_qs);
+    // Only codes 32 and below: a no-break space stays.
+    QCOMPARE(trimAnsi(u"\u00A0a\u00A0"_qs), u"\u00A0a\u00A0"_qs);
+    QCOMPARE(trimAnsi(u"  "_qs), QString());
+}
+
+void TestMarking::demontage_data() {
+    QTest::addColumn<QString>("mot");
+    QTest::addColumn<QString>("couleurs");
+    QTest::addColumn<QString>("tirets");
+
+    QTest::newRow("six syllables")
+        << u"extraordinaire"_qs
+        << R + u"ex"_qs + G + u"tra"_qs + B + u"or"_qs + K + u"di"_qs + O + u"nai"_qs +
+               uR"(</FONT><FONT color="red">)"_qs + u"re"_qs + F
+        << u"ex-tra-or-di-nai-re"_qs;
+    QTest::newRow("one syllable: no switch") << u"chat"_qs << R + u"chat"_qs + F << u"chat"_qs;
+    QTest::newRow("seventh syllable green")
+        << u"papapapapapapa"_qs
+        << R + u"pa"_qs + G + u"pa"_qs + B + u"pa"_qs + K + u"pa"_qs + O + u"pa"_qs +
+               uR"(</FONT><FONT color="red">)"_qs + u"pa"_qs + G + u"pa"_qs + F
+        << u"pa-pa-pa-pa-pa-pa-pa"_qs;
+    QTest::newRow("placeholder in last syllable")
+        << u"dort#2"_qs << R + u"dor"_qs + G + u"t#2"_qs + F << u"dor-t#2"_qs;
+    // "+" is an item "-" of its own: three dashes, two empty colours.
+    QTest::newRow("plus inside") << u"pa+ta"_qs << R + u"pa"_qs + G + B + K + u"ta"_qs + F
+                                 << u"pa---ta"_qs;
+    // Empty first and last items are dropped by the trimming.
+    QTest::newRow("plus at both ends")
+        << u"+a+"_qs << R + G + B + u"a"_qs + K + O + F << u"--a--"_qs;
+}
+
+void TestMarking::demontage() {
+    QFETCH(QString, mot);
+    QFETCH(QString, couleurs);
+    QFETCH(QString, tirets);
+    QCOMPARE(demontageCouleurs(mot), couleurs);
+    QCOMPARE(demontageTirets(mot), tirets);
+}
+
+void TestMarking::silentLetters_data() {
+    QTest::addColumn<QString>("mot");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("listed") << u"chat"_qs << u"cha--t"_qs;
+    QTest::newRow("not listed with capital") << u"Chat"_qs << u"Chat"_qs;
+    QTest::newRow("nez: letter rule only") << u"nez"_qs << u"ne-z"_qs;
+    QTest::newRow("Nez listed") << u"Nez"_qs << u"Ne--z"_qs;
+    QTest::newRow("listed vowel ending") << u"thé"_qs << u"th--é"_qs;
+    QTest::newRow("listed s ending") << u"Abcès"_qs << u"Abcè--s"_qs;
+    QTest::newRow("all capitals listed") << u"FAUX"_qs << u"FAU--X"_qs;
+    QTest::newRow("capital X not listed") << u"PRIX"_qs << u"PRIX"_qs;
+    QTest::newRow("capital S") << u"AMIS"_qs << u"AMIS"_qs;
+    QTest::newRow("lone s") << u"s"_qs << u"-s"_qs;
+    QTest::newRow("a") << u"a"_qs << u"a"_qs;
+    QTest::newRow("final s") << u"amis"_qs << u"ami-s"_qs;
+    QTest::newRow("final x") << u"fixx"_qs << u"fix-x"_qs;
+    QTest::newRow("final c") << u"sac"_qs << u"sa-c"_qs;
+    QTest::newRow("final t not listed") << u"dort"_qs << u"dort"_qs;
+    QTest::newRow("apostrophe") << u"l'enfant"_qs << u"l'enfant"_qs;
+    QTest::newRow("placeholder word") << u"#4"_qs << u"#4"_qs;
+}
+
+void TestMarking::silentLetters() {
+    QFETCH(QString, mot);
+    QFETCH(QString, expected);
+    QCOMPARE(demontageMuet(mot), expected);
+}
+
+void TestMarking::wordList() {
+    const QStringList words = motsConsonneFinale();
+    QCOMPARE(words.size(), 524);
+    QCOMPARE(words.first(), u"Abcès"_qs);
+    QCOMPARE(words.last(), u"zénith"_qs);
+    QCOMPARE(QSet<QString>(words.begin(), words.end()).size(), 524);
+    for (const QString& w : words)
+        QVERIFY2(consonneFinale(w), qPrintable(w));
+    QVERIFY(consonneFinale(u"Bœufs"_qs));
+    QVERIFY(!consonneFinale(u"Boeufs"_qs));
+    QVERIFY(!consonneFinale(u"faux"_qs));
+    QVERIFY(!consonneFinale(QString()));
+    for (QChar c : u"bcfghlpwxz"_qs)
+        QVERIFY(consonneFinale2(c));
+    for (QChar c : u"BCXZsdtqé-"_qs)
+        QVERIFY(!consonneFinale2(c));
+}
+
+void TestMarking::scanner_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    const int C = int(MarquageMots::SyllabesCouleurs);
+    const int T = int(MarquageMots::SyllabesTirets);
+    const int M = int(MarquageMots::LettresMuettes);
+
+    QTest::newRow("colour: Le chat, dort.")
+        << C << u"Le chat, dort.<br>"_qs
+        << uR"( <FONT color="red">Le</FONT> <FONT color="red">chat,</FONT> <FONT color="red">dor</FONT><FONT color="green">t.</FONT><br>)"_qs;
+    QTest::newRow("colour: Le petit chat dort.")
+        << C << u"Le petit chat dort.<br>"_qs
+        << uR"( <FONT color="red">Le</FONT> <FONT color="red">pe</FONT><FONT color="green">tit</FONT> <FONT color="red">chat</FONT> <FONT color="red">dor</FONT><FONT color="green">t.</FONT><br>)"_qs;
+    QTest::newRow("colour: arc-en-ciel")
+        << C << u"C'est l'arc-en-ciel !<br>"_qs
+        << uR"( <FONT color="red">C'est</FONT> <FONT color="red">l'ar</FONT><FONT color="green">c-en-ciel</FONT><br>)"_qs;
+    QTest::newRow("dashes: Le petit chat dort.")
+        << T << u"Le petit chat dort.<br>"_qs << u" Le pe-tit chat dor-t.<br>"_qs;
+    QTest::newRow("dashes: arc-en-ciel")
+        << T << u"C'est l'arc-en-ciel !<br>"_qs << u" C'est l'ar-c-en-ciel<br>"_qs;
+    QTest::newRow("silent: dehors")
+        << M << u"Le petit chat dort dehors.<br>"_qs << u" Le peti--t cha--t dort dehor--s.<br>"_qs;
+    QTest::newRow("silent: prix fixe") << M << u"Un prix fixe, un nez, un sac.<br>"_qs
+                                       << u" Un pri--x fixe, un ne-z, un sa-c.<br>"_qs;
+    QTest::newRow("silent: vas-y") << M << u"Les enfants, mes amis : vas-y !<br>"_qs
+                                   << u" Le-s enfant-s, me-s ami-s: va-s-y<br>"_qs;
+
+    QTest::newRow("runs of spaces") << T << u"  un    deux <br>"_qs << u" un deux<br>"_qs;
+    QTest::newRow("tab glued to a word is trimmed") << T << u"un\t<br>"_qs << u" un<br>"_qs;
+    QTest::newRow("tab alone is an empty word") << T << u"un \t<br>"_qs << u" un <br>"_qs;
+    QTest::newRow("mark glued: before the word") << T << u"Oui!<br>"_qs << u"!Oui<br>"_qs;
+    QTest::newRow("mark after space: dropped") << T << u"Oui !<br>"_qs << u" Oui<br>"_qs;
+    QTest::newRow("semicolon and question mark") << T << u"a;b?c"_qs << u";a?b c"_qs;
+    QTest::newRow("tag only") << T << u"<br>"_qs << u"<br>"_qs;
+    QTest::newRow("tags kept, word before tag") << T << u"<b>ami</b>"_qs << u"<b> a-mi</b>"_qs;
+    QTest::newRow("separators inside a tag")
+        << T << uR"(<a href="x.y, z">)"_qs << uR"(<a href="x.y, z">)"_qs;
+    QTest::newRow("unclosed tag") << T << u"ami <br"_qs << u" a-mi<br"_qs;
+    QTest::newRow("no tag at end") << T << u"ami ami"_qs << u" a-mi a-mi"_qs;
+    QTest::newRow("marks only: empty line") << T << u"!?;"_qs << QString();
+    QTest::newRow("silent: hyphen after a mark") << M << u"a!-b"_qs << u"!a--b"_qs;
+}
+
+void TestMarking::scanner() {
+    QFETCH(int, kind);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    const std::optional<QString> marked = MiseCouleur(line, MarquageMots(kind));
+    QVERIFY(marked.has_value());
+    QCOMPARE(*marked, expected);
+}
+
+void TestMarking::wordPage() {
+    // Blank body lines leave no line; head, logo and tail are trimmed and unmarked.
+    const QStringList lines = page({u"  Le chat.<br>"_qs, u"   \t"_qs, QString(), u"ami<br>"_qs});
+    QStringList expected = kHead;
+    expected << u" Le chat.<br>"_qs << u" a-mi<br>"_qs;
+    expected += kTail;
+    QCOMPARE(pageMotsMarques(lines, MarquageMots::SyllabesTirets), expected);
+    QCOMPARE(construirePage(Marquage::SyllabesTirets, lines), expected);
+
+    // A logo line that looks like text stays unmarked; the last end marker counts.
+    QStringList twoEnds = page({u"petit<br>"_qs, u"<!--FIN-->"_qs, u"petit<br>"_qs});
+    twoEnds[3] = u"petit"_qs;
+    const QStringList marked = construirePage(Marquage::SyllabesTirets, twoEnds);
+    QCOMPARE(marked[3], u"petit"_qs);
+    QCOMPARE(marked.mid(4, 3),
+             QStringList({u" pe-tit<br>"_qs, u"<!--FIN-->"_qs, u" pe-tit<br>"_qs}));
+}
+
+void TestMarking::refusedPage_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QStringList();
+    QTest::newRow("no start marker") << QStringList{u"a"_qs, u"<!--FIN-->"_qs};
+    QTest::newRow("no end marker") << QStringList{u"<!--DEBUT-->"_qs, u"logo"_qs, u"a"_qs};
+    QTest::newRow("end marker only before start")
+        << QStringList{u"<!--FIN-->"_qs, u"<!--DEBUT-->"_qs, u"logo"_qs, u"a"_qs};
+    QTest::newRow("end marker as logo line") << QStringList{u"<!--DEBUT-->"_qs, u"<!--FIN-->"_qs};
+    QTest::newRow("start marker last") << QStringList{u"a"_qs, u"<!--DEBUT-->"_qs};
+    QTest::newRow("marker case") << QStringList{u"<!--debut-->"_qs, u"l"_qs, u"<!--FIN-->"_qs};
+}
+
+void TestMarking::refusedPage() {
+    QFETCH(QStringList, lines);
+    for (Marquage m : {Marquage::SyllabesCouleurs, Marquage::SyllabesTirets,
+                       Marquage::LettresMuettes, Marquage::PhrasesCouleurs, Marquage::Son}) {
+        try {
+            construirePage(m, lines, u"ou"_qs);
+            QFAIL("page accepted");
+        } catch (const PageError& e) {
+            QVERIFY(e.message().contains(u"Le marquage est impossible"_qs));
+        }
+    }
+}
+
+void TestMarking::sentences_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two lines") << u"Le chat dort. Il rêve<br>de souris ! Et toi ?<br>"_qs
+                               << R + u"Le chat dort"_qs + G + u". Il rêve<br>de souris "_qs + B +
+                                      u"! Et toi "_qs + K + u"?<br>"_qs + F;
+    QTest::newRow("guillemets, hyphen, ellipsis")
+        << u"Il dit : « Peut-être… »<br>"_qs
+        << R + u"Il dit "_qs + G + u": "_qs + B + u"\" Peut-être"_qs + K + u"... "_qs + O +
+               u"\"<br>"_qs + F;
+    QTest::newRow("three full stops are three cuts")
+        << u"Attends..."_qs << R + u"Attends"_qs + G + u"."_qs + B + u"."_qs + K + u"."_qs + F;
+    QTest::newRow("sixth sentence red again")
+        << u"a.b.c.d.e.f"_qs
+        << R + u"a"_qs + G + u".b"_qs + B + u".c"_qs + K + u".d"_qs + O + u".e"_qs +
+               uR"(</FONT><FONT color="red">)"_qs + u".f"_qs + F;
+    QTest::newRow("empty") << QString() << R + F;
+    // Tags are left exactly as they are, and the cycle runs on across them.
+    QTest::newRow("marks inside tags") << uR"(Oui.<a href="p.html#4-b?c">Non!</a> Si: <i)"_qs
+                                       << R + u"Oui"_qs + G + uR"(.<a href="p.html#4-b?c">Non)"_qs +
+                                              B + u"!</a> Si"_qs + K + u": <i"_qs + F;
+    QTest::newRow("codes outside tags are the text's")
+        << u"#4#7<b>#4</b>"_qs << R + u"!-<b>!</b>"_qs + F;
+}
+
+void TestMarking::sentences() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(phrasesEnCouleurs(text), expected);
+}
+
+void TestMarking::sentencePage() {
+    // Every body line is coloured, the two before the end marker included.
+    const QStringList lines = page({u"Le chat dort. Il rêve<br>"_qs, u"de souris ! Et toi ?<br>"_qs,
+                                    u"  <br>"_qs, u"Fin.<br>"_qs});
+    QStringList expected = kHead;
+    expected.last() += R;
+    expected << R + u"Le chat dort"_qs + G + u". Il rêve<br>de souris "_qs + B + u"! Et toi "_qs +
+                    K + u"?<br>  <br>Fin"_qs + O + u".<br>"_qs + F;
+    expected += kTail;
+    expected[expected.size() - 3] = F + u"<!--FIN-->"_qs;
+    QCOMPARE(pagePhrasesCouleurs(lines), expected);
+    // The page lines are not changed: a second run gives the same page.
+    QCOMPARE(construirePage(Marquage::PhrasesCouleurs, lines), expected);
+}
+
+void TestMarking::sound_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QString>("expected");
+    const QString A = uR"(<FONT color="red"><B>)"_qs;
+    const QString Z = u"</B></FONT>"_qs;
+
+    QTest::newRow("ou") << u"Le loup joue.<br>"_qs << u"ou"_qs
+                        << u"Le l"_qs + A + u"ou"_qs + Z + u"p j"_qs + A + u"ou"_qs + Z +
+                               u"e.<br>"_qs;
+    QTest::newRow("case") << u"Ours ou"_qs << u"Ou"_qs << A + u"Ou"_qs + Z + u"rs ou"_qs;
+    QTest::newRow("no overlap") << u"aaa"_qs << u"aa"_qs << A + u"aa"_qs + Z + u"a"_qs;
+    QTest::newRow("# and digit") << u"n#1 et #1"_qs << u"#1"_qs
+                                 << u"n"_qs + A + u"#1"_qs + Z + u" et "_qs + A + u"#1"_qs + Z;
+    QTest::newRow("b and r leave <br> alone")
+        << u"bar<br>"_qs << u"b"_qs << A + u"b"_qs + Z + u"ar<br>"_qs;
+    QTest::newRow("r") << u"bar<br>"_qs << u"r"_qs << u"ba"_qs + A + u"r"_qs + Z + u"<br>"_qs;
+    QTest::newRow("no match across a tag") << u"o<b>u"_qs << u"ou"_qs << u"o<b>u"_qs;
+    QTest::newRow("unclosed tag") << u"ou <a ou"_qs << u"ou"_qs << A + u"ou"_qs + Z + u" <a ou"_qs;
+    QTest::newRow("sound with <") << u"a<b>"_qs << u"a<b"_qs << u"a<b>"_qs;
+    QTest::newRow("stray > is text") << u"a>b"_qs << u">"_qs << u"a"_qs + A + u">"_qs + Z + u"b"_qs;
+    QTest::newRow("empty sound") << u"Le loup<br>"_qs << QString() << u"Le loup<br>"_qs;
+}
+
+void TestMarking::sound() {
+    QFETCH(QString, line);
+    QFETCH(QString, sound);
+    QFETCH(QString, expected);
+    QCOMPARE(sonEnRelief(line, sound), expected);
+}
+
+void TestMarking::soundPage() {
+    // Body lines are trimmed and kept even when blank.
+    const QStringList lines = page({u"  Le loup joue.<br> "_qs, u"  "_qs});
+    QStringList expected = kHead;
+    expected
+        << uR"(Le l<FONT color="red"><B>ou</B></FONT>p j<FONT color="red"><B>ou</B></FONT>e.<br>)"_qs
+        << QString();
+    expected += kTail;
+    QCOMPARE(pageSon(lines, u"ou"_qs), expected);
+    QStringList plain = kHead;
+    plain << u"Le loup joue.<br>"_qs << QString();
+    plain += kTail;
+    QCOMPARE(construirePage(Marquage::Son, lines, QString()), plain);
+}
+
+QTEST_GUILESS_MAIN(TestMarking)
+#include "tst_marking.moc"

@@ -1,0 +1,139 @@
+#include "marking.h"
+#include "textfile.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvane;
+
+namespace {
+
+struct Run {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QStringList& args, const QByteArray& input = QByteArray()) {
+    QProcess p;
+    p.start(QStringLiteral(ORVANE_MARQUAGE), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+const QStringList kPage{u"<!--DEBUT-->"_qs, u"logo"_qs, u"Le loup joue, il dort.<br>"_qs,
+                        u"Où ? « Ici » → là.<br>"_qs, u"<!--FIN-->"_qs};
+
+} // namespace
+
+class TestMarquage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void syllables();
+    void page_data();
+    void page();
+    void exactBytes();
+    void refusedPage();
+    void badArguments_data();
+    void badArguments();
+    void help();
+};
+
+void TestMarquage::syllables() {
+    const Run r = run({u"syllabes"_qs}, "ami\nchocolat\r\n\npeut-\xC3\xAAtre\na\"b\\c\td");
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.out, QByteArray("[\"a\",\"mi\"]\n[\"cho\",\"co\",\"lat\"]\n[\"\"]\n"
+                               "[\"peut\",\"-\",\"\xC3\xAA\",\"tre\"]\n"
+                               "[\"a\\\"b\\\\c\\u0009d\"]\n"));
+    QCOMPARE(run({u"syllabes"_qs}).out, QByteArray());
+}
+
+void TestMarquage::page_data() {
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<int>("marquage");
+    QTest::addColumn<QString>("son");
+    QTest::newRow("syllabes-couleurs")
+        << u"syllabes-couleurs"_qs << int(Marquage::SyllabesCouleurs) << QString();
+    QTest::newRow("syllabes-tirets")
+        << u"syllabes-tirets"_qs << int(Marquage::SyllabesTirets) << QString();
+    QTest::newRow("lettres-muettes")
+        << u"lettres-muettes"_qs << int(Marquage::LettresMuettes) << QString();
+    QTest::newRow("phrases-couleurs")
+        << u"phrases-couleurs"_qs << int(Marquage::PhrasesCouleurs) << QString();
+    QTest::newRow("son") << u"son=ou"_qs << int(Marquage::Son) << u"ou"_qs;
+    QTest::newRow("son accented") << u"son=Où"_qs << int(Marquage::Son) << u"Où"_qs;
+    QTest::newRow("son empty") << u"son="_qs << int(Marquage::Son) << QString();
+}
+
+void TestMarquage::page() {
+    QFETCH(QString, arg);
+    QFETCH(int, marquage);
+    QFETCH(QString, son);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeHtmlLines(path, kPage); // the arrow is kept as a character reference
+    const Run r = run({u"page"_qs, arg, path});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QByteArray expected;
+    for (const QString& line : construirePage(Marquage(marquage), readLines(path), son))
+        expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+    QCOMPARE(r.out, expected);
+}
+
+void TestMarquage::exactBytes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeHtmlLines(path, kPage);
+    const Run r = run({u"page"_qs, u"son=\u00F9"_qs, path});
+    QCOMPARE(r.out, QByteArray("<!--DEBUT-->\r\nlogo\r\nLe loup joue, il dort.<br>\r\n"
+                               "O<FONT color=\"red\"><B>\xF9</B></FONT> ? \xAB Ici \xBB &#8594; "
+                               "l\xE0.<br>\r\n<!--FIN-->\r\n"));
+}
+
+void TestMarquage::refusedPage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeLines(path, kPage.mid(0, 4));
+    const Run r = run({u"page"_qs, u"syllabes-tirets"_qs, path});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY(QString::fromUtf8(r.err).contains(u"« <!--FIN--> »"_qs));
+
+    const Run missing = run({u"page"_qs, u"syllabes-tirets"_qs, dir.filePath(u"absent"_qs)});
+    QCOMPARE(missing.status, 1);
+    QVERIFY(QString::fromUtf8(missing.err).contains(u"Impossible d'ouvrir"_qs));
+}
+
+void TestMarquage::badArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("unknown command") << QStringList{u"mots"_qs};
+    QTest::newRow("unknown marking") << QStringList{u"page"_qs, u"phrases"_qs, u"x"_qs};
+    QTest::newRow("missing file") << QStringList{u"page"_qs, u"syllabes-tirets"_qs};
+    QTest::newRow("extra argument") << QStringList{u"syllabes"_qs, u"x"_qs};
+}
+
+void TestMarquage::badArguments() {
+    QFETCH(QStringList, args);
+    const Run r = run(args);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY(r.err.startsWith("Usage"));
+}
+
+void TestMarquage::help() {
+    const Run r = run({u"--help"_qs});
+    QCOMPARE(r.status, 0);
+    QVERIFY(QString::fromUtf8(r.out).contains(u"syllabes-couleurs"_qs));
+    QVERIFY(QString::fromUtf8(r.out).contains(u"Windows-1252"_qs));
+}
+
+QTEST_GUILESS_MAIN(TestMarquage)
+#include "tst_marquage.moc"
