@@ -256,18 +256,20 @@ void TForm1::createControls() {
 
 void TForm1::FormCreate() {
     QStringList notes;
+    m_templateCss = loadTemplateCss();
     try {
         // 1-3
         cheminW = m_registry ? m_registry->Label1->text() : QString();
         TitreText = m_registry ? m_registry->Edit5->text() : QString();
         Label3->setText(TitreText);
-        m_templateCss = loadTemplateCss();
         Css = loadCss(cheminW, &notes);
         Label1->setText(cssLine(Css, kLineViewHeight));
         Label2->setText(cssLine(Css, kLineViewWidth));
     } catch (const std::exception& e) {
-        // Without its style sheet the editor still opens, on an empty one.
-        Css = QStringList(kCssLines, QString());
+        // Without a readable style sheet the editor still opens, on the reserve's.
+        Css = loadTemplateCss();
+        Label1->setText(cssLine(Css, kLineViewHeight));
+        Label2->setText(cssLine(Css, kLineViewWidth));
         showError(e);
     }
     // 4

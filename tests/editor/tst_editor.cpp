@@ -695,6 +695,20 @@ private slots:
         QCOMPARE(ws.pageLines(), trimmed(original));
     }
 
+    void missingStyleSheetStartsFromTheReserve() {
+        Workspace ws;
+        QDir().mkpath(ws.dir.path() + QStringLiteral("/reserve"));
+        writeLines(ws.dir.path() + QStringLiteral("/reserve/style.css"),
+                   styleSheet({{21, QStringLiteral(" font-size: 130%; ")}}));
+        QFile::remove(ws.pupil + kStyleSheetName);
+        TForm1* ed = ws.open();
+        QVERIFY(Dialogs::shownMessages().size() >= 2); // the error, then the version
+        QCOMPARE(ed->taille, 130);
+        ed->Button2->click();
+        QCOMPARE(ws.css(21), QStringLiteral(" font-size: 140%; "));
+        QCOMPARE(ws.css(24), QStringLiteral(" line-height: 44px; "));
+    }
+
     void pageWithoutMarkersLosesNothing() {
         QStringList head = kHead;
         head.removeLast(); // no "<!--DEBUT-->"
