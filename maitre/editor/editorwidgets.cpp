@@ -69,7 +69,12 @@ void PageView::printPage() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), this);
     dialog.setWindowTitle(QStringLiteral("Imprimer la page"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted)
+        printOn(std::move(printer));
+}
+
+void PageView::printOn(std::unique_ptr<QPrinter> printer) {
+    if (m_printer)
         return;
     m_printer = std::move(printer);
     print(m_printer.get()); // also writes the PDF file when the dialog chose one

@@ -64,6 +64,8 @@ public:
 
     // The print dialog, then the page on the chosen printer or PDF file.
     void printPage();
+    // The page on that printer (kept until printing has finished).
+    void printOn(std::unique_ptr<QPrinter> printer);
     // The menu the right click shows (tests read its actions).
     QMenu* buildContextMenu();
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -487,6 +488,21 @@ private slots:
         std::unique_ptr<QMenu> menu(ed->WebBrowser1->buildContextMenu());
         QVERIFY(menu->findChild<QAction*>(QStringLiteral("imprimer")));
         QCOMPARE(menu->actions().constLast()->text(), QStringLiteral("Imprimer…"));
+
+        // What the dialog hands over when "print to file" is chosen.
+        QSignalSpy loaded(ed->WebBrowser1, &QWebEngineView::loadFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 60000);
+        QSignalSpy finished(ed->WebBrowser1, &QWebEngineView::printFinished);
+        auto printer = std::make_unique<QPrinter>();
+        const QString pdf = ws.dir.path() + QStringLiteral("/page.pdf");
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        ed->WebBrowser1->printOn(std::move(printer));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+        QVERIFY(finished.constFirst().constFirst().toBool());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
     }
 
     void closingEndsTheProgram() {
