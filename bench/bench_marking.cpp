@@ -6,6 +6,7 @@
 //   bench_marking                         run the benchmarks
 //   bench_marking --ecrire-page F N       write a test page of N words to F
 #include "markingcycle.h"
+#include "replace_reference.h"
 #include "syllabify.h"
 #include "textfile.h"
 
@@ -143,13 +144,9 @@ BENCHMARK(BM_ReplaceOnePass)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceRestartLoop(benchmark::State& state) {
     const QString line = manyDashes();
-    const QString src = QStringLiteral("-"), dest = QStringLiteral("#4");
-    for (auto _ : state) {
-        QString s = line;
-        for (qsizetype p = s.indexOf(src); p >= 0; p = s.indexOf(src))
-            s = s.left(p) + dest + s.mid(p + src.size());
-        benchmark::DoNotOptimize(s.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            replaceRestartLoop(line, QStringLiteral("-"), QStringLiteral("#4")).size());
 }
 BENCHMARK(BM_ReplaceRestartLoop)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // the five markings. First byte: bit 0 frames the text as a page (start and
 // end markers), the rest is the text, two bytes per code unit.
 #include "marking.h"
+#include "replace_reference.h"
 #include "syllabify.h"
 
 #include <QString>
@@ -14,19 +15,9 @@
 
 namespace {
 
-// The replacement loop that searches again from the start after each
-// replacement; the one-pass routines must give the same for the pairs used.
-QString restartLoop(QString s, const QString& src, const QString& dest) {
-    if (src.isEmpty())
-        return s;
-    for (qsizetype p = s.indexOf(src); p >= 0; p = s.indexOf(src))
-        s = s.left(p) + dest + s.mid(p + src.size());
-    return s;
-}
-
 QString sequential(QString s, std::initializer_list<const char16_t*> pairs) {
     for (auto it = pairs.begin(); it != pairs.end(); it += 2)
-        s = restartLoop(s, QString::fromUtf16(it[0]), QString::fromUtf16(it[1]));
+        s = replaceRestartLoop(s, QString::fromUtf16(it[0]), QString::fromUtf16(it[1]));
     return s;
 }
 
@@ -51,7 +42,7 @@ void checkReplacements(const QString& text) {
     for (const auto& pair : pairs) {
         const QString src = QString::fromUtf16(pair[0]);
         const QString dest = QString::fromUtf16(pair[1]);
-        if (orvane::AnsiReplaceStr(text, src, dest) != restartLoop(text, src, dest))
+        if (orvane::AnsiReplaceStr(text, src, dest) != replaceRestartLoop(text, src, dest))
             __builtin_trap();
     }
 }

@@ -88,7 +88,8 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
     for (const SyllableItem& item : items) {
         if (item.dash)
             joined += u'-';
-        joined.append(letters + item.start, std::size_t(item.length));
+        if (item.length > 0)
+            joined.append(letters + item.start, std::size_t(item.length));
         joined += u"\r\n";
     }
     const QStringView t = trimView(QStringView(joined.data(), qsizetype(joined.size())));
@@ -167,21 +168,23 @@ namespace detail {
 // its own, hence the leading space). In: "-" "," "." ":" become "#4" "#1"
 // "#2" "#3"; out: the reverse. One pass each gives what the four replacements
 // in turn give, since no placeholder holds a mark and no two can overlap.
+namespace {
+
+// Each mark with the digit of its placeholder.
+constexpr char16_t kMarks[] = u"-,.:";
+constexpr char16_t kDigits[] = u"4123";
+
+char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
+    for (int i = 0; i < 4; ++i)
+        if (c == from[i])
+            return to[i];
+    return 0;
+}
+
+} // namespace
+
 QString placeholdersIn(const QString& s, bool muet) {
-    auto code = [](QChar c) -> char16_t {
-        switch (c.unicode()) {
-        case u'-':
-            return u'4';
-        case u',':
-            return u'1';
-        case u'.':
-            return u'2';
-        case u':':
-            return u'3';
-        default:
-            return 0;
-        }
-    };
+    auto code = [](QChar c) { return lookup(c, kMarks, kDigits); };
     qsizetype first = 0;
     while (first < s.size() && !code(s[first]))
         ++first;
@@ -204,20 +207,7 @@ QString placeholdersIn(const QString& s, bool muet) {
 }
 
 QString placeholdersOut(const QString& s, bool muet) {
-    auto mark = [](QChar d) -> char16_t {
-        switch (d.unicode()) {
-        case u'4':
-            return u'-';
-        case u'1':
-            return u',';
-        case u'2':
-            return u'.';
-        case u'3':
-            return u':';
-        default:
-            return 0;
-        }
-    };
+    auto mark = [](QChar d) { return lookup(d, kDigits, kMarks); };
     qsizetype hash = s.indexOf(QLatin1Char('#'));
     if (hash < 0)
         return s;
@@ -409,28 +399,40 @@ QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {
     return out;
 }
 
-QString phrasesEnCouleurs(const QString& text) {
-    QString out = kRouge;
-    out.reserve(text.size() * 2 + 32);
-    qsizetype k = 0; // the cycle runs on across tags
-    const QStringView view(text);
-    const qsizetype n = text.size();
+namespace {
+
+// Copies the tags of s to out as they are (from "<" to the next ">", or to
+// the end) and hands each run of text between them to mark(run, out).
+template <typename Mark> void markOutsideTags(const QString& s, QString& out, Mark mark) {
+    const QStringView view(s);
+    const qsizetype n = s.size();
     qsizetype pos = 0;
     while (pos < n) {
-        if (text[pos] == u'<') {
+        if (s[pos] == u'<') {
             const qsizetype e = tagEnd(view, pos);
             out += view.mid(pos, e - pos + 1);
             pos = e + 1;
             continue;
         }
-        qsizetype next = text.indexOf(QLatin1Char('<'), pos);
+        qsizetype next = s.indexOf(QLatin1Char('<'), pos);
         if (next < 0)
             next = n;
-        QString piece = replaceAll(text.mid(pos, next - pos), phraseIn());
-        piece = replaceCycle(piece, QStringLiteral("-"), kCouleurs.data(), 5, k);
-        out += replaceAll(piece, phraseOut());
+        mark(view.mid(pos, next - pos), out);
         pos = next;
     }
+}
+
+} // namespace
+
+QString phrasesEnCouleurs(const QString& text) {
+    QString out = kRouge;
+    out.reserve(text.size() * 2 + 32);
+    qsizetype k = 0; // the cycle runs on across tags
+    markOutsideTags(text, out, [&k](QStringView run, QString& o) {
+        QString piece = replaceAll(run.toString(), phraseIn());
+        piece = replaceCycle(piece, QStringLiteral("-"), kCouleurs.data(), 5, k);
+        o += replaceAll(piece, phraseOut());
+    });
     out += kFinFont;
     return out;
 }
@@ -455,29 +457,15 @@ QString sonEnRelief(const QString& line, const QString& motChe) {
         QStringLiteral("<FONT color=\"red\"><B>") + motChe + QStringLiteral("</B></FONT>");
     QString out;
     out.reserve(line.size() + 32);
-    const QStringView view(line);
-    const qsizetype n = line.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        if (line[pos] == u'<') {
-            const qsizetype e = tagEnd(view, pos);
-            out += view.mid(pos, e - pos + 1);
-            pos = e + 1;
-            continue;
-        }
-        qsizetype next = line.indexOf(QLatin1Char('<'), pos);
-        if (next < 0)
-            next = n;
-        const QStringView piece = view.mid(pos, next - pos);
+    markOutsideTags(line, out, [&](QStringView run, QString& o) {
         qsizetype from = 0;
-        for (qsizetype p = piece.indexOf(motChe); p >= 0; p = piece.indexOf(motChe, from)) {
-            out += piece.mid(from, p - from);
-            out += relief;
+        for (qsizetype p = run.indexOf(motChe); p >= 0; p = run.indexOf(motChe, from)) {
+            o += run.mid(from, p - from);
+            o += relief;
             from = p + motChe.size();
         }
-        out += piece.mid(from);
-        pos = next;
-    }
+        o += run.mid(from);
+    });
     return out;
 }
 

@@ -59,7 +59,8 @@ void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
         w = large.data();
     }
     w[0] = w[1] = w[n + 1] = 0; // w[0] is never read as a letter
-    std::memcpy(w + 2, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
+    if (!s.isEmpty())           // a null view has no data pointer at all
+        std::memcpy(w + 2, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
     auto append = [&items](qsizetype from, qsizetype to) { // w[from..to]
         items.push_back({false, from - 2, to - from + 1});
     };
@@ -133,7 +134,8 @@ void Syllabify(QStringList& Syllables, QString s) {
         QChar* d = out.data();
         if (dash)
             d[0] = QLatin1Char('-');
-        std::memcpy(d + dash, letters + item.start, std::size_t(item.length) * sizeof(QChar));
+        if (item.length > 0)
+            std::memcpy(d + dash, letters + item.start, std::size_t(item.length) * sizeof(QChar));
     }
 }
 

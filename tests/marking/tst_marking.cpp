@@ -1,4 +1,5 @@
 #include "marking.h"
+#include "replace_reference.h"
 
 #include <QTest>
 
@@ -6,14 +7,8 @@ using namespace orvane;
 
 namespace {
 
-// The replacement loop that searches again from the start after every
-// replacement: the reference the one-pass routines must agree with.
-QString restartLoop(QString s, const QString& src, const QString& dest) {
-    if (src.isEmpty())
-        return s;
-    for (qsizetype p = s.indexOf(src); p >= 0; p = s.indexOf(src))
-        s = s.left(p) + dest + s.mid(p + src.size());
-    return s;
+QString restartLoop(const QString& s, const QString& src, const QString& dest) {
+    return replaceRestartLoop(s, src, dest);
 }
 
 const QString R = uR"(<FONT color="red">)"_qs;

@@ -42,6 +42,7 @@ private slots:
     void otherMarkingUndoneFirst();
     void emptySoundPutsCopyBack();
     void refusedPageChangesNothing();
+    void unwritableWorkFileMovesNothing();
     void pageOutsideFolderAndHtmlReferences();
 };
 
@@ -147,6 +148,16 @@ void TestMarkingCycle::refusedPageChangesNothing() {
         QCOMPARE(f.css, css);
         QVERIFY(!QFile::exists(f.file(kTravail)));
     }
+}
+
+void TestMarkingCycle::unwritableWorkFileMovesNothing() {
+    Folder f;
+    const QStringList css = f.css;
+    const QString absent = f.cheminW + u"absent/"_qs; // no such folder
+    QVERIFY_THROWS_EXCEPTION(
+        FileError, appliquerMarquage(absent, f.pagePath, kPage, Marquage::SyllabesTirets, f.css));
+    QCOMPARE(f.page(), kPage);
+    QCOMPARE(f.css, css);
 }
 
 void TestMarkingCycle::pageOutsideFolderAndHtmlReferences() {
