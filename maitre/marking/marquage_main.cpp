@@ -42,8 +42,17 @@ int usage() {
 
 void appendJsonString(std::string& out, const QString& s) {
     out += '"';
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = s[i].unicode();
+        if (u >= 0x80) { // a run of other characters, surrogate pairs kept whole
+            qsizetype e = i;
+            while (e < n && s[e].unicode() >= 0x80)
+                ++e;
+            out += QStringView(s).mid(i, e - i).toUtf8().toStdString();
+            i = e;
+            continue;
+        }
         if (u == u'"' || u == u'\\') {
             out += '\\';
             out += char(u);
@@ -51,11 +60,10 @@ void appendJsonString(std::string& out, const QString& s) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
             out += buf;
-        } else if (u < 0x80) {
-            out += char(u);
         } else {
-            out += QString(c).toUtf8().toStdString();
+            out += char(u);
         }
+        ++i;
     }
     out += '"';
 }

@@ -45,12 +45,13 @@ private slots:
 };
 
 void TestMarquage::syllables() {
-    const Run r = run({u"syllabes"_qs}, "ami\nchocolat\r\n\npeut-\xC3\xAAtre\na\"b\\c\td");
+    const Run r = run({u"syllabes"_qs},
+                      "ami\nchocolat\r\n\npeut-\xC3\xAAtre\na\"b\\c\td\nta\xF0\x9F\x98\x80");
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.out, QByteArray("[\"a\",\"mi\"]\n[\"cho\",\"co\",\"lat\"]\n[\"\"]\n"
                                "[\"peut\",\"-\",\"\xC3\xAA\",\"tre\"]\n"
-                               "[\"a\\\"b\\\\c\\u0009d\"]\n"));
+                               "[\"a\\\"b\\\\c\\u0009d\"]\n[\"ta\xF0\x9F\x98\x80\"]\n"));
     QCOMPARE(run({u"syllabes"_qs}).out, QByteArray());
 }
 
