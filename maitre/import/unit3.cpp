@@ -1,5 +1,6 @@
 #include "unit3.h"
 
+#include "affichage_test.h"
 #include "dialogs.h"
 #include "gui.h"
 #include "importfiles.h"
@@ -353,10 +354,26 @@ void TForm3::saveText() {
 }
 
 void TForm3::Button6Click() {
-    // STEP 3, TO BE FILLED WITH THE LAYOUT EDITOR: the two checks on Memo1 and
-    // Edit5 (kNoPageYet), MiseEnPage = true, the waiting page "travaux.html"
-    // in WebBrowser2, a new editor window owned by this form in Form1, and the
-    // editor's page label set to Edit5. Does nothing until then.
+    const bool hasLines = !orvane::splitLines(Memo1->toPlainText()).isEmpty();
+    if (hasLines && Edit5->text() == orvane::kNoPageYet) {
+        Dialogs::information(this,
+                             QStringLiteral(" 1->Choisir une image et 2->Sauvegarder le texte "));
+        Button1->setFocus();
+        return;
+    }
+    if (!hasLines && Edit5->text() == orvane::kNoPageYet) {
+        Dialogs::information(this, QStringLiteral("Il n'a pas de texte"));
+        return;
+    }
+    MiseEnPage = true;
+    WebBrowser2->show();
+    WebBrowser2->setUrl(
+        QUrl::fromLocalFile(orvane::workspaceRoot() + QStringLiteral("/travaux.html")));
+    // An ordinary window owned by this form; each click opens another one.
+    auto* editor = new TForm1(m_owner, this);
+    Form1 = editor;
+    editor->show();
+    editor->Label3->setText(Edit5->text());
 }
 
 void TForm3::Button5Click() {

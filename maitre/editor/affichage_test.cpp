@@ -1,0 +1,676 @@
+#include "affichage_test.h"
+
+#include "dialogs.h"
+#include "gui.h"
+#include "markingcycle.h"
+#include "pagefiles.h"
+#include "programend.h"
+#include "publication.h"
+#include "textfile.h"
+#include "unit2.h"
+#include "workspace.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrlQuery>
+
+#include <cmath>
+
+using namespace orvane;
+
+namespace {
+
+std::optional<QSize>& screenOverride() {
+    static std::optional<QSize> size;
+    return size;
+}
+
+template <typename W> W* make(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_same_v<W, QLabel> ||
+                  std::is_same_v<W, QLineEdit>)
+        if (!text.isEmpty())
+            w->setText(text);
+    return w;
+}
+
+void styleFont(QWidget* w, int pixelSize, bool bold) {
+    QFont f = w->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+// Default sizes of the controls the design gives none.
+constexpr QSize kCheckBoxSize(120, 19);
+constexpr QSize kEditSize(100, 22);
+
+// The integer part of a size, as the labels and lines 49 and 50 hold it. The
+// small allowance keeps 1366 from reading 1365 after value × screen / 100.
+QString integerPart(double v) {
+    return QString::number(static_cast<long long>(std::floor(v + 1e-6)));
+}
+
+QPixmap progressStrip() {
+    QPixmap strip(849, 65);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    const QColor colours[] = {Qt::red, QColor(0, 160, 0), Qt::blue, Qt::black, QColor(255, 140, 0)};
+    const int step = strip.width() / 10;
+    for (int i = 0; i < 10; ++i)
+        p.fillRect(i * step + 3, 20, step - 6, 25, colours[i % 5]);
+    return strip;
+}
+
+} // namespace
+
+void TForm1::setScreenSizeOverride(std::optional<QSize> size) {
+    screenOverride() = size;
+}
+
+TForm1::TForm1(TForm2* registry, QWidget* owner) : QWidget(owner), m_registry(registry) {
+    setWindowFlag(Qt::Window);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(1366, 1024);
+    applyVerticalGradient(this, Qt::white, Qt::red);
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(0);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &TForm1::navigatePage);
+    createControls();
+    FormCreate();
+}
+
+void TForm1::createControls() {
+    auto place = [](QWidget* w, int x, int y, QSize size) {
+        w->setGeometry(x, y, size.width(), size.height());
+    };
+
+    WebBrowser1 = make<PageView>(this, "WebBrowser1");
+    place(WebBrowser1, -8, 0, {1366, 353});
+    Memo1 = make<QPlainTextEdit>(this, "Memo1");
+    place(Memo1, -8, 480, {1185, 265});
+    Memo2 = make<QPlainTextEdit>(this, "Memo2");
+    place(Memo2, 8, 688, {625, 71});
+    Label3 = make<QLabel>(this, "Label3");
+    styleFont(Label3, 14, true);
+    place(Label3, 16, 752, {1361, 17});
+    Button10 = make<QPushButton>(this, "Button10", QStringLiteral("Imprimer la page"));
+    styleFont(Button10, 16, true);
+    place(Button10, 456, 777, {193, 37});
+    Button9 =
+        make<QPushButton>(this, "Button9", QStringLiteral("4->Suite->Diffusion tablette ou PC"));
+    styleFont(Button9, 16, true);
+    place(Button9, 656, 776, {521, 38});
+    Button1 = make<QPushButton>(this, "Button1", QStringLiteral("Sauvegarder ces réglages"));
+    place(Button1, 88, 800, {161, 33});
+    Button8 = make<QPushButton>(this, "Button8", QStringLiteral("Annuler"));
+    place(Button8, 280, 800, {81, 33});
+    CheckBox1 = make<QCheckBox>(this, "CheckBox1", QStringLiteral("Majuscule"));
+    place(CheckBox1, 416, 808, {273, 33});
+    CheckBox2 = make<ClickCheckBox>(this, "CheckBox2", QStringLiteral("Syllabes en couleurs"));
+    place(CheckBox2, 416, 834, {273, 18});
+    CheckBox9 = make<ClickCheckBox>(this, "CheckBox9", QStringLiteral("Phrases en couleurs"));
+    place(CheckBox9, 416, 853, {273, 20});
+    CheckBox6 = make<ClickCheckBox>(this, "CheckBox6", QStringLiteral("Syllabes tirets"));
+    place(CheckBox6, 416, 874, {273, 19});
+    CheckBox8 = make<ClickCheckBox>(this, "CheckBox8", QStringLiteral("Lettres muettes"));
+    place(CheckBox8, 416, 894, {273, 19});
+    for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
+                       static_cast<QWidget*>(CheckBox9), static_cast<QWidget*>(CheckBox6),
+                       static_cast<QWidget*>(CheckBox8)})
+        styleFont(w, 16, false);
+    Label4 = make<QLabel>(this, "Label4", QStringLiteral("Son à mettre en relief"));
+    styleFont(Label4, 14, true);
+    Label4->setToolTip(QStringLiteral("Utile en CP CE1"));
+    place(Label4, 424, 914, {273, 17});
+    Edit6 = make<QLineEdit>(this, "Edit6");
+    place(Edit6, 416, 936, kEditSize);
+    Button2 = make<QPushButton>(this, "Button2", QStringLiteral("+Taille"));
+    place(Button2, 3, 850, {56, 50});
+    Button3 = make<QPushButton>(this, "Button3", QStringLiteral("- Taille"));
+    place(Button3, 3, 900, {56, 49});
+    Edit1 = make<QLineEdit>(this, "Edit1");
+    place(Edit1, 64, 885, {25, 30});
+    Button4 = make<QPushButton>(this, "Button4", QStringLiteral("+ EspaceL"));
+    place(Button4, 95, 850, {65, 49});
+    Button5 = make<QPushButton>(this, "Button5", QStringLiteral("- EspaceL"));
+    place(Button5, 95, 900, {65, 49});
+    Edit2 = make<QLineEdit>(this, "Edit2");
+    place(Edit2, 166, 885, {25, 30});
+    Button6 = make<QPushButton>(this, "Button6", QStringLiteral("+EspaceM"));
+    place(Button6, 196, 850, {61, 49});
+    Button7 = make<QPushButton>(this, "Button7", QStringLiteral("- EspaceM"));
+    place(Button7, 196, 900, {61, 49});
+    Edit3 = make<QLineEdit>(this, "Edit3");
+    place(Edit3, 263, 885, {25, 30});
+    Button11 = make<QPushButton>(this, "Button11", QStringLiteral("+EcartLettres"));
+    place(Button11, 292, 850, {73, 49});
+    Button12 = make<QPushButton>(this, "Button12", QStringLiteral("-EcartLettres"));
+    place(Button12, 292, 900, {73, 47});
+    Edit5 = make<QLineEdit>(this, "Edit5");
+    place(Edit5, 368, 886, {27, 22});
+    CheckBox7 = make<ClickCheckBox>(this, "CheckBox7", QStringLiteral("Helvetica"));
+    place(CheckBox7, 687, 825, kCheckBoxSize);
+    Dysfont = make<QCheckBox>(this, "Dysfont", QStringLiteral("DysfontOpen"));
+    place(Dysfont, 687, 846, kCheckBoxSize);
+    Arial = make<QCheckBox>(this, "Arial", QStringLiteral("Arial"));
+    place(Arial, 687, 866, kCheckBoxSize);
+    souligne = make<QCheckBox>(this, "souligne", QStringLiteral("Souligne"));
+    place(souligne, 687, 896, kCheckBoxSize);
+    Surligne = make<QCheckBox>(this, "Surligne", QStringLiteral("LigneAudessus"));
+    place(Surligne, 687, 916, kCheckBoxSize);
+    CheckBox3 = make<QCheckBox>(this, "CheckBox3", QStringLiteral("Surlignement"));
+    place(CheckBox3, 687, 935, kCheckBoxSize);
+    CheckBox4 = make<QCheckBox>(this, "CheckBox4", QStringLiteral("Bord  vert/rouge"));
+    CheckBox4->setChecked(true);
+    place(CheckBox4, 856, 896, kCheckBoxSize);
+    CheckBox5 = make<QCheckBox>(this, "CheckBox5", QStringLiteral("Bord multicolor"));
+    CheckBox5->setChecked(true);
+    place(CheckBox5, 856, 920, kCheckBoxSize);
+    Label1 = make<QLabel>(this, "Label1", QStringLiteral("Label1"));
+    place(Label1, 617, 846, {49, 17});
+    Label2 = make<QLabel>(this, "Label2", QStringLiteral("Label2"));
+    place(Label2, 616, 918, {49, 17});
+    TrackBar1 = new TrackBar(Qt::Horizontal, this);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    place(TrackBar1, 543, 934, {226, 19});
+    TrackBar2 = new TrackBar(Qt::Vertical, this);
+    TrackBar2->setObjectName(QStringLiteral("TrackBar2"));
+    TrackBar2->setInvertedAppearance(true); // 0 at the top, as the design's bar
+    place(TrackBar2, 1341, 364, {19, 389});
+    Image1 = make<QLabel>(this, "Image1");
+    Image1->setPixmap(progressStrip());
+    Image1->setScaledContents(true);
+    place(Image1, 8, 960, {849, 65});
+    Edit4 = make<QLineEdit>(this, "Edit4");
+    place(Edit4, 864, 816, kEditSize);
+    Edit4->hide();
+    Edit7 = make<QLineEdit>(this, "Edit7");
+    place(Edit7, 864, 840, kEditSize);
+    Edit7->hide();
+    WebBrowser2 = make<QWebEngineView>(this, "WebBrowser2");
+    place(WebBrowser2, 1072, 648, {201, 193});
+    WebBrowser2->hide();
+    ListBox1 = make<QListWidget>(this, "ListBox1");
+    place(ListBox1, 48, 608, {473, 201});
+    ListBox1->hide();
+    ListBox2 = make<QListWidget>(this, "ListBox2");
+    place(ListBox2, 1024, 624, {465, 177});
+    ListBox2->hide();
+
+    // The bar overlaps the highlight box in the design: the box stays clickable.
+    CheckBox3->raise();
+    for (QPushButton* b :
+         {Button2, Button3, Button4, Button5, Button6, Button7, Button11, Button12})
+        styleFont(b, 11, false);
+
+    auto sizeButton = [this](QPushButton* b, int& field, int step, QLineEdit* edit,
+                             const NumberField& nf) {
+        connect(b, &QPushButton::clicked, this,
+                [=, this, &field, &nf] { stepSize(field, step, edit, nf); });
+    };
+    sizeButton(Button2, taille, 10, Edit1, kFontSizeField);
+    sizeButton(Button3, taille, -10, Edit1, kFontSizeField);
+    sizeButton(Button4, espacel, 5, Edit2, kLineHeightField);
+    sizeButton(Button5, espacel, -5, Edit2, kLineHeightField);
+    sizeButton(Button6, espacem, 5, Edit3, kWordSpacingField);
+    sizeButton(Button7, espacem, -5, Edit3, kWordSpacingField);
+    sizeButton(Button11, EcarLT, 1, Edit5, kLetterSpacingField);
+    sizeButton(Button12, EcarLT, -1, Edit5, kLetterSpacingField);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Change);
+    connect(CheckBox3, &QCheckBox::toggled, this, &TForm1::CheckBox3Change);
+    connect(CheckBox4, &QCheckBox::toggled, this, &TForm1::CheckBox4Change);
+    connect(CheckBox5, &QCheckBox::toggled, this, &TForm1::CheckBox5Change);
+    connect(Dysfont, &QCheckBox::toggled, this, &TForm1::DysfontChange);
+    connect(Arial, &QCheckBox::toggled, this, &TForm1::ArialChange);
+    connect(souligne, &QCheckBox::toggled, this, &TForm1::souligneChange);
+    connect(Surligne, &QCheckBox::toggled, this, &TForm1::SurligneChange);
+    connect(CheckBox2, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox2Click);
+    connect(CheckBox6, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox6Click);
+    connect(CheckBox7, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox7Click);
+    connect(CheckBox8, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox8Click);
+    connect(CheckBox9, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox9Click);
+    connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
+    connect(TrackBar1, &TrackBar::changed, this, &TForm1::TrackBar1Change);
+    connect(TrackBar2, &TrackBar::changed, this, &TForm1::TrackBar2Change);
+    connect(TrackBar1, &TrackBar::pointerLeft, this, &TForm1::TrackBarMouseLeave);
+    connect(TrackBar2, &TrackBar::pointerLeft, this, &TForm1::TrackBarMouseLeave);
+    connect(WebBrowser1, &QWebEngineView::printRequested, WebBrowser1, &PageView::printPage);
+}
+
+// ------------------------------------------------------------------ start-up
+
+void TForm1::FormCreate() {
+    QStringList notes;
+    m_templateCss = loadTemplateCss();
+    try {
+        // 1-3
+        cheminW = m_registry ? m_registry->Label1->text() : QString();
+        TitreText = m_registry ? m_registry->Edit5->text() : QString();
+        Label3->setText(TitreText);
+        Css = loadCss(cheminW, &notes);
+        Label1->setText(cssLine(Css, kLineViewHeight));
+        Label2->setText(cssLine(Css, kLineViewWidth));
+    } catch (const std::exception& e) {
+        // Without a readable style sheet the editor still opens, on the reserve's.
+        Css = loadTemplateCss();
+        Label1->setText(cssLine(Css, kLineViewHeight));
+        Label2->setText(cssLine(Css, kLineViewWidth));
+        showError(e);
+    }
+    // 4
+    Dialogs::information(this, QStringLiteral("Version beta 1.1  : "));
+    // 5-6
+    const QSize screen = screenOverride().value_or(QGuiApplication::primaryScreen()
+                                                       ? QGuiApplication::primaryScreen()->size()
+                                                       : QSize(1366, 1100));
+    dispX = screen.width();
+    dispY = screen.height();
+    // The whole screen also where no window manager maximises windows.
+    resize(dispX, dispY);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    coefAffVertic = static_cast<float>(dispY) / 1100.0f;
+    coefAffHoriz = static_cast<float>(dispX) / 1366.0f;
+    // 7-9
+    WebBrowser1->move(0, 0);
+    applyViewSizesFromCss();
+    if (dispX > 0 && dispY > 0) {
+        const double trackLargeur = m_viewWidth * 100.0 / dispX;
+        const double trackHauteur = m_viewHeight * 100.0 / dispY;
+        TrackBar1->setExactValue(trackLargeur);
+        TrackBar2->setExactValue(trackHauteur);
+    }
+    // 10-11
+    AffichRelatif();
+    Memo1->hide();
+    Memo2->hide();
+    // 12: a line without a number takes the reserve's value (with a note).
+    Edit1->setText(cssLine(Css, kLineFontSize));
+    taille = readNumberOrTemplate(Css, kFontSizeField, m_templateCss, notes);
+    Edit1->setText(QString::number(taille));
+    Edit2->setText(cssLine(Css, kLineLineHeight));
+    espacel = readNumberOrTemplate(Css, kLineHeightField, m_templateCss, notes);
+    Edit2->setText(QString::number(espacel));
+    Edit3->setText(cssLine(Css, kLineWordSpacing));
+    espacem = readNumberOrTemplate(Css, kWordSpacingField, m_templateCss, notes);
+    Edit3->setText(QString::number(espacem));
+    Edit5->setText(QString::number(EcarLT));
+    // 13
+    if (const auto h = readViewSize(Css, kLineViewHeight, m_templateCss, notes, false);
+        h && dispY > 0)
+        TrackBar2->setExactValue(*h / dispY * 100.0);
+    // 14-15 (the click boxes run nothing when set from here)
+    const StartMarkers markers = takeStartMarkers(Css);
+    if (markers.syllableDashes)
+        CheckBox6->setChecked(true);
+    if (markers.syllableColoursCleared)
+        CheckBox2->setChecked(false);
+    // 16
+    applyViewSizesFromCss();
+    // 17
+    const QString decoration = cssLine(Css, kLineDecoration);
+    if (decoration.contains(QStringLiteral("none"))) {
+        souligne->setChecked(false);
+        Surligne->setChecked(false);
+    } else {
+        Surligne->setChecked(decoration.contains(QStringLiteral("overline")));
+        souligne->setChecked(cssLine(Css, kLineDecoration).contains(QStringLiteral("underline")));
+    }
+    // 18
+    if (markers.borderGreenRed)
+        CheckBox4->setChecked(true);
+    if (markers.borderMulticolour)
+        CheckBox5->setChecked(true);
+    if (markers.restoreMarking == kRestoreSyllables)
+        CheckBox2->setChecked(true);
+    else if (markers.restoreMarking == kRestorePhrases)
+        CheckBox9->setChecked(true);
+    else if (markers.restoreMarking == kRestoreDashes)
+        CheckBox6->setChecked(true);
+    // 19-20
+    try {
+        QStringList lines = readLines(Label3->text());
+        if (lines.isEmpty())
+            lines.append(QString());
+        setPageLines(lines);
+        writePageLines(Label3->text(), m_pageLines);
+        if (backupDue(Css))
+            writeBackup(Label3->text(), m_pageLines);
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+    for (const QString& note : std::as_const(notes))
+        Dialogs::information(this, note);
+    // 21
+    m_reloadTimer.stop();
+    navigatePage();
+}
+
+void TForm1::applyViewSizesFromCss() {
+    QStringList notes;
+    if (const auto w = readViewSize(Css, kLineViewWidth, m_templateCss, notes)) {
+        setViewWidth(*w);
+        Label2->setText(cssLine(Css, kLineViewWidth));
+    }
+    if (const auto h = readViewSize(Css, kLineViewHeight, m_templateCss, notes)) {
+        setViewHeight(*h);
+        Label1->setText(cssLine(Css, kLineViewHeight));
+    }
+}
+
+void TForm1::setViewWidth(double w) {
+    m_viewWidth = w;
+    WebBrowser1->resize(std::max(0, static_cast<int>(std::floor(w + 1e-6))), WebBrowser1->height());
+}
+
+void TForm1::setViewHeight(double h) {
+    m_viewHeight = h;
+    WebBrowser1->resize(WebBrowser1->width(), std::max(0, static_cast<int>(std::floor(h + 1e-6))));
+}
+
+void TForm1::AffichRelatif() {
+    const QList<QWidget*> controls = {
+        Button1,   Button2,   Button3,   Button4,   Button5,   Button6,   Button7,   Button8,
+        Button9,   Button10,  Button11,  Button12,  CheckBox1, CheckBox2, CheckBox3, CheckBox4,
+        CheckBox5, CheckBox6, CheckBox8, CheckBox9, souligne,  Surligne,  Dysfont,   CheckBox7,
+        Arial,     Edit1,     Edit2,     Edit3,     Edit6,     Edit5,     TrackBar1, TrackBar2,
+        Label1,    Label2,    Label3,    Label4,    Image1};
+    for (QWidget* w : controls) {
+        const QRect g = w->geometry();
+        // Widths follow the vertical factor too, so that controls keep their proportions.
+        w->setGeometry(qRound(g.x() * coefAffHoriz), qRound(g.y() * coefAffVertic),
+                       qRound(g.width() * coefAffVertic), qRound(g.height() * coefAffVertic));
+    }
+}
+
+void TForm1::setPageLines(const QStringList& lines) {
+    m_pageLines = lines;
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// ------------------------------------------------------------ showing the page
+
+QUrl TForm1::pageUrl() {
+    // A new query each time: the view loads the file again instead of its copy.
+    QUrl url = QUrl::fromLocalFile(Label3->text());
+    url.setQuery(QStringLiteral("v=%1").arg(++m_showCount));
+    return url;
+}
+
+void TForm1::navigatePage() {
+    const QUrl url = pageUrl();
+    m_shownUrls.append(url);
+    WebBrowser1->setUrl(url);
+}
+
+// Handlers write first, then ask for the page; a burst of changes (a word
+// typed in the sound field) loads only the newest page.
+void TForm1::showPageAgain() {
+    m_reloadTimer.start();
+}
+
+void TForm1::saveCss() {
+    SauveCSS(cheminW, Css);
+}
+
+void TForm1::showError(const std::exception& e) {
+    if (const auto* fe = dynamic_cast<const FileError*>(&e))
+        Dialogs::information(this, fe->message());
+    else
+        Dialogs::information(this, QString::fromUtf8(e.what()));
+}
+
+// ------------------------------------------------------------- style controls
+
+void TForm1::stepSize(int& field, int step, QLineEdit* edit, const NumberField& nf) {
+    field += step;
+    edit->setText(QString::number(field));
+    guard([&] {
+        writeNumber(Css, nf, field);
+        saveCss();
+        showPageAgain();
+    });
+}
+
+void TForm1::setLineAndSave(int line, const QString& text) {
+    guard([&] {
+        setCssLine(Css, line, text);
+        saveCss();
+        showPageAgain();
+    });
+}
+
+void TForm1::CheckBox1Change() {
+    setLineAndSave(kLineUpperCase, CheckBox1->isChecked() ? kUpperCaseOn : kUpperCaseOff);
+}
+
+void TForm1::CheckBox7Click() {
+    if (CheckBox7->isChecked()) // was ticked before the click
+        return;
+    Dysfont->setChecked(false);
+    Arial->setChecked(false);
+    setLineAndSave(kLineFontFamily, kFontHelvetica);
+}
+
+void TForm1::DysfontChange() {
+    if (!Dysfont->isChecked())
+        return;
+    CheckBox7->setChecked(false);
+    Arial->setChecked(false);
+    setLineAndSave(kLineFontFamily, kFontOpenDyslexic);
+}
+
+void TForm1::ArialChange() {
+    if (!Arial->isChecked())
+        return;
+    CheckBox7->setChecked(false);
+    Dysfont->setChecked(false);
+    setLineAndSave(kLineFontFamily, kFontArial);
+}
+
+void TForm1::souligneChange() {
+    setLineAndSave(kLineDecoration, souligne->isChecked() ? kDecorationUnderline : kDecorationNone);
+}
+
+void TForm1::SurligneChange() {
+    setLineAndSave(kLineDecoration,
+                   Surligne->isChecked() ? kDecorationUnderOverline : kDecorationNone);
+}
+
+void TForm1::TrackBar1Change() {
+    setViewWidth(dispX * TrackBar1->exactValue() / 100.0);
+    Label2->setText(integerPart(m_viewWidth));
+    setCssLine(Css, kLineViewWidth, Label2->text());
+}
+
+void TForm1::TrackBar2Change() {
+    double h = dispY * TrackBar2->exactValue() / 100.0;
+    if (h > 850)
+        h = 800;
+    setViewHeight(h);
+    Label1->setText(integerPart(m_viewHeight));
+    setCssLine(Css, kLineViewHeight, Label1->text());
+}
+
+void TForm1::TrackBarMouseLeave() {
+    guard([&] {
+        saveCss();
+        showPageAgain();
+    });
+}
+
+// ---------------------------------------------------------- save, print, end
+
+void TForm1::Button1Click() {
+    guard([&] {
+        setCssLine(Css, kLineViewWidth, Label2->text());
+        setCssLine(Css, kLineViewHeight, Label1->text());
+        if (CheckBox4->isChecked())
+            setCssLine(Css, kLineBorderGreenRed, kMarkBorderGreenRed);
+        if (CheckBox5->isChecked())
+            setCssLine(Css, kLineBorderMulticolour, kMarkBorderMulticolour);
+        if (CheckBox2->isChecked())
+            setCssLine(Css, kLineRestoreMarking, kRestoreSyllables);
+        if (CheckBox9->isChecked())
+            setCssLine(Css, kLineRestoreMarking, kRestorePhrases);
+        if (CheckBox6->isChecked())
+            setCssLine(Css, kLineRestoreMarking, kRestoreDashes);
+        saveCss();
+        // A new registry form, modal over the program; the editor stays hidden for good.
+        auto* registry = new TForm2(this);
+        registry->setWindowFlag(Qt::Window);
+        registry->setWindowModality(Qt::ApplicationModal);
+        hide();
+        registry->show();
+    });
+}
+
+void TForm1::Button10Click() {
+    Dialogs::information(this, QStringLiteral("Clic droit sur la page -> Imprimer"));
+}
+
+void TForm1::Button9Click() {
+    const QUrl waiting = QUrl::fromLocalFile(workspaceRoot() + QStringLiteral("/travaux.html"));
+    WebBrowser2->setUrl(waiting);
+    WebBrowser2->show();
+    WebBrowser2->setUrl(waiting);
+    Dialogs::information(
+        this, QStringLiteral("Ceci permet au lecteur de récupérer les textes aménagés sur sa "
+                             "tablette ou son ordi au travers l'application \"Orvane\"-lecteur"));
+    Edit4->setText(m_registry ? m_registry->Label1->text() : QString());
+    Edit7->setText(m_registry ? m_registry->Edit10->text() : QString());
+    UploadOutcome outcome;
+    try {
+        outcome = publishPupilFolder(this, IdFTP1, Edit4->text(), Edit7->text());
+    } catch (const std::exception& e) {
+        showError(e);
+        return;
+    }
+    ListBox1->addItems(outcome.filesSent);
+    ListBox2->addItems(outcome.entriesSkipped);
+    for (const QString& path : std::as_const(outcome.remotePaths))
+        Memo2->appendPlainText(path);
+    // A failed connection or transfer leaves the program running, waiting page shown.
+    if (outcome.status != UploadOutcome::Done)
+        return;
+    if (!outcome.filesSent.isEmpty() || !outcome.entriesSkipped.isEmpty())
+        Dialogs::information(this, QStringLiteral("Les fichiers sont en ligne et disponibles pour "
+                                                  "Orvane_Lecteur PC ou Tablette"));
+    WebBrowser2->hide();
+    endProgram();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    endProgram();
+    event->accept();
+}
+
+// ---------------------------------------------------- borders and highlight
+
+void TForm1::CheckBox3Change() {
+    guard([&] {
+        const QString page = Label3->text();
+        const QString copie = cheminW + kUndoPageName;
+        QStringList lines = readLines(page);
+        if (lines.isEmpty())
+            lines.append(QString());
+        for (QString& line : lines)
+            if (isHighlightLine(line))
+                line = highlightLine(CheckBox3->isChecked());
+        writePageLines(copie, lines);
+        QFile::remove(page);
+        QFile::rename(copie, page);
+        copyTemplateText(page, copie);
+        // The page lines become the lines written, so they stay in step with the page.
+        setPageLines(lines);
+        showPageAgain();
+    });
+}
+
+void TForm1::switchBorders(int first, int second) {
+    guard([&] {
+        QStringList lines = m_pageLines;
+        for (QString& line : lines) {
+            if (const auto border = parseBorderLine(line);
+                border && (border->number == first || border->number == second))
+                line = border->full ? borderBare(border->number) : borderFull(border->number);
+        }
+        writePageLines(Label3->text(), lines);
+        setPageLines(lines);
+        setCssLine(Css, kLineBorderGreenRed,
+                   CheckBox4->isChecked() ? kMarkBorderGreenRed : QString());
+        setCssLine(Css, kLineBorderMulticolour,
+                   CheckBox5->isChecked() ? kMarkBorderMulticolour : QString());
+        setCssLine(Css, kLineRestoreMarking, CheckBox6->isChecked() ? kRestoreDashes : QString());
+        saveCss();
+        showPageAgain();
+    });
+}
+
+void TForm1::CheckBox4Change() {
+    switchBorders(1, 4);
+}
+void TForm1::CheckBox5Change() {
+    switchBorders(2, 3);
+}
+
+// ----------------------------------------------------------------- markings
+
+void TForm1::runMarking(Marquage m, ClickCheckBox* box, QCheckBox* other1, QCheckBox* other2,
+                        bool emptiesSound) {
+    guard([&] {
+        const QString page = Label3->text();
+        if (box->isChecked()) {
+            // Was ticked: the marking goes.
+            oterMarquage(cheminW, page, m, Css);
+            saveCss();
+            if (emptiesSound)
+                Edit6->clear(); // runs the sound handler when the field held text
+        } else {
+            const bool autreActif = other1->isChecked() || other2->isChecked();
+            appliquerMarquage(cheminW, page, m_pageLines, m, Css, autreActif);
+            other1->setChecked(false);
+            other2->setChecked(false);
+            saveCss();
+        }
+        showPageAgain();
+    });
+}
+
+void TForm1::CheckBox2Click() {
+    runMarking(Marquage::SyllabesCouleurs, CheckBox2, CheckBox6, CheckBox8, true);
+}
+void TForm1::CheckBox6Click() {
+    runMarking(Marquage::SyllabesTirets, CheckBox6, CheckBox2, CheckBox8, false);
+}
+void TForm1::CheckBox8Click() {
+    runMarking(Marquage::LettresMuettes, CheckBox8, CheckBox2, CheckBox6, false);
+}
+void TForm1::CheckBox9Click() {
+    runMarking(Marquage::PhrasesCouleurs, CheckBox9, CheckBox6, CheckBox8, true);
+}
+
+void TForm1::Edit6ChangeTraccking() {
+    guard([&] {
+        const QString motChe = Edit6->text();
+        if (motChe.isEmpty())
+            CheckBox2->setChecked(false);
+        appliquerMarquage(cheminW, Label3->text(), m_pageLines, Marquage::Son, Css, false, motChe);
+        saveCss();
+        showPageAgain();
+    });
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The layout editor: the page in a web view across the top, below it the
+// controls that rewrite the pupil's style sheet, the page decorations and
+// the markings. Every change is written to disk first, then the page is
+// shown again.
+
+#include "editorwidgets.h"
+#include "ftpclient.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class TForm2;
+
+namespace orvane {
+struct NumberField;
+enum class Marquage;
+} // namespace orvane
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // The start-up runs here: it reads the pupil folder (Label1) and the page
+    // path (Edit5) from the registry form.
+    explicit TForm1(TForm2* registry, QWidget* owner = nullptr);
+
+    // Controls, under their design names (also their objectNames).
+    orvane::PageView* WebBrowser1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;            // hidden: the page lines
+    QPlainTextEdit* Memo2 = nullptr;            // hidden: remote paths of the files sent
+    QLabel* Label3 = nullptr;                   // the page path
+    QPushButton* Button10 = nullptr;            // "Imprimer la page"
+    QPushButton* Button9 = nullptr;             // publish
+    QPushButton* Button1 = nullptr;             // "Sauvegarder ces réglages"
+    QPushButton* Button8 = nullptr;             // "Annuler": nothing
+    QCheckBox* CheckBox1 = nullptr;             // upper case (change)
+    orvane::ClickCheckBox* CheckBox2 = nullptr; // syllables in colour (click)
+    orvane::ClickCheckBox* CheckBox9 = nullptr; // sentences in colour (click)
+    orvane::ClickCheckBox* CheckBox6 = nullptr; // syllable dashes (click)
+    orvane::ClickCheckBox* CheckBox8 = nullptr; // silent letters (click)
+    QLabel* Label4 = nullptr;                   // "Son à mettre en relief"
+    QLineEdit* Edit6 = nullptr;                 // the sound (every change)
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QLineEdit* Edit1 = nullptr; // taille
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLineEdit* Edit2 = nullptr; // espacel
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QLineEdit* Edit3 = nullptr; // espacem
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QLineEdit* Edit5 = nullptr;                 // EcarLT
+    orvane::ClickCheckBox* CheckBox7 = nullptr; // Helvetica (click)
+    QCheckBox* Dysfont = nullptr;
+    QCheckBox* Arial = nullptr;
+    QCheckBox* souligne = nullptr;
+    QCheckBox* Surligne = nullptr;
+    QCheckBox* CheckBox3 = nullptr; // highlight
+    QCheckBox* CheckBox4 = nullptr; // green and red border
+    QCheckBox* CheckBox5 = nullptr; // multicolour border
+    QLabel* Label1 = nullptr;       // web view height
+    QLabel* Label2 = nullptr;       // web view width
+    orvane::TrackBar* TrackBar1 = nullptr;
+    orvane::TrackBar* TrackBar2 = nullptr;
+    QLabel* Image1 = nullptr;              // progress strip
+    QLineEdit* Edit4 = nullptr;            // hidden: local folder being published
+    QLineEdit* Edit7 = nullptr;            // hidden: remote folder
+    QWebEngineView* WebBrowser2 = nullptr; // waiting page during the upload
+    QListWidget* ListBox1 = nullptr;       // hidden: files sent
+    QListWidget* ListBox2 = nullptr;       // hidden: entries skipped
+    orvane::FtpClient IdFTP1;
+
+    // Fields.
+    int taille = 0;
+    int espacel = 0;
+    int espacem = 0;
+    int EcarLT = 0;
+    QString cheminW;
+    QString TitreText;
+    QStringList Css; // 71 entries, line N at index N - 1
+    int dispX = 0;
+    int dispY = 0;
+    float coefAffHoriz = 1;
+    float coefAffVertic = 1;
+
+    // The page lines (mirrored in the hidden Memo1).
+    const QStringList& pageLines() const { return m_pageLines; }
+    // Web view size as the design keeps it (decimal).
+    double viewWidth() const { return m_viewWidth; }
+    double viewHeight() const { return m_viewHeight; }
+
+    // Handlers.
+    void Button1Click();
+    void Button9Click();
+    void Button10Click();
+    void CheckBox1Change();
+    void CheckBox2Click();
+    void CheckBox3Change();
+    void CheckBox4Change();
+    void CheckBox5Change();
+    void CheckBox6Click();
+    void CheckBox7Click();
+    void CheckBox8Click();
+    void CheckBox9Click();
+    void DysfontChange();
+    void ArialChange();
+    void souligneChange();
+    void SurligneChange();
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void TrackBarMouseLeave();
+    void Edit6ChangeTraccking();
+
+    // --- test hooks ------------------------------------------------------
+    // Screen size used by the next editors' start-up instead of the real one.
+    static void setScreenSizeOverride(std::optional<QSize> size);
+    // Every address the page view was sent to, in order (after coalescing).
+    const QList<QUrl>& shownUrls() const { return m_shownUrls; }
+    // True while a reload of the page view is waiting to be sent.
+    bool reloadPending() const { return m_reloadTimer.isActive(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void FormCreate();
+    void AffichRelatif();
+    void applyViewSizesFromCss();
+    void setViewWidth(double w);
+    void setViewHeight(double h);
+    void setPageLines(const QStringList& lines);
+    void stepSize(int& field, int step, QLineEdit* edit, const orvane::NumberField& nf);
+    void setFont(const QString& line);
+    void setLineAndSave(int line, const QString& text);
+    void switchBorders(int first, int second);
+    void saveCss();
+    void showPageAgain();
+    void navigatePage();
+    QUrl pageUrl();
+    void showError(const std::exception& e);
+    void runMarking(orvane::Marquage m, orvane::ClickCheckBox* box, QCheckBox* other1,
+                    QCheckBox* other2, bool emptiesSound);
+    // Runs a handler body; a file error stops it with its French message.
+    template <typename F> void guard(F&& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            showError(e);
+        }
+    }
+
+    TForm2* m_registry = nullptr;
+    QStringList m_pageLines;
+    QStringList m_templateCss;
+    double m_viewWidth = 1366;
+    double m_viewHeight = 353;
+    QTimer m_reloadTimer;
+    quint64 m_showCount = 0;
+    QList<QUrl> m_shownUrls;
+};

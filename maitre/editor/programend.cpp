@@ -1,0 +1,32 @@
+#include "programend.h"
+
+#include <QCoreApplication>
+
+namespace orvane {
+
+namespace {
+std::function<void()>& hook() {
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+void endProgram() {
+    // Quitting closes the windows, and closing the editor ends the program:
+    // the inner call has nothing left to do.
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    if (hook())
+        hook()();
+    else
+        QCoreApplication::quit();
+    ending = false;
+}
+
+void setEndProgramHook(std::function<void()> h) {
+    hook() = std::move(h);
+}
+
+} // namespace orvane
