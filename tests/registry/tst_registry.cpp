@@ -5,6 +5,8 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -225,11 +227,29 @@ private slots:
         QCOMPARE(Dialogs::lastMessage(), QString("Il faut mettre un nom d'email valide"));
         QVERIFY(f.get("Button1")->isVisible());
         QVERIFY(!f.get("Button2")->isVisible());
-        // A chosen pupil with its e-mail: no message (the import form opens).
+        // A chosen pupil with its e-mail: no message, the import form opens
+        // modally on the chosen pupil; a new instance at each press.
         Dialogs::clearShownMessages();
         f.clickItem("Le_Bris_MAIL");
+        QList<QWidget*> opened;
+        auto closeImportForm = [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened.append(dialog);
+                dialog->reject();
+            }
+        };
+        QTimer::singleShot(0, closeImportForm);
+        f.click("Button2");
+        QTimer::singleShot(0, closeImportForm);
         f.click("Button2");
         QVERIFY(Dialogs::shownMessages().isEmpty());
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(opened[0] != opened[1]);
+        for (QWidget* form : opened) {
+            QCOMPARE(form->objectName(), QString("Form3"));
+            QCOMPARE(form->parentWidget(), static_cast<QWidget*>(&f.form));
+            QCOMPARE(form->findChild<QLabel*>("Label3")->text(), QString("ELEVE ACTUEL : Le_Bris_MAIL"));
+        }
     }
 
     void helpButtonAndLabel() {
