@@ -4,21 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace orvane;
+#include "testfiles.h"
 
-namespace {
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-void putBytes(const QString& path, const QByteArray& b) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-} // namespace
+using namespace orvane;
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -41,7 +29,7 @@ private slots:
     void readingSplitsOnEveryLineEnd() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        putBytes(p("r.txt"), bytes);
+        QVERIFY(putBytes(p("r.txt"), bytes));
         QCOMPARE(readLines(p("r.txt")), lines);
     }
 
@@ -96,7 +84,7 @@ private slots:
     void templateTextCopy() {
         QFETCH(QByteArray, source);
         QFETCH(QByteArray, copy);
-        putBytes(p("src.css"), source);
+        QVERIFY(putBytes(p("src.css"), source));
         copyTemplateText(p("src.css"), p("dst.css"));
         QCOMPARE(bytesOf(p("dst.css")), copy);
     }
@@ -105,8 +93,8 @@ private slots:
         QByteArray jpeg;
         for (int i = 0; i < 1000; ++i)
             jpeg.append(char(i * 7));
-        putBytes(p("fond.jpg"), jpeg);
-        putBytes(p("old.jpg"), QByteArray(5000, 'x'));
+        QVERIFY(putBytes(p("fond.jpg"), jpeg));
+        QVERIFY(putBytes(p("old.jpg"), QByteArray(5000, 'x')));
         copyTemplateBytes(p("fond.jpg"), p("old.jpg"));
         QCOMPARE(bytesOf(p("old.jpg")), jpeg);
     }

@@ -6,15 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testfiles.h"
+
 using namespace orvane;
 
 namespace {
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
 
 // A template sheet of `count` lines: "line N" except the lines given.
 QStringList sheet(int count, const QMap<int, QString>& special = {}) {

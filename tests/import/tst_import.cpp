@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
+
+#include "testfiles.h"
 #include <memory>
 
 using namespace orvane;
@@ -30,12 +32,6 @@ const QStringList kHead{"<html>", "<head><link rel=\"stylesheet\" href=\"style.c
                         "<!--DEBUT-->"};
 const QStringList kFoot{"</span></p>", "<!--FIN-->", "</body></html>"};
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
 
 void makePicture(const QString& path, QColor colour) {
     QImage image(40, 30, QImage::Format_RGB32);
