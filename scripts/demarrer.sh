@@ -9,14 +9,13 @@ bash "$SRC/scripts/dependances.sh"
 bash "$SRC/scripts/construire.sh"
 bash "$SRC/scripts/preparer-demo.sh" "$DEMO"
 
-# Local web space: FTP on 2121, HTTP on 8080, both on 127.0.0.1.
-if ! (exec 3<>/dev/tcp/127.0.0.1/2121) 2>/dev/null; then
-    nohup /usr/bin/python3 "$SRC/scripts/espace_web.py" --racine "$DEMO/espace-web" \
-        --ftp-port 2121 --http-port 8080 --anonyme --etat "$DEMO/espace-web.etat" \
-        >"$DEMO/espace-web.log" 2>&1 &
-    for _ in $(seq 50); do [ -f "$DEMO/espace-web.etat" ] && break; sleep 0.1; done
-fi
-echo "Espace web local : ftp://127.0.0.1:2121  http://127.0.0.1:8080"
+bash "$SRC/scripts/espace-web-demo.sh" "$DEMO"
+export XDG_CONFIG_HOME="$DEMO/config"
 
 cd "$DEMO/atelier"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    # No screen (a server, a CI machine): the program runs on a virtual one.
+    echo "Aucun écran : Orvane_Maitre démarre sur un écran virtuel (Xvfb)."
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/maitre/Orvane_Maitre"
+fi
 exec "$BUILD/maitre/Orvane_Maitre"

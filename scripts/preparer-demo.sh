@@ -1,7 +1,7 @@
 #!/bin/bash
 # Prepares a demo workspace in $1 (default ./demo): the teacher's workspace
 # with its reserve, the local web space folder, and publication settings
-# pointing at the local web space.
+# pointing at the local web space (in $1/config), and a reader data folder.
 set -euo pipefail
 SRC="$(cd "$(dirname "$0")/.." && pwd)"
 DEMO="${1:-$SRC/demo}"
@@ -12,20 +12,22 @@ cp -r "$SRC/resources/reserve" "$DEMO/atelier/reserve"
 # Files supplied with the program in the workspace root (the waiting page).
 cp -r "$SRC/resources/atelier/." "$DEMO/atelier/"
 
-CONF="${XDG_CONFIG_HOME:-$HOME/.config}/Orvane"
+# The demo has settings of its own (scripts/demarrer.sh points XDG_CONFIG_HOME at
+# them), so it never publishes to a school's real web space.
+CONF="$DEMO/config/Orvane"
 mkdir -p "$CONF"
-if [ ! -f "$CONF/Orvane_Maitre.conf" ]; then
-    cat >"$CONF/Orvane_Maitre.conf" <<CONF
+cat >"$CONF/Orvane_Maitre.conf" <<CONF
 [publication]
 hote=127.0.0.1:2121
 utilisateur=anonymous
 adresse_publique=http://127.0.0.1:8080
 tls_obligatoire=false
 CONF
-fi
-if [ ! -f "$CONF/Orvane_Lecteur.conf" ]; then
-    cat >"$CONF/Orvane_Lecteur.conf" <<CONF
+cat >"$CONF/Orvane_Lecteur.conf" <<CONF
 [publication]
 adresse_publique=http://127.0.0.1:8080
 CONF
-fi
+
+# The pupil's data folder for the reader's demo.
+mkdir -p "$DEMO/lecteur"
+cp "$SRC/resources/lecteur/TTSReader.html" "$DEMO/lecteur/"
