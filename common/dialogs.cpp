@@ -83,17 +83,33 @@ void Dialogs::setTestMode(bool on) {
     state() = TestState{};
     state().on = on;
 }
-bool Dialogs::testMode() { return state().on; }
-QStringList Dialogs::shownMessages() { return state().shown; }
-QString Dialogs::lastMessage() { return state().shown.isEmpty() ? QString() : state().shown.last(); }
-void Dialogs::clearShownMessages() { state().shown.clear(); }
-void Dialogs::queueAnswer(const QString& answer) { state().answers.append(answer); }
-void Dialogs::queueCancel() { state().answers.append(std::nullopt); }
-void Dialogs::queueQuestionAnswer(bool yes) { state().questionAnswers.append(yes); }
+bool Dialogs::testMode() {
+    return state().on;
+}
+QStringList Dialogs::shownMessages() {
+    return state().shown;
+}
+QString Dialogs::lastMessage() {
+    return state().shown.isEmpty() ? QString() : state().shown.last();
+}
+void Dialogs::clearShownMessages() {
+    state().shown.clear();
+}
+void Dialogs::queueAnswer(const QString& answer) {
+    state().answers.append(answer);
+}
+void Dialogs::queueCancel() {
+    state().answers.append(std::nullopt);
+}
+void Dialogs::queueQuestionAnswer(bool yes) {
+    state().questionAnswers.append(yes);
+}
 void Dialogs::clearQueuedAnswers() {
     state().answers.clear();
     state().questionAnswers.clear();
 }
-QStringList Dialogs::askedPrompts() { return state().prompts; }
+QStringList Dialogs::askedPrompts() {
+    return state().prompts;
+}
 
 } // namespace orvane

@@ -34,8 +34,8 @@ public:
     static QStringList shownMessages();
     static QString lastMessage();
     static void clearShownMessages();
-    static void queueAnswer(const QString& answer);      // file dialogs and text prompts
-    static void queueCancel();                           // next file dialog or prompt is cancelled
+    static void queueAnswer(const QString& answer); // file dialogs and text prompts
+    static void queueCancel();                      // next file dialog or prompt is cancelled
     static void queueQuestionAnswer(bool yes);
     static void clearQueuedAnswers();
     // Captions of the file dialogs and prompts asked so far, in order.

@@ -29,23 +29,41 @@ const char* foldOf(char16_t c) {
     if (c >= 0xF9 && c <= 0xFC)
         return "u";
     switch (c) {
-    case 0xC6: return "AE";
-    case 0xC7: return "C";
-    case 0xD0: return "D";
-    case 0xD1: return "N";
-    case 0xDD: return "Y";
-    case 0xE6: return "ae";
-    case 0xE7: return "c";
-    case 0xF0: return "d";
-    case 0xF1: return "n";
-    case 0xFD: case 0xFF: return "y";
-    case 0x152: return "OE";
-    case 0x153: return "oe";
-    case 0x160: return "S";
-    case 0x161: return "s";
-    case 0x178: return "Y";
-    case 0x17E: return "z";
-    default: return nullptr;
+    case 0xC6:
+        return "AE";
+    case 0xC7:
+        return "C";
+    case 0xD0:
+        return "D";
+    case 0xD1:
+        return "N";
+    case 0xDD:
+        return "Y";
+    case 0xE6:
+        return "ae";
+    case 0xE7:
+        return "c";
+    case 0xF0:
+        return "d";
+    case 0xF1:
+        return "n";
+    case 0xFD:
+    case 0xFF:
+        return "y";
+    case 0x152:
+        return "OE";
+    case 0x153:
+        return "oe";
+    case 0x160:
+        return "S";
+    case 0x161:
+        return "s";
+    case 0x178:
+        return "Y";
+    case 0x17E:
+        return "z";
+    default:
+        return nullptr;
     }
 }
 
@@ -73,9 +91,13 @@ QString upperAscii(const QString& s) {
     return out;
 }
 
-QString foldPlaceName(const QString& s) { return upperAscii(EnleveAccentsCaseOfDoubles(upperAscii(s))); }
+QString foldPlaceName(const QString& s) {
+    return upperAscii(EnleveAccentsCaseOfDoubles(upperAscii(s)));
+}
 
-QString foldPersonName(const QString& s) { return EnleveAccentsCaseOfDoubles(s); }
+QString foldPersonName(const QString& s) {
+    return EnleveAccentsCaseOfDoubles(s);
+}
 
 QString checkFolderName(const QString& folded, const QString& what) {
     if (folded.isEmpty())

@@ -33,8 +33,9 @@ void applyVerticalGradient(QWidget* window, const QColor& top, const QColor& bot
 }
 
 bool openWithDefaultProgram(const QString& pathOrUrl) {
-    const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
-                                                  : QUrl(pathOrUrl);
+    const QUrl url = QFileInfo::exists(pathOrUrl)
+                         ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
+                         : QUrl(pathOrUrl);
     return QDesktopServices::openUrl(url);
 }
 

@@ -9,14 +9,16 @@ ThreeLineRecord readThreeLineRecord(const QString& path) {
     return {lineAt(lines, 1), lineAt(lines, 2), lineAt(lines, 3)};
 }
 
-void writeThreeLineRecord(const QString& path, const QString& l1, const QString& l2, const QString& l3) {
+void writeThreeLineRecord(const QString& path, const QString& l1, const QString& l2,
+                          const QString& l3) {
     writeLines(path, {l1, l2, l3});
 }
 
 void appendPupilRegister(const QString& pupilsFolder, const QString& nom, const QString& prenom,
                          const QString& classe, const QString& mail) {
-    appendLines(pupilsFolder + QStringLiteral("ListeLecteurs.txt"),
-                {nom + QLatin1Char(';') + prenom + QLatin1Char(';') + classe + QLatin1Char(';') + mail});
+    appendLines(
+        pupilsFolder + QStringLiteral("ListeLecteurs.txt"),
+        {nom + QLatin1Char(';') + prenom + QLatin1Char(';') + classe + QLatin1Char(';') + mail});
 }
 
 } // namespace orvane

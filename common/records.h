@@ -16,9 +16,12 @@ struct ThreeLineRecord {
 // Missing lines read as empty strings, further lines are ignored.
 // Throws FileError when the file cannot be opened.
 ThreeLineRecord readThreeLineRecord(const QString& path);
-void writeThreeLineRecord(const QString& path, const QString& l1, const QString& l2, const QString& l3);
+void writeThreeLineRecord(const QString& path, const QString& l1, const QString& l2,
+                          const QString& l3);
 
-inline ThreeLineRecord readClassRecord(const QString& path) { return readThreeLineRecord(path); }
+inline ThreeLineRecord readClassRecord(const QString& path) {
+    return readThreeLineRecord(path);
+}
 inline void writeClassRecord(const QString& path, const QString& town, const QString& school,
                              const QString& classe) {
     writeThreeLineRecord(path, town, school, classe);

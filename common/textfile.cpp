@@ -48,11 +48,33 @@ bool isAnsiEncodable(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return true;
     switch (cp) {
-    case 0x20AC: case 0x201A: case 0x0192: case 0x201E: case 0x2026: case 0x2020:
-    case 0x2021: case 0x02C6: case 0x2030: case 0x0160: case 0x2039: case 0x0152:
-    case 0x017D: case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x2022:
-    case 0x2013: case 0x2014: case 0x02DC: case 0x2122: case 0x0161: case 0x203A:
-    case 0x0153: case 0x017E: case 0x0178:
+    case 0x20AC:
+    case 0x201A:
+    case 0x0192:
+    case 0x201E:
+    case 0x2026:
+    case 0x2020:
+    case 0x2021:
+    case 0x02C6:
+    case 0x2030:
+    case 0x0160:
+    case 0x2039:
+    case 0x0152:
+    case 0x017D:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x2022:
+    case 0x2013:
+    case 0x2014:
+    case 0x02DC:
+    case 0x2122:
+    case 0x0161:
+    case 0x203A:
+    case 0x0153:
+    case 0x017E:
+    case 0x0178:
         return true;
     default:
         return false;
@@ -152,7 +174,9 @@ QString lineAt(const QStringList& lines, int number) {
     return lines.at(number - 1);
 }
 
-void writeLines(const QString& path, const QStringList& lines) { saveWhole(path, joinCrLf(lines)); }
+void writeLines(const QString& path, const QStringList& lines) {
+    saveWhole(path, joinCrLf(lines));
+}
 
 void writeHtmlLines(const QString& path, const QStringList& lines) {
     QStringList safe;

@@ -12,7 +12,8 @@ namespace orvane {
 // Raised when a file cannot be read or written. what() is the French message.
 class FileError : public std::exception {
 public:
-    explicit FileError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit FileError(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
     const char* what() const noexcept override { return m_utf8.constData(); }
     const QString& message() const { return m_message; }
 

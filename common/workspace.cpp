@@ -13,14 +13,17 @@ QString workspaceRoot() {
     return root;
 }
 
-QString reserveFolder() { return workspaceRoot() + QStringLiteral("/reserve/"); }
+QString reserveFolder() {
+    return workspaceRoot() + QStringLiteral("/reserve/");
+}
 
 QString classFolderName(const QString& town, const QString& school, const QString& classe) {
     return town + QLatin1Char('_') + school + QLatin1Char('_') + classe;
 }
 
 QString classFolder(const QString& town, const QString& school, const QString& classe) {
-    return workspaceRoot() + QLatin1Char('/') + classFolderName(town, school, classe) + QLatin1Char('/');
+    return workspaceRoot() + QLatin1Char('/') + classFolderName(town, school, classe) +
+           QLatin1Char('/');
 }
 
 QString pupilsFolder(const QString& town, const QString& school, const QString& classe) {

@@ -6,8 +6,8 @@
 
 namespace orvane {
 
-QString workspaceRoot();                     // no trailing separator
-QString reserveFolder();                     // ROOT/reserve/  (RepertoireR)
+QString workspaceRoot(); // no trailing separator
+QString reserveFolder(); // ROOT/reserve/  (RepertoireR)
 QString classFolderName(const QString& town, const QString& school, const QString& classe);
 QString classFolder(const QString& town, const QString& school, const QString& classe);
 QString pupilsFolder(const QString& town, const QString& school, const QString& classe);

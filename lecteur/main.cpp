@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
     lecteur::TForm2 form;
     form.showMaximized();
     // Start-up measurement stops once the first page (the table of contents) is shown.
-    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished, form.WebBrowser1,
-                     [&form] { orvane::quitAfterShownIfAsked(form.WebBrowser1); },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        form.WebBrowser1, &QWebEngineView::loadFinished, form.WebBrowser1,
+        [&form] { orvane::quitAfterShownIfAsked(form.WebBrowser1); }, Qt::SingleShotConnection);
     return app.exec();
 }

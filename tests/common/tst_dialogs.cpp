@@ -16,7 +16,8 @@ private slots:
         QCOMPARE(Dialogs::lastMessage(), QStringLiteral("Bonjour"));
         Dialogs::queueAnswer("/tmp/a.txt");
         Dialogs::queueCancel();
-        QCOMPARE(Dialogs::getOpenFileName(nullptr, "Ouvrir", "/tmp", "*"), QStringLiteral("/tmp/a.txt"));
+        QCOMPARE(Dialogs::getOpenFileName(nullptr, "Ouvrir", "/tmp", "*"),
+                 QStringLiteral("/tmp/a.txt"));
         bool ok = true;
         QCOMPARE(Dialogs::getText(nullptr, "T", "Titre ?", "", &ok), QString());
         QVERIFY(!ok);

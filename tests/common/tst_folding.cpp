@@ -10,21 +10,36 @@ private slots:
     void folding_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("Laetitia") << "Lætitia" << "Laetitia";
-        QTest::newRow("Oeuvre") << "Œuvre" << "OEuvre";
-        QTest::newRow("Coeur de Leon") << "Cœur de Léon" << "Coeur_de_Leon";
-        QTest::newRow("Soeur Elise") << "Sœur Élise" << "Soeur_Elise";
-        QTest::newRow("CE1 BIS") << "CE1 BIS" << "CE1_BIS";
-        QTest::newRow("Zofie capital kept") << "Žofie" << "Žofie";
-        QTest::newRow("zofie") << "žofie" << "zofie";
-        QTest::newRow("Gross") << "Groß" << "Groß";
-        QTest::newRow("path") << "../A B/" << "../A_B/";
-        QTest::newRow("upper row") << "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝ" << "AAAAAAAECEEEEIIIIDNOOOOOOUUUUY";
-        QTest::newRow("lower row") << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýÿ" << "aaaaaaaeceeeeiiiidnoooooouuuuyy";
-        QTest::newRow("others") << "ŠšŸž" << "SsYz";
-        QTest::newRow("between rows") << "×Þß÷þ" << "×Þß÷þ";
-        QTest::newRow("tab and punctuation") << "a\tb-c'd.e\\f:9" << "a\tb-c'd.e\\f:9";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("Laetitia") << "Lætitia"
+                                  << "Laetitia";
+        QTest::newRow("Oeuvre") << "Œuvre"
+                                << "OEuvre";
+        QTest::newRow("Coeur de Leon") << "Cœur de Léon"
+                                       << "Coeur_de_Leon";
+        QTest::newRow("Soeur Elise") << "Sœur Élise"
+                                     << "Soeur_Elise";
+        QTest::newRow("CE1 BIS") << "CE1 BIS"
+                                 << "CE1_BIS";
+        QTest::newRow("Zofie capital kept") << "Žofie"
+                                            << "Žofie";
+        QTest::newRow("zofie") << "žofie"
+                               << "zofie";
+        QTest::newRow("Gross") << "Groß"
+                               << "Groß";
+        QTest::newRow("path") << "../A B/"
+                              << "../A_B/";
+        QTest::newRow("upper row") << "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝ"
+                                   << "AAAAAAAECEEEEIIIIDNOOOOOOUUUUY";
+        QTest::newRow("lower row") << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýÿ"
+                                   << "aaaaaaaeceeeeiiiidnoooooouuuuyy";
+        QTest::newRow("others") << "ŠšŸž"
+                                << "SsYz";
+        QTest::newRow("between rows") << "×Þß÷þ"
+                                      << "×Þß÷þ";
+        QTest::newRow("tab and punctuation") << "a\tb-c'd.e\\f:9"
+                                             << "a\tb-c'd.e\\f:9";
     }
     void folding() {
         QFETCH(QString, in);
@@ -36,10 +51,18 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("asciiUpperThenFolded");
         QTest::addColumn<QString>("place");
-        QTest::newRow("Lyon") << "Lyon" << "LYON" << "LYON";
-        QTest::newRow("Les Pres") << "Les Prés" << "LES_PReS" << "LES_PRES";
-        QTest::newRow("Saint-Etienne") << "Saint-Étienne" << "SAINT-ETIENNE" << "SAINT-ETIENNE";
-        QTest::newRow("ce1 bis") << "ce1 bis" << "CE1_BIS" << "CE1_BIS";
+        QTest::newRow("Lyon") << "Lyon"
+                              << "LYON"
+                              << "LYON";
+        QTest::newRow("Les Pres") << "Les Prés"
+                                  << "LES_PReS"
+                                  << "LES_PRES";
+        QTest::newRow("Saint-Etienne") << "Saint-Étienne"
+                                       << "SAINT-ETIENNE"
+                                       << "SAINT-ETIENNE";
+        QTest::newRow("ce1 bis") << "ce1 bis"
+                                 << "CE1_BIS"
+                                 << "CE1_BIS";
     }
     void placeNames() {
         QFETCH(QString, in);
@@ -64,7 +87,8 @@ private slots:
         QTest::newRow("dot") << "." << false;
         QTest::newRow("dotdot") << ".." << false;
         QTest::newRow("dots inside") << "a..b" << true;
-        for (const char* bad : {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb", "a\nb"})
+        for (const char* bad :
+             {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb", "a\nb"})
             QTest::newRow(bad) << QString::fromLatin1(bad) << false;
     }
     void nameCheck() {

@@ -19,7 +19,8 @@ private slots:
         f.write("<p>bonjour</p>\r\n");
         f.close();
         QNetworkAccessManager nam;
-        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(space.publicBaseUrl() + "/Quenela_A/index.html")));
+        QNetworkReply* reply =
+            nam.get(QNetworkRequest(QUrl(space.publicBaseUrl() + "/Quenela_A/index.html")));
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();

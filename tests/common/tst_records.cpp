@@ -33,7 +33,8 @@ private slots:
         f.write("LYON\r\nLES PRÉS");
         f.close();
         const ThreeLineRecord r = readClassRecord(path);
-        QCOMPARE(r.line2, QStringLiteral("LES PR\u00c3\u2030S")); // UTF-8 bytes read as Windows-1252
+        QCOMPARE(r.line2,
+                 QStringLiteral("LES PR\u00c3\u2030S")); // UTF-8 bytes read as Windows-1252
         QCOMPARE(r.line3, QString());
         writeLines(path, {"a", "b", "c", "d"});
         QCOMPARE(readClassRecord(path).line3, QStringLiteral("c"));
@@ -59,11 +60,13 @@ private slots:
                       classe = foldPlaceName("CM1");
         QCOMPARE(classFolder(town, school, classe), root + "/LYON_LES_PRES_CM1/");
         QCOMPARE(pupilsFolder(town, school, classe), root + "/LYON_LES_PRES_CM1/lecteurs/");
-        const QString id = pupilIdentity(foldPersonName("Le Bris"), foldPersonName("Zoé"), "zoé@x.fr");
+        const QString id =
+            pupilIdentity(foldPersonName("Le Bris"), foldPersonName("Zoé"), "zoé@x.fr");
         QCOMPARE(id, QStringLiteral("Le_Bris_Zoe_zoé@x.fr"));
         QCOMPARE(pupilFolder(pupilsFolder(town, school, classe), id),
                  root + "/LYON_LES_PRES_CM1/lecteurs/Le_Bris_Zoe_zoé@x.fr/");
-        QCOMPARE(remoteClassFolder(town, school, classe), QStringLiteral("../Quenela_LYON_LES_PRES_CM1/"));
+        QCOMPARE(remoteClassFolder(town, school, classe),
+                 QStringLiteral("../Quenela_LYON_LES_PRES_CM1/"));
         QCOMPARE(remotePupilFolder(town, school, classe, id),
                  QStringLiteral("../Quenela_LYON_LES_PRES_CM1/Le_Bris_Zoe_zoe@x.fr/"));
         QCOMPARE(publicClassAddress("http://h", town, school, classe),

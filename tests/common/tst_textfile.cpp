@@ -22,9 +22,11 @@ private slots:
         QTest::newRow("cr") << QByteArray("a\rb\r") << QStringList{"a", "b"};
         QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
         QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
-        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
+        QTest::newRow("empty lines kept")
+            << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("cr then lf is one end") << QByteArray("a\r\n\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("cr then lf is one end")
+            << QByteArray("a\r\n\nb") << QStringList{"a", "", "b"};
     }
     void readingSplitsOnEveryLineEnd() {
         QFETCH(QByteArray, bytes);
@@ -41,11 +43,10 @@ private slots:
     }
 
     void everyFrenchCharacterSurvivesWindows1252() {
-        const QString french = QStringLiteral(
-            "àâäçéèêëîïôöùûüÿæœÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸÆŒ€’‘“”«»…–—°ñ");
+        const QString french = QStringLiteral("àâäçéèêëîïôöùûüÿæœÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸÆŒ€’‘“”«»…–—°ñ");
         writeLines(p("fr.txt"), {french});
         const QByteArray bytes = bytesOf(p("fr.txt"));
-        QCOMPARE(bytes.size(), french.size() + 2); // one byte per character
+        QCOMPARE(bytes.size(), french.size() + 2);                         // one byte per character
         QCOMPARE(bytes.mid(bytes.indexOf('\x80'), 1), QByteArray("\x80")); // €
         QCOMPARE(readLines(p("fr.txt")), QStringList{french});
         QCOMPARE(encodeAnsi(QStringLiteral("œŒ€’«»")), QByteArray("\x9c\x8c\x80\x92\xab\xbb"));
@@ -79,7 +80,8 @@ private slots:
         QTest::addColumn<QByteArray>("copy");
         QTest::newRow("last line without end") << QByteArray("a{\n}") << QByteArray("a{\r\n}\r\n");
         QTest::newRow("empty source") << QByteArray() << QByteArray("\r\n");
-        QTest::newRow("windows-1252 kept") << QByteArray("caf\xe9\r\n") << QByteArray("caf\xe9\r\n");
+        QTest::newRow("windows-1252 kept")
+            << QByteArray("caf\xe9\r\n") << QByteArray("caf\xe9\r\n");
     }
     void templateTextCopy() {
         QFETCH(QByteArray, source);

@@ -9,25 +9,42 @@ LocalWebSpace::LocalWebSpace() : LocalWebSpace(Options{}) {}
 
 LocalWebSpace::LocalWebSpace(const Options& options) : m_options(options) {}
 
-LocalWebSpace::~LocalWebSpace() { stop(); }
+LocalWebSpace::~LocalWebSpace() {
+    stop();
+}
 
-QString LocalWebSpace::scriptPath() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/espace_web.py"); }
+QString LocalWebSpace::scriptPath() {
+    return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/espace_web.py");
+}
 
-QString LocalWebSpace::root() const { return m_dir.path() + QStringLiteral("/www"); }
+QString LocalWebSpace::root() const {
+    return m_dir.path() + QStringLiteral("/www");
+}
 
-QString LocalWebSpace::ftpHost() const { return QStringLiteral("127.0.0.1:%1").arg(m_ftpPort); }
+QString LocalWebSpace::ftpHost() const {
+    return QStringLiteral("127.0.0.1:%1").arg(m_ftpPort);
+}
 
-QString LocalWebSpace::publicBaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort); }
+QString LocalWebSpace::publicBaseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
+}
 
 bool LocalWebSpace::start() {
     if (!m_dir.isValid())
         return false;
     QDir().mkpath(root());
     const QString stateFile = m_dir.path() + QStringLiteral("/etat");
-    QStringList args{scriptPath(),        QStringLiteral("--racine"),       root(),
-                     QStringLiteral("--etat"), stateFile,                  QStringLiteral("--journal"),
-                     m_dir.path() + QStringLiteral("/journal"), QStringLiteral("--utilisateur"), m_options.user,
-                     QStringLiteral("--mot-de-passe"), m_options.password,
+    QStringList args{scriptPath(),
+                     QStringLiteral("--racine"),
+                     root(),
+                     QStringLiteral("--etat"),
+                     stateFile,
+                     QStringLiteral("--journal"),
+                     m_dir.path() + QStringLiteral("/journal"),
+                     QStringLiteral("--utilisateur"),
+                     m_options.user,
+                     QStringLiteral("--mot-de-passe"),
+                     m_options.password,
                      QStringLiteral("--suivre-parent")};
     if (m_options.cutUploadAfterBytes > 0)
         args << QStringLiteral("--couper-apres") << QString::number(m_options.cutUploadAfterBytes);
@@ -77,4 +94,6 @@ QStringList LocalWebSpace::journal() const {
     return lines;
 }
 
-void LocalWebSpace::clearJournal() { QFile::remove(m_dir.path() + QStringLiteral("/journal")); }
+void LocalWebSpace::clearJournal() {
+    QFile::remove(m_dir.path() + QStringLiteral("/journal"));
+}

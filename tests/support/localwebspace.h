@@ -22,14 +22,14 @@ public:
     LocalWebSpace(const LocalWebSpace&) = delete;
     LocalWebSpace& operator=(const LocalWebSpace&) = delete;
 
-    bool start();   // false when the servers did not come up in time
+    bool start(); // false when the servers did not come up in time
     void stop();
 
-    QString root() const;               // folder shown by both servers (FTP login folder)
+    QString root() const; // folder shown by both servers (FTP login folder)
     int ftpPort() const { return m_ftpPort; }
     int httpPort() const { return m_httpPort; }
-    QString ftpHost() const;            // "127.0.0.1:PORT"
-    QString publicBaseUrl() const;      // "http://127.0.0.1:PORT"
+    QString ftpHost() const;       // "127.0.0.1:PORT"
+    QString publicBaseUrl() const; // "http://127.0.0.1:PORT"
     const Options& options() const { return m_options; }
 
     // FTP commands received so far, in order ("PASS ****" hides the password).
