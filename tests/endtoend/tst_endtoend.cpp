@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -177,6 +178,10 @@ class TestEndToEnd : public QObject {
         QVERIFY(form);
         QCOMPARE(form->objectName(), QStringLiteral("Form3"));
         QCOMPARE(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("Lea"));
+        // Every caption whole within its button.
+        for (QPushButton* b : form->findChildren<QPushButton*>())
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) < b->width(),
+                     qPrintable(b->objectName()));
 
         // Step 1: the text pasted; step 2: a card and a title.
         QGuiApplication::clipboard()->setText(kText);
