@@ -326,7 +326,6 @@ private slots:
         QTest::mouseClick(registry.Button2, Qt::LeftButton);
         if (QTest::currentTestFailed())
             return;
-        const QString css = readLines(ws.pupil + kStyleSheetName).join(QLatin1Char('\n'));
 
         // --- The reader on an empty folder.
         QTemporaryDir readerDir;
@@ -373,11 +372,12 @@ private slots:
                                    QStringLiteral("document.body.innerText.indexOf('forêt')"))
                              .toInt() >= 0,
                      true);
+            // The raised size came with the pupil's sheet: 110 % of the body's 22 px.
             QCOMPARE(runJavaScript(reader.WebBrowser1,
-                                   QStringLiteral("document.styleSheets[0].cssRules.length > 0"))
-                         .toBool(),
-                     true);
-            QVERIFY(css.contains(QStringLiteral(" font-size: 110%; ")));
+                                   QStringLiteral("getComputedStyle(document.querySelector("
+                                                  "'td.texte')).fontSize"))
+                         .toString(),
+                     QStringLiteral("24.2px"));
         }
         QCOMPARE(QDir(readerDir.path()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("ecole.txt"), QStringLiteral("lecteur.txt")}));
