@@ -264,6 +264,21 @@ class TestEndToEnd : public QObject {
                      qPrintable(name));
     }
 
+    // After a failed press and a second one: the pupil registered once, in
+    // the workspace and on the web space.
+    void registeredOnce(const Workspace& ws, TForm2& registry, const QString& remoteClass) {
+        QCOMPARE(readFile(ws.cls + QStringLiteral("lecteurs/ListeLecteurs.txt")),
+                 QByteArray("Martin;Lea;CM1;lea@exemple.fr\r\n"));
+        QCOMPARE(listItems(registry), QStringList{kIdentity});
+        QCOMPARE(pupilLinks(remoteClass + QStringLiteral("index.html")).size(), 1);
+        QCOMPARE(readFile(remoteClass + QStringLiteral("index.html")),
+                 readFile(ws.cls + QStringLiteral("index.html")));
+        QVERIFY(QFileInfo(remoteClass + kIdentity).isDir());
+        for (const char* name : {"style.css", "entete.html", "FinFichier.html", "fond.jpg"})
+            QVERIFY2(QFileInfo::exists(ws.pupil + QLatin1String(name)), name);
+        QVERIFY(registry.Button2->isVisible());
+    }
+
 private slots:
     void initTestCase() {
         setEndProgramHook([this] { ++m_ends; });
@@ -418,19 +433,40 @@ private slots:
         Dialogs::clearShownMessages();
         QTest::mouseClick(registry.Button1, Qt::LeftButton);
         QCOMPARE(Dialogs::shownMessages(), QStringList{});
-        QCOMPARE(readFile(ws.cls + QStringLiteral("lecteurs/ListeLecteurs.txt")),
-                 QByteArray("Martin;Lea;CM1;lea@exemple.fr\r\n"));
-        QCOMPARE(listItems(registry), QStringList{kIdentity});
-        QCOMPARE(pupilLinks(remoteClass + QStringLiteral("index.html")).size(), 1);
-        QCOMPARE(readFile(remoteClass + QStringLiteral("index.html")),
-                 readFile(ws.cls + QStringLiteral("index.html")));
-        QVERIFY(QFileInfo(remoteClass + kIdentity).isDir());
-        QVERIFY(QFileInfo::exists(ws.pupil + QStringLiteral("style.css")));
-        QVERIFY(registry.Button2->isVisible());
+        registeredOnce(ws, registry, remoteClass);
+        if (QTest::currentTestFailed())
+            return;
 
         // The next start finds the pupil once.
         TForm2 next;
         QCOMPARE(listItems(next), QStringList{kIdentity});
+    }
+
+    // The link drops while the class index goes up; the next press, with the
+    // web space working, must not register the pupil a second time.
+    void uploadCutAtRegistration() {
+        LocalWebSpace::Options cut;
+        cut.cutUploadAfterBytes = 200;
+        LocalWebSpace failing(cut);
+        QVERIFY(failing.start());
+        fixture::useWebSpace(failing);
+
+        Workspace ws;
+        TForm2 registry;
+        registry.show();
+        fillPupil(registry);
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY(!registry.Button2->isVisible());
+
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        Dialogs::clearShownMessages();
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        registeredOnce(ws, registry,
+                       space.root() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/'));
     }
 };
 
