@@ -256,6 +256,8 @@ class TestEndToEnd : public QObject {
         QStringList sent;
         for (int i = 0; i < editor->ListBox1->count(); ++i)
             sent << editor->ListBox1->item(i)->text();
+        sent.sort();
+        QCOMPARE(sent, QDir(ws.pupil).entryList(QDir::Files | QDir::Hidden, QDir::Name));
         for (const char* name : {"style.css", "Le loup.html", "Le loup.jpg", "Le loup.txt",
                                  "_Tablematieres.html", "fond.jpg"})
             QVERIFY2(sent.contains(QLatin1String(name)), name);
