@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
-#include <memory>
 
 using namespace orvane;
 using fixture::readFile;
