@@ -16,9 +16,13 @@ void writeThreeLineRecord(const QString& path, const QString& l1, const QString&
 
 void appendPupilRegister(const QString& pupilsFolder, const QString& nom, const QString& prenom,
                          const QString& classe, const QString& mail) {
-    appendLines(
-        pupilsFolder + QStringLiteral("ListeLecteurs.txt"),
-        {nom + QLatin1Char(';') + prenom + QLatin1Char(';') + classe + QLatin1Char(';') + mail});
+    const QString path = pupilsFolder + QStringLiteral("ListeLecteurs.txt");
+    const QString line =
+        nom + QLatin1Char(';') + prenom + QLatin1Char(';') + classe + QLatin1Char(';') + mail;
+    // A registration that failed after this step (the class index upload) is
+    // pressed again: its line is there already.
+    if (!readLinesIfExists(path).contains(line))
+        appendLines(path, {line});
 }
 
 } // namespace orvane

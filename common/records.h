@@ -27,7 +27,8 @@ inline void writeClassRecord(const QString& path, const QString& town, const QSt
     writeThreeLineRecord(path, town, school, classe);
 }
 
-// Appends "nom;prenom;classe;mail" to pupilsFolder + "ListeLecteurs.txt".
+// Appends "nom;prenom;classe;mail" to pupilsFolder + "ListeLecteurs.txt",
+// unless the register holds that very line already.
 void appendPupilRegister(const QString& pupilsFolder, const QString& nom, const QString& prenom,
                          const QString& classe, const QString& mail);
 

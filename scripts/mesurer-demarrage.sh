@@ -71,11 +71,13 @@ mkdir -p "$classe/$identite"
     echo "</body></html>"
 } >"$classe/$identite/_Tablematieres.html"
 echo "<html><body><a href=\"$identite/_Tablematieres.html\">DUPONT Marie</a></body></html>" >"$classe/index.html"
-/usr/bin/python3 "$SRC/scripts/espace_web.py" --racine "$web" --etat "$tmp/web.etat" >"$tmp/web.log" 2>&1 &
+# The reader only reads over HTTP: the FTP side gets an account nobody knows.
+/usr/bin/python3 "$SRC/scripts/espace_web.py" --racine "$web" --etat "$tmp/web.etat" \
+    --utilisateur mesure --mot-de-passe "$(head -c 18 /dev/urandom | base64)" >"$tmp/web.log" 2>&1 &
 serveur=$!
 for _ in $(seq 100); do [ -s "$tmp/web.etat" ] && break; sleep 0.1; done
 port=$(sed -n 's/^http=//p' "$tmp/web.etat")
-[ -n "$port" ] || { echo "espace web local non démarré" >&2; exit 1; }
+[ -n "$port" ] || { echo "espace web local non démarré :" >&2; cat "$tmp/web.log" >&2; exit 1; }
 printf '[publication]\nadresse_publique=http://127.0.0.1:%s\n' "$port" >"$XDG_CONFIG_HOME/Orvane/Orvane_Lecteur.conf"
 lecteur="$tmp/lecteur"
 mkdir -p "$lecteur"
@@ -117,9 +119,12 @@ PY
 
 # mesure NAME FOLDER PROGRAM: RUNS timed starts, then one sampled start.
 mesure() {
-    local nom=$1 dossier=$2 programme=$3 temps=() rss=0 i debut affiche r
+    # printf pads bytes, not letters: the name is padded here.
+    local nom
+    nom=$(LC_ALL=C.UTF-8 bash -c 'n=$1; printf "%s%*s" "$n" $((22 - ${#n})) ""' _ "$1")
+    local dossier=$2 programme=$3 temps=() rss=0 i debut affiche r
     if [ ! -x "$programme" ]; then
-        printf '%-22s non mesuré : %s absent\n' "$nom" "${programme#"$BUILD"/}"
+        printf '%s non mesuré : %s absent\n' "$nom" "${programme#"$BUILD"/}"
         return
     fi
     for i in $(seq 0 "$RUNS"); do
@@ -131,7 +136,7 @@ mesure() {
         wait "$pid" || true
         affiche=$(sed -n 's/^ORVANE_AFFICHE //p' "$tmp/err.txt" | head -1)
         if [ -z "$affiche" ]; then
-            printf '%-22s pas de signal d'"'"'affichage en 60 s (ORVANE_QUITTER_APRES_AFFICHAGE non branché ?)\n' "$nom"
+            printf '%s pas de signal d'"'"'affichage en 60 s (ORVANE_QUITTER_APRES_AFFICHAGE non branché ?)\n' "$nom"
             return
         fi
         [ "$i" -eq "$RUNS" ] && break
@@ -143,7 +148,7 @@ mesure() {
     tri=$(printf '%s\n' "${temps[@]}" | sort -n)
     mediane=$(echo "$tri" | sed -n "$(((RUNS + 1) / 2))p")
     max=$(echo "$tri" | tail -1)
-    printf '%-22s affichée en %5d ms (médiane, max %d) %s  RSS max %4d Mo %s  PSS arbre %4d Mo\n' \
+    printf '%s affichée en %5d ms (médiane, max %d) %s  RSS max %4d Mo %s  PSS arbre %4d Mo\n' \
         "$nom" "$mediane" "$max" "$([ "$mediane" -lt $CIBLE_MS ] && echo "ok" || echo "LENT")" \
         $((rss / 1024)) "$([ $((rss / 1024)) -lt $CIBLE_MO ] && echo "ok" || echo "LOURD")" $((pss / 1024))
 }

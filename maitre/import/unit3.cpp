@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,7 +65,11 @@ void setPoints(QWidget* w, int points, bool bold) {
 
 QPushButton* stepButton(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
     auto* button = make<QPushButton>(parent, name, text, rect);
-    setPoints(button, 16, true);
+    // The design's type, smaller where the caption would be cut at the button's edges.
+    int pixels = 16;
+    setPoints(button, pixels, true);
+    while (pixels > 10 && QFontMetrics(button->font()).horizontalAdvance(text) + 16 > rect.width())
+        setPoints(button, --pixels, true);
     return button;
 }
 

@@ -46,6 +46,7 @@ private slots:
         QDir().mkpath(folder);
         appendPupilRegister(folder, "Le_Bris", "Zoe", "CM1", "a;b@x.fr");
         appendPupilRegister(folder, "Martin", "Leo", "CM1", "@");
+        appendPupilRegister(folder, "Martin", "Leo", "CM1", "@"); // a registration pressed again
         QCOMPARE(readLines(folder + "ListeLecteurs.txt"),
                  (QStringList{"Le_Bris;Zoe;CM1;a;b@x.fr", "Martin;Leo;CM1;@"}));
     }

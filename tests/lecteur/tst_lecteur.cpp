@@ -1,6 +1,7 @@
 // The reader window driven offscreen against a real HTTP server serving a
 // small web space; the screen is 1920 x 1080.
 #include "dialogs.h"
+#include "fullhdscreen.h"
 #include "lecteur.h"
 #include "localwebspace.h"
 #include "records.h"
@@ -447,15 +448,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir config;
     g_config = &config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const QString screens = config.path() + "/ecran.json";
-    {
-        QFile f(screens);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(R"({"screens": [{"name": "ecran", "x": 0, "y": 0, "width": 1920,
-                   "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toUtf8());
+    if (!useFullHdOffscreenScreen(config.path()))
+        return 1;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestLecteur test;

@@ -34,6 +34,7 @@ bool LocalWebSpace::start() {
         return false;
     QDir().mkpath(root());
     const QString stateFile = m_dir.path() + QStringLiteral("/etat");
+    QFile::remove(stateFile); // a restart must not read the ports of the stopped servers
     QStringList args{scriptPath(),
                      QStringLiteral("--racine"),
                      root(),
@@ -46,6 +47,9 @@ bool LocalWebSpace::start() {
                      QStringLiteral("--mot-de-passe"),
                      m_options.password,
                      QStringLiteral("--suivre-parent")};
+    if (m_ftpPort > 0) // started again: back on the same addresses
+        args << QStringLiteral("--ftp-port") << QString::number(m_ftpPort)
+             << QStringLiteral("--http-port") << QString::number(m_httpPort);
     if (m_options.cutUploadAfterBytes > 0)
         args << QStringLiteral("--couper-apres") << QString::number(m_options.cutUploadAfterBytes);
     if (!m_options.tlsCertificate.isEmpty())

@@ -22,7 +22,9 @@ public:
     LocalWebSpace(const LocalWebSpace&) = delete;
     LocalWebSpace& operator=(const LocalWebSpace&) = delete;
 
-    bool start(); // false when the servers did not come up in time
+    // False when the servers did not come up in time. After stop(), starts
+    // them again on the same ports, as a web space that was down for a while.
+    bool start();
     void stop();
 
     QString root() const; // folder shown by both servers (FTP login folder)

@@ -1,0 +1,484 @@
+// One text for one pupil, through both programs' windows: the teacher's
+// registry, import form and layout editor publish to a real local web space
+// (FTP), then the pupil's reader finds the text there (HTTP).
+#include "../../lecteur/unit2.h"
+#include "../../maitre/registry/unit2.h"
+#include "affichage_test.h"
+#include "fullhdscreen.h"
+#include "importfiles.h"
+#include "lecteur.h"
+#include "pagefiles.h"
+#include "programend.h"
+#include "publicationfixture.h"
+#include "textfile.h"
+#include "unit3.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QtTest>
+
+using namespace orvane;
+using fixture::readFile;
+
+namespace {
+
+// WebEngine is slow to start on a busy machine.
+constexpr int kLoad = 90000;
+
+const QString kText = QStringLiteral("Le petit loup joue dans la forêt.\n"
+                                     "\n"
+                                     "Il court vite et il saute haut.\n"
+                                     "\n"
+                                     "Le soir, il rentre chez lui et il dort.");
+const QString kIdentity = QStringLiteral("Martin_Lea_lea@exemple.fr");
+const QString kClass = QStringLiteral("LYON_LES_PRES_CM1");
+const QString kOnline =
+    QStringLiteral("Les fichiers sont en ligne et disponibles pour Orvane_Lecteur PC ou Tablette");
+
+// A first start: the real reserve and waiting page in an otherwise empty
+// workspace, which becomes the current directory.
+struct Workspace {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    QString cls = root + QLatin1Char('/') + kClass + QLatin1Char('/');
+    QString pupil = cls + QStringLiteral("lecteurs/") + kIdentity + QLatin1Char('/');
+    Workspace() {
+        QDirIterator it(QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve"), QDir::Files,
+                        QDirIterator::Subdirectories);
+        const QString from = QStringLiteral(ORVANE_SOURCE_DIR "/resources/");
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = root + QLatin1Char('/') + source.mid(from.size());
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+        }
+        QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/resources/atelier/travaux.html"),
+                    root + QStringLiteral("/travaux.html"));
+        QDir::setCurrent(root);
+    }
+};
+
+template <typename W> W* child(QWidget* form, const QString& name) {
+    W* w = form->findChild<W*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+// As the teacher types: a new text, then Enter.
+void type(QWidget* form, const char* name, const QString& text) {
+    auto* edit = child<QLineEdit>(form, QLatin1String(name));
+    edit->setFocus();
+    edit->selectAll();
+    for (QChar ch : text) { // accented letters too
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void fillPupil(TForm2& registry) {
+    type(&registry, "Edit8", QStringLiteral("Lyon"));
+    type(&registry, "Edit9", QStringLiteral("Les Prés"));
+    type(&registry, "Edit3", QStringLiteral("cm1"));
+    type(&registry, "Edit1", QStringLiteral("Martin"));
+    type(&registry, "Edit2", QStringLiteral("Léa"));
+    type(&registry, "Edit4", QStringLiteral("lea@exemple.fr"));
+}
+
+QStringList listItems(TForm2& registry) {
+    QStringList out;
+    for (int i = 0; i < registry.ListView1->count(); ++i)
+        out << registry.ListView1->item(i)->text();
+    return out;
+}
+
+// The link lines of an index page that lead to this pupil.
+QStringList pupilLinks(const QString& indexPath) {
+    QStringList out;
+    for (const QString& line : readLines(indexPath))
+        if (line.contains(kIdentity + QStringLiteral("/_Tablematieres.html")))
+            out << line;
+    return out;
+}
+
+QVariant runJavaScript(QWebEngineView* view, const QString& script) {
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kLoad))
+        qWarning("no answer from the page to %s", qPrintable(script));
+    return result;
+}
+
+// A real mouse click on the first link matching `selector`, as a pupil does
+// (the reader remembers only pages reached by a user's gesture).
+void clickLink(QWebEngineView* view, const QString& selector) {
+    const QVariantList xy =
+        runJavaScript(view, QStringLiteral("(function(){var a=document.querySelector('%1');"
+                                           "if(!a)return null;a.scrollIntoView();"
+                                           "var r=a.getBoundingClientRect();"
+                                           "return [r.left+r.width/2, r.top+r.height/2];})()")
+                                .arg(selector))
+            .toList();
+    QVERIFY2(xy.size() == 2, qPrintable(selector + QLatin1Char(' ') + view->url().toString()));
+    const QPoint point(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
+    QWidget* surface = view->focusProxy();
+    QVERIFY(surface);
+    // A page painted late may miss the first click on a busy machine.
+    const QUrl before = view->url();
+    for (int attempt = 0; attempt < 20 && view->url() == before; ++attempt) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, point);
+        if (QTest::qWaitFor([&] { return view->url() != before; }, 3000))
+            break;
+    }
+    QVERIFY2(view->url() != before, qPrintable(selector));
+}
+
+// The page at `url` shown and complete (the view reports a new address
+// before its document is replaced).
+// Asked a few times a second only: a page asked without a pause never
+// finishes loading its pictures.
+bool loaded(QWebEngineView* view, const QUrl& url) {
+    return QTest::qWaitFor(
+        [&] {
+            QTest::qWait(300);
+            return view->url() == url &&
+                   QUrl(runJavaScript(view, QStringLiteral("document.readyState == 'complete' ? "
+                                                           "location.href : ''"))
+                            .toString()) == url;
+        },
+        kLoad);
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+    int m_ends = 0;
+
+    // Steps 1 to 3 of the import form and the editor, run inside the form's
+    // modal loop; ends with the editor's publication.
+    void importLayOutAndPublish(TForm3* form, const Workspace& ws, const LocalWebSpace& space) {
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), QStringLiteral("Form3"));
+        QCOMPARE(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("Lea"));
+        // Every caption whole within its button.
+        for (QPushButton* b : form->findChildren<QPushButton*>())
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) < b->width(),
+                     qPrintable(b->objectName()));
+
+        // Step 1: the text pasted; step 2: a card and a title.
+        QGuiApplication::clipboard()->setText(kText);
+        QTest::mouseClick(child<QPushButton>(form, "Button7"), Qt::LeftButton);
+        QCOMPARE(form->Memo1->toPlainText(), kText);
+        const QString card = ws.root + QStringLiteral("/reserve/Cartes/chat.jpg");
+        const QByteArray cardBytes = readFile(card);
+        QVERIFY(!cardBytes.isEmpty());
+        Dialogs::queueAnswer(card);
+        Dialogs::queueAnswer(ws.pupil + QStringLiteral("Le loup"));
+        QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
+
+        const QString page = ws.pupil + QStringLiteral("Le loup.html");
+        QCOMPARE(child<QLineEdit>(form, "Edit5")->text(), page);
+        QCOMPARE(readFile(ws.pupil + QStringLiteral("Le loup.txt")),
+                 QByteArray("Le petit loup joue dans la for\xeat.\r\nIl court vite et il "
+                            "saute haut.\r\nLe soir, il rentre chez lui et il dort.\r\n"));
+        QCOMPARE(readFile(ws.pupil + QStringLiteral("Le loup.jpg")), cardBytes);
+        QVERIFY(!QFile::exists(card)); // the card left the stock
+        QCOMPARE(readLines(ws.pupil + kUsedImagesName), QStringList{card});
+        const QString entry =
+            tocEntryLine(QStringLiteral("Le loup.jpg"), QStringLiteral("Le loup.html"));
+        QCOMPARE(readLines(ws.pupil + kTocListName), QStringList{entry});
+        QCOMPARE(readLines(ws.pupil + kTocPageName).count(entry), 1);
+        const QStringList saved = readLines(page);
+        QVERIFY(saved.contains(QStringLiteral("Il court vite et il saute haut.<br>")));
+
+        // Step 3: the editor on that page.
+        QTest::mouseClick(child<QPushButton>(form, "Button6"), Qt::LeftButton);
+        auto* editor = qobject_cast<TForm1*>(form->Form1);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->Label3->text(), page);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
+        QCOMPARE(editor->shownUrls().constLast().toLocalFile(), page);
+        QVERIFY(loaded(editor->WebBrowser1, editor->shownUrls().constLast()));
+
+        // Font size up: line 21 of the pupil's sheet.
+        QTest::mouseClick(editor->Button2, Qt::LeftButton);
+        const QStringList css = readLines(ws.pupil + kStyleSheetName);
+        QCOMPARE(css.size(), kCssLines);
+        QCOMPARE(css.value(kLineFontSize - 1), QStringLiteral(" font-size: 110%; "));
+        QCOMPARE(editor->Edit1->text(), QStringLiteral("110"));
+
+        // Syllables in colour: the page rewritten, the old one kept for undo.
+        QTest::mouseClick(editor->CheckBox2, Qt::LeftButton);
+        QVERIFY(editor->CheckBox2->isChecked());
+        QCOMPARE(readLines(ws.pupil + kStyleSheetName).value(kLineColourMarking - 1), kMarkSyllabe);
+        QCOMPARE(readLines(ws.pupil + kUndoPageName), saved);
+        const QStringList marked = readLines(page);
+        QVERIFY2(marked.contains(QStringLiteral(
+                     " <FONT color=\"red\">Le</FONT> <FONT color=\"red\">pe</FONT><FONT "
+                     "color=\"green\">tit</FONT> <FONT color=\"red\">loup</FONT> <FONT "
+                     "color=\"red\">joue</FONT> <FONT color=\"red\">dans</FONT> <FONT "
+                     "color=\"red\">la</FONT> <FONT color=\"red\">fo</FONT><FONT "
+                     "color=\"green\">rêt.</FONT><br>")),
+                 qPrintable(marked.join(QLatin1Char('\n'))));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
+        QVERIFY(loaded(editor->WebBrowser1, editor->shownUrls().constLast()));
+
+        // Publication: every file of the pupil folder goes up, the table of
+        // contents opens in the browser, the program ends.
+        fixture::browserCalls().clear();
+        QTest::mouseClick(editor->Button9, Qt::LeftButton);
+        QCOMPARE(Dialogs::lastMessage(), kOnline);
+        QCOMPARE(m_ends, 1);
+        const QString remote =
+            space.root() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/') + kIdentity;
+        QCOMPARE(fixture::browserCalls(),
+                 QStringList{space.publicBaseUrl() + QStringLiteral("/Quenela_") + kClass +
+                             QLatin1Char('/') + kIdentity +
+                             QStringLiteral("/_Tablematieres.html")});
+        QStringList sent;
+        for (int i = 0; i < editor->ListBox1->count(); ++i)
+            sent << editor->ListBox1->item(i)->text();
+        sent.sort();
+        QCOMPARE(sent, QDir(ws.pupil).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+        for (const char* name : {"style.css", "Le loup.html", "Le loup.jpg", "Le loup.txt",
+                                 "_Tablematieres.html", "fond.jpg"})
+            QVERIFY2(sent.contains(QLatin1String(name)), name);
+        for (const QString& name : sent)
+            QVERIFY2(readFile(remote + QLatin1Char('/') + name) == readFile(ws.pupil + name),
+                     qPrintable(name));
+    }
+
+    // After a failed press and a second one: the pupil registered once, in
+    // the workspace and on the web space.
+    void registeredOnce(const Workspace& ws, TForm2& registry, const QString& remoteClass) {
+        QCOMPARE(readFile(ws.cls + QStringLiteral("lecteurs/ListeLecteurs.txt")),
+                 QByteArray("Martin;Lea;CM1;lea@exemple.fr\r\n"));
+        QCOMPARE(listItems(registry), QStringList{kIdentity});
+        QCOMPARE(pupilLinks(remoteClass + QStringLiteral("index.html")).size(), 1);
+        QCOMPARE(readFile(remoteClass + QStringLiteral("index.html")),
+                 readFile(ws.cls + QStringLiteral("index.html")));
+        QVERIFY(QFileInfo(remoteClass + kIdentity).isDir());
+        for (const char* name : {"style.css", "entete.html", "FinFichier.html", "fond.jpg"})
+            QVERIFY2(QFileInfo::exists(ws.pupil + QLatin1String(name)), name);
+        QVERIFY(registry.Button2->isVisible());
+    }
+
+private slots:
+    void initTestCase() {
+        setEndProgramHook([this] { ++m_ends; });
+    }
+    void init() {
+        fixture::prepareRun();
+        Dialogs::clearShownMessages();
+        m_ends = 0;
+    }
+    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+
+    void typicalRoad() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        const QString remoteClass =
+            space.root() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/');
+        const QString tocUrl = space.publicBaseUrl() + QStringLiteral("/Quenela_") + kClass +
+                               QLatin1Char('/') + kIdentity +
+                               QStringLiteral("/_Tablematieres.html");
+
+        // --- The teacher's program on an empty workspace.
+        Workspace ws;
+        TForm2 registry;
+        registry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&registry));
+        QCOMPARE(registry.Edit8->text(), QStringLiteral("Ville"));
+        QVERIFY(listItems(registry).isEmpty());
+
+        // Registration of a new pupil in a new class.
+        fillPupil(registry);
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        const QByteArray record("LYON\r\nLES_PRES\r\nCM1\r\n");
+        QCOMPARE(readFile(ws.root + QStringLiteral("/ecole.txt")), record);
+        QCOMPARE(readFile(ws.cls + QStringLiteral("lecteurs/ecole.txt")), record);
+        QCOMPARE(readFile(ws.cls + QStringLiteral("lecteurs/ListeLecteurs.txt")),
+                 QByteArray("Martin;Lea;CM1;lea@exemple.fr\r\n"));
+        for (const char* name : {"style.css", "entete.html", "FinFichier.html", "fond.jpg"})
+            QVERIFY2(readFile(ws.pupil + QLatin1String(name)) ==
+                         readFile(ws.root + QStringLiteral("/reserve/") + QLatin1String(name)),
+                     name);
+        QCOMPARE(listItems(registry), QStringList{kIdentity});
+        QCOMPARE(registry.Label5->text(), QStringLiteral("ELEVE ACTUEL : ") + kIdentity);
+        QVERIFY(QFileInfo(remoteClass + kIdentity).isDir());
+        const QString link =
+            QStringLiteral("\"") + tocUrl + QStringLiteral("\">Martin_Léa_lea@exemple.fr</a><br>");
+        QCOMPARE(pupilLinks(remoteClass + QStringLiteral("index.html")), QStringList{link});
+        QCOMPARE(readFile(remoteClass + QStringLiteral("index.html")),
+                 readFile(ws.cls + QStringLiteral("index.html")));
+        QVERIFY(registry.Button2->isVisible());
+
+        // The import form, modal: driven from inside its own loop.
+        QTimer::singleShot(0, this, [&] {
+            auto* form = qobject_cast<TForm3*>(QApplication::activeModalWidget());
+            importLayOutAndPublish(form, ws, space);
+            if (form)
+                form->reject();
+        });
+        QTest::mouseClick(registry.Button2, Qt::LeftButton);
+        if (QTest::currentTestFailed())
+            return;
+
+        // --- The reader on an empty folder.
+        QTemporaryDir readerDir;
+        QDir::setCurrent(readerDir.path());
+        lecteur::writeBaseUrlSetting(space.publicBaseUrl());
+        const auto readerFile = [&](const char* name) {
+            return readFile(readerDir.path() + QLatin1Char('/') + QLatin1String(name));
+        };
+        {
+            lecteur::TForm2 reader;
+            reader.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&reader));
+            type(&reader, "Edit5", QStringLiteral("lyon"));
+            type(&reader, "Edit6", QStringLiteral("Ecole Les Prés"));
+            type(&reader, "Edit3", QStringLiteral("cm1"));
+            QTest::mouseClick(reader.Button2, Qt::LeftButton);
+            QCOMPARE(readerFile("ecole.txt"), record);
+            QVERIFY(loaded(reader.WebBrowser1,
+                           QUrl(space.publicBaseUrl() + QStringLiteral("/Quenela_") + kClass +
+                                QStringLiteral("/index.html"))));
+
+            // The pupil follows their link; the reader remembers them.
+            clickLink(reader.WebBrowser1, QStringLiteral("a[href*=\"%1/\"]").arg(kIdentity));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(loaded(reader.WebBrowser1, QUrl(tocUrl)));
+            QTRY_COMPARE_WITH_TIMEOUT(readerFile("lecteur.txt"),
+                                      QByteArray("Martin\r\nLea\r\nlea@exemple.fr\r\n"), kLoad);
+            QCOMPARE(reader.Edit7->text(), tocUrl);
+            QCOMPARE(runJavaScript(reader.WebBrowser1,
+                                   QStringLiteral("document.querySelectorAll('a').length")),
+                     QVariant(1));
+
+            // The text page, over HTTP, as the editor left it.
+            clickLink(reader.WebBrowser1, QStringLiteral("a[href=\"Le loup.html\"]"));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(loaded(reader.WebBrowser1,
+                           QUrl(tocUrl).resolved(QUrl(QStringLiteral("Le%20loup.html")))));
+            QVERIFY(runJavaScript(reader.WebBrowser1,
+                                  QStringLiteral("document.querySelectorAll('font').length"))
+                        .toInt() > 20);
+            QCOMPARE(runJavaScript(reader.WebBrowser1,
+                                   QStringLiteral("document.body.innerText.indexOf('forêt')"))
+                             .toInt() >= 0,
+                     true);
+            // The raised size came with the pupil's sheet: 110 % of the body's 22 px.
+            QCOMPARE(runJavaScript(reader.WebBrowser1,
+                                   QStringLiteral("getComputedStyle(document.querySelector("
+                                                  "'td.texte')).fontSize"))
+                         .toString(),
+                     QStringLiteral("24.2px"));
+        }
+        QCOMPARE(QDir(readerDir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("ecole.txt"), QStringLiteral("lecteur.txt")}));
+
+        // The next start opens the pupil's table of contents directly.
+        lecteur::TForm2 again;
+        again.show();
+        QCOMPARE(again.Edit7->text(), tocUrl);
+        QVERIFY(loaded(again.WebBrowser1, QUrl(tocUrl)));
+        QCOMPARE(again.Edit1->text(), QStringLiteral("Martin"));
+        QCOMPARE(readerFile("lecteur.txt"), QByteArray("Martin\r\nLea\r\nlea@exemple.fr\r\n"));
+        QCOMPARE(readerFile("ecole.txt"), record);
+    }
+
+    // The web space is down at the first press and up again at the second:
+    // the pupil is registered once, locally and on the web space.
+    void webSpaceDownAtRegistration() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        space.stop();
+        const QString remoteClass =
+            space.root() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/');
+
+        Workspace ws;
+        TForm2 registry;
+        registry.show();
+        fillPupil(registry);
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages().size(), 2);
+        QVERIFY(Dialogs::shownMessages().constFirst().startsWith(
+            QStringLiteral("Connexion au serveur FTP 127.0.0.1:")));
+        QVERIFY(!QFileInfo::exists(ws.cls + QStringLiteral("lecteurs/ListeLecteurs.txt")));
+        QVERIFY(listItems(registry).isEmpty());
+        QVERIFY(registry.Button1->isVisible() && !registry.Button2->isVisible());
+
+        QVERIFY(space.start());
+        Dialogs::clearShownMessages();
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        registeredOnce(ws, registry, remoteClass);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The next start finds the pupil once.
+        TForm2 next;
+        QCOMPARE(listItems(next), QStringList{kIdentity});
+    }
+
+    // The link drops while the class index goes up; the next press, with the
+    // web space working, must not register the pupil a second time.
+    void uploadCutAtRegistration() {
+        LocalWebSpace::Options cut;
+        cut.cutUploadAfterBytes = 200;
+        LocalWebSpace failing(cut);
+        QVERIFY(failing.start());
+        fixture::useWebSpace(failing);
+
+        Workspace ws;
+        TForm2 registry;
+        registry.show();
+        fillPupil(registry);
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY(!registry.Button2->isVisible());
+
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        Dialogs::clearShownMessages();
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        registeredOnce(ws, registry,
+                       space.root() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/'));
+    }
+};
+
+int main(int argc, char** argv) {
+    fixture::configHome();
+    if (!useFullHdOffscreenScreen(fixture::configHome().path()))
+        return 1;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endtoend.moc"
