@@ -111,9 +111,9 @@ QPixmap bannerPixmap(int width, int height) {
     f.setPixelSize(int(height * 0.4));
     f.setBold(true);
     p.setFont(f);
-    const QStringList syllables{QStringLiteral("Lire"), QStringLiteral("sans"),
+    const QStringList syllables{QStringLiteral("Lire"),   QStringLiteral("sans"),
                                 QStringLiteral("peine,"), QStringLiteral("lire"),
-                                QStringLiteral("avec"), QStringLiteral("plai"),
+                                QStringLiteral("avec"),   QStringLiteral("plai"),
                                 QStringLiteral("sir")};
     const QFontMetricsF metrics(f);
     const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));

@@ -32,7 +32,6 @@ const QStringList kHead{"<html>", "<head><link rel=\"stylesheet\" href=\"style.c
                         "<!--DEBUT-->"};
 const QStringList kFoot{"</span></p>", "<!--FIN-->", "</body></html>"};
 
-
 void makePicture(const QString& path, QColor colour) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);

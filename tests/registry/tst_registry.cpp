@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace orvane;
@@ -248,7 +248,8 @@ private slots:
         for (QWidget* form : opened) {
             QCOMPARE(form->objectName(), QString("Form3"));
             QCOMPARE(form->parentWidget(), static_cast<QWidget*>(&f.form));
-            QCOMPARE(form->findChild<QLabel*>("Label3")->text(), QString("ELEVE ACTUEL : Le_Bris_MAIL"));
+            QCOMPARE(form->findChild<QLabel*>("Label3")->text(),
+                     QString("ELEVE ACTUEL : Le_Bris_MAIL"));
         }
     }
 
