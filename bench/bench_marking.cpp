@@ -10,6 +10,7 @@
 #include "syllabify.h"
 #include "textfile.h"
 
+#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -40,14 +41,14 @@ QStringList testPage(int count) {
     const QStringList& words = frenchWords();
     QStringList lines{QStringLiteral("<html><body>"), QStringLiteral("<!--DEBUT-->"),
                       QStringLiteral("<img src=\"chat.jpg\"  width=\"70\" height= \"70\">")};
-    quint32 seed = 12345;
+    // A fixed seed, so that every run measures the same page; QRandomGenerator
+    // with a seed gives the same words on every machine.
+    QRandomGenerator random(12345);
+    static const char* const marks[] = {" ", " ", " ", " ", " ", ", ", ". ", " ! ", " ? ", ": "};
     QString line;
     for (int i = 1; i <= count; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        line += words[qsizetype((seed >> 8) % quint32(words.size()))];
-        static const char* const marks[] = {" ",  " ",  " ",   " ",   " ",
-                                            ", ", ". ", " ! ", " ? ", ": "};
-        line += QLatin1String(marks[(seed >> 4) % 10]);
+        line += words[qsizetype(random.bounded(quint32(words.size())))];
+        line += QLatin1String(marks[random.bounded(10u)]);
         if (i % 12 == 0) {
             lines.append(line + QStringLiteral("<br>"));
             line.clear();

@@ -147,7 +147,7 @@ void TForm2::createControls() {
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
 
-// Fixed places at the design's scale; only the address row and the vertical
+// Fixed places at the window's base scale; only the address row and the vertical
 // track bar follow the window's width.
 void TForm2::layoutControls() {
     const int w = width();

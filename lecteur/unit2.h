@@ -20,7 +20,7 @@ class TForm2 : public QWidget {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    // Controls, under their design names (also their objectNames).
+    // Controls, under their own names (also their objectNames).
     QLabel* NOM = nullptr;
     QLabel* PrenomL = nullptr;
     orvane::ConfirmEdit* Edit2 = nullptr; // first name

@@ -50,7 +50,7 @@ void styleFont(QWidget* w, int pixelSize, bool bold) {
     w->setFont(f);
 }
 
-// Default sizes of the controls the design gives none.
+// Default sizes for the controls placed without a size.
 constexpr QSize kCheckBoxSize(120, 19);
 constexpr QSize kEditSize(100, 22);
 
@@ -186,7 +186,7 @@ void TForm1::createControls() {
     place(TrackBar1, 543, 934, {226, 19});
     TrackBar2 = new TrackBar(Qt::Vertical, this);
     TrackBar2->setObjectName(QStringLiteral("TrackBar2"));
-    TrackBar2->setInvertedAppearance(true); // 0 at the top, as the design's bar
+    TrackBar2->setInvertedAppearance(true); // 0 at the top
     place(TrackBar2, 1341, 364, {19, 389});
     Image1 = make<QLabel>(this, "Image1");
     Image1->setPixmap(progressStrip());
@@ -208,7 +208,7 @@ void TForm1::createControls() {
     place(ListBox2, 1024, 624, {465, 177});
     ListBox2->hide();
 
-    // The bar overlaps the highlight box in the design: the box stays clickable.
+    // The bar overlaps the highlight box: the box is raised so it stays clickable.
     CheckBox3->raise();
     for (QPushButton* b :
          {Button2, Button3, Button4, Button5, Button6, Button7, Button11, Button12})

@@ -32,7 +32,7 @@ public:
     // path (Edit5) from the registry form.
     explicit TForm1(TForm2* registry, QWidget* owner = nullptr);
 
-    // Controls, under their design names (also their objectNames).
+    // Controls, under their own names (also their objectNames).
     orvane::PageView* WebBrowser1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;            // hidden: the page lines
     QPlainTextEdit* Memo2 = nullptr;            // hidden: remote paths of the files sent
@@ -95,7 +95,7 @@ public:
 
     // The page lines (mirrored in the hidden Memo1).
     const QStringList& pageLines() const { return m_pageLines; }
-    // Web view size as the design keeps it (decimal).
+    // Web view size, a decimal as style sheet lines 49 and 50 hold it.
     double viewWidth() const { return m_viewWidth; }
     double viewHeight() const { return m_viewHeight; }
 

@@ -55,7 +55,7 @@ W* make(QWidget* parent, const char* name, const QString& text, const QRect& geo
     return w;
 }
 
-// The design's font sizes are device-independent pixels.
+// Font sizes are given in device-independent pixels.
 void setPoints(QWidget* w, int points, bool bold) {
     QFont font = w->font();
     font.setPixelSize(points);
@@ -65,7 +65,7 @@ void setPoints(QWidget* w, int points, bool bold) {
 
 QPushButton* stepButton(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
     auto* button = make<QPushButton>(parent, name, text, rect);
-    // The design's type, smaller where the caption would be cut at the button's edges.
+    // The form's type, smaller where the caption would be cut at the button's edges.
     int pixels = 16;
     setPoints(button, pixels, true);
     while (pixels > 10 && QFontMetrics(button->font()).horizontalAdvance(text) + 16 > rect.width())

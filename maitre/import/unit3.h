@@ -33,7 +33,7 @@ public:
     // The registry's import button: a new instance each time, shown modally.
     static TForm3* openModal(TForm2* owner);
 
-    // Controls, under their design names (also their objectNames).
+    // Controls, under their own names (also their objectNames).
     QLabel* Label1 = nullptr;
     QPushButton* Button7 = nullptr; // step 1
     QPushButton* Button1 = nullptr; // step 2

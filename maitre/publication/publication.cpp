@@ -95,8 +95,8 @@ void indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
 }
 
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder) {
-    // The design drops "http://" and lets the browser guess it; the desktop's
-    // browser launcher needs the scheme, so the whole address is kept.
+    // The desktop's browser launcher needs the scheme, so the address keeps
+    // its "http://".
     return publicUrl + remoteFolder.mid(2) + QStringLiteral("_Tablematieres.html");
 }
 

@@ -61,7 +61,7 @@ template <typename W> W* make(QWidget* parent, const char* name, const QString& 
     return w;
 }
 
-// The design's sizes are device-independent pixels.
+// Sizes are given in device-independent pixels.
 void setBold(QWidget* w, int pixels, const QString& family = QString()) {
     QFont f = w->font();
     if (!family.isEmpty())
@@ -412,7 +412,7 @@ bool TForm2::namesAccepted(bool withPupil) {
               << Name{orvane::foldPersonName(Edit2->text()), "« Prénom »"}
               << Name{Edit4->text(), "« Mail »"};
     for (const Name& n : names) {
-        // Empty fields get the design's own messages further on.
+        // Empty fields get their own messages further on.
         if (n.value.isEmpty())
             continue;
         const QString refusal = orvane::checkFolderName(n.value, QString::fromUtf8(n.field));

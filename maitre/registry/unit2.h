@@ -17,7 +17,7 @@ class TForm2 : public QWidget {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    // Controls, under their design names (also their objectNames).
+    // Controls, under their own names (also their objectNames).
     QPushButton* Button1 = nullptr;       // "Enregistrer cet élève"
     orvane::ConfirmEdit* Edit1 = nullptr; // surname
     QLabel* NOM = nullptr;

@@ -262,7 +262,7 @@ private slots:
             << QSize(1366, 768) << "1200"
             << "900" << 1200 * 100.0 / 1366 << 100.0 << "1200"
             << "768";
-        QTest::newRow("empty 49 keeps the design width")
+        QTest::newRow("empty 49 keeps the form width")
             << QSize(1920, 1080) << ""
             << "600" << 1366 * 100.0 / 1920 << 600 * 100.0 / 1080 << "1366"
             << "600";

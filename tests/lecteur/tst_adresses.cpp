@@ -109,7 +109,7 @@ private slots:
         const QString shown = school ? schoolFieldText(typed) : placeFieldText(typed);
         QTEST(shown, "shown");
         // The handler sets the text again; a second pass must not change it
-        // (except the leading ECOLE rule, which is the design's).
+        // (except the leading ECOLE rule, which strips one word per pass).
         if (!(school && shown.startsWith("ECOLE")))
             QCOMPARE(school ? schoolFieldText(shown) : placeFieldText(shown), shown);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The replacement loop of the design, which searches again from the start
+// The plain replacement loop, which searches again from the start
 // after every replacement: the reference that AnsiReplaceStr must agree with
 // for the pairs the markings use (tests, fuzz target and benchmark).
 

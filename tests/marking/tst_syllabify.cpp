@@ -17,7 +17,7 @@ void TestSyllabify::cuts_data() {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("items"); // joined by "/"
 
-    // The documented outcomes, surprising ones included.
+    // Expected cuts, surprising ones included.
     QTest::newRow("ami") << u"ami"_qs << u"a/mi"_qs;
     QTest::newRow("chocolat") << u"chocolat"_qs << u"cho/co/lat"_qs;
     QTest::newRow("table") << u"table"_qs << u"ta/ble"_qs;

@@ -166,7 +166,7 @@ private slots:
         QVERIFY2(Dialogs::lastMessage().contains(inMessage), qPrintable(Dialogs::lastMessage()));
         QVERIFY(!Dialogs::lastMessage().contains("faux"));
         QVERIFY(!client.connected());
-        // The design's follow-up: the remote folders then fail with "not connected".
+        // What follows: the remote folders then fail with "not connected".
         try {
             ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
             QFAIL("no error");
@@ -319,7 +319,7 @@ private slots:
             publishPupilFolder(nullptr, client, "/nulle/part/", "../Quenela_A_B_C/D/");
         QCOMPARE(out.status, UploadOutcome::Done);
         QVERIFY(out.filesSent.isEmpty());
-        QVERIFY(client.connected()); // nothing listed: the design leaves it connected
+        QVERIFY(client.connected()); // nothing listed: it stays connected
         QCOMPARE(fixture::browserCalls().size(), 1);
     }
 

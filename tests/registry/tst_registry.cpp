@@ -113,7 +113,7 @@ private slots:
         fixture::browserCalls().clear();
     }
 
-    void controlsAsDesigned() {
+    void controlsCaptionsAndOrder() {
         Workspace ws;
         Form f;
         QCOMPARE(f.form.windowTitle(), QString("Form2"));
