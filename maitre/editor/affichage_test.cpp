@@ -1,5 +1,6 @@
 #include "affichage_test.h"
 
+#include "controls.h"
 #include "dialogs.h"
 #include "gui.h"
 #include "markingcycle.h"
@@ -31,23 +32,6 @@ namespace {
 std::optional<QSize>& screenOverride() {
     static std::optional<QSize> size;
     return size;
-}
-
-template <typename W> W* make(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_same_v<W, QLabel> ||
-                  std::is_same_v<W, QLineEdit>)
-        if (!text.isEmpty())
-            w->setText(text);
-    return w;
-}
-
-void styleFont(QWidget* w, int pixelSize, bool bold) {
-    QFont f = w->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    w->setFont(f);
 }
 
 // Default sizes for the controls placed without a size.
@@ -95,91 +79,93 @@ void TForm1::createControls() {
         w->setGeometry(x, y, size.width(), size.height());
     };
 
-    WebBrowser1 = make<PageView>(this, "WebBrowser1");
+    WebBrowser1 = makeControl<PageView>(this, "WebBrowser1");
     place(WebBrowser1, -8, 0, {1366, 353});
-    Memo1 = make<QPlainTextEdit>(this, "Memo1");
+    Memo1 = makeControl<QPlainTextEdit>(this, "Memo1");
     place(Memo1, -8, 480, {1185, 265});
-    Memo2 = make<QPlainTextEdit>(this, "Memo2");
+    Memo2 = makeControl<QPlainTextEdit>(this, "Memo2");
     place(Memo2, 8, 688, {625, 71});
-    Label3 = make<QLabel>(this, "Label3");
-    styleFont(Label3, 14, true);
+    Label3 = makeControl<QLabel>(this, "Label3");
+    setFontPixels(Label3, 14, true);
     place(Label3, 16, 752, {1361, 17});
-    Button10 = make<QPushButton>(this, "Button10", QStringLiteral("Imprimer la page"));
-    styleFont(Button10, 16, true);
+    Button10 = makeControl<QPushButton>(this, "Button10", QStringLiteral("Imprimer la page"));
+    setFontPixels(Button10, 16, true);
     place(Button10, 456, 777, {193, 37});
-    Button9 =
-        make<QPushButton>(this, "Button9", QStringLiteral("4->Suite->Diffusion tablette ou PC"));
-    styleFont(Button9, 16, true);
+    Button9 = makeControl<QPushButton>(this, "Button9",
+                                       QStringLiteral("4->Suite->Diffusion tablette ou PC"));
+    setFontPixels(Button9, 16, true);
     place(Button9, 656, 776, {521, 38});
-    Button1 = make<QPushButton>(this, "Button1", QStringLiteral("Sauvegarder ces réglages"));
+    Button1 = makeControl<QPushButton>(this, "Button1", QStringLiteral("Sauvegarder ces réglages"));
     place(Button1, 88, 800, {161, 33});
-    Button8 = make<QPushButton>(this, "Button8", QStringLiteral("Annuler"));
+    Button8 = makeControl<QPushButton>(this, "Button8", QStringLiteral("Annuler"));
     place(Button8, 280, 800, {81, 33});
-    CheckBox1 = make<QCheckBox>(this, "CheckBox1", QStringLiteral("Majuscule"));
+    CheckBox1 = makeControl<QCheckBox>(this, "CheckBox1", QStringLiteral("Majuscule"));
     place(CheckBox1, 416, 808, {273, 33});
-    CheckBox2 = make<ClickCheckBox>(this, "CheckBox2", QStringLiteral("Syllabes en couleurs"));
+    CheckBox2 =
+        makeControl<ClickCheckBox>(this, "CheckBox2", QStringLiteral("Syllabes en couleurs"));
     place(CheckBox2, 416, 834, {273, 18});
-    CheckBox9 = make<ClickCheckBox>(this, "CheckBox9", QStringLiteral("Phrases en couleurs"));
+    CheckBox9 =
+        makeControl<ClickCheckBox>(this, "CheckBox9", QStringLiteral("Phrases en couleurs"));
     place(CheckBox9, 416, 853, {273, 20});
-    CheckBox6 = make<ClickCheckBox>(this, "CheckBox6", QStringLiteral("Syllabes tirets"));
+    CheckBox6 = makeControl<ClickCheckBox>(this, "CheckBox6", QStringLiteral("Syllabes tirets"));
     place(CheckBox6, 416, 874, {273, 19});
-    CheckBox8 = make<ClickCheckBox>(this, "CheckBox8", QStringLiteral("Lettres muettes"));
+    CheckBox8 = makeControl<ClickCheckBox>(this, "CheckBox8", QStringLiteral("Lettres muettes"));
     place(CheckBox8, 416, 894, {273, 19});
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
                        static_cast<QWidget*>(CheckBox9), static_cast<QWidget*>(CheckBox6),
                        static_cast<QWidget*>(CheckBox8)})
-        styleFont(w, 16, false);
-    Label4 = make<QLabel>(this, "Label4", QStringLiteral("Son à mettre en relief"));
-    styleFont(Label4, 14, true);
+        setFontPixels(w, 16, false);
+    Label4 = makeControl<QLabel>(this, "Label4", QStringLiteral("Son à mettre en relief"));
+    setFontPixels(Label4, 14, true);
     Label4->setToolTip(QStringLiteral("Utile en CP CE1"));
     place(Label4, 424, 914, {273, 17});
-    Edit6 = make<QLineEdit>(this, "Edit6");
+    Edit6 = makeControl<QLineEdit>(this, "Edit6");
     place(Edit6, 416, 936, kEditSize);
-    Button2 = make<QPushButton>(this, "Button2", QStringLiteral("+Taille"));
+    Button2 = makeControl<QPushButton>(this, "Button2", QStringLiteral("+Taille"));
     place(Button2, 3, 850, {56, 50});
-    Button3 = make<QPushButton>(this, "Button3", QStringLiteral("- Taille"));
+    Button3 = makeControl<QPushButton>(this, "Button3", QStringLiteral("- Taille"));
     place(Button3, 3, 900, {56, 49});
-    Edit1 = make<QLineEdit>(this, "Edit1");
+    Edit1 = makeControl<QLineEdit>(this, "Edit1");
     place(Edit1, 64, 885, {25, 30});
-    Button4 = make<QPushButton>(this, "Button4", QStringLiteral("+ EspaceL"));
+    Button4 = makeControl<QPushButton>(this, "Button4", QStringLiteral("+ EspaceL"));
     place(Button4, 95, 850, {65, 49});
-    Button5 = make<QPushButton>(this, "Button5", QStringLiteral("- EspaceL"));
+    Button5 = makeControl<QPushButton>(this, "Button5", QStringLiteral("- EspaceL"));
     place(Button5, 95, 900, {65, 49});
-    Edit2 = make<QLineEdit>(this, "Edit2");
+    Edit2 = makeControl<QLineEdit>(this, "Edit2");
     place(Edit2, 166, 885, {25, 30});
-    Button6 = make<QPushButton>(this, "Button6", QStringLiteral("+EspaceM"));
+    Button6 = makeControl<QPushButton>(this, "Button6", QStringLiteral("+EspaceM"));
     place(Button6, 196, 850, {61, 49});
-    Button7 = make<QPushButton>(this, "Button7", QStringLiteral("- EspaceM"));
+    Button7 = makeControl<QPushButton>(this, "Button7", QStringLiteral("- EspaceM"));
     place(Button7, 196, 900, {61, 49});
-    Edit3 = make<QLineEdit>(this, "Edit3");
+    Edit3 = makeControl<QLineEdit>(this, "Edit3");
     place(Edit3, 263, 885, {25, 30});
-    Button11 = make<QPushButton>(this, "Button11", QStringLiteral("+EcartLettres"));
+    Button11 = makeControl<QPushButton>(this, "Button11", QStringLiteral("+EcartLettres"));
     place(Button11, 292, 850, {73, 49});
-    Button12 = make<QPushButton>(this, "Button12", QStringLiteral("-EcartLettres"));
+    Button12 = makeControl<QPushButton>(this, "Button12", QStringLiteral("-EcartLettres"));
     place(Button12, 292, 900, {73, 47});
-    Edit5 = make<QLineEdit>(this, "Edit5");
+    Edit5 = makeControl<QLineEdit>(this, "Edit5");
     place(Edit5, 368, 886, {27, 22});
-    CheckBox7 = make<ClickCheckBox>(this, "CheckBox7", QStringLiteral("Helvetica"));
+    CheckBox7 = makeControl<ClickCheckBox>(this, "CheckBox7", QStringLiteral("Helvetica"));
     place(CheckBox7, 687, 825, kCheckBoxSize);
-    Dysfont = make<QCheckBox>(this, "Dysfont", QStringLiteral("DysfontOpen"));
+    Dysfont = makeControl<QCheckBox>(this, "Dysfont", QStringLiteral("DysfontOpen"));
     place(Dysfont, 687, 846, kCheckBoxSize);
-    Arial = make<QCheckBox>(this, "Arial", QStringLiteral("Arial"));
+    Arial = makeControl<QCheckBox>(this, "Arial", QStringLiteral("Arial"));
     place(Arial, 687, 866, kCheckBoxSize);
-    souligne = make<QCheckBox>(this, "souligne", QStringLiteral("Souligne"));
+    souligne = makeControl<QCheckBox>(this, "souligne", QStringLiteral("Souligne"));
     place(souligne, 687, 896, kCheckBoxSize);
-    Surligne = make<QCheckBox>(this, "Surligne", QStringLiteral("LigneAudessus"));
+    Surligne = makeControl<QCheckBox>(this, "Surligne", QStringLiteral("LigneAudessus"));
     place(Surligne, 687, 916, kCheckBoxSize);
-    CheckBox3 = make<QCheckBox>(this, "CheckBox3", QStringLiteral("Surlignement"));
+    CheckBox3 = makeControl<QCheckBox>(this, "CheckBox3", QStringLiteral("Surlignement"));
     place(CheckBox3, 687, 935, kCheckBoxSize);
-    CheckBox4 = make<QCheckBox>(this, "CheckBox4", QStringLiteral("Bord  vert/rouge"));
+    CheckBox4 = makeControl<QCheckBox>(this, "CheckBox4", QStringLiteral("Bord  vert/rouge"));
     CheckBox4->setChecked(true);
     place(CheckBox4, 856, 896, kCheckBoxSize);
-    CheckBox5 = make<QCheckBox>(this, "CheckBox5", QStringLiteral("Bord multicolor"));
+    CheckBox5 = makeControl<QCheckBox>(this, "CheckBox5", QStringLiteral("Bord multicolor"));
     CheckBox5->setChecked(true);
     place(CheckBox5, 856, 920, kCheckBoxSize);
-    Label1 = make<QLabel>(this, "Label1", QStringLiteral("Label1"));
+    Label1 = makeControl<QLabel>(this, "Label1", QStringLiteral("Label1"));
     place(Label1, 617, 846, {49, 17});
-    Label2 = make<QLabel>(this, "Label2", QStringLiteral("Label2"));
+    Label2 = makeControl<QLabel>(this, "Label2", QStringLiteral("Label2"));
     place(Label2, 616, 918, {49, 17});
     TrackBar1 = new TrackBar(Qt::Horizontal, this);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
@@ -188,23 +174,23 @@ void TForm1::createControls() {
     TrackBar2->setObjectName(QStringLiteral("TrackBar2"));
     TrackBar2->setInvertedAppearance(true); // 0 at the top
     place(TrackBar2, 1341, 364, {19, 389});
-    Image1 = make<QLabel>(this, "Image1");
+    Image1 = makeControl<QLabel>(this, "Image1");
     Image1->setPixmap(progressStrip());
     Image1->setScaledContents(true);
     place(Image1, 8, 960, {849, 65});
-    Edit4 = make<QLineEdit>(this, "Edit4");
+    Edit4 = makeControl<QLineEdit>(this, "Edit4");
     place(Edit4, 864, 816, kEditSize);
     Edit4->hide();
-    Edit7 = make<QLineEdit>(this, "Edit7");
+    Edit7 = makeControl<QLineEdit>(this, "Edit7");
     place(Edit7, 864, 840, kEditSize);
     Edit7->hide();
-    WebBrowser2 = make<QWebEngineView>(this, "WebBrowser2");
+    WebBrowser2 = makeControl<QWebEngineView>(this, "WebBrowser2");
     place(WebBrowser2, 1072, 648, {201, 193});
     WebBrowser2->hide();
-    ListBox1 = make<QListWidget>(this, "ListBox1");
+    ListBox1 = makeControl<QListWidget>(this, "ListBox1");
     place(ListBox1, 48, 608, {473, 201});
     ListBox1->hide();
-    ListBox2 = make<QListWidget>(this, "ListBox2");
+    ListBox2 = makeControl<QListWidget>(this, "ListBox2");
     place(ListBox2, 1024, 624, {465, 177});
     ListBox2->hide();
 
@@ -212,7 +198,7 @@ void TForm1::createControls() {
     CheckBox3->raise();
     for (QPushButton* b :
          {Button2, Button3, Button4, Button5, Button6, Button7, Button11, Button12})
-        styleFont(b, 11, false);
+        setFontPixels(b, 11, false);
 
     auto sizeButton = [this](QPushButton* b, int& field, int step, QLineEdit* edit,
                              const NumberField& nf) {

@@ -1,6 +1,7 @@
 #include "unit3.h"
 
 #include "affichage_test.h"
+#include "controls.h"
 #include "dialogs.h"
 #include "gui.h"
 #include "importfiles.h"
@@ -45,31 +46,19 @@ QStringList& openedDocuments() {
 
 template <typename W>
 W* make(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    if constexpr (requires { w->setText(text); })
-        if (!text.isEmpty())
-            w->setText(text);
+    W* w = orvane::makeControl<W>(parent, name, text);
     if (geometry.isValid())
         w->setGeometry(geometry);
     return w;
-}
-
-// Font sizes are given in device-independent pixels.
-void setPoints(QWidget* w, int points, bool bold) {
-    QFont font = w->font();
-    font.setPixelSize(points);
-    font.setBold(bold);
-    w->setFont(font);
 }
 
 QPushButton* stepButton(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
     auto* button = make<QPushButton>(parent, name, text, rect);
     // The form's type, smaller where the caption would be cut at the button's edges.
     int pixels = 16;
-    setPoints(button, pixels, true);
+    orvane::setFontPixels(button, pixels, true);
     while (pixels > 10 && QFontMetrics(button->font()).horizontalAdvance(text) + 16 > rect.width())
-        setPoints(button, --pixels, true);
+        orvane::setFontPixels(button, --pixels, true);
     return button;
 }
 
@@ -122,7 +111,7 @@ TForm3::TForm3(TForm2* owner) : QDialog(owner), m_owner(owner) {
     orvane::applyVerticalGradient(this, Qt::white, QColor(0x0C, 0x7B, 0x7B));
 
     Label1 = make<QLabel>(this, "Label1", QStringLiteral("Importer des textes"), {16, 8, 481, 73});
-    setPoints(Label1, 48, false);
+    orvane::setFontPixels(Label1, 48, false);
     Button7 = stepButton(this, "Button7",
                          QStringLiteral(" 1->Coller ou Ecrire le texte dans la grande fenêtre "),
                          {745, 16, 407, 33});
@@ -140,7 +129,7 @@ TForm3::TForm3(TForm2* owner) : QDialog(owner), m_owner(owner) {
                           QStringLiteral("Vous devez choisir entre 3 : réaliser une nouvelle mise "
                                          "en page ou 4 réutiliser celle réalisée précédemment"),
                           {});
-    setPoints(Label9, 14, true);
+    orvane::setFontPixels(Label9, 14, true);
     Label9->setStyleSheet(QStringLiteral("color: red;"));
     Label9->setWordWrap(false);
     Label9->adjustSize();
@@ -165,10 +154,10 @@ TForm3::TForm3(TForm2* owner) : QDialog(owner), m_owner(owner) {
     Label8 = make<QLabel>(this, "Label8", QStringLiteral("TEXT ACTUEL"), {});
     Label8->move(32, 202);
     for (QLabel* label : {Label3, Label2, Label8})
-        setPoints(label, 14, true);
+        orvane::setFontPixels(label, 14, true);
     Label8->adjustSize();
     Edit5 = make<QLineEdit>(this, "Edit5", {}, {136, 201, 1185, 32});
-    setPoints(Edit5, 14, false);
+    orvane::setFontPixels(Edit5, 14, false);
     Memo1 = make<QPlainTextEdit>(this, "Memo1", {}, {0, 240, 1385, 385});
     Memo2 = make<QPlainTextEdit>(this, "Memo2", {}, {});
     ListBox1 = make<QListWidget>(this, "ListBox1", {}, {});

@@ -1,5 +1,6 @@
 #include "unit2.h"
 
+#include "controls.h"
 #include "dialogs.h"
 #include "folding.h"
 #include "gui.h"
@@ -51,25 +52,6 @@ namespace {
 const QString kNoPupil = QStringLiteral("ELEVE ACTUEL : ");
 const QColor kDarkCyan(0, 139, 139);
 const QColor kGold(255, 215, 0);
-
-template <typename W> W* make(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    if constexpr (!std::is_same_v<W, QListWidget>)
-        if (!text.isNull())
-            w->setText(text);
-    return w;
-}
-
-// Sizes are given in device-independent pixels.
-void setBold(QWidget* w, int pixels, const QString& family = QString()) {
-    QFont f = w->font();
-    if (!family.isEmpty())
-        f.setFamilies({family, f.family()});
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    w->setFont(f);
-}
 
 QPixmap iconPixmap(int size) {
     QPixmap pm(size, size);
@@ -151,44 +133,46 @@ void TForm2::buildForm() {
     setWindowIcon(QIcon(iconPixmap(64)));
     orvane::applyVerticalGradient(this, Qt::white, kGold);
 
-    Button1 = make<QPushButton>(this, "Button1", QStringLiteral("Enregistrer cet élève"));
-    Edit1 = make<ConfirmEdit>(this, "Edit1", QStringLiteral("Nom"));
-    NOM = make<QLabel>(this, "NOM", QStringLiteral("NOM"));
-    PrenomL = make<QLabel>(this, "PrenomL", QStringLiteral("Prenom"));
-    Classe = make<QLabel>(this, "Classe", QStringLiteral("Classe"));
-    Edit2 = make<ConfirmEdit>(this, "Edit2", QStringLiteral("Prénom"));
-    Edit3 = make<ConfirmEdit>(this, "Edit3", QStringLiteral("Classe"));
-    Label1 = make<QLabel>(this, "Label1", QStringLiteral("REPERTOIRE ACTUEL : "));
-    Label2 = make<QLabel>(this, "Label2", QStringLiteral("Mail"));
-    Edit4 = make<ConfirmEdit>(this, "Edit4", QStringLiteral("@"));
-    Image1 = make<QLabel>(this, "Image1");
-    Button2 = make<QPushButton>(this, "Button2", QStringLiteral("Suite -> Importer du texte"));
-    Label3 = make<QLabel>(this, "Label3",
-                          QStringLiteral("Choisir un élève") + QString(18, QLatin1Char(' ')) +
-                              QStringLiteral("ou") + QString(18, QLatin1Char(' ')) +
-                              QStringLiteral("Enregistrer un nouvel élève"));
-    Label4 = make<QLabel>(this, "Label4", QStringLiteral("Elèves enregistrés"));
-    Label5 = make<QLabel>(this, "Label5", kNoPupil);
-    ListView1 = make<QListWidget>(this, "ListView1");
-    Edit5 = make<ConfirmEdit>(this, "Edit5");
-    Edit6 = make<ConfirmEdit>(this, "Edit6");
-    Edit7 = make<ConfirmEdit>(this, "Edit7");
-    Edit8 = make<ConfirmEdit>(this, "Edit8", QStringLiteral("Ville"));
-    Edit9 = make<ConfirmEdit>(this, "Edit9", QStringLiteral("Ecole"));
-    Label6 = make<QLabel>(this, "Label6", QStringLiteral("Ville"));
-    Label7 = make<QLabel>(this, "Label7", QStringLiteral("Ecole"));
-    Edit10 = make<ConfirmEdit>(this, "Edit10");
-    Image2 = make<QLabel>(this, "Image2");
-    Label8 = make<QLabel>(this, "Label8", QStringLiteral("Orvane"));
-    Button3 = make<QPushButton>(this, "Button3", QStringLiteral("Info"));
-    ButtonReglages =
-        make<QPushButton>(this, "ButtonReglages", QStringLiteral("Réglages de publication"));
+    Button1 =
+        orvane::makeControl<QPushButton>(this, "Button1", QStringLiteral("Enregistrer cet élève"));
+    Edit1 = orvane::makeControl<ConfirmEdit>(this, "Edit1", QStringLiteral("Nom"));
+    NOM = orvane::makeControl<QLabel>(this, "NOM", QStringLiteral("NOM"));
+    PrenomL = orvane::makeControl<QLabel>(this, "PrenomL", QStringLiteral("Prenom"));
+    Classe = orvane::makeControl<QLabel>(this, "Classe", QStringLiteral("Classe"));
+    Edit2 = orvane::makeControl<ConfirmEdit>(this, "Edit2", QStringLiteral("Prénom"));
+    Edit3 = orvane::makeControl<ConfirmEdit>(this, "Edit3", QStringLiteral("Classe"));
+    Label1 = orvane::makeControl<QLabel>(this, "Label1", QStringLiteral("REPERTOIRE ACTUEL : "));
+    Label2 = orvane::makeControl<QLabel>(this, "Label2", QStringLiteral("Mail"));
+    Edit4 = orvane::makeControl<ConfirmEdit>(this, "Edit4", QStringLiteral("@"));
+    Image1 = orvane::makeControl<QLabel>(this, "Image1");
+    Button2 = orvane::makeControl<QPushButton>(this, "Button2",
+                                               QStringLiteral("Suite -> Importer du texte"));
+    Label3 = orvane::makeControl<QLabel>(
+        this, "Label3",
+        QStringLiteral("Choisir un élève") + QString(18, QLatin1Char(' ')) + QStringLiteral("ou") +
+            QString(18, QLatin1Char(' ')) + QStringLiteral("Enregistrer un nouvel élève"));
+    Label4 = orvane::makeControl<QLabel>(this, "Label4", QStringLiteral("Elèves enregistrés"));
+    Label5 = orvane::makeControl<QLabel>(this, "Label5", kNoPupil);
+    ListView1 = orvane::makeControl<QListWidget>(this, "ListView1");
+    Edit5 = orvane::makeControl<ConfirmEdit>(this, "Edit5");
+    Edit6 = orvane::makeControl<ConfirmEdit>(this, "Edit6");
+    Edit7 = orvane::makeControl<ConfirmEdit>(this, "Edit7");
+    Edit8 = orvane::makeControl<ConfirmEdit>(this, "Edit8", QStringLiteral("Ville"));
+    Edit9 = orvane::makeControl<ConfirmEdit>(this, "Edit9", QStringLiteral("Ecole"));
+    Label6 = orvane::makeControl<QLabel>(this, "Label6", QStringLiteral("Ville"));
+    Label7 = orvane::makeControl<QLabel>(this, "Label7", QStringLiteral("Ecole"));
+    Edit10 = orvane::makeControl<ConfirmEdit>(this, "Edit10");
+    Image2 = orvane::makeControl<QLabel>(this, "Image2");
+    Label8 = orvane::makeControl<QLabel>(this, "Label8", QStringLiteral("Orvane"));
+    Button3 = orvane::makeControl<QPushButton>(this, "Button3", QStringLiteral("Info"));
+    ButtonReglages = orvane::makeControl<QPushButton>(this, "ButtonReglages",
+                                                      QStringLiteral("Réglages de publication"));
 
     // Left: the list. Right: one field per row with its label on its left.
     Label3->setGeometry(10, 6, 925, 38);
-    setBold(Label3, 24);
+    orvane::setFontPixels(Label3, 24, true);
     Label4->setGeometry(20, 52, 340, 26);
-    setBold(Label4, 14);
+    orvane::setFontPixels(Label4, 14, true);
     ListView1->setGeometry(20, 80, 340, 350);
     const int labelX = 400, editX = 500, editW = 410, rowH = 30, firstRow = 80, step = 40;
     const QList<std::pair<QLabel*, ConfirmEdit*>> rows{{Label6, Edit8},  {Label7, Edit9},
@@ -200,36 +184,36 @@ void TForm2::buildForm() {
         QFont f = rows[i].second->font();
         f.setPixelSize(15);
         rows[i].second->setFont(f);
-        setBold(rows[i].first, 14);
+        orvane::setFontPixels(rows[i].first, 14, true);
     }
     const int buttonsY = firstRow + 6 * step;
     Button1->setGeometry(editX, buttonsY, editW, 46);
-    setBold(Button1, 16, QStringLiteral("Segoe UI Symbol"));
+    orvane::setFontPixels(Button1, 16, true, QStringLiteral("Segoe UI Symbol"));
     Button2->setGeometry(editX + 4, buttonsY, editW - 8, 46); // covers Button1 when shown
-    setBold(Button2, 16);
+    orvane::setFontPixels(Button2, 16, true);
     Button2->hide();
     Button2->raise();
 
     Image2->setGeometry(400, 374, 56, 56);
     Image2->setPixmap(iconPixmap(56));
     Label8->setGeometry(462, 366, 220, 70);
-    setBold(Label8, 48);
+    orvane::setFontPixels(Label8, 48, true);
     QPalette cyan = Label8->palette();
     cyan.setColor(QPalette::WindowText, kDarkCyan);
     Label8->setPalette(cyan);
     Label8->setCursor(Qt::PointingHandCursor);
     Label8->installEventFilter(this);
     Button3->setGeometry(690, 382, 80, 40);
-    setBold(Button3, 16);
+    orvane::setFontPixels(Button3, 16, true);
     Button3->setStyleSheet(QStringLiteral("QPushButton:pressed { color: red; }"));
     ButtonReglages->setGeometry(780, 382, 150, 40);
     ButtonReglages->setToolTip(
         QStringLiteral("Serveur FTP, compte, adresse publique, navigateur et page d'aide"));
 
     Label5->setGeometry(20, 440, 910, 26);
-    setBold(Label5, 14);
+    orvane::setFontPixels(Label5, 14, true);
     Label1->setGeometry(20, 468, 910, 26);
-    setBold(Label1, 14);
+    orvane::setFontPixels(Label1, 14, true);
     Image1->setGeometry(20, 526, 900, 90);
     Image1->setPixmap(bannerPixmap(900, 90));
 
