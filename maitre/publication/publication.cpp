@@ -4,6 +4,7 @@
 #include "folding.h"
 #include "settings.h"
 #include "textfile.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,7 @@ void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
 }
 
 QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c) {
-    const QString classAddress = c.publicUrl + QStringLiteral("/Quenela_") + c.town +
-                                 QLatin1Char('_') + c.school + QLatin1Char('_') + c.classe +
-                                 QLatin1Char('/');
+    const QString classAddress = publicClassAddress(c.publicUrl, c.town, c.school, c.classe);
     const QString typed = c.nom + QLatin1Char('_') + c.prenom + QLatin1Char('_') + c.mail;
     QStringList lines = head;
     lines << QLatin1Char('"') + classAddress + EnleveAccentsCaseOfDoubles(typed) +
@@ -87,8 +86,7 @@ void indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
     if (!connectionSequence(parent, client))
         return;
     const QString remote =
-        EnleveAccentsCaseOfDoubles(QStringLiteral("../Quenela_") + c.town + QLatin1Char('_') +
-                                   c.school + QLatin1Char('_') + c.classe + QLatin1Char('/')) +
+        EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe)) +
         QStringLiteral("index.html");
     client.upload(local, remote);
     client.disconnect();

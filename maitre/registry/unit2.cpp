@@ -276,14 +276,13 @@ void TForm2::FormCreate() {
             Edit9->setText(r.line2);
             NomClasse = r.line3;
             Edit3->setText(r.line3);
-            RepertoireW = root + QLatin1Char('/') + r.line1 + QLatin1Char('_') + r.line2 +
-                          QLatin1Char('_') + r.line3 + QStringLiteral("/lecteurs/");
+            RepertoireW = orvane::pupilsFolder(r.line1, r.line2, r.line3);
         } catch (const orvane::FileError& e) {
             Dialogs::information(this, e.message());
             hasRecord = false;
         }
     }
-    RepertoireR = root + QStringLiteral("/reserve/");
+    RepertoireR = orvane::reserveFolder();
     Label1->setText(RepertoireW);
     if (hasRecord)
         fillPupilList();
@@ -322,10 +321,10 @@ void TForm2::ListView1Click() {
     Edit1->setText(parts.nom);
     Edit2->setText(parts.prenom);
     Edit4->setText(parts.mail);
-    Edit10->setText(QStringLiteral("../Quenela_") + Edit8->text() + QLatin1Char('_') +
-                    Edit9->text() + QLatin1Char('_') + Edit3->text() + QLatin1Char('/') +
-                    Edit1->text() + QLatin1Char('_') + Edit2->text() + QLatin1Char('_') +
-                    Edit4->text() + QLatin1Char('/'));
+    // From the fields as they stand, not folded.
+    Edit10->setText(orvane::remoteClassFolder(Edit8->text(), Edit9->text(), Edit3->text()) +
+                    orvane::pupilIdentity(Edit1->text(), Edit2->text(), Edit4->text()) +
+                    QLatin1Char('/'));
     Button1->hide();
     Button2->show();
     Button2->setFocus();
@@ -417,8 +416,7 @@ void TForm2::classChange(const QString& root) {
     Edit8->setText(orvane::foldPlaceName(Edit8->text()));
     Edit9->setText(orvane::foldPlaceName(Edit9->text()));
     Edit3->setText(orvane::foldPlaceName(Edit3->text()));
-    RepertoireW = root + QLatin1Char('/') + Edit8->text() + QLatin1Char('_') + Edit9->text() +
-                  QLatin1Char('_') + Edit3->text() + QStringLiteral("/lecteurs/");
+    RepertoireW = orvane::pupilsFolder(Edit8->text(), Edit9->text(), Edit3->text());
     if (QFileInfo(RepertoireW).isDir()) {
         fillPupilList();
         NomClasse = Edit3->text();
@@ -458,8 +456,7 @@ void TForm2::registration() {
         return;
 
     const auto classPath = [&] {
-        return root + QLatin1Char('/') + Edit8->text() + QLatin1Char('_') + Edit9->text() +
-               QLatin1Char('_') + Edit3->text() + QLatin1Char('/');
+        return orvane::classFolder(Edit8->text(), Edit9->text(), Edit3->text());
     };
     QString RepertoireWW = classPath();
     RepertoireW = RepertoireWW + QStringLiteral("lecteurs/");
@@ -500,8 +497,6 @@ void TForm2::registration() {
 
     bool enregistre = true;
     ConnexionFTP();
-    QString CheminFTP = QStringLiteral("../Quenela_") + NomVille + QLatin1Char('_') + NomEcole +
-                        QLatin1Char('_') + NomClasse + QLatin1Char('/');
     const QString nom = orvane::foldPersonName(Edit1->text());
     const QString prenom = orvane::foldPersonName(Edit2->text());
     QString EleveAct = orvane::pupilIdentity(nom, prenom, Edit4->text());
@@ -509,7 +504,7 @@ void TForm2::registration() {
         Dialogs::information(this, QStringLiteral("Il faut mettre un nom d'email valide"));
         return; // the session stays open until the next connection sequence
     }
-    CheminFTP += orvane::EnleveAccentsCaseOfDoubles(EleveAct) + QLatin1Char('/');
+    const QString CheminFTP = orvane::remotePupilFolder(NomVille, NomEcole, NomClasse, EleveAct);
     Edit10->setText(CheminFTP);
     try {
         orvane::ForceFtpDirectories(IdFTP1, CheminFTP);
@@ -523,7 +518,7 @@ void TForm2::registration() {
     EleveAct = orvane::pupilIdentity(nom, prenom, Edit4->text());
     Edit7->setText(EleveAct);
     Label5->setText(kNoPupil + EleveAct);
-    const QString pupilFolder = RepertoireW + EleveAct + QLatin1Char('/');
+    const QString pupilFolder = orvane::pupilFolder(RepertoireW, EleveAct);
     if (!QDir().mkpath(pupilFolder))
         throw orvane::FileError(
             QStringLiteral("Impossible de créer le dossier « %1 ».").arg(pupilFolder));
@@ -540,7 +535,7 @@ void TForm2::registration() {
 
     if (enregistre) {
         orvane::appendPupilRegister(RepertoireW, nom, prenom, Edit3->text(), Edit4->text());
-        orvane::indexHtml(this, IdFTP1, root + QStringLiteral("/reserve/"), RepertoireWW,
+        orvane::indexHtml(this, IdFTP1, orvane::reserveFolder(), RepertoireWW,
                           {QString(), Edit8->text(), Edit9->text(), Edit3->text(), Edit1->text(),
                            Edit2->text(), Edit4->text(), listed});
         QDir().mkpath(pupilFolder);
@@ -550,7 +545,7 @@ void TForm2::registration() {
                                      pupilFolder + QLatin1String(name));
         addPupilItem(EleveAct);
     }
-    orvane::copyTemplateBytes(root + QStringLiteral("/reserve/fond.jpg"),
+    orvane::copyTemplateBytes(orvane::reserveFolder() + QStringLiteral("fond.jpg"),
                               pupilFolder + QStringLiteral("fond.jpg"));
     Button2->show();
 }
