@@ -329,10 +329,7 @@ void TForm1::FormCreate() {
         CheckBox6->setChecked(true);
     // 19-20
     try {
-        QStringList lines = readLines(Label3->text());
-        if (lines.isEmpty())
-            lines.append(QString());
-        setPageLines(lines);
+        setPageLines(readPageLines(Label3->text()));
         writePageLines(Label3->text(), m_pageLines);
         if (backupDue(Css))
             writeBackup(Label3->text(), m_pageLines);
@@ -569,32 +566,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::CheckBox3Change() {
     guard([&] {
-        const QString page = Label3->text();
-        const QString copie = cheminW + kUndoPageName;
-        QStringList lines = readLines(page);
-        if (lines.isEmpty())
-            lines.append(QString());
-        for (QString& line : lines)
-            if (isHighlightLine(line))
-                line = highlightLine(CheckBox3->isChecked());
-        writePageLines(copie, lines);
-        QFile::remove(page);
-        QFile::rename(copie, page);
-        copyTemplateText(page, copie);
         // The page lines become the lines written, so they stay in step with the page.
-        setPageLines(lines);
+        setPageLines(rewriteHighlight(cheminW, Label3->text(), CheckBox3->isChecked()));
         showPageAgain();
     });
 }
 
 void TForm1::switchBorders(int first, int second) {
     guard([&] {
-        QStringList lines = m_pageLines;
-        for (QString& line : lines) {
-            if (const auto border = parseBorderLine(line);
-                border && (border->number == first || border->number == second))
-                line = border->full ? borderBare(border->number) : borderFull(border->number);
-        }
+        const QStringList lines = switchBorderLines(m_pageLines, first, second);
         writePageLines(Label3->text(), lines);
         setPageLines(lines);
         setCssLine(Css, kLineBorderGreenRed,

@@ -3,6 +3,7 @@
 #include "textfile.h"
 #include "workspace.h"
 
+#include <QFile>
 #include <QLocale>
 #include <cmath>
 
@@ -307,6 +308,35 @@ void writePageLines(const QString& path, const QStringList& lines) {
 
 void writeBackup(const QString& pagePath, const QStringList& lines) {
     writePageLines(pagePath + kBackupSuffix, lines);
+}
+
+QStringList readPageLines(const QString& path) {
+    QStringList lines = readLines(path);
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+QStringList switchBorderLines(QStringList lines, int first, int second) {
+    for (QString& line : lines) {
+        if (const auto border = parseBorderLine(line);
+            border && (border->number == first || border->number == second))
+            line = border->full ? borderBare(border->number) : borderFull(border->number);
+    }
+    return lines;
+}
+
+QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bool highlighted) {
+    const QString copie = cheminW + kUndoPageName;
+    QStringList lines = readPageLines(pagePath);
+    for (QString& line : lines)
+        if (isHighlightLine(line))
+            line = highlightLine(highlighted);
+    writePageLines(copie, lines);
+    QFile::remove(pagePath);
+    QFile::rename(copie, pagePath);
+    copyTemplateText(pagePath, copie);
+    return lines;
 }
 
 } // namespace orvane

@@ -195,4 +195,16 @@ void writePageLines(const QString& path, const QStringList& lines);
 // The ".bak" copy of the page lines beside the page.
 void writeBackup(const QString& pagePath, const QStringList& lines);
 
+// The page's lines as the editor holds them: an empty page is one empty line.
+QStringList readPageLines(const QString& path);
+
+// The lines with borders `first` and `second` switched between their bare
+// and full forms; other lines unchanged.
+QStringList switchBorderLines(QStringList lines, int first, int second);
+
+// Highlight change: every highlight line of the page takes the given state.
+// The new page goes through the undo copy onto the page path, and the undo
+// copy then holds the new page. Returns the lines written.
+QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bool highlighted);
+
 } // namespace orvane
