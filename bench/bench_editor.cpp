@@ -1,5 +1,6 @@
 // What one keystroke in the editor's sound field costs on disk: the page
-// rebuilt from the page lines, the file moves and the style sheet saved.
+// rebuilt from the page lines, the file moves, and the style sheet saved when
+// a line of it changed (only the first keystroke marks line 48).
 #include "markingcycle.h"
 #include "pagefiles.h"
 #include "textfile.h"
@@ -23,10 +24,14 @@ static void BM_SoundKeystroke(benchmark::State& state) {
     writePageLines(page, lines);
     QStringList css(kCssLines, QString());
     const QString sounds[] = {QStringLiteral("o"), QStringLiteral("ou")};
+    QStringList saved;
     int i = 0;
     for (auto _ : state) {
         appliquerMarquage(folder, page, lines, Marquage::Son, css, false, sounds[i++ % 2]);
-        SauveCSS(folder, css);
+        if (css != saved) {
+            SauveCSS(folder, css);
+            saved = css;
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -407,7 +407,10 @@ void TForm1::showPageAgain() {
 }
 
 void TForm1::saveCss() {
+    if (Css == m_savedCss)
+        return;
     SauveCSS(cheminW, Css);
+    m_savedCss = Css;
 }
 
 void TForm1::showError(const std::exception& e) {

@@ -88,6 +88,9 @@ public:
     QString cheminW;
     QString TitreText;
     QStringList Css; // 71 entries, line N at index N - 1
+    // What the style sheet on disk holds since the last save: a keystroke in
+    // the sound field changes no line after the first, and writes nothing.
+    QStringList m_savedCss;
     int dispX = 0;
     int dispY = 0;
     float coefAffHoriz = 1;
