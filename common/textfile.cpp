@@ -81,6 +81,15 @@ bool isAnsiEncodable(char32_t cp) {
     }
 }
 
+// Checked code unit by code unit, without a UCS-4 copy of the text: a
+// character outside the basic plane never fits the code page.
+static bool holdsOnlyAnsi(QStringView text) {
+    for (QChar c : text)
+        if (c.isSurrogate() || !isAnsiEncodable(c.unicode()))
+            return false;
+    return true;
+}
+
 QString decodeAnsi(const QByteArray& bytes) {
     QStringDecoder decoder(kCodePage);
     if (!decoder.isValid())
@@ -94,14 +103,7 @@ QByteArray encodeAnsi(const QString& text) {
         return text.toLatin1();
     // The converter is only handed characters the code page holds, so that no
     // converter-specific substitution byte ever reaches a file.
-    bool clean = true;
-    for (char32_t cp : text.toUcs4()) {
-        if (!isAnsiEncodable(cp)) {
-            clean = false;
-            break;
-        }
-    }
-    if (clean)
+    if (holdsOnlyAnsi(text))
         return encoder.encode(text);
     QString safe;
     safe.reserve(text.size());
@@ -116,14 +118,7 @@ QByteArray encodeAnsi(const QString& text) {
 
 QString toHtmlAnsiSafe(const QString& text) {
     // Most lines hold only code-page characters: they come back as they are.
-    bool clean = true;
-    for (QChar c : text) {
-        if (c.isSurrogate() || !isAnsiEncodable(c.unicode())) {
-            clean = false;
-            break;
-        }
-    }
-    if (clean)
+    if (holdsOnlyAnsi(text))
         return text;
     QString out;
     out.reserve(text.size());
