@@ -12,7 +12,9 @@ PAQUETS=(
     libgl1-mesa-dev libcurl4-openssl-dev qtkeychain-qt6-dev
     python3 python3-pyftpdlib python3-openssl
     fonts-opendyslexic wfrench
-    libbenchmark-dev clang libclang-rt-14-dev
+    libbenchmark-dev clang libclang-rt-14-dev libhyphen-dev hyphen-fr ccache
+    qt6-multimedia-dev libespeak-ng-dev espeak-ng-data espeak-ng speech-dispatcher
+    qt6-translations-l10n
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
 )
 
