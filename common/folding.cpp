@@ -95,6 +95,22 @@ QString foldPlaceName(const QString& s) {
     return upperAscii(EnleveAccentsCaseOfDoubles(upperAscii(s)));
 }
 
+QString foldSchoolName(const QString& s) {
+    static const QString word = QStringLiteral("ECOLE_");
+    QString folded = foldPlaceName(s);
+    // Each leading "ECOLE_" goes, so that a second pass finds nothing more to
+    // drop; a name that would become empty keeps its word.
+    while (folded.startsWith(word)) {
+        qsizetype from = word.size();
+        while (from < folded.size() && folded.at(from) == QLatin1Char('_'))
+            ++from;
+        if (from == folded.size())
+            break;
+        folded = folded.mid(from);
+    }
+    return folded;
+}
+
 QString foldPersonName(const QString& s) {
     return EnleveAccentsCaseOfDoubles(s);
 }

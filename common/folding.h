@@ -17,6 +17,12 @@ QString upperAscii(const QString& s);
 // records, remote paths and the reader's addresses).
 QString foldPlaceName(const QString& s);
 
+// The school as a folder part, the same in both programs: folded as a place
+// name, then a leading word "ECOLE" is dropped ("École Les Prés" gives
+// LES_PRES). "ECOLES_X" keeps its name, and so does a school named just
+// "ECOLE". Folding the result again leaves it as it is.
+QString foldSchoolName(const QString& s);
+
 // Surname and first name as folder parts: folded, case kept.
 QString foldPersonName(const QString& s);
 

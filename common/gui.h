@@ -11,6 +11,13 @@ namespace orvane {
 // Qt WebEngine refuses to start as root without this; call before QApplication.
 void prepareWebEngineEnvironment();
 
+// Qt's own texts in French (buttons of the standard dialogs, edit menus, the
+// web view's context menu): Debian's qt6-translations-l10n catalogues from
+// Qt's translations folder, and our own words for the web view's menu, for
+// which Debian ships no French catalogue. Call once the application exists.
+// False when Qt's French catalogue was not found.
+bool installFrenchTranslations();
+
 // Paints a vertical gradient (top to bottom) as the window's background.
 void applyVerticalGradient(QWidget* window, const QColor& top, const QColor& bottom);
 

@@ -69,14 +69,13 @@ QString placeFieldText(const QString& typed) {
 }
 
 QString schoolFieldText(const QString& typed) {
-    const QString folded = orvane::foldPlaceName(typed);
-    return folded.startsWith(QLatin1String("ECOLE")) ? folded.mid(6) : folded;
+    return orvane::foldSchoolName(typed);
 }
 
 QString classIndexAddress(const QString& prefix, const QString& town, const QString& school,
                           const QString& classe) {
     return prefix +
-           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldPlaceName(school),
+           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldSchoolName(school),
                                    orvane::foldPlaceName(classe)) +
            kIndexPage;
 }
@@ -85,7 +84,7 @@ QString pupilTocAddress(const QString& prefix, const QString& town, const QStrin
                         const QString& classe, const QString& nom, const QString& prenom,
                         const QString& mail) {
     return prefix +
-           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldPlaceName(school),
+           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldSchoolName(school),
                                    orvane::foldPlaceName(classe)) +
            QLatin1Char('/') + orvane::pupilIdentity(nom, prenom, mail) + QLatin1Char('/') +
            kTocPage;

@@ -27,8 +27,8 @@ QString webSpacePrefix(const QString& baseUrl);
 
 // The town and class fields as the teacher names folders (LES PRÉS -> LES_PRES).
 QString placeFieldText(const QString& typed);
-// The school field: the same, then a leading "ECOLE" and the character after
-// it are dropped.
+// The school field: the school's folder name as the teacher's program makes it
+// (a leading word "ECOLE" dropped).
 QString schoolFieldText(const QString& typed);
 
 QString classIndexAddress(const QString& prefix, const QString& town, const QString& school,

@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     orvane::prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    orvane::installFrenchTranslations();
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane_Lecteur"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-lecteur"));

@@ -6,6 +6,7 @@
 int main(int argc, char* argv[]) {
     orvane::prepareWebEngineEnvironment();
     QApplication app(argc, argv);
+    orvane::installFrenchTranslations();
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane_Maitre"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-maitre"));

@@ -6,7 +6,8 @@ SRC="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ORVANE_BUILD:-$SRC/build}"
 DEMO="${ORVANE_DEMO:-$SRC/demo}"
 bash "$SRC/scripts/dependances.sh"
-bash "$SRC/scripts/construire.sh"
+# Only the two programs: the tests and benchmarks are built by scripts/tester.sh.
+bash "$SRC/scripts/construire.sh" Orvane_Maitre Orvane_Lecteur
 bash "$SRC/scripts/preparer-demo.sh" "$DEMO"
 
 bash "$SRC/scripts/espace-web-demo.sh" "$DEMO"

@@ -249,6 +249,9 @@ void TForm2::buildForm() {
     connect(Edit3, &orvane::ConfirmEdit::changed, this, &TForm2::Edit3Change);
     connect(Edit8, &orvane::ConfirmEdit::changed, this, &TForm2::Edit8Change);
     connect(Edit9, &orvane::ConfirmEdit::changed, this, &TForm2::Edit9Change);
+    // Only the teacher's own typing: start-up and list values go through setText.
+    connect(Edit1, &QLineEdit::textEdited, this, &TForm2::pupilNameEdited);
+    connect(Edit2, &QLineEdit::textEdited, this, &TForm2::pupilNameEdited);
     connect(ListView1, &QListWidget::itemClicked, this, &TForm2::ListView1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
@@ -307,6 +310,13 @@ void TForm2::Edit8Change() {
 }
 void TForm2::Edit9Change() {
     Edit9->setText(orvane::upperAscii(Edit9->text()));
+}
+
+void TForm2::pupilNameEdited() {
+    // A new name is another pupil to register: the registration button comes
+    // back from under the import button.
+    Button2->hide();
+    Button1->show();
 }
 
 void TForm2::ListView1Click() {
@@ -388,7 +398,7 @@ bool TForm2::namesAccepted(bool withPupil) {
         const char* field;
     };
     QList<Name> names{{orvane::foldPlaceName(Edit8->text()), "« Ville »"},
-                      {orvane::foldPlaceName(Edit9->text()), "« Ecole »"},
+                      {orvane::foldSchoolName(Edit9->text()), "« Ecole »"},
                       {orvane::foldPlaceName(Edit3->text()), "« Classe »"}};
     if (withPupil)
         names << Name{orvane::foldPersonName(Edit1->text()), "« Nom »"}
@@ -414,7 +424,7 @@ void TForm2::classChange(const QString& root) {
     // Folded as at registration, so that the folder and the records match
     // what registration wrote.
     Edit8->setText(orvane::foldPlaceName(Edit8->text()));
-    Edit9->setText(orvane::foldPlaceName(Edit9->text()));
+    Edit9->setText(orvane::foldSchoolName(Edit9->text()));
     Edit3->setText(orvane::foldPlaceName(Edit3->text()));
     RepertoireW = orvane::pupilsFolder(Edit8->text(), Edit9->text(), Edit3->text());
     if (QFileInfo(RepertoireW).isDir()) {
@@ -463,7 +473,7 @@ void TForm2::registration() {
 
     const QString NomVille = orvane::foldPlaceName(Edit8->text());
     Edit8->setText(NomVille);
-    const QString NomEcole = orvane::foldPlaceName(Edit9->text());
+    const QString NomEcole = orvane::foldSchoolName(Edit9->text());
     Edit9->setText(NomEcole);
     NomClasse = orvane::foldPlaceName(Edit3->text());
     Edit3->setText(NomClasse);

@@ -58,6 +58,8 @@ public:
     void Edit8Change();
     void Edit9Change();
     void ListView1Click();
+    // The teacher typed in the surname or first-name field.
+    void pupilNameEdited();
     void Button1Click();
     void Button2Click();
     void Button3Click();

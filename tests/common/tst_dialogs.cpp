@@ -1,5 +1,9 @@
 #include "confirmedit.h"
 #include "dialogs.h"
+#include "gui.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -40,6 +44,20 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QTest::keyClick(&edit, Qt::Key_Return);
         QCOMPARE(changed.count(), 2); // same text again
+    }
+
+    // Qt's own buttons and the web view's menu speak French.
+    void toolkitInFrench() {
+        QVERIFY(installFrenchTranslations());
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Annuler"));
+        QCOMPARE(QCoreApplication::translate("RenderViewContextMenuQt", "View page source"),
+                 QStringLiteral("Afficher le code source"));
+        QCOMPARE(QCoreApplication::translate("RenderViewContextMenuQt", "Back"),
+                 QStringLiteral("Précédent"));
+        // Other texts go on to Qt's catalogues, or stay as they are.
+        QCOMPARE(QCoreApplication::translate("Orvane", "Back"), QStringLiteral("Back"));
     }
 };
 

@@ -72,6 +72,42 @@ private slots:
         QCOMPARE(foldPlaceName(in), place);
     }
 
+    void schoolNames_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("school");
+        QTest::newRow("École Les Prés") << "École Les Prés"
+                                        << "LES_PRES";
+        QTest::newRow("école, small letter") << "école des tilleuls"
+                                             << "DES_TILLEULS";
+        QTest::newRow("ECOLE_ already folded") << "ECOLE_DES_TILLEULS"
+                                               << "DES_TILLEULS";
+        QTest::newRow("no ECOLE") << "Les Prés"
+                                  << "LES_PRES";
+        QTest::newRow("ECOLES_X keeps its name") << "Écoles Jules Ferry"
+                                                 << "ECOLES_JULES_FERRY";
+        QTest::newRow("ECOLEX keeps its name") << "Ecolex"
+                                               << "ECOLEX";
+        QTest::newRow("just ECOLE") << "École"
+                                    << "ECOLE";
+        QTest::newRow("ECOLE and a space") << "Ecole "
+                                           << "ECOLE_";
+        QTest::newRow("ECOLE inside kept") << "Grande École"
+                                           << "GRANDE_ECOLE";
+        QTest::newRow("two spaces after ECOLE") << "École  du Parc"
+                                                << "DU_PARC";
+        QTest::newRow("ECOLE twice") << "École École Centrale"
+                                     << "CENTRALE";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void schoolNames() {
+        QFETCH(QString, typed);
+        QFETCH(QString, school);
+        QCOMPARE(foldSchoolName(typed), school);
+        // The registry folds its field again at each registration.
+        QCOMPARE(foldSchoolName(school), school);
+    }
+
     void personNamesKeepTheirCase() {
         QCOMPARE(foldPersonName(QStringLiteral("Le Bris")), QStringLiteral("Le_Bris"));
         QCOMPARE(foldPersonName(QStringLiteral("Zoé")), QStringLiteral("Zoe"));

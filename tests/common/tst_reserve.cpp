@@ -212,6 +212,23 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // Pupils' names stand on a public web space: the class page, the tables
+    // of contents and the text pages (all built on these heads) ask search
+    // engines to keep out.
+    void publicPagesAreNotIndexed_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("class page") << "Indexdeb.txt";
+        QTest::newRow("pupil pages and tables of contents") << "entete.html";
+    }
+    void publicPagesAreNotIndexed() {
+        QFETCH(QString, name);
+        const QStringList head = readLines(kReserve + name);
+        const qsizetype meta =
+            head.indexOf(QStringLiteral("<meta name=\"robots\" content=\"noindex, nofollow\">"));
+        QVERIFY(meta > 0);
+        QVERIFY(meta < head.indexOf(QStringLiteral("</head>")));
+    }
+
     void textFilesAreWindows1252WithCrLf_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("wholePage"); // declares its code page

@@ -96,7 +96,9 @@ private slots:
         QTest::newRow("published ECOLE_ cannot be typed") << true << "ECOLE_DES_TILLEULS"
                                                           << "DES_TILLEULS";
         QTest::newRow("just ECOLE") << true << "ecole"
-                                    << "";
+                                    << "ECOLE";
+        QTest::newRow("ECOLES_ kept") << true << "ecoles reunies"
+                                      << "ECOLES_REUNIES";
         QTest::newRow("town") << false << QString::fromUtf8("Saint-Étienne") << "SAINT-ETIENNE";
         QTest::newRow("town keeps ECOLE") << false << "ecole"
                                           << "ECOLE";
@@ -108,10 +110,8 @@ private slots:
         QFETCH(QString, typed);
         const QString shown = school ? schoolFieldText(typed) : placeFieldText(typed);
         QTEST(shown, "shown");
-        // The handler sets the text again; a second pass must not change it
-        // (except the leading ECOLE rule, which strips one word per pass).
-        if (!(school && shown.startsWith("ECOLE")))
-            QCOMPARE(school ? schoolFieldText(shown) : placeFieldText(shown), shown);
+        // The handler sets the text again; a second pass must not change it.
+        QCOMPARE(school ? schoolFieldText(shown) : placeFieldText(shown), shown);
     }
 
     void addresses() {

@@ -317,8 +317,8 @@ private slots:
         LocalWebSpace& space = scene.space;
         Workspace& ws = scene.ws;
         Form f;
-        f.fillPupil("Lyon", "Les Prés", "CM1", "Martin", "Léa", "MAIL");
-        QCOMPARE(f.text("Edit9"), QString("LES PRéS")); // upper-cased as typed
+        f.fillPupil("Lyon", "École Les Prés", "CM1", "Martin", "Léa", "MAIL");
+        QCOMPARE(f.text("Edit9"), QString("ÉCOLE LES PRéS")); // upper-cased as typed
         f.click("Button1");
         QCOMPARE(Dialogs::shownMessages(), QStringList{});
 
@@ -402,6 +402,57 @@ private slots:
         Form again;
         QCOMPARE(again.text("Label1"), cls + "lecteurs/");
         QCOMPARE(again.items().size(), 2);
+    }
+
+    // After choosing a pupil, typing another name brings the registration
+    // button back, and a second pupil is registered in the same run.
+    void secondPupilWithoutRestart() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nLES_PRES\r\nCM1\r\n");
+        const QString pupils = ws.root + "/LYON_LES_PRES_CM1/lecteurs/";
+        QDir().mkpath(pupils + "Martin_Lea_lea@cm1");
+        Form f;
+        f.clickItem("Martin_Lea_lea@cm1");
+        QVERIFY(!f.get("Button1")->isVisible());
+        QVERIFY(f.get("Button2")->isVisible());
+
+        // Typing in the e-mail field keeps the import button in place.
+        auto* mail = f.get<QLineEdit>("Edit4");
+        mail->setFocus();
+        QTest::keyClick(mail, Qt::Key_End);
+        QTest::keyClick(mail, Qt::Key_Backspace);
+        QTest::keyClicks(mail, "1");
+        QVERIFY(f.get("Button2")->isVisible());
+
+        for (const auto& [name, text] : {std::pair{"Edit1", "Le Bris"}, {"Edit2", "Noé"}}) {
+            auto* edit = f.get<QLineEdit>(name);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromUtf8(text));
+            QVERIFY2(f.get("Button1")->isVisible(), name);
+            QVERIFY2(!f.get("Button2")->isVisible(), name);
+        }
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(f.items(), (QStringList{"Martin_Lea_lea@cm1", "Le_Bris_Noe_lea@cm1"}));
+        QCOMPARE(f.text("Label5"), QString("ELEVE ACTUEL : Le_Bris_Noe_lea@cm1"));
+        QVERIFY(QFileInfo(pupils + "Le_Bris_Noe_lea@cm1/style.css").exists());
+        QVERIFY(f.get("Button2")->isVisible());
+
+        // Choosing from the list sets the names without bringing the button back.
+        f.clickItem("Martin_Lea_lea@cm1");
+        QVERIFY(!f.get("Button1")->isVisible());
+        QCOMPARE(f.text("Edit1"), QString("Martin"));
+
+        // The e-mail put back to "@": the import button refuses and gives way.
+        f.type("Edit4", "@");
+        QVERIFY(f.get("Button2")->isVisible());
+        f.click("Button2");
+        QCOMPARE(Dialogs::lastMessage(), QString("Il faut mettre un nom d'email valide"));
+        QVERIFY(f.get("Button1")->isVisible());
+        QVERIFY(!f.get("Button2")->isVisible());
     }
 
     void emailMissingAtRegistration() {
