@@ -1,6 +1,7 @@
 #include "workspace.h"
 
 #include "folding.h"
+#include "htmltext.h"
 
 #include <QDir>
 
@@ -50,8 +51,8 @@ QString remotePupilFolder(const QString& town, const QString& school, const QStr
 
 QString publicClassAddress(const QString& baseUrl, const QString& town, const QString& school,
                            const QString& classe) {
-    return baseUrl + QStringLiteral("/Quenela_") + classFolderName(town, school, classe) +
-           QLatin1Char('/');
+    return baseUrl + QStringLiteral("/Quenela_") +
+           urlPathSegment(classFolderName(town, school, classe)) + QLatin1Char('/');
 }
 
 } // namespace orvane

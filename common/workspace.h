@@ -19,6 +19,7 @@ QString pupilFolder(const QString& pupilsFolder, const QString& identity);
 QString remoteClassFolder(const QString& town, const QString& school, const QString& classe);
 QString remotePupilFolder(const QString& town, const QString& school, const QString& classe,
                           const QString& identity);
+// The class folder's public address, its name percent-encoded.
 QString publicClassAddress(const QString& baseUrl, const QString& town, const QString& school,
                            const QString& classe);
 

@@ -1,6 +1,7 @@
 #include "lecteur.h"
 
 #include "folding.h"
+#include "htmltext.h"
 #include "workspace.h"
 
 #include <QFileInfo>
@@ -75,8 +76,9 @@ QString schoolFieldText(const QString& typed) {
 QString classIndexAddress(const QString& prefix, const QString& town, const QString& school,
                           const QString& classe) {
     return prefix +
-           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldSchoolName(school),
-                                   orvane::foldPlaceName(classe)) +
+           orvane::urlPathSegment(orvane::classFolderName(orvane::foldPlaceName(town),
+                                                          orvane::foldSchoolName(school),
+                                                          orvane::foldPlaceName(classe))) +
            kIndexPage;
 }
 
@@ -84,10 +86,11 @@ QString pupilTocAddress(const QString& prefix, const QString& town, const QStrin
                         const QString& classe, const QString& nom, const QString& prenom,
                         const QString& mail) {
     return prefix +
-           orvane::classFolderName(orvane::foldPlaceName(town), orvane::foldSchoolName(school),
-                                   orvane::foldPlaceName(classe)) +
-           QLatin1Char('/') + orvane::pupilIdentity(nom, prenom, mail) + QLatin1Char('/') +
-           kTocPage;
+           orvane::urlPathSegment(orvane::classFolderName(orvane::foldPlaceName(town),
+                                                          orvane::foldSchoolName(school),
+                                                          orvane::foldPlaceName(classe))) +
+           QLatin1Char('/') + orvane::urlPathSegment(orvane::pupilIdentity(nom, prenom, mail)) +
+           QLatin1Char('/') + kTocPage;
 }
 
 Pupil splitIdentity(const QString& identity) {
@@ -111,7 +114,9 @@ AddressMatch classifyAddress(const QString& address, const QString& prefix) {
         QString rest = address.mid(prefix.size());
         rest = rest.mid(rest.indexOf(QLatin1Char('/')) + 1); // drop the class folder
         const qsizetype end = rest.indexOf(QLatin1Char('/'));
-        const QString identity = end < 0 ? QString() : rest.left(end);
+        // Links percent-encode the folder name; the records hold it plain.
+        const QString identity =
+            end < 0 ? QString() : QUrl::fromPercentEncoding(rest.left(end).toUtf8());
         // Without a pupil folder there is no pupil to remember; keep the old one.
         if (!identity.isEmpty()) {
             match.pupilToc = true;

@@ -1,5 +1,6 @@
 #include "importfiles.h"
 
+#include "htmltext.h"
 #include "textfile.h"
 
 #include <QDir>
@@ -47,8 +48,11 @@ TEleve splitEleve(const QString& identity) {
 
 TitleNames titleNames(const QString& dialogAnswer) {
     TitleNames names;
-    names.pagePath = dialogAnswer.endsWith(kHtmlSuffix) ? dialogAnswer : dialogAnswer + kHtmlSuffix;
-    const QString base = names.pagePath.chopped(kHtmlSuffix.size());
+    const QString typed = QFileInfo(dialogAnswer).fileName();
+    const QString folder = dialogAnswer.left(dialogAnswer.size() - typed.size());
+    names.title = typed.endsWith(kHtmlSuffix) ? typed.chopped(kHtmlSuffix.size()) : typed;
+    const QString base = folder + safeFileName(names.title);
+    names.pagePath = base + kHtmlSuffix;
     names.textPath = base + QStringLiteral(".txt");
     names.logoPath = base + QStringLiteral(".jpg");
     names.NomFichier = QFileInfo(names.pagePath).fileName();
@@ -62,10 +66,15 @@ bool isUsedImage(const QString& usedImagesPath, const QString& imagePath) {
     return readLines(usedImagesPath).contains(imagePath);
 }
 
-QString tocEntryLine(const QString& imageName, const QString& pageName) {
-    return QStringLiteral("<img src=\" ") + imageName +
-           QStringLiteral("\"  width=\"70\" height= \"70\"><a href=\"") + pageName +
-           QStringLiteral("\"> ") + pageName + QStringLiteral("</a><br>");
+QString tocEntryLine(const QString& imageName, const QString& pageName, const QString& shownName) {
+    return QStringLiteral("<img src=\" ") + urlPathSegment(imageName) +
+           QStringLiteral("\"  width=\"70\" height= \"70\"><a href=\"") + urlPathSegment(pageName) +
+           QStringLiteral("\"> ") + escapeHtmlText(shownName.isNull() ? pageName : shownName) +
+           QStringLiteral("</a><br>");
+}
+
+QString tocShownName(const TitleNames& names) {
+    return names.title + kHtmlSuffix;
 }
 
 QString tocLinkTarget(const QString& line) {
@@ -81,10 +90,11 @@ QStringList tocWithout(const QStringList& lines, const QString& pageName) {
     // The list is written with numeric references, so a name outside the code
     // page is read back in that form.
     const QString stored = toHtmlAnsiSafe(pageName);
+    const QString encoded = urlPathSegment(pageName);
     QStringList kept;
     for (const QString& line : lines) {
         const QString target = tocLinkTarget(line);
-        if (target.isEmpty() || (target != pageName && target != stored))
+        if (target.isEmpty() || (target != pageName && target != stored && target != encoded))
             kept.append(line);
     }
     return kept;

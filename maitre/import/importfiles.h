@@ -38,8 +38,11 @@ inline const QString kTocPageName = QStringLiteral("_Tablematieres.html");
 inline const QString kCardsFolderName = QStringLiteral("Cartes");
 
 // The names one answer of the title dialog gives. A name without a final
-// ".html" gets one, so "loup" and "loup.html" give the same files.
+// ".html" gets one, so "loup" and "loup.html" give the same files. The files
+// are named with the title's safe form (safeFileName: "Qui a peur du loup ?"
+// gives "Qui a peur du loup _.html"); the table of contents shows the title.
 struct TitleNames {
+    QString title;      // as typed, without ".html"
     QString pagePath;   // .../title.html
     QString textPath;   // .../title.txt
     QString logoPath;   // .../title.jpg
@@ -51,13 +54,20 @@ TitleNames titleNames(const QString& dialogAnswer);
 // True when the used-images list holds exactly this path (letter case included).
 bool isUsedImage(const QString& usedImagesPath, const QString& imagePath);
 
-// The table-of-contents entry of a page.
-QString tocEntryLine(const QString& imageName, const QString& pageName);
+// The table-of-contents entry of a page: the logo and the link address
+// percent-encoded, the link text (the page name unless `shownName` is
+// given) shown as typed.
+QString tocEntryLine(const QString& imageName, const QString& pageName,
+                     const QString& shownName = QString());
+// The text a table of contents shows for a title: the title as typed with
+// ".html", as the page file name reads when no character had to be replaced.
+QString tocShownName(const TitleNames& names);
 // The page file name an entry links to: the text between its first
 // `<a href="` and the next `"`; empty when the line has no link.
 QString tocLinkTarget(const QString& line);
 // The lines kept when `pageName` is saved again: only the entries that link
-// to exactly that page are dropped; lines without a link are kept.
+// to exactly that page are dropped (its address percent-encoded, or as
+// written before addresses were encoded); lines without a link are kept.
 QStringList tocWithout(const QStringList& lines, const QString& pageName);
 
 // The table of contents after saving `pageName`: rewrites the list (older

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "gui.h"
+#include "htmltext.h"
 #include "importfiles.h"
 #include "pagefiles.h"
 #include "publication.h"
@@ -315,6 +316,11 @@ void TForm3::saveText() {
     if (title.isEmpty())
         return; // the logo copy stays in the pupil folder, under the card's name
     const TitleNames names = titleNames(title);
+    if (names.title.trimmed().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("Le titre est vide : le texte n'est pas "
+                                                  "enregistré. Recommence l'étape 2."));
+        return; // the logo copy stays in the pupil folder, under the card's name
+    }
     Edit5->setText(names.pagePath);
     m_owner->Edit5->setText(names.pagePath);
     NomImage = names.NomImage;
@@ -326,8 +332,13 @@ void TForm3::saveText() {
     writeLines(names.textPath, plain);
 
     copyMissingTemplates(folder, reserveFolder());
-    writeHtmlLines(names.pagePath, buildTextPage(readLines(folder + kHeadName), NomImage, kept,
-                                                 readLines(folder + kFootName)));
+    // The page shows the text as pasted: "<", ">" and "&" become references.
+    QStringList shown;
+    for (const QString& line : kept)
+        shown.append(escapeHtmlText(line));
+    writeHtmlLines(names.pagePath,
+                   buildTextPage(readLines(folder + kHeadName), urlPathSegment(NomImage), shown,
+                                 readLines(folder + kFootName)));
 
     if (QFileInfo(logoCopy).absoluteFilePath() != QFileInfo(names.logoPath).absoluteFilePath()) {
         QFile::remove(names.logoPath);
@@ -336,8 +347,8 @@ void TForm3::saveText() {
                                 .arg(logoCopy, names.logoPath));
     }
 
-    const QStringList working =
-        writeTableOfContents(folder, tocEntryLine(NomImage, names.NomFichier), names.NomFichier);
+    const QStringList working = writeTableOfContents(
+        folder, tocEntryLine(NomImage, names.NomFichier, tocShownName(names)), names.NomFichier);
     Memo2->setPlainText(working.join(QLatin1Char('\n')));
 
     Button1->hide();

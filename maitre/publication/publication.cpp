@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "folding.h"
+#include "htmltext.h"
 #include "settings.h"
 #include "textfile.h"
 #include "workspace.h"
@@ -67,11 +68,14 @@ QStringList classIndexLines(const QStringList& head, const QStringList& tail, co
     const QString classAddress = publicClassAddress(c.publicUrl, c.town, c.school, c.classe);
     const QString typed = c.nom + QLatin1Char('_') + c.prenom + QLatin1Char('_') + c.mail;
     QStringList lines = head;
-    lines << QLatin1Char('"') + classAddress + EnleveAccentsCaseOfDoubles(typed) +
-                 QStringLiteral("/_Tablematieres.html\">") + typed + QStringLiteral("</a><br>");
+    // Addresses percent-encoded, names shown as typed.
+    lines << QLatin1Char('"') + classAddress + urlPathSegment(EnleveAccentsCaseOfDoubles(typed)) +
+                 QStringLiteral("/_Tablematieres.html\">") + escapeHtmlText(typed) +
+                 QStringLiteral("</a><br>");
     for (const QString& item : c.listedPupils)
-        lines << QStringLiteral("<a href=\"") + classAddress + item +
-                     QStringLiteral("/_Tablematieres.html\">") + item + QStringLiteral("</a><br>");
+        lines << QStringLiteral("<a href=\"") + classAddress + urlPathSegment(item) +
+                     QStringLiteral("/_Tablematieres.html\">") + escapeHtmlText(item) +
+                     QStringLiteral("</a><br>");
     lines << tail;
     return lines;
 }

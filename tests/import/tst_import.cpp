@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QUrl>
 #include <QtTest>
 
 #include "testfiles.h"
@@ -211,7 +212,7 @@ private slots:
 
         QCOMPARE(Dialogs::shownMessages(), QStringList{kTitleMessage});
         QCOMPARE(bytesOf(pupil + "Le loup.txt"), QByteArray("Une phrase.\r\n"));
-        const QStringList body{"<img src=\"Le loup.jpg\"  width=\"70\" height= \"70\">",
+        const QStringList body{"<img src=\"Le%20loup.jpg\"  width=\"70\" height= \"70\">",
                                "Une phrase.<br>"};
         QCOMPARE(readLines(pupil + "Le loup.html"), kHead + body + kFoot);
         QCOMPARE(bytesOf(pupil + "Le loup.jpg"), card);
@@ -222,8 +223,8 @@ private slots:
         QCOMPARE(readLines(pupil + "_Tablematieres.html"),
                  kHead + QStringList{entry("Le loup")} + kFoot);
         QCOMPARE(entry("Le loup"),
-                 QStringLiteral("<img src=\" Le loup.jpg\"  width=\"70\" height= \"70\"><a "
-                                "href=\"Le loup.html\"> Le loup.html</a><br>"));
+                 QStringLiteral("<img src=\" Le%20loup.jpg\"  width=\"70\" height= \"70\"><a "
+                                "href=\"Le%20loup.html\"> Le loup.html</a><br>"));
         // Templates copied from the reserve, line by line and byte for byte.
         QCOMPARE(readLines(pupil + "style.css").size(), 60);
         QCOMPARE(bytesOf(pupil + "fond.jpg"), bytesOf(ws->path() + "/reserve/fond.jpg"));
@@ -360,6 +361,89 @@ private slots:
                 "Le loup &#8594; la for\u00eat &#64257;ne&#8239;ici \u2019ok\u2019 &#128058;<br>"));
         QCOMPARE(bytesOf(pupil + "A.txt"),
                  QByteArray("Le loup ? la for\xeat fine ici \x92ok\x92 ?\r\n"));
+    }
+
+    // Titles with signs: files under one safe name, the table of contents
+    // showing the title as typed, link addresses percent-encoded.
+    void titlesAsTyped_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("file"); // without its extension
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("question mark")
+            << "Qui a peur du loup ?"
+            << "Qui a peur du loup _"
+            << "<img src=\" Qui%20a%20peur%20du%20loup%20_.jpg\"  width=\"70\" height= \"70\"><a "
+               "href=\"Qui%20a%20peur%20du%20loup%20_.html\"> Qui a peur du loup ?.html</a><br>";
+        QTest::newRow("hash")
+            << "Poème #2"
+            << "Poème #2"
+            << "<img src=\" Po%C3%A8me%20%232.jpg\"  width=\"70\" height= \"70\"><a "
+               "href=\"Po%C3%A8me%20%232.html\"> Poème #2.html</a><br>";
+        QTest::newRow("quotes and ampersand")
+            << "Le « loup » & l'agneau"
+            << "Le « loup » & l'agneau"
+            << "<img src=\" Le%20%C2%AB%20loup%20%C2%BB%20%26%20l%27agneau.jpg\"  width=\"70\" "
+               "height= \"70\"><a href=\"Le%20%C2%AB%20loup%20%C2%BB%20%26%20l%27agneau.html\"> Le "
+               "« loup » &amp; l'agneau.html</a><br>";
+        QTest::newRow("less than") << "x<y"
+                                   << "x_y"
+                                   << "<img src=\" x_y.jpg\"  width=\"70\" height= \"70\"><a "
+                                      "href=\"x_y.html\"> x&lt;y.html</a><br>";
+    }
+    void titlesAsTyped() {
+        QFETCH(QString, title);
+        QFETCH(QString, file);
+        QFETCH(QString, entry);
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", title);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kTitleMessage});
+        for (const char* extension : {".html", ".txt", ".jpg"})
+            QVERIFY2(QFile::exists(pupil + file + extension), extension);
+        QCOMPARE(form->Edit5->text(), pupil + file + ".html");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), QStringList{entry});
+        QCOMPARE(tocPageEntries(), QStringList{entry});
+        const QString logo = readLines(pupil + file + ".html").at(kHead.size());
+        QCOMPARE(logo, "<img src=\"" + QUrl::toPercentEncoding(file + ".jpg", "@") +
+                           "\"  width=\"70\" height= \"70\">");
+        // Saved again: the entry is replaced, not doubled.
+        save(form, "carte2.jpg", title);
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), QStringList{entry});
+        QCOMPARE(tocPageEntries(), QStringList{entry});
+    }
+
+    // What is pasted is shown, never taken as markup.
+    void pastedMarkupIsShownAsText() {
+        const QString text = QStringLiteral("x < y et a<b & c > d\n"
+                                            "<script>document.title='X'</script>\n"
+                                            "&amp; reste &amp;");
+        save(openForm(), "carte1.jpg", "A", text);
+        const QStringList page = readLines(pupil + "A.html");
+        QCOMPARE(page.mid(kHead.size() + 1, 3),
+                 (QStringList{"x &lt; y et a&lt;b &amp; c &gt; d<br>",
+                              "&lt;script&gt;document.title='X'&lt;/script&gt;<br>",
+                              "&amp;amp; reste &amp;amp;<br>"}));
+        // The plain-text copy keeps the text as pasted.
+        QCOMPARE(readLines(pupil + "A.txt"), text.split('\n'));
+    }
+
+    // An entry written before link addresses were encoded still gives way.
+    void olderEntryOfTheSameTitleIsReplaced() {
+        const QString older = "<img src=\" Le loup.jpg\"  width=\"70\" height= \"70\"><a "
+                              "href=\"Le loup.html\"> Le loup.html</a><br>";
+        writeLines(pupil + "_Tablematieres.txt", {older, entry("A")});
+        save(openForm(), "carte1.jpg", "Le loup");
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"),
+                 (QStringList{entry("A"), entry("Le loup")}));
+    }
+
+    void emptyTitleWritesNoText() {
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", ".html");
+        QCOMPARE(Dialogs::lastMessage(),
+                 QStringLiteral("Le titre est vide : le texte n'est pas enregistré. Recommence "
+                                "l'étape 2."));
+        QVERIFY(!QFile::exists(pupil + ".html"));
+        QVERIFY(!QFile::exists(pupil + "_Tablematieres.txt"));
     }
 
     void picturesFromElsewhereStayWhereTheyAre() {
