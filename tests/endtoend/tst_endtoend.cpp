@@ -14,6 +14,7 @@
 #include "unit3.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDirIterator>
 #include <QFontMetrics>
@@ -165,6 +166,37 @@ bool loaded(QWebEngineView* view, const QUrl& url) {
         kLoad);
 }
 
+// The road of a text with signs: a question for a title, French punctuation,
+// "<" and "&" in the text and a pasted script.
+const QString kSignsText =
+    QStringLiteral("Le petit chaperon rouge rencontre le loup.\n"
+                   "« Où vas-tu ? » demande le loup.\n"
+                   "« Chez ma grand-mère ! » Oui ! Elle court ; il la suit : vite, vite.\n"
+                   "x < y & z\n"
+                   "<script>document.title='X'</script>");
+const QString kSignsTitle = QStringLiteral("Qui a peur du loup ?");
+const QString kSignsIdentity = QStringLiteral("Le_Bris_Noe_noe@cm1");
+
+// Words and punctuation, without what only lays them out: white space, and
+// the dashes that two markings put between syllables and before silent
+// letters.
+QString wordsAndPunctuation(const QString& text) {
+    QString out;
+    for (QChar ch : text)
+        if (!ch.isSpace() && ch != QLatin1Char('-'))
+            out += ch;
+    return out;
+}
+
+// HTTP status of every link of the shown page, asked by the page itself.
+QVariantList linkStatuses(QWebEngineView* view) {
+    return runJavaScript(view, QStringLiteral("Array.from(document.links).map(function(a){"
+                                              "var x=new XMLHttpRequest();"
+                                              "x.open('GET', a.href, false);x.send();"
+                                              "return x.status;})"))
+        .toList();
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -278,6 +310,138 @@ class TestEndToEnd : public QObject {
         for (const char* name : {"style.css", "entete.html", "FinFichier.html", "fond.jpg"})
             QVERIFY2(QFileInfo::exists(ws.pupil + QLatin1String(name)), name);
         QVERIFY(registry.Button2->isVisible());
+    }
+
+    // The pupil's text page, fetched again over HTTP, as the reader shows it:
+    // the words and punctuation of the pasted text, the script shown and
+    // not run.
+    void readerShowsTheText(QWebEngineView* view, const QUrl& page, const QString& step) {
+        static int visit = 0;
+        QUrl fresh = page;
+        fresh.setQuery(QStringLiteral("v=%1").arg(++visit)); // never a cached copy
+        view->setUrl(fresh);
+        QVERIFY2(loaded(view, fresh), qPrintable(step));
+        const QString shown = runJavaScript(view, QStringLiteral("document.querySelector("
+                                                                 "'td.texte').innerText"))
+                                  .toString();
+        QVERIFY2(wordsAndPunctuation(shown) == wordsAndPunctuation(kSignsText),
+                 qPrintable(step + QStringLiteral(":\n") + shown));
+        QCOMPARE(runJavaScript(view, QStringLiteral("document.title")).toString(),
+                 QStringLiteral("Lecture"));
+        QCOMPARE(runJavaScript(view, QStringLiteral("document.scripts.length")).toInt(), 0);
+        QCOMPARE(runJavaScript(view, QStringLiteral("document.images[0].naturalWidth > 0")),
+                 QVariant(true));
+    }
+
+    // Inside the import form's loop: the text saved under its title and
+    // published, the pupil's reader on it, then each marking published and
+    // read again.
+    void signsRoad(TForm3* form, const QString& pupil, const QString& readerFolder,
+                   const LocalWebSpace& space) {
+        QVERIFY(form);
+        QGuiApplication::clipboard()->setText(kSignsText);
+        QTest::mouseClick(child<QPushButton>(form, "Button7"), Qt::LeftButton);
+        const QString card = QDir::currentPath() + QStringLiteral("/reserve/Cartes/chat.jpg");
+        Dialogs::queueAnswer(card);
+        Dialogs::queueAnswer(pupil + kSignsTitle);
+        QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
+        const QString file = QStringLiteral("Qui a peur du loup _");
+        const QString page = pupil + file + QStringLiteral(".html");
+        QCOMPARE(child<QLineEdit>(form, "Edit5")->text(), page);
+        QCOMPARE(readLines(pupil + file + QStringLiteral(".txt")), kSignsText.split('\n'));
+        const QString entry =
+            QStringLiteral("<img src=\" Qui%20a%20peur%20du%20loup%20_.jpg\"  width=\"70\" "
+                           "height= \"70\"><a href=\"Qui%20a%20peur%20du%20loup%20_.html\"> "
+                           "Qui a peur du loup ?.html</a><br>");
+        QCOMPARE(readLines(pupil + kTocListName), QStringList{entry});
+        QCOMPARE(readLines(pupil + kTocPageName).count(entry), 1);
+
+        // Step 4: published as it is.
+        QTest::mouseClick(child<QPushButton>(form, "Button5"), Qt::LeftButton);
+        const QString classUrl =
+            space.publicBaseUrl() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/');
+        const QUrl tocUrl(classUrl + kSignsIdentity + QStringLiteral("/_Tablematieres.html"));
+        QCOMPARE(fixture::browserCalls().constLast(), tocUrl.toString());
+
+        // The reader, on its own folder, finds the class with the school typed
+        // as the teacher typed it.
+        const QString workspace = QDir::currentPath();
+        QDir::setCurrent(readerFolder);
+        lecteur::writeBaseUrlSetting(space.publicBaseUrl());
+        lecteur::TForm2 reader;
+        QDir::setCurrent(workspace);
+        reader.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reader));
+        type(&reader, "Edit5", QStringLiteral("Lyon"));
+        type(&reader, "Edit6", QStringLiteral("École Les Prés"));
+        type(&reader, "Edit3", QStringLiteral("cm1"));
+        QCOMPARE(reader.Edit6->text(), QStringLiteral("LES_PRES"));
+        QTest::mouseClick(reader.Button2, Qt::LeftButton);
+        QVERIFY(loaded(reader.WebBrowser1, QUrl(classUrl + QStringLiteral("index.html"))));
+        QCOMPARE(readFile(readerFolder + QStringLiteral("/ecole.txt")),
+                 QByteArray("LYON\r\nLES_PRES\r\nCM1\r\n"));
+        QCOMPARE(linkStatuses(reader.WebBrowser1), QVariantList{200});
+
+        clickLink(reader.WebBrowser1, QStringLiteral("a[href*=\"%1/\"]").arg(kSignsIdentity));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(loaded(reader.WebBrowser1, tocUrl));
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(readerFolder + QStringLiteral("/lecteur.txt")),
+                                  QByteArray("Le\r\nBris\r\nNoe_noe@cm1\r\n"), kLoad);
+        QCOMPARE(runJavaScript(reader.WebBrowser1,
+                               QStringLiteral("document.querySelector('a').textContent"))
+                     .toString(),
+                 QStringLiteral(" Qui a peur du loup ?.html"));
+        QCOMPARE(linkStatuses(reader.WebBrowser1), QVariantList{200});
+        QCOMPARE(runJavaScript(reader.WebBrowser1,
+                               QStringLiteral("document.images[0].naturalWidth > 0")),
+                 QVariant(true));
+
+        clickLink(reader.WebBrowser1,
+                  QStringLiteral("a[href=\"Qui%20a%20peur%20du%20loup%20_.html\"]"));
+        if (QTest::currentTestFailed())
+            return;
+        const QUrl textUrl =
+            tocUrl.resolved(QUrl(QStringLiteral("Qui%20a%20peur%20du%20loup%20_.html")));
+        QVERIFY(loaded(reader.WebBrowser1, textUrl));
+        readerShowsTheText(reader.WebBrowser1, textUrl, QStringLiteral("sans marquage"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Step 3: the editor; each marking published by step 4 and read again.
+        QTest::mouseClick(child<QPushButton>(form, "Button6"), Qt::LeftButton);
+        auto* editor = qobject_cast<TForm1*>(form->Form1);
+        QVERIFY(editor && editor->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
+        const auto publishAndRead = [&](const QString& step) {
+            QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
+            QTest::mouseClick(child<QPushButton>(form, "Button5"), Qt::LeftButton);
+            QCOMPARE(readFile(space.root() + QStringLiteral("/Quenela_") + kClass +
+                              QLatin1Char('/') + kSignsIdentity + QLatin1Char('/') + file +
+                              QStringLiteral(".html")),
+                     readFile(page));
+            readerShowsTheText(reader.WebBrowser1, textUrl, step);
+        };
+        const QByteArray plainPage = readFile(page);
+        const QList<std::pair<QCheckBox*, QString>> boxes{
+            {editor->CheckBox2, QStringLiteral("syllabes en couleurs")},
+            {editor->CheckBox6, QStringLiteral("syllabes tirets")},
+            {editor->CheckBox8, QStringLiteral("lettres muettes")},
+            {editor->CheckBox9, QStringLiteral("phrases en couleurs")}};
+        for (const auto& [box, step] : boxes) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY2(box->isChecked(), qPrintable(step));
+            QVERIFY2(readFile(page) != plainPage, qPrintable(step));
+            publishAndRead(step);
+            if (QTest::currentTestFailed())
+                return;
+            QTest::mouseClick(box, Qt::LeftButton); // the marking goes again
+            QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
+        }
+        editor->Edit6->setFocus();
+        QTest::keyClicks(editor->Edit6, QStringLiteral("ou"));
+        QVERIFY(readLines(page).join(QString()).contains(QStringLiteral("<B>ou</B>")));
+        publishAndRead(QStringLiteral("son « ou »"));
     }
 
 private slots:
@@ -406,6 +570,47 @@ private slots:
         QCOMPARE(again.Edit1->text(), QStringLiteral("Martin"));
         QCOMPARE(readerFile("lecteur.txt"), QByteArray("Martin\r\nLea\r\nlea@exemple.fr\r\n"));
         QCOMPARE(readerFile("ecole.txt"), record);
+    }
+
+    // School "École Les Prés", pupil "Le Bris Noé", a title with a question
+    // mark and a text with French punctuation, "<", "&" and a script: the
+    // reader finds the class and shows the text whole, before and after each
+    // marking.
+    void signsRoadThroughBothPrograms() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        Workspace ws;
+        TForm2 registry;
+        registry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&registry));
+        type(&registry, "Edit8", QStringLiteral("Lyon"));
+        type(&registry, "Edit9", QStringLiteral("École Les Prés"));
+        type(&registry, "Edit3", QStringLiteral("cm1"));
+        type(&registry, "Edit1", QStringLiteral("Le Bris"));
+        type(&registry, "Edit2", QStringLiteral("Noé"));
+        type(&registry, "Edit4", QStringLiteral("noe@cm1"));
+        QTest::mouseClick(registry.Button1, Qt::LeftButton);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(registry.Edit9->text(), QStringLiteral("LES_PRES"));
+        const QByteArray record("LYON\r\nLES_PRES\r\nCM1\r\n");
+        QCOMPARE(readFile(ws.root + QStringLiteral("/ecole.txt")), record);
+        QCOMPARE(readFile(ws.cls + QStringLiteral("lecteurs/ecole.txt")), record);
+        const QString pupil =
+            ws.cls + QStringLiteral("lecteurs/") + kSignsIdentity + QLatin1Char('/');
+        QVERIFY(QFileInfo(pupil).isDir());
+        QVERIFY(QFileInfo(space.root() + QStringLiteral("/Quenela_") + kClass + QLatin1Char('/') +
+                          kSignsIdentity)
+                    .isDir());
+
+        QTemporaryDir readerDir;
+        QTimer::singleShot(0, this, [&] {
+            auto* form = qobject_cast<TForm3*>(QApplication::activeModalWidget());
+            signsRoad(form, pupil, readerDir.path(), space);
+            if (form)
+                form->reject();
+        });
+        QTest::mouseClick(registry.Button2, Qt::LeftButton);
     }
 
     // The web space is down at the first press and up again at the second:

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace lecteur;
@@ -120,6 +121,21 @@ private slots:
         QCOMPARE(pupilTocAddress(kPrefix, "LYON", "LES_PRES", "CM1", "Martin", "Lea", "MAIL"),
                  kPrefix + "LYON_LES_PRES_CM1/Martin_Lea_MAIL/_Tablematieres.html");
         QCOMPARE(webSpacePrefix("http://h"), QStringLiteral("http://h/Quenela_"));
+        // The school as the teacher's program names it.
+        QCOMPARE(classIndexAddress(kPrefix, "lyon", QString::fromUtf8("École Les Prés"), "cm1"),
+                 kPrefix + "LYON_LES_PRES_CM1/index.html");
+        // A folder name a URL cannot hold as it is: encoded on the way out,
+        // remembered plain on the way back.
+        const QString toc = pupilTocAddress(kPrefix, "LYON", "LES_PRES", "CM1",
+                                            QString::fromUtf8("Groß"), "Zoe", "z#1@cm1");
+        QCOMPARE(toc, kPrefix + "LYON_LES_PRES_CM1/Gro%C3%9F_Zoe_z%231@cm1/_Tablematieres.html");
+        const AddressMatch match = lecteur::classifyAddress(toc, kPrefix);
+        QVERIFY(match.pupilToc);
+        QCOMPARE(match.pupil.nom, QString::fromUtf8("Groß"));
+        QCOMPARE(match.pupil.mail, QStringLiteral("z#1@cm1"));
+        // As the web view shows the same address.
+        QCOMPARE(lecteur::classifyAddress(QUrl(toc).toString(), kPrefix).pupil.nom,
+                 QString::fromUtf8("Groß"));
     }
 
     void normaliseBaseUrl_data() {

@@ -227,6 +227,17 @@ private slots:
                        "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>",
                    "<a href=\"" + cls + "B_b_m/_Tablematieres.html\">B_b_m</a><br>",
                    "<a href=\"" + cls + "A_a_m/_Tablematieres.html\">A_a_m</a><br>"};
+        // Folder names that a URL cannot hold as they are: encoded in the
+        // address, shown as they are.
+        QTest::newRow("names needing encoding")
+            << QStringList{"Groß_Zoé_z#1@cm1", "A&B_c_m%"}
+            << QStringList{
+                   "\"" + cls +
+                       "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>",
+                   "<a href=\"" + cls +
+                       "Gro%C3%9F_Zo%C3%A9_z%231@cm1/_Tablematieres.html\">Groß_Zoé_z#1@cm1</"
+                       "a><br>",
+                   "<a href=\"" + cls + "A%26B_c_m%25/_Tablematieres.html\">A&amp;B_c_m%</a><br>"};
     }
     void classIndexLines() {
         QFETCH(QStringList, listed);

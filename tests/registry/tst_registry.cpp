@@ -430,7 +430,10 @@ private slots:
             auto* edit = f.get<QLineEdit>(name);
             edit->setFocus();
             edit->selectAll();
-            QTest::keyClicks(edit, QString::fromUtf8(text));
+            for (QChar ch : QString::fromUtf8(text)) { // accented letters too
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(edit, &press);
+            }
             QVERIFY2(f.get("Button1")->isVisible(), name);
             QVERIFY2(!f.get("Button2")->isVisible(), name);
         }
