@@ -540,7 +540,7 @@ private slots:
                      QVariant(1));
 
             // The text page, over HTTP, as the editor left it.
-            clickLink(reader.WebBrowser1, QStringLiteral("a[href=\"Le loup.html\"]"));
+            clickLink(reader.WebBrowser1, QStringLiteral("a[href=\"Le%20loup.html\"]"));
             if (QTest::currentTestFailed())
                 return;
             QVERIFY(loaded(reader.WebBrowser1,
