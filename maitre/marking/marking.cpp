@@ -17,12 +17,9 @@ const QString kFin = QStringLiteral("<!--FIN-->");
 bool isSeparator(QChar c) {
     switch (c.unicode()) {
     case u' ':
-    case u'!':
     case u',':
     case u'.':
     case u':':
-    case u';':
-    case u'?':
         return true;
     default:
         return false;
@@ -305,10 +302,14 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
     ligne.reserve(phrase.size() * (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
     const QStringView text(phrase);
     qsizetype motDebut = 0, motLongueur = 0; // the word being collected
+    bool espace = false;                     // spaces stood since the last thing written
+    bool colle = false;                      // a mark was the last thing written, directly before
     auto finishWord = [&](QChar before) {
         if (motLongueur > 0) {
-            ligne += before; // the separator goes in front of the word it ends
+            if (!colle) // the separator goes in front of the word it ends
+                ligne += before;
             appendDemontage(kind, text.mid(motDebut, motLongueur), ligne);
+            espace = colle = false;
         }
         motLongueur = 0;
     };
@@ -320,9 +321,24 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
                 finishWord(QLatin1Char(' '));
             const qsizetype e = tagEnd(text, j);
             ligne += text.mid(j, e - j + 1);
+            espace = colle = false;
             j = e;
+        } else if (c == u'!' || c == u';' || c == u'?') {
+            // French puts a space before these: the mark stays after the word
+            // before it, glued or after one space as it stood, and a word
+            // glued after it stays glued.
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            else if (espace && !ligne.isEmpty())
+                ligne += QLatin1Char(' ');
+            ligne += c;
+            espace = false;
+            colle = true;
         } else if (isSeparator(c)) {
             finishWord(c);
+            if (c == u' ')
+                espace = true;
+            colle = false;
         } else {
             if (motLongueur == 0)
                 motDebut = j;
