@@ -255,37 +255,33 @@ void TestMarking::replaceStrPaire() {
              u"abc"_qs);
 }
 
-// The scanner puts its placeholders in and out in one pass; that must be
-// what the four replacements in turn give.
-QString sequential(QString s, const QStringList& pairs) {
-    for (qsizetype i = 0; i < pairs.size(); i += 2)
-        s = restartLoop(s, pairs[i], pairs[i + 1]);
-    return s;
-}
-
 void TestMarking::placeholders_data() {
     QTest::addColumn<QString>("s");
-    QTest::newRow("marks") << u"a-b,c.d:e--,,..::"_qs;
-    QTest::newRow("codes") << u"#4#1#2#3 #4 #1 #2 #3##44  #4# #5#"_qs;
-    QTest::newRow("mixed") << u" #-# ,#:4 1"_qs;
-    QTest::newRow("none") << u"abc"_qs;
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("inMuet");
+    const QString P(kMarque);
+
+    QTest::newRow("marks") << u"a-b,c.d:e"_qs
+                           << u"a"_qs + P + u"4b"_qs + P + u"1c"_qs + P + u"2d"_qs + P + u"3e"_qs
+                           << u"a "_qs + P + u"4b "_qs + P + u"1c "_qs + P + u"2d "_qs + P +
+                                  u"3e"_qs;
+    // Codes and references typed in the text are text.
+    QTest::newRow("text codes") << u"#4#1 &#322; #2"_qs << u"#4#1 &#322; #2"_qs
+                                << u"#4#1 &#322; #2"_qs;
+    QTest::newRow("placeholder character in the text")
+        << P + u"1"_qs + P << P + u"01"_qs + P + u"0"_qs << P + u"01"_qs + P + u"0"_qs;
+    QTest::newRow("none") << u"abc"_qs << u"abc"_qs << u"abc"_qs;
+    QTest::newRow("empty") << QString() << QString() << QString();
 }
 
 void TestMarking::placeholders() {
     QFETCH(QString, s);
-    const QStringList in{u"-"_qs, u"#4"_qs, u","_qs, u"#1"_qs,
-                         u"."_qs, u"#2"_qs, u":"_qs, u"#3"_qs};
-    const QStringList inMuet{u"-"_qs, u" #4"_qs, u","_qs, u" #1"_qs,
-                             u"."_qs, u" #2"_qs, u":"_qs, u" #3"_qs};
-    const QStringList out{u"#4"_qs, u"-"_qs, u"#1"_qs, u","_qs,
-                          u"#2"_qs, u"."_qs, u"#3"_qs, u":"_qs};
-    const QStringList outMuet{u" #4"_qs, u"-"_qs, u" #1"_qs, u","_qs,
-                              u" #2"_qs, u"."_qs, u" #3"_qs, u":"_qs};
-    QCOMPARE(detail::placeholdersIn(s, false), sequential(s, in));
-    QCOMPARE(detail::placeholdersIn(s, true), sequential(s, inMuet));
-    QCOMPARE(detail::placeholdersOut(s, false), sequential(s, out));
-    QCOMPARE(detail::placeholdersOut(s, true), sequential(s, outMuet));
+    QFETCH(QString, in);
+    QFETCH(QString, inMuet);
+    QCOMPARE(detail::placeholdersIn(s, false), in);
+    QCOMPARE(detail::placeholdersIn(s, true), inMuet);
+    QCOMPARE(detail::placeholdersOut(in, false), s);
+    QCOMPARE(detail::placeholdersOut(inMuet, true), s);
 }
 
 void TestMarking::colourCycle() {
@@ -439,6 +435,24 @@ void TestMarking::scanner_data() {
     QTest::newRow("unclosed tag") << T << u"ami <br"_qs << u" a-mi<br"_qs;
     QTest::newRow("no tag at end") << T << u"ami ami"_qs << u" a-mi a-mi"_qs;
     QTest::newRow("marks only") << T << u"!?;"_qs << u"!?;"_qs;
+
+    // Character references are copied as they stand and keep their spacing;
+    // a "#" and a digit of the text come out as typed.
+    QTest::newRow("references spaced") << T << u"x &lt; y &amp; z"_qs << u" x &lt; y &amp; z"_qs;
+    QTest::newRow("references glued") << T << u"x&lt;y&gt;"_qs << u" x&lt;y&gt;"_qs;
+    QTest::newRow("colour: reference inside a word")
+        << C << u"&#321;ód&#378; !"_qs << uR"(&#321;<FONT color="red">ód</FONT>&#378; !)"_qs;
+    QTest::newRow("colour: named reference not cut")
+        << C << u"&eacute;t&eacute;"_qs << uR"(&eacute;<FONT color="red">t</FONT>&eacute;)"_qs;
+    QTest::newRow("silent: reference ends the word") << M << u"amis&lt;"_qs << u" ami-s&lt;"_qs;
+    QTest::newRow("silent: reference gets no dash") << M << u"a &#x142;"_qs << u" a &#x142;"_qs;
+    QTest::newRow("not a reference") << T << u"a & b &lt c&;"_qs << u" a & b &lt c&;"_qs;
+    QTest::newRow("dashes: codes typed")
+        << T << u"Chapitre #2, (#1, #3)."_qs << u" Cha-pi-tre #2, (#1, #3)."_qs;
+    QTest::newRow("silent: codes typed")
+        << M << u"Chapitre #2, (#1, #3) : #4."_qs << u" Chapitre #2, (#1, #3): #4."_qs;
+    QTest::newRow("colour: code typed in a word")
+        << C << u"n#3"_qs << uR"( <FONT color="red">n#3</FONT>)"_qs;
     QTest::newRow("silent: hyphen after a mark") << M << u"a!-b"_qs << u" a!--b"_qs;
 }
 
@@ -462,6 +476,11 @@ void TestMarking::textGivenBack() {
     QCOMPARE(marked[kHead.size() + 4], u" « Hé ! bon-jour, Mon-sieur du Cor-be-au.<br>"_qs);
 
     verifierInvariant(lignesAuHasard(20261215, 400, {}));
+    // References as a page holds them, and codes typed in the text.
+    verifierInvariant(lignesAuHasard(1789, 400,
+                                     {u"&lt;"_qs, u"&gt;"_qs, u"&amp;"_qs, u"&#322;"_qs,
+                                      u"&eacute;"_qs, u"&#x142;"_qs, u"#1"_qs, u"#2"_qs, u"(#3,"_qs,
+                                      u"&"_qs, u"#"_qs, u"&lt"_qs, QString(kMarque)}));
 }
 
 void TestMarking::wordPage() {
@@ -529,8 +548,14 @@ void TestMarking::sentences_data() {
     QTest::newRow("marks inside tags") << uR"(Oui.<a href="p.html#4-b?c">Non!</a> Si: <i)"_qs
                                        << R + u"Oui"_qs + G + uR"(.<a href="p.html#4-b?c">Non)"_qs +
                                               B + u"!</a> Si"_qs + K + u": <i"_qs + F;
-    QTest::newRow("codes outside tags are the text's")
-        << u"#4#7<b>#4</b>"_qs << R + u"!-<b>!</b>"_qs + F;
+    // Codes typed in the text and character references are left as they are.
+    QTest::newRow("codes typed") << u"#4#7<b>#4</b> #1 ?"_qs
+                                 << R + u"#4#7<b>#4</b> #1 "_qs + G + u"?"_qs + F;
+    QTest::newRow("references") << u"Il a &#322;u. &lt;Oui&gt; ? &#x2026;"_qs
+                                << R + u"Il a &#322;u"_qs + G + u". &lt;Oui&gt; "_qs + B +
+                                       u"? &#x2026;"_qs + F;
+    QTest::newRow("placeholder character")
+        << QString(kMarque) + u"7-"_qs << R + QString(kMarque) + u"7-"_qs + F;
 }
 
 void TestMarking::sentences() {
@@ -575,6 +600,11 @@ void TestMarking::sound_data() {
     QTest::newRow("unclosed tag") << u"ou <a ou"_qs << u"ou"_qs << A + u"ou"_qs + Z + u" <a ou"_qs;
     QTest::newRow("sound with <") << u"a<b>"_qs << u"a<b"_qs << u"a<b>"_qs;
     QTest::newRow("stray > is text") << u"a>b"_qs << u">"_qs << u"a"_qs + A + u">"_qs + Z + u"b"_qs;
+    QTest::newRow("references left whole")
+        << u"l&amp;a &#322;"_qs << u"a"_qs << u"l&amp;"_qs + A + u"a"_qs + Z + u" &#322;"_qs;
+    QTest::newRow("no match inside a reference") << u"&lt;&#32;"_qs << u"lt"_qs << u"&lt;&#32;"_qs;
+    QTest::newRow("no match across a reference") << u"o&lt;u"_qs << u"ou"_qs << u"o&lt;u"_qs;
+    QTest::newRow("bare &") << u"a & b"_qs << u"&"_qs << u"a "_qs + A + u"&"_qs + Z + u" b"_qs;
     QTest::newRow("empty sound") << u"Le loup<br>"_qs << QString() << u"Le loup<br>"_qs;
 }
 
