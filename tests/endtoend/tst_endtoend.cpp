@@ -315,7 +315,10 @@ class TestEndToEnd : public QObject {
     // The pupil's text page, fetched again over HTTP, as the reader shows it:
     // the words and punctuation of the pasted text, the script shown and
     // not run.
-    void readerShowsTheText(QWebEngineView* view, const QUrl& page, const QString& step) {
+    // Sentences in colour writes guillemets as straight double quotes, as it
+    // is designed to.
+    void readerShowsTheText(QWebEngineView* view, const QUrl& page, const QString& step,
+                            bool guillemetsAsQuotes = false) {
         static int visit = 0;
         QUrl fresh = page;
         fresh.setQuery(QStringLiteral("v=%1").arg(++visit)); // never a cached copy
@@ -324,7 +327,10 @@ class TestEndToEnd : public QObject {
         const QString shown = runJavaScript(view, QStringLiteral("document.querySelector("
                                                                  "'td.texte').innerText"))
                                   .toString();
-        QVERIFY2(wordsAndPunctuation(shown) == wordsAndPunctuation(kSignsText),
+        QString expected = wordsAndPunctuation(kSignsText);
+        if (guillemetsAsQuotes)
+            expected.replace(QRegularExpression(QStringLiteral("[«»]")), QStringLiteral("\""));
+        QVERIFY2(wordsAndPunctuation(shown) == expected,
                  qPrintable(step + QStringLiteral(":\n") + shown));
         QCOMPARE(runJavaScript(view, QStringLiteral("document.title")).toString(),
                  QStringLiteral("Lecture"));
@@ -413,14 +419,14 @@ class TestEndToEnd : public QObject {
         auto* editor = qobject_cast<TForm1*>(form->Form1);
         QVERIFY(editor && editor->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
-        const auto publishAndRead = [&](const QString& step) {
+        const auto publishAndRead = [&](const QString& step, bool guillemetsAsQuotes) {
             QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
             QTest::mouseClick(child<QPushButton>(form, "Button5"), Qt::LeftButton);
             QCOMPARE(readFile(space.root() + QStringLiteral("/Quenela_") + kClass +
                               QLatin1Char('/') + kSignsIdentity + QLatin1Char('/') + file +
                               QStringLiteral(".html")),
                      readFile(page));
-            readerShowsTheText(reader.WebBrowser1, textUrl, step);
+            readerShowsTheText(reader.WebBrowser1, textUrl, step, guillemetsAsQuotes);
         };
         const QByteArray plainPage = readFile(page);
         const QList<std::pair<QCheckBox*, QString>> boxes{
@@ -432,7 +438,7 @@ class TestEndToEnd : public QObject {
             QTest::mouseClick(box, Qt::LeftButton);
             QVERIFY2(box->isChecked(), qPrintable(step));
             QVERIFY2(readFile(page) != plainPage, qPrintable(step));
-            publishAndRead(step);
+            publishAndRead(step, box == editor->CheckBox9);
             if (QTest::currentTestFailed())
                 return;
             QTest::mouseClick(box, Qt::LeftButton); // the marking goes again
@@ -441,7 +447,7 @@ class TestEndToEnd : public QObject {
         editor->Edit6->setFocus();
         QTest::keyClicks(editor->Edit6, QStringLiteral("ou"));
         QVERIFY(readLines(page).join(QString()).contains(QStringLiteral("<B>ou</B>")));
-        publishAndRead(QStringLiteral("son « ou »"));
+        publishAndRead(QStringLiteral("son « ou »"), false);
     }
 
 private slots:
