@@ -6,6 +6,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <filesystem>
+#include <system_error>
+
 namespace orvane {
 
 namespace {
@@ -203,6 +206,40 @@ void copyTemplateBytes(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly))
         throw FileError(openError(source));
     saveWhole(target, in.readAll());
+}
+
+void copyOver(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(openError(source));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw FileError(openError(target));
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got < 0)
+            throw FileError(openError(source));
+        if (got == 0)
+            break;
+        if (out.write(block.constData(), got) != got)
+            throw FileError(writeError(target));
+    }
+    if (!out.commit())
+        throw FileError(writeError(target));
+}
+
+void moveOver(const QString& source, const QString& target) {
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(source).filesystemFilePath(),
+                            QFileInfo(target).filesystemFilePath(), error);
+    if (!error)
+        return;
+    if (!QFileInfo::exists(source))
+        throw FileError(openError(source));
+    // Most likely another file system (a page kept outside the pupil folder).
+    copyOver(source, target);
+    QFile::remove(source);
 }
 
 } // namespace orvane

@@ -53,4 +53,13 @@ void appendLines(const QString& path, const QStringList& lines);
 void copyTemplateText(const QString& source, const QString& target);
 void copyTemplateBytes(const QString& source, const QString& target);
 
+// Puts source in place of target with one rename over it, so that target is
+// the old file or the new one at every instant, never missing. Across file
+// systems the bytes go through a temporary file beside target instead, with
+// the same guarantee; source is then removed. Throws FileError.
+void moveOver(const QString& source, const QString& target);
+// Replaces target with a byte copy of source, put in place the same way.
+// Throws FileError.
+void copyOver(const QString& source, const QString& target);
+
 } // namespace orvane

@@ -44,6 +44,7 @@ private slots:
     void refusedPageChangesNothing();
     void unwritableWorkFileMovesNothing();
     void pageOutsideFolderAndHtmlReferences();
+    void pageOnAnotherFileSystem();
 };
 
 void TestMarkingCycle::applyThenRemove_data() {
@@ -174,6 +175,24 @@ void TestMarkingCycle::pageOutsideFolderAndHtmlReferences() {
                                     "che &#8594; <FONT color=\"red\"><B>ou</B></FONT><br>\r\n"));
     QVERIFY(QFile::exists(f.file(kCopie)));
     QVERIFY(QFile::exists(f.pagePath)); // the pupil folder's own page is untouched
+}
+
+void TestMarkingCycle::pageOnAnotherFileSystem() {
+    // No rename crosses file systems: the page is then replaced through a
+    // temporary file beside it, and the work file does not stay behind.
+    QTemporaryDir memory(u"/dev/shm/orvane-XXXXXX"_qs);
+    if (!memory.isValid())
+        QSKIP("pas de /dev/shm où mettre la page");
+    Folder f;
+    const QString pagePath = memory.path() + u"/Autre.html"_qs;
+    writeLines(pagePath, kPage);
+    appliquerMarquage(f.cheminW, pagePath, kPage, Marquage::SyllabesTirets, f.css);
+    QCOMPARE(readLines(pagePath), construirePage(Marquage::SyllabesTirets, kPage, QString()));
+    QCOMPARE(f.copie(), kPage);
+    QVERIFY(!QFile::exists(f.file(kTravail)));
+    oterMarquage(f.cheminW, pagePath, Marquage::SyllabesTirets, f.css);
+    QCOMPARE(readLines(pagePath), kPage);
+    QVERIFY(!QFile::exists(f.file(kCopie)));
 }
 
 QTEST_GUILESS_MAIN(TestMarkingCycle)
