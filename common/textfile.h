@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+class QSaveFile;
+
 namespace orvane {
 
 // Raised when a file cannot be read or written. what() is the French message.
@@ -47,6 +50,15 @@ void writeLines(const QString& path, const QStringList& lines);
 void writeHtmlLines(const QString& path, const QStringList& lines);
 // Adds whole lines at the end, creating the file when missing. Throws FileError.
 void appendLines(const QString& path, const QStringList& lines);
+
+// The checked steps under every whole rewrite and every append, on a file
+// object the caller made, not yet open (tests hand in one that fails on
+// demand). A whole rewrite checks every write and the flush, and on failure
+// cancels the save: the old file stays. An append is whole or absent: on
+// failure the file is cut back to its old size, or removed when the append
+// created it. Both throw FileError.
+void saveWholeTo(QSaveFile& file, const QByteArray& bytes);
+void appendWholeTo(QFile& file, const QByteArray& bytes);
 
 // Template copies. The text copy re-encodes line by line and gives one empty
 // line for an empty source; the byte copy is exact. Both throw FileError.

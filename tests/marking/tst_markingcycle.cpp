@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "smalldisk.h"
+#include "testfiles.h"
+
 using namespace orvane;
 
 namespace {
@@ -45,6 +48,7 @@ private slots:
     void unwritableWorkFileMovesNothing();
     void pageOutsideFolderAndHtmlReferences();
     void pageOnAnotherFileSystem();
+    void fullDiskLeavesPageAndCopy();
 };
 
 void TestMarkingCycle::applyThenRemove_data() {
@@ -193,6 +197,28 @@ void TestMarkingCycle::pageOnAnotherFileSystem() {
     oterMarquage(f.cheminW, pagePath, Marquage::SyllabesTirets, f.css);
     QCOMPARE(readLines(pagePath), kPage);
     QVERIFY(!QFile::exists(f.file(kCopie)));
+}
+
+void TestMarkingCycle::fullDiskLeavesPageAndCopy() {
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString pagePath = disk.path() + u"Texte.html"_qs;
+    QStringList css;
+    for (int i = 1; i <= 71; ++i)
+        css.append(QString());
+    writeLines(pagePath, kPage);
+    appliquerMarquage(disk.path(), pagePath, kPage, Marquage::SyllabesTirets, css);
+    const QByteArray page = bytesOf(pagePath);
+    const QByteArray copie = bytesOf(disk.path() + kCopie);
+    const QStringList cssBefore = css;
+    disk.fill();
+
+    QVERIFY_THROWS_EXCEPTION(FileError, appliquerMarquage(disk.path(), pagePath, kPage,
+                                                          Marquage::SyllabesCouleurs, css, true));
+    QCOMPARE(bytesOf(pagePath), page);
+    QCOMPARE(bytesOf(disk.path() + kCopie), copie);
+    QCOMPARE(css, cssBefore);
 }
 
 QTEST_GUILESS_MAIN(TestMarkingCycle)
