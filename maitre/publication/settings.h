@@ -2,7 +2,9 @@
 // Publication settings and the programs the teacher's program starts.
 // Stored with QSettings in the user's standard place (on Linux
 // ~/.config/Orvane/Orvane_Maitre.conf), so a school can deploy the file:
-//   [publication] hote, utilisateur, adresse_publique, tls_obligatoire
+//   [publication] hote, utilisateur, adresse_publique, tls_obligatoire,
+//                 delai_blocage (seconds without a byte moving before a
+//                 transfer is given up; 30 when absent)
 //   [programmes]  navigateur, page_aide
 // The FTP password is never in that file: it lives in the system keyring
 // when there is one, otherwise it is asked once per run.
@@ -20,8 +22,9 @@ struct PublicationSettings {
     QString user;
     QString publicUrl; // "http://host", no final "/"
     bool requireTls = false;
-    QString browser;  // program started with one address; empty: the desktop's browser
-    QString helpPage; // empty: the reserve's "A_lire_une_Fois.htm"
+    int stallSeconds = 30; // 1 to 3600
+    QString browser;       // program started with one address; empty: the desktop's browser
+    QString helpPage;      // empty: the reserve's "A_lire_une_Fois.htm"
 
     static PublicationSettings load();
     void save() const;
