@@ -187,7 +187,16 @@ void remember(const QString& user, const QString& host, const QString& password)
 }
 
 void forget(const QString& user, const QString& host) {
-    runPasswords().remove(keyOf(user, host));
+    const QString key = keyOf(user, host);
+    runPasswords().remove(key);
+#ifdef ORVANE_HAVE_KEYCHAIN
+    // A refused password kept in the keyring would be tried at every start.
+    if (keyringAvailable() && !isAnonymous(user)) {
+        QKeychain::DeletePasswordJob job(kKeychainService);
+        job.setKey(key);
+        runJob(job);
+    }
+#endif
 }
 
 } // namespace ftppassword

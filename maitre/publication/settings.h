@@ -45,7 +45,8 @@ namespace ftppassword {
 QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok);
 // Keeps it for the run and in the keyring when one is available.
 void remember(const QString& user, const QString& host, const QString& password);
-// Drops the run's copy (after a refused login) so the next attempt asks again.
+// Drops the run's copy and the keyring's (after a refused login) so the next
+// attempt asks again.
 void forget(const QString& user, const QString& host);
 bool isAnonymous(const QString& user);
 // Tests switch the keyring off so that nothing waits on a desktop service.
