@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -504,6 +505,7 @@ private slots:
             q.setValue("publication/utilisateur", "classe");
             q.setValue("publication/adresse_publique", "http://www.ecole.fr/");
             q.setValue("publication/tls_obligatoire", true);
+            q.setValue("publication/delai_blocage", 0); // never: that would freeze again
             q.setValue("programmes/navigateur", "/usr/bin/firefox");
             q.setValue("programmes/page_aide", "/srv/aide.htm");
         }
@@ -514,6 +516,7 @@ private slots:
         QCOMPARE(s.user, QString("classe"));
         QCOMPARE(s.publicUrl, QString("http://www.ecole.fr"));
         QVERIFY(s.requireTls);
+        QCOMPARE(s.stallSeconds, 1);
         QCOMPARE(s.browser, QString("/usr/bin/firefox"));
         QCOMPARE(helpPageAddress(), QString("file:///srv/aide.htm"));
     }
@@ -545,11 +548,14 @@ private slots:
         d.findChild<QLineEdit*>("utilisateur")->setText("classe");
         d.findChild<QLineEdit*>("motDePasse")->setText("secret");
         d.findChild<QLineEdit*>("adressePublique")->setText(url);
+        QCOMPARE(d.findChild<QSpinBox*>("delaiBlocage")->value(), 30);
+        d.findChild<QSpinBox*>("delaiBlocage")->setValue(45);
         QCOMPARE(d.save(), message.isEmpty());
         const QString conf = QString::fromUtf8(readFile(settingsFilePath()));
         QVERIFY(!conf.contains("secret"));
         if (message.isEmpty()) {
             QCOMPARE(PublicationSettings::load().publicUrl, QString("http://www.ecole.fr"));
+            QCOMPARE(PublicationSettings::load().stallSeconds, 45);
             bool ok = false;
             QCOMPARE(ftppassword::obtain(nullptr, "classe", "ftp.ecole.fr", &ok),
                      QString("secret"));

@@ -503,6 +503,25 @@ private slots:
         QVERIFY(!f.get("Button2")->isVisible());
     }
 
+    void readOnlyWebSpace() {
+        LocalWebSpace::Options o;
+        o.readOnly = true;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        Workspace ws;
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().startsWith(
+                     "Impossible de créer le dossier distant « ../Quenela_LYON_X_CM1/ » : 550"),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(pupilFolderNames(ws.root + "/LYON_X_CM1/lecteurs/").isEmpty());
+        QVERIFY(!QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ListeLecteurs.txt"));
+        QVERIFY(f.items().isEmpty());
+    }
+
     void missingTemplateEndsTheHandler() {
         Scene scene;
         QVERIFY(scene.started);
