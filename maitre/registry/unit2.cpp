@@ -578,13 +578,8 @@ void TForm2::registration() {
                                          pupilFolder + QLatin1String(name));
         if (!inList)
             addPupilItem(EleveAct);
-        if (online) {
+        if (online) // finished, as silently as a registration in one go
             QFile::remove(unfinished);
-            if (resumed)
-                Dialogs::information(
-                    this, QStringLiteral("L'inscription de cet élève est maintenant terminée : "
-                                         "sa page de classe est en ligne."));
-        }
     }
     orvane::copyTemplateBytes(orvane::reserveFolder() + QStringLiteral("fond.jpg"),
                               pupilFolder + QStringLiteral("fond.jpg"));

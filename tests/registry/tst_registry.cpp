@@ -446,9 +446,7 @@ private slots:
             f->type("Edit4", "MAIL");
         }
         f->click("Button1");
-        QCOMPARE(Dialogs::shownMessages(),
-                 QStringList{"L'inscription de cet élève est maintenant terminée : sa page de "
-                             "classe est en ligne."});
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
         QCOMPARE(readLines(remoteIndex).filter("Martin_Lea_MAIL/_Tablematieres.html").size(), 1);
         QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt"),
                  QByteArray("Martin;Lea;CM1;MAIL\r\n"));
