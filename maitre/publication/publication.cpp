@@ -110,7 +110,11 @@ bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder) {
     // The desktop's browser launcher needs the scheme, so the address keeps
     // its "http://".
-    return publicUrl + remoteFolder.mid(2) + QStringLiteral("_Tablematieres.html");
+    // its "http://". Each folder name is percent-encoded, as in the links.
+    QStringList parts = remoteFolder.mid(2).split(QLatin1Char('/'));
+    for (QString& part : parts)
+        part = urlPathSegment(part);
+    return publicUrl + parts.join(QLatin1Char('/')) + QStringLiteral("_Tablematieres.html");
 }
 
 UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,

@@ -252,6 +252,14 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    void tableOfContentsAddress() {
+        QCOMPARE(publicTableOfContentsAddress("http://h", "../Quenela_A_B_C/D/"),
+                 QString("http://h/Quenela_A_B_C/D/_Tablematieres.html"));
+        QCOMPARE(
+            publicTableOfContentsAddress("http://h", "../Quenela_A_B_C/Groß_Zoé_z#1@cm1/"),
+            QString("http://h/Quenela_A_B_C/Gro%C3%9F_Zo%C3%A9_z%231@cm1/_Tablematieres.html"));
+    }
+
     void indexHtmlIsWrittenAndReplacesTheRemoteOne() {
         LocalWebSpace space;
         QVERIFY(space.start());
