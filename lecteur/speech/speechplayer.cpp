@@ -173,6 +173,7 @@ void SpeechPlayer::tick() {
                 m_firstAudioMs = m_sincePlay.elapsed();
                 // The silent clock starts with the first audio, as a sound card does.
                 m_sinceResume.start();
+                emit audioStarted();
             }
             m_written += n;
         }

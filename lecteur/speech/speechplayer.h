@@ -54,6 +54,7 @@ public:
 
 signals:
     void wordReached(int index, qint64 audioMs);
+    void audioStarted();
     void finished();
     void failed(const QString& message);
 
