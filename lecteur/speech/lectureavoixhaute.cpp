@@ -71,6 +71,9 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
     ButtonPause = named(new QPushButton(QStringLiteral("Pause"), form), "ButtonPause");
     ButtonArreter = named(new QPushButton(QStringLiteral("Arrêter"), form), "ButtonArreter");
     LabelVitesse = named(new QLabel(form), "LabelVitesse");
+    QFont speedFont = LabelVitesse->font();
+    speedFont.setPointSize(qMax(8, speedFont.pointSize() - 2));
+    LabelVitesse->setFont(speedFont);
     TrackBarVitesse = named(new QSlider(Qt::Horizontal, form), "TrackBarVitesse");
     TrackBarVitesse->setRange(50, 150);
     TrackBarVitesse->setSingleStep(5);
@@ -161,8 +164,8 @@ void LectureAVoixHaute::placeControls(const QRect& area) {
     ButtonEcouter->setGeometry(x, y, w, 44);
     ButtonPause->setGeometry(x, y + 48, half, 30);
     ButtonArreter->setGeometry(x + w - half, y + 48, half, 30);
-    LabelVitesse->setGeometry(x, y + 82, 92, 24);
-    TrackBarVitesse->setGeometry(x + 96, y + 82, w - 96, 24);
+    LabelVitesse->setGeometry(x, y + 82, 108, 24);
+    TrackBarVitesse->setGeometry(x + 110, y + 82, w - 110, 24);
     LabelLecture->setGeometry(x, y + 106, w, qMax(22, area.height() - 106));
 }
 
