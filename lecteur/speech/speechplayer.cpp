@@ -152,11 +152,18 @@ void SpeechPlayer::tick() {
     qint64 total = 0;
     {
         QMutexLocker lock(&m_shared->lock);
-        total = m_shared->pcm.size();
+        // What was handed over is dropped now and then: a long page does
+        // not keep its whole audio in memory.
+        const qint64 handed = m_written - m_shared->dropped;
+        if (handed > (1 << 20)) {
+            m_shared->pcm.remove(0, handed);
+            m_shared->dropped = m_written;
+        }
+        total = m_shared->dropped + m_shared->pcm.size();
         if (m_sink && m_device) {
             const qint64 room = qMin<qint64>(m_sink->bytesFree(), total - m_written);
             if (room > 0)
-                pending = m_shared->pcm.mid(m_written, room);
+                pending = m_shared->pcm.mid(m_written - m_shared->dropped, room);
         } else if (total > m_written) {
             pending.resize(total - m_written); // only its size counts for the clock
         }

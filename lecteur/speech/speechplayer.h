@@ -62,7 +62,8 @@ private:
     enum class State { Idle, Playing, Paused };
     struct Shared {
         QMutex lock;
-        QByteArray pcm; // all audio made so far
+        QByteArray pcm;     // audio made and not yet handed to the output
+        qint64 dropped = 0; // bytes of audio before pcm's first byte
         QList<WordEvent> events;
         bool done = false;
         bool ok = true;

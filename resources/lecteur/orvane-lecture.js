@@ -40,7 +40,10 @@ return "";
    "TIRET" (syllabes) ou "MUET" (lettres muettes). */
 function marquageDeLaPage() {
 var lien = document.querySelector("link[rel~='stylesheet'][href$='style.css']");
-var css = lireFichier(lien ? lien.href : "style.css", "windows-1252");
+if (!lien) {
+return "";
+}
+var css = lireFichier(lien.href, "windows-1252");
 var ligne = (css.split(/\r\n|\n|\r/)[46] || "").trim();
 if (ligne === "/*TIRET*/") {
 return "TIRET";
