@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
             lecture.etat() == lecteur::LectureAVoixHaute::Etat::PasAPas)
             QTimer::singleShot(200, &loop, &QEventLoop::quit);
     });
-    lecture.ButtonEcouter->click();
+    // The pupil clicks once the page is shown, not in the same millisecond.
+    QTimer::singleShot(500, lecture.ButtonEcouter, &QPushButton::click);
     loop.exec();
 
     QList<qint64> ecarts = lecture.ecartsSurlignage();

@@ -120,6 +120,7 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
             &LectureAVoixHaute::passeEnPasAPas);
     connect(m_view, &QWebEngineView::loadStarted, this, &LectureAVoixHaute::nouvellePage);
     connect(m_view, &QWebEngineView::urlChanged, this, &LectureAVoixHaute::nouvellePage);
+    connect(m_view, &QWebEngineView::loadFinished, this, &LectureAVoixHaute::pageChargee);
 
     installePage();
     vitesseChangee();
@@ -210,6 +211,35 @@ void LectureAVoixHaute::nouvellePage() {
     changeEtat(Etat::Arret);
 }
 
+// The page is cut into words and the voice loaded while the pupil looks at
+// it, so that « Écouter » speaks at once.
+void LectureAVoixHaute::pageChargee(bool ok) {
+    if (!ok)
+        return;
+    const int page = m_page;
+    m_view->page()->runJavaScript(
+        QStringLiteral("window.OrvaneMots ? JSON.stringify(OrvaneMots.prepare()) : ''"),
+        [this, page](const QVariant& json) {
+            if (page == m_page)
+                recoitMots(json);
+        });
+    if (!m_engineStarted && m_engineError.isEmpty())
+        m_engineStarted = m_engine->start(&m_engineError);
+}
+
+void LectureAVoixHaute::recoitMots(const QVariant& json) {
+    if (m_preparee)
+        return;
+    const QJsonObject page = QJsonDocument::fromJson(json.toString().toUtf8()).object();
+    m_texte = page.value(QStringLiteral("texte")).toString();
+    m_mots.clear();
+    for (const QJsonValue& v : page.value(QStringLiteral("mots")).toArray()) {
+        const QJsonArray a = v.toArray();
+        m_mots.append({a.at(0).toInt(), a.at(1).toInt()});
+    }
+    m_preparee = !json.toString().isEmpty();
+}
+
 void LectureAVoixHaute::ecouter() {
     if (m_etat == Etat::Pause) {
         pauseOuReprise();
@@ -235,16 +265,7 @@ void LectureAVoixHaute::lireDepuis(int mot) {
 }
 
 void LectureAVoixHaute::pagePreparee(const QVariant& json, int depuis) {
-    if (!m_preparee) {
-        const QJsonObject page = QJsonDocument::fromJson(json.toString().toUtf8()).object();
-        m_texte = page.value(QStringLiteral("texte")).toString();
-        m_mots.clear();
-        for (const QJsonValue& v : page.value(QStringLiteral("mots")).toArray()) {
-            const QJsonArray a = v.toArray();
-            m_mots.append({a.at(0).toInt(), a.at(1).toInt()});
-        }
-        m_preparee = !json.toString().isEmpty();
-    }
+    recoitMots(json);
     if (m_mots.isEmpty()) {
         LabelLecture->setText(kPageSansTexte);
         LabelLecture->show();
@@ -253,12 +274,13 @@ void LectureAVoixHaute::pagePreparee(const QVariant& json, int depuis) {
     depuis = qBound(0, depuis, int(m_mots.size()) - 1);
     m_dejaLu = true;
     m_ecarts.clear();
-    if (!m_engineStarted && !m_engine->start(&m_engineError)) {
+    if (!m_engineStarted)
+        m_engineStarted = m_engine->start(&m_engineError);
+    if (!m_engineStarted) {
         passeEnPasAPas(m_engineError);
         surligne(depuis, -1);
         return;
     }
-    m_engineStarted = true;
     // The voice starts at the chosen word; its events count from there.
     const int offset = m_mots.at(depuis).start;
     QList<SpokenWord> suite;

@@ -85,6 +85,8 @@ private:
     void changeEtat(Etat etat);
     void vitesseChangee();
     void nouvellePage();
+    void pageChargee(bool ok);
+    void recoitMots(const QVariant& json);
 
     QPointer<QWebEngineView> m_view;
     QWidget* m_form;
