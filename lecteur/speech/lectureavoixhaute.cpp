@@ -167,7 +167,16 @@ void LectureAVoixHaute::placeControls(const QRect& area) {
     ButtonArreter->setGeometry(x + w - half, y + 48, half, 30);
     LabelVitesse->setGeometry(x, y + 82, 108, 24);
     TrackBarVitesse->setGeometry(x + 110, y + 82, w - 110, 24);
-    LabelLecture->setGeometry(x, y + 106, w, qMax(22, area.height() - 106));
+    // A message takes the speed's row: without sound the speed means nothing.
+    LabelLecture->setGeometry(x, y + 80, w, qMax(24, area.height() - 80));
+}
+
+void LectureAVoixHaute::montreMessage(const QString& message) {
+    LabelLecture->setText(message);
+    LabelLecture->setToolTip(message);
+    LabelLecture->setVisible(!message.isEmpty());
+    LabelVitesse->setVisible(message.isEmpty());
+    TrackBarVitesse->setVisible(message.isEmpty());
 }
 
 void LectureAVoixHaute::setSilentClock(bool on) {
@@ -207,7 +216,7 @@ void LectureAVoixHaute::nouvellePage() {
     m_motLu = -1;
     m_mots.clear();
     m_texte.clear();
-    LabelLecture->hide();
+    montreMessage(QString());
     changeEtat(Etat::Arret);
 }
 
@@ -267,8 +276,7 @@ void LectureAVoixHaute::lireDepuis(int mot) {
 void LectureAVoixHaute::pagePreparee(const QVariant& json, int depuis) {
     recoitMots(json);
     if (m_mots.isEmpty()) {
-        LabelLecture->setText(kPageSansTexte);
-        LabelLecture->show();
+        montreMessage(kPageSansTexte);
         return;
     }
     depuis = qBound(0, depuis, int(m_mots.size()) - 1);
@@ -286,7 +294,7 @@ void LectureAVoixHaute::pagePreparee(const QVariant& json, int depuis) {
     QList<SpokenWord> suite;
     for (int i = depuis; i < m_mots.size(); ++i)
         suite.append({m_mots.at(i).start - offset, m_mots.at(i).length});
-    LabelLecture->hide();
+    montreMessage(QString());
     if (!m_player->play(m_texte.mid(offset), suite, vitesse(), depuis)) {
         surligne(depuis, -1);
         return;
@@ -311,9 +319,7 @@ void LectureAVoixHaute::surligne(int index, qint64 audioMs) {
 
 void LectureAVoixHaute::passeEnPasAPas(const QString& message) {
     m_player->stop();
-    LabelLecture->setText(message + QStringLiteral(" Les flèches → et ← avancent mot à mot."));
-    LabelLecture->setToolTip(LabelLecture->text());
-    LabelLecture->show();
+    montreMessage(message + QStringLiteral(" Flèches → et ← : mot suivant, mot précédent."));
     changeEtat(Etat::PasAPas);
     m_view->setFocus();
 }

@@ -83,6 +83,7 @@ private:
     void surligne(int index, qint64 audioMs);
     void passeEnPasAPas(const QString& message);
     void changeEtat(Etat etat);
+    void montreMessage(const QString& message); // empty: hides it
     void vitesseChangee();
     void nouvellePage();
     void pageChargee(bool ok);

@@ -2,11 +2,14 @@
 // space: the real espeak-ng voice, the page script, the highlight in the page.
 // There is no sound card here, so the player follows the audio's pace on its
 // silent clock; the no-sound case is tested as the pupil meets it.
+#include "dialogs.h"
+#include "lecteur.h"
 #include "lectureavoixhaute.h"
 #include "localwebspace.h"
 #include "marking.h"
 #include "speechplayer.h"
 #include "textfile.h"
+#include "unit2.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -142,6 +145,39 @@ private slots:
                                        m_lecture->TrackBarVitesse, m_lecture->LabelLecture};
         for (QWidget* w : controls)
             QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+    }
+
+    // In the reader window the controls sit right of the picture and cover
+    // none of the window's own controls.
+    void readerWindowPlacesTheControlsBesideThePicture() {
+        QTemporaryDir dir;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        const QString oldDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        orvane::Dialogs::setTestMode(true);
+        lecteur::writeBaseUrlSetting(m_space.publicBaseUrl());
+        {
+            lecteur::TForm2 form;
+            form.resize(1320, 772);
+            QVERIFY(form.lecture);
+            const QRect area(975, 528, 240, 128);
+            QVERIFY(form.Image1->geometry().right() < area.left());
+            const QList<QWidget*> ours{form.lecture->ButtonEcouter,   form.lecture->ButtonPause,
+                                       form.lecture->ButtonArreter,   form.lecture->LabelVitesse,
+                                       form.lecture->TrackBarVitesse, form.lecture->LabelLecture};
+            for (QWidget* w : ours) {
+                QCOMPARE(w->parentWidget(), &form);
+                QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+            }
+            for (QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (ours.contains(other) || other->objectName().isEmpty())
+                    continue;
+                QVERIFY2(!other->geometry().intersects(area), qPrintable(other->objectName()));
+            }
+        }
+        QDir::setCurrent(oldDir);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
     void speedDefaultsToNineTenths() {
@@ -324,6 +360,10 @@ private slots:
         QVERIFY(m_lecture->LabelLecture->isVisible());
         QVERIFY(m_lecture->LabelLecture->text().startsWith(
             QStringLiteral("Pas de sortie son : branche un casque ou des haut-parleurs.")));
+        // The whole message shows in its place.
+        QLabel* message = m_lecture->LabelLecture;
+        QVERIFY2(message->heightForWidth(message->width()) <= message->height(),
+                 qPrintable(QString::number(message->heightForWidth(message->width()))));
         QTRY_COMPARE(m_lit.size(), 1);
         QCOMPARE(m_lit.at(0).ecrit, QStringLiteral("Le"));
         QTest::keyClick(m_form, Qt::Key_Right);
