@@ -95,6 +95,10 @@ return motParle(mot, marquage, null);
 });
 }
 
+function sansExtension(t) {
+return t.replace(/\.html?(?![\p{L}\p{N}])/giu, ".");
+}
+
 function racine() {
 return document.querySelector("td.texte") || document.body;
 }
@@ -237,6 +241,10 @@ var trouves = [];
 var m;
 MOT.lastIndex = 0;
 while ((m = MOT.exec(lu.texte)) !== null) {
+/* la table des matieres montre les noms de fichiers : "Le loup.html" se dit "Le loup" */
+if (/^html?$/i.test(m[0]) && lu.texte.charAt(m.index - 1) === ".") {
+continue;
+}
 trouves.push({ debut: m.index, fin: m.index + m[0].length, mot: m[0] });
 }
 var texte = "";
@@ -244,7 +252,7 @@ var mots = [];
 var fin = 0;
 for (var i = 0; trouves.length > i; i++) {
 var t = trouves[i];
-var entre = lu.texte.slice(fin, t.debut).replace(/[ \t\u00a0]+/g, " ");
+var entre = sansExtension(lu.texte.slice(fin, t.debut)).replace(/[ \t\u00a0]+/g, " ");
 if (entre.indexOf("\n") !== -1) {
 /* un retour a la ligne sans ponctuation fait une petite pause */
 entre = FIN_PHRASE.test(entre) || entre.indexOf(",") !== -1 ? entre.replace(/\n/g, " ") : ", ";
@@ -258,7 +266,7 @@ mots.push([texte.length, dit.length]);
 texte += dit;
 fin = t.fin;
 }
-texte += lu.texte.slice(fin).replace(/\s+/g, " ");
+texte += sansExtension(lu.texte.slice(fin)).replace(/\s+/g, " ");
 /* morceaux de chaque mot, par noeud de texte */
 var morceauxDe = trouves.map(function (t) {
 var morceaux = [];

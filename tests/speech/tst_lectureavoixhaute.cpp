@@ -240,6 +240,29 @@ private slots:
             js(QStringLiteral("document.querySelectorAll('.orvane-mot-lu').length")).toInt(), 0);
     }
 
+    // A table of contents is read too: the titles, without their ".html".
+    void tableOfContentsReadsTheTitles() {
+        const QString folder = m_space.root() + QStringLiteral("/eleve/");
+        QDir().mkpath(folder);
+        orvane::writeLines(
+            folder + QStringLiteral("_Tablematieres.html"),
+            {QStringLiteral("<html><body>"),
+             QStringLiteral("<img src=\" loup.jpg\"  width=\"70\" height= \"70\"><a "
+                            "href=\"Le loup.html\"> Le loup.html</a><br>"),
+             QStringLiteral("<img src=\" chevre.jpg\"  width=\"70\" height= \"70\"><a "
+                            "href=\"La chèvre.html\"> La chèvre.html</a><br>"),
+             QStringLiteral("</body></html>")});
+        load(m_space.publicBaseUrl() + QStringLiteral("/eleve/_Tablematieres.html"));
+        m_lecture->ButtonEcouter->click();
+        QVERIFY(waitForState(Etat::Lecture, kLoad));
+        QVERIFY(waitForState(Etat::Arret));
+        QStringList lus;
+        for (const Lit& l : m_lit)
+            lus << l.ecrit;
+        QCOMPARE(lus, QStringList({"Le", "loup", "La", "chèvre"}));
+        QVERIFY(!m_lecture->texteParle().contains(QStringLiteral("html")));
+    }
+
     // The lit word stands above anything laid over the page (reading ruler).
     void litWordIsStyledAboveOverlays() {
         load(writePage(QStringLiteral("style"), QString(), QString(), std::nullopt));
