@@ -103,6 +103,7 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
     connect(ButtonPause, &QPushButton::clicked, this, &LectureAVoixHaute::pauseOuReprise);
     connect(ButtonArreter, &QPushButton::clicked, this, &LectureAVoixHaute::arreter);
     connect(TrackBarVitesse, &QSlider::valueChanged, this, &LectureAVoixHaute::vitesseChangee);
+    connect(TrackBarVitesse, &QSlider::sliderReleased, this, &LectureAVoixHaute::vitesseChangee);
     connect(m_droite, &QShortcut::activated, this, &LectureAVoixHaute::motSuivant);
     connect(m_gauche, &QShortcut::activated, this, &LectureAVoixHaute::motPrecedent);
     connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this,
@@ -191,8 +192,9 @@ double LectureAVoixHaute::vitesse() const {
 void LectureAVoixHaute::vitesseChangee() {
     LabelVitesse->setText(
         QStringLiteral("Vitesse %1").arg(QLocale(QLocale::French).toString(vitesse(), 'f', 1)));
-    // The new pace is heard at once, from the word being read.
-    if (m_etat == Etat::Lecture && m_motLu >= 0)
+    // The new pace is heard at once, from the word being read (once the
+    // slider is let go, not at every step of a drag).
+    if (m_etat == Etat::Lecture && m_motLu >= 0 && !TrackBarVitesse->isSliderDown())
         lireDepuis(m_motLu);
 }
 
@@ -225,9 +227,11 @@ void LectureAVoixHaute::nouvellePage() {
 void LectureAVoixHaute::pageChargee(bool ok) {
     if (!ok)
         return;
+    // Other sites are cut only when the pupil asks for them to be read.
     const int page = m_page;
     m_view->page()->runJavaScript(
-        QStringLiteral("window.OrvaneMots ? JSON.stringify(OrvaneMots.prepare()) : ''"),
+        QStringLiteral("window.OrvaneMots && OrvaneMots.estPageOrvane() ? "
+                       "JSON.stringify(OrvaneMots.prepare()) : ''"),
         [this, page](const QVariant& json) {
             if (page == m_page)
                 recoitMots(json);

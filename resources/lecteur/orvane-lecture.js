@@ -343,6 +343,11 @@ efface: efface,
 motLu: function () {
 return motLu;
 },
+/* une page du systeme : page de texte, ou table des matieres */
+estPageOrvane: function () {
+return !!(document.querySelector("td.texte") || document.getElementById("orvane-lecture") ||
+/_Tablematieres\.html$/i.test(location.pathname));
+},
 nombre: function () {
 return prepare().mots.length;
 },

@@ -298,6 +298,24 @@ private slots:
         QCOMPARE(m_lecture->etat(), Etat::Arret);
     }
 
+    // A new speed is heard at once, from the word being read.
+    void speedChangeGoesOnFromTheWordBeingRead() {
+        load(writePage(QStringLiteral("vitesse"), QString(), QString(), std::nullopt));
+        m_lecture->TrackBarVitesse->setValue(80);
+        m_lecture->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 4, kLoad);
+        m_lecture->TrackBarVitesse->setValue(140);
+        QCOMPARE(m_lecture->LabelVitesse->text(), QStringLiteral("Vitesse 1,4"));
+        QCOMPARE(m_lecture->etat(), Etat::Lecture);
+        const int at = m_lecture->motLu();
+        QVERIFY(at >= 3);
+        m_lit.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, 20000);
+        for (int i = 0; i < m_lit.size(); ++i)
+            QVERIFY(m_lit.at(i).index >= at - 1);
+        m_lecture->ButtonArreter->click();
+    }
+
     // After a stop, a click on a word reads on from that word.
     void clickOnAWordReadsFromThere() {
         load(writePage(QStringLiteral("clic"), QStringLiteral("/*MUET*/"), QString(),
