@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "gui.h"
 #include "lecteur.h"
+#include "lectureavoixhaute.h"
 #include "records.h"
 #include "textfile.h"
 #include "workspace.h"
@@ -128,6 +129,7 @@ void TForm2::createControls() {
     Button6 = named(new QPushButton(QStringLiteral(">>"), this), "Button6");
 
     WebBrowser1->resize(817, 705);
+    lecture = new LectureAVoixHaute(WebBrowser1, this);
 
     QWidget* order[] = {Edit5, Edit6,     Edit3,     Button2, Edit1,   Edit2,  Edit4,
                         Edit7, TrackBar1, TrackBar2, Button4, Button5, Button6};
@@ -170,6 +172,13 @@ void TForm2::layoutControls() {
     TrackBar1->setGeometry(labelX, 52 + 7 * rowH + 12, editX + editW - labelX, 28);
     Label4->setGeometry(labelX, 52 + 8 * rowH + 10, 460, 120);
     Image1->setGeometry(labelX, 52 + 8 * rowH + 140, 128, 128);
+    layoutReadAloud();
+}
+
+// Read-aloud controls in the free place right of the picture.
+void TForm2::layoutReadAloud() {
+    if (lecture)
+        lecture->placeControls(QRect(975, 528, 240, 128));
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

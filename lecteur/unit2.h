@@ -15,6 +15,8 @@ class QWebEngineView;
 
 namespace lecteur {
 
+class LectureAVoixHaute;
+
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +45,7 @@ public:
     QPushButton* Button4 = nullptr;       // "GO"
     QPushButton* Button5 = nullptr;       // "<<"
     QPushButton* Button6 = nullptr;       // ">>"
+    LectureAVoixHaute* lecture = nullptr; // « Écouter » and the read-aloud controls
 
     QString cheminEcole;
     QString cheminLecteur;
@@ -75,6 +78,7 @@ protected:
 private:
     void createControls();
     void layoutControls();
+    void layoutReadAloud();
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);
