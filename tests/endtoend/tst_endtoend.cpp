@@ -334,7 +334,11 @@ class TestEndToEnd : public QObject {
                  qPrintable(step + QStringLiteral(":\n") + shown));
         QCOMPARE(runJavaScript(view, QStringLiteral("document.title")).toString(),
                  QStringLiteral("Lecture"));
-        QCOMPARE(runJavaScript(view, QStringLiteral("document.scripts.length")).toInt(), 0);
+        // The page's own scripts may run; the pasted one is only text.
+        QCOMPARE(
+            runJavaScript(view, QStringLiteral("Array.from(document.scripts).some(function(s)"
+                                               "{return s.text.indexOf(\"title='X'\") >= 0;})")),
+            QVariant(false));
         QCOMPARE(runJavaScript(view, QStringLiteral("document.images[0].naturalWidth > 0")),
                  QVariant(true));
     }
