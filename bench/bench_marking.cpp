@@ -8,6 +8,7 @@
 #include "markingcycle.h"
 #include "replace_reference.h"
 #include "syllabify.h"
+#include "syllabify_reference.h"
 #include "textfile.h"
 
 #include <QRandomGenerator>
@@ -17,7 +18,13 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <string>
+
+#ifdef ORVANE_AVEC_LIBHYPHEN
+#include <hyphen.h>
+#endif
 
 namespace {
 
@@ -68,6 +75,69 @@ const QStringList& cachedPage(int count) {
     return it->second;
 }
 
+// Processor time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+#ifdef ORVANE_AVEC_LIBHYPHEN
+// Syllabify (views, one buffer reused) against libhyphen's
+// hnj_hyphen_hyphenate2 with the French patterns, on the same words, side by
+// side in every iteration: the counter "rapport" is libhyphen's time over ours.
+void BM_SyllabifyContreLibhyphen(benchmark::State& state) {
+    const QStringList& words = frenchWords();
+    std::vector<std::string> utf8;
+    std::size_t longest = 0;
+    for (const QString& w : words) {
+        utf8.push_back(w.toStdString());
+        longest = std::max(longest, utf8.back().size());
+    }
+    HyphenDict* dict = hnj_hyphen_load("/usr/share/hyphen/hyph_fr.dic");
+    if (!dict) {
+        state.SkipWithError("/usr/share/hyphen/hyph_fr.dic illisible (paquet hyphen-fr)");
+        return;
+    }
+    std::vector<char> hyphens(longest + 5);
+    orvane::SyllabesVues syllables;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        double t0 = threadSeconds();
+        for (const QString& w : words) {
+            orvane::Syllabify(syllables, w);
+            benchmark::DoNotOptimize(syllables.items.data());
+        }
+        double t1 = threadSeconds();
+        for (const std::string& w : utf8) {
+            char** rep = nullptr;
+            int* pos = nullptr;
+            int* cut = nullptr;
+            hnj_hyphen_hyphenate2(dict, w.data(), int(w.size()), hyphens.data(), nullptr, &rep,
+                                  &pos, &cut);
+            benchmark::DoNotOptimize(hyphens.data());
+            if (rep) {
+                for (std::size_t i = 0; i < w.size(); ++i)
+                    std::free(rep[i]);
+                std::free(rep);
+                std::free(pos);
+                std::free(cut);
+            }
+        }
+        double t2 = threadSeconds();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+    }
+    hnj_hyphen_free(dict);
+    const double n = double(state.iterations());
+    state.counters["syllabify_ms"] = ours / n * 1e3;
+    state.counters["libhyphen_ms"] = theirs / n * 1e3;
+    state.counters["rapport"] = ours > 0 ? theirs / ours : 0;
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_SyllabifyContreLibhyphen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+#endif
+
 void BM_Syllabify(benchmark::State& state) {
     const QStringList& words = frenchWords();
     QStringList syllables;
@@ -94,6 +164,20 @@ void BM_SyllableItems(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * words.size());
 }
 BENCHMARK(BM_SyllableItems)->Unit(benchmark::kMillisecond);
+
+// The plain cutter that the tests keep as their reference, for comparison.
+void BM_SyllableItemsReference(benchmark::State& state) {
+    const QStringList& words = frenchWords();
+    std::vector<orvane::SyllableItem> items;
+    for (auto _ : state) {
+        for (const QString& w : words) {
+            syllabify_reference::syllableItemsReference(w, items);
+            benchmark::DoNotOptimize(items.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_SyllableItemsReference)->Unit(benchmark::kMillisecond);
 
 void BM_Marking(benchmark::State& state) {
     const auto m = orvane::Marquage(state.range(0));

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -40,53 +42,113 @@ int usage() {
     return 2;
 }
 
-void appendJsonString(std::string& out, const QString& s) {
+// A JSON string in UTF-8. The syllables of a decoded line hold whole
+// surrogate pairs (cuts fall next to letters of the basic plane only); a lone
+// surrogate would be written as U+FFFD.
+void appendJsonString(std::string& out, QStringView s) {
     out += '"';
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
     const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n;) {
-        const char16_t u = s[i].unicode();
-        if (u >= 0x80) { // a run of other characters, surrogate pairs kept whole
-            qsizetype e = i;
-            while (e < n && s[e].unicode() >= 0x80)
-                ++e;
-            out += QStringView(s).mid(i, e - i).toUtf8().toStdString();
-            i = e;
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+            if (c == u'"' || c == u'\\') {
+                out += '\\';
+                out += char(c);
+            } else if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += char(c);
+            }
             continue;
         }
-        if (u == u'"' || u == u'\\') {
-            out += '\\';
-            out += char(u);
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
-            out += buf;
-        } else {
-            out += char(u);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
         }
-        ++i;
+        if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+        }
+        out += char(0x80 | (c & 0x3F));
     }
     out += '"';
 }
 
+bool writeOut(const std::string& out) {
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+}
+
+// Words are read in blocks of whole lines and decoded a block at a time, and
+// the answers leave in blocks: no flush per word, no string per syllable.
 int syllabes() {
-    std::string line;
+    constexpr std::size_t kBlock = 256 * 1024;
+    std::string input;
     std::string out;
-    QStringList items;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        orvane::Syllabify(items, QString::fromUtf8(line.data(), qsizetype(line.size())));
-        out.clear();
-        out += '[';
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            appendJsonString(out, items[i]);
+    orvane::SyllabesVues items;
+    std::size_t pending = 0; // bytes of input not yet handed out as lines
+    bool end = false;
+    while (!end) {
+        input.resize(pending + kBlock);
+        const ssize_t got = read(STDIN_FILENO, input.data() + pending, kBlock);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("Orvane_Marquage");
+            return 1;
         }
-        out += "]\n";
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        end = got == 0;
+        const std::size_t size = pending + std::size_t(got);
+        // Whole lines only: a block never cuts a character in two.
+        std::size_t cutAt = size;
+        if (!end) {
+            const void* last = memrchr(input.data(), '\n', size);
+            if (!last) {
+                pending = size;
+                continue;
+            }
+            cutAt = std::size_t(static_cast<const char*>(last) - input.data()) + 1;
+        }
+        const QString text = QString::fromUtf8(input.data(), qsizetype(cutAt));
+        QStringView rest(text);
+        while (!rest.isEmpty()) {
+            qsizetype nl = rest.indexOf(u'\n');
+            const bool whole = nl >= 0;
+            QStringView line = whole ? rest.first(nl) : rest;
+            rest = whole ? rest.sliced(nl + 1) : QStringView();
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            orvane::Syllabify(items, line);
+            out += '[';
+            for (std::size_t i = 0; i < items.items.size(); ++i) {
+                if (i > 0)
+                    out += ',';
+                appendJsonString(out, items.items[i]);
+            }
+            out += "]\n";
+            if (out.size() >= kBlock) {
+                if (!writeOut(out))
+                    return 1;
+                out.clear();
+            }
+        }
+        input.erase(0, cutAt);
+        pending = size - cutAt;
     }
-    return 0;
+    return writeOut(out) && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 bool parseMarquage(const QString& arg, orvane::Marquage& m, QString& son) {
