@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,26 +44,28 @@ int usage() {
     return 2;
 }
 
-// A JSON string in UTF-8. The syllables of a decoded line hold whole
-// surrogate pairs (cuts fall next to letters of the basic plane only); a lone
-// surrogate would be written as U+FFFD.
-void appendJsonString(std::string& out, QStringView s) {
-    out += '"';
+// A JSON string in UTF-8 at d, which has room for it (at most 6 bytes a
+// code unit, and the quotes); gives the end. The syllables of a decoded line
+// hold whole surrogate pairs (cuts fall next to letters of the basic plane
+// only); a lone surrogate would be written as U+FFFD.
+char* appendJsonString(char* d, QStringView s) {
+    *d++ = '"';
     const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = u[i];
         if (c < 0x80) {
             if (c == u'"' || c == u'\\') {
-                out += '\\';
-                out += char(c);
+                *d++ = '\\';
+                *d++ = char(c);
             } else if (c < 0x20) {
                 static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                std::memcpy(d, "\\u00", 4);
+                d[4] = hex[c >> 4];
+                d[5] = hex[c & 15];
+                d += 6;
             } else {
-                out += char(c);
+                *d++ = char(c);
             }
             continue;
         }
@@ -74,35 +78,42 @@ void appendJsonString(std::string& out, QStringView s) {
             }
         }
         if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
+            *d++ = char(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
         }
-        out += char(0x80 | (c & 0x3F));
+        *d++ = char(0x80 | (c & 0x3F));
     }
-    out += '"';
+    *d++ = '"';
+    return d;
 }
 
-bool writeOut(const std::string& out) {
-    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+bool writeOut(const char* data, std::size_t size) {
+    return std::fwrite(data, 1, size, stdout) == size;
 }
 
 // Words are read in blocks of whole lines and decoded a block at a time, and
 // the answers leave in blocks: no flush per word, no string per syllable.
 int syllabes() {
     constexpr std::size_t kBlock = 256 * 1024;
-    std::string input;
-    std::string out;
+    std::vector<char> input(kBlock);
+    std::vector<char16_t> text(kBlock);
+    // Each block ends with a line end and decodes alone, as its lines would.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    std::vector<char> out(2 * kBlock);
+    std::size_t used = 0; // bytes of out waiting to be written
     orvane::SyllabesVues items;
     std::size_t pending = 0; // bytes of input not yet handed out as lines
     bool end = false;
     while (!end) {
-        input.resize(pending + kBlock);
+        if (input.size() < pending + kBlock)
+            input.resize(pending + kBlock);
         const ssize_t got = read(STDIN_FILENO, input.data() + pending, kBlock);
         if (got < 0) {
             if (errno == EINTR)
@@ -122,33 +133,47 @@ int syllabes() {
             }
             cutAt = std::size_t(static_cast<const char*>(last) - input.data()) + 1;
         }
-        const QString text = QString::fromUtf8(input.data(), qsizetype(cutAt));
-        QStringView rest(text);
+        if (text.size() < cutAt)
+            text.resize(cutAt);
+        QChar* decodedEnd = decoder.appendToBuffer(reinterpret_cast<QChar*>(text.data()),
+                                                   QByteArrayView(input.data(), qsizetype(cutAt)));
+        QStringView rest(text.data(), reinterpret_cast<char16_t*>(decodedEnd));
         while (!rest.isEmpty()) {
             qsizetype nl = rest.indexOf(u'\n');
             const bool whole = nl >= 0;
             QStringView line = whole ? rest.first(nl) : rest;
             rest = whole ? rest.sliced(nl + 1) : QStringView();
-            if (line.endsWith(u'\r'))
+            if (!line.isEmpty() && line.back() == u'\r')
                 line.chop(1);
+            // A byte-order mark that opens a line is no part of the word, as
+            // when each line is decoded alone.
+            if (!line.isEmpty() && line.front() == u'\uFEFF')
+                line = line.sliced(1);
             orvane::Syllabify(items, line);
-            out += '[';
+            // Room for the longest answer this line can have.
+            const std::size_t most = std::size_t(line.size()) * 6 + items.items.size() * 4 + 8;
+            if (out.size() - used < most) {
+                if (!writeOut(out.data(), used))
+                    return 1;
+                used = 0;
+                if (out.size() < most)
+                    out.resize(most);
+            }
+            char* d = out.data() + used;
+            *d++ = '[';
             for (std::size_t i = 0; i < items.items.size(); ++i) {
                 if (i > 0)
-                    out += ',';
-                appendJsonString(out, items.items[i]);
+                    *d++ = ',';
+                d = appendJsonString(d, items.items[i]);
             }
-            out += "]\n";
-            if (out.size() >= kBlock) {
-                if (!writeOut(out))
-                    return 1;
-                out.clear();
-            }
+            *d++ = ']';
+            *d++ = '\n';
+            used = std::size_t(d - out.data());
         }
-        input.erase(0, cutAt);
         pending = size - cutAt;
+        std::memmove(input.data(), input.data() + cutAt, pending);
     }
-    return writeOut(out) && std::fflush(stdout) == 0 ? 0 : 1;
+    return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 bool parseMarquage(const QString& arg, orvane::Marquage& m, QString& son) {

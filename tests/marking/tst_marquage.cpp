@@ -1,5 +1,8 @@
 #include "marking.h"
+#include "syllabify.h"
 #include "textfile.h"
+
+#include <QRandomGenerator>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,6 +38,7 @@ class TestMarquage : public QObject {
 
 private slots:
     void syllables();
+    void syllablesInBlocks();
     void page_data();
     void page();
     void exactBytes();
@@ -53,6 +57,69 @@ void TestMarquage::syllables() {
                                "[\"peut\",\"-\",\"\xC3\xAA\",\"tre\"]\n"
                                "[\"a\\\"b\\\\c\\u0009d\"]\n[\"ta\xF0\x9F\x98\x80\"]\n"));
     QCOMPARE(run({u"syllabes"_qs}).out, QByteArray());
+}
+
+// The answer for one line, word by word as the splitter gives it.
+QByteArray expectedJson(const QByteArray& line) {
+    QStringList items;
+    Syllabify(items, QString::fromUtf8(line));
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        QString escaped;
+        for (QChar c : items[i]) {
+            if (c == u'"' || c == u'\\')
+                escaped += u'\\' + QString(c);
+            else if (c.unicode() < 0x20)
+                escaped += u"\\u00"_qs + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+            else
+                escaped += c;
+        }
+        out += '"' + escaped.toUtf8() + '"';
+    }
+    return out + "]\n";
+}
+
+void TestMarquage::syllablesInBlocks() {
+    // Far more than one block of input, with broken UTF-8, byte-order marks,
+    // CR, NUL and four-byte characters: read in blocks, each line still gets
+    // the answer it gets alone.
+    static const QByteArray pieces[] = {"a",
+                                        "mi",
+                                        "chocolat",
+                                        "\xC3\xA9",
+                                        "\xC3",
+                                        "\x80",
+                                        "\xEF\xBB\xBF",
+                                        "\r",
+                                        QByteArray(1, 0),
+                                        "-",
+                                        "+",
+                                        "\"",
+                                        "\xF0\x9F\x98\x80",
+                                        " ",
+                                        "\t",
+                                        "\xE2\x82"};
+    QRandomGenerator random(7);
+    QByteArray input;
+    QByteArray expected;
+    while (input.size() < 700 * 1024) {
+        QByteArray line;
+        const int count = int(random.bounded(12u));
+        for (int k = 0; k < count; ++k)
+            line += pieces[random.bounded(quint32(std::size(pieces)))];
+        input += line + '\n';
+        expected += expectedJson(line.endsWith('\r') ? line.chopped(1) : line);
+    }
+    input += "dernier\xC3"; // no line end at the very end
+    expected += expectedJson("dernier\xC3");
+    const Run r = run({u"syllabes"_qs}, input);
+    QCOMPARE(r.status, 0);
+    const QList<QByteArray> got = r.out.split('\n'), want = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+        QCOMPARE(got[i].toHex(' '), want[i].toHex(' '));
+    QCOMPARE(got.size(), want.size());
 }
 
 void TestMarquage::page_data() {
