@@ -1,5 +1,6 @@
 #include "markingcycle.h"
 
+#include "markingstream.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -54,8 +55,8 @@ bool remettreCopie(const QString& cheminW, const QString& pagePath) {
 void appliquerMarquage(const QString& cheminW, const QString& pagePath,
                        const QStringList& pageLines, Marquage m, QStringList& css, bool autreActif,
                        const QString& son) {
-    // Built first: a page that cannot be marked leaves every file as it is.
-    const QStringList page = construirePage(m, pageLines, son);
+    // Checked first: a page that cannot be marked leaves every file as it is.
+    bornesPage(pageLines);
 
     if (m == Marquage::Son) {
         if (son.isEmpty())
@@ -68,7 +69,7 @@ void appliquerMarquage(const QString& cheminW, const QString& pagePath,
 
     const QString travail = cheminW + kTravail;
     const QString copie = cheminW + kCopie;
-    writeHtmlLines(travail, page);
+    ecrirePageMarquee(travail, m, pageLines, son); // streamed, encoded in blocks
     QFile::remove(copie);
     QFile::rename(pagePath, copie);
     QFile::rename(travail, pagePath);

@@ -1,5 +1,6 @@
 // Orvane_Marquage: the markings of the layout editor from the command line.
 #include "marking.h"
+#include "markingstream.h"
 #include "syllabify.h"
 #include "textfile.h"
 
@@ -199,23 +200,19 @@ int page(const QString& marquage, const QString& fichier) {
     if (!parseMarquage(marquage, m, son))
         return usage();
     try {
-        const QStringList lines = orvane::readLines(fichier);
-        const QStringList marked = orvane::construirePage(m, lines, son);
-        // Encoded in blocks: one converter per block rather than per line,
-        // and never the whole page twice in memory.
-        QString block;
-        auto flush = [&block] {
-            const QByteArray bytes = orvane::encodeAnsi(block);
-            std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-            block.clear();
-        };
-        for (const QString& l : marked) {
-            block += orvane::toHtmlAnsiSafe(l);
-            block += QLatin1String("\r\n");
-            if (block.size() >= 256 * 1024)
-                flush();
-        }
-        flush();
+        // Read twice, line by line: once for the bounds of the page, once to
+        // mark it; the marked page leaves in blocks. Memory holds a few lines,
+        // whatever the length of the page.
+        orvane::SourceFichier source(fichier);
+        const orvane::BornesPage bornes = source.bornes();
+        bool ok = true;
+        orvane::SortieAnsi sortie([&ok](const char* octets, qsizetype n) {
+            ok = ok && std::fwrite(octets, 1, std::size_t(n), stdout) == std::size_t(n);
+        });
+        orvane::marquerPage(m, source, bornes, son, sortie);
+        sortie.vider();
+        if (!ok)
+            return 1;
     } catch (const orvane::FileError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
