@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -80,7 +84,19 @@ char* encodeAnsiTo(QStringView text, char* d, bool html) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        // Four plain ASCII units at a time: most of a page is markup.
+#ifdef __SSE2__
+        // Eight plain ASCII units at a time: most of a page is markup.
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+                d += 8;
+                i += 8;
+                continue;
+            }
+        }
+#endif
         if (i + 4 <= n) {
             std::uint64_t four;
             std::memcpy(&four, u + i, sizeof four);
@@ -124,7 +140,22 @@ char* encodeAnsiTo(QStringView text, char* d, bool html) {
 char16_t* decodeAnsiTo(QByteArrayView bytes, char16_t* d) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen ASCII bytes at a time, widened as they are.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if (_mm_movemask_epi8(v) != 0) {
+            for (int k = 0; k < 16; ++k)
+                d[i + k] = kDecode[b[i + k]];
+            continue;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i)
         d[i] = kDecode[b[i]];
     return d + n;
 }

@@ -44,6 +44,23 @@ QString writeError(const QString& path) {
 
 constexpr std::size_t kBloc = 64 * 1024;
 
+// What sentences in colour changes or looks at: a tag opening and the marks.
+bool estMarque(QChar c) {
+    switch (c.unicode()) {
+    case u'<':
+    case u'\u00AB':
+    case u'\u00BB':
+    case u'!':
+    case u'?':
+    case u'.':
+    case u':':
+    case u'\u2026':
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool SourceListe::suivante(QStringView& ligne) {
@@ -80,9 +97,12 @@ void SourceFichier::remplir() {
 bool SourceFichier::suivanteOctets(std::string_view& octets) {
     for (;;) {
         const char* b = m_octets.data();
-        std::size_t p = m_debut;
-        while (p < m_fin && b[p] != '\n' && b[p] != '\r')
-            ++p;
+        // The first CR or LF: lines end with CR LF, so the CR is looked for
+        // first and the LF only before it.
+        const char* cr = static_cast<const char*>(std::memchr(b + m_debut, '\r', m_fin - m_debut));
+        const std::size_t avant = cr ? std::size_t(cr - b) : m_fin;
+        const char* lf = static_cast<const char*>(std::memchr(b + m_debut, '\n', avant - m_debut));
+        const std::size_t p = lf ? std::size_t(lf - b) : avant;
         if (p < m_fin) {
             // A CR at the very end of the bytes read may be followed by a LF.
             if (b[p] == '\r' && p + 1 == m_fin && !m_finFichier) {
@@ -232,6 +252,15 @@ void PhrasesEnCouleurs::ajouter(QStringView texte) {
                 m_balise = false;
             m_sortant += texte.mid(i, e - i + 1);
             i = e;
+            continue;
+        }
+        if (!estMarque(c)) {
+            // A run of plain text at once.
+            qsizetype e = i + 1;
+            while (e < n && !estMarque(texte[e]))
+                ++e;
+            m_sortant += texte.mid(i, e - i);
+            i = e - 1;
             continue;
         }
         switch (c.unicode()) {
