@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace orvane {
 
 namespace {
@@ -32,12 +35,29 @@ QByteArray joinCrLf(const QStringList& lines) {
     return encodeAnsi(text);
 }
 
+// Qt buffers small writes, and QSaveFile::commit() does not see a buffer
+// flush that fails (a full disk): it would put a short or empty file in
+// place of the old one. So every write and the flush are checked here, and
+// the save is cancelled, the old file kept, when one fails.
+void writeOrCancel(QSaveFile& file, const char* data, qint64 size) {
+    if (file.write(data, size) != size) {
+        file.cancelWriting();
+        throw FileError(writeError(file.fileName()));
+    }
+}
+
+void commitOrCancel(QSaveFile& file) {
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        throw FileError(writeError(file.fileName()));
+    }
+    if (!file.commit())
+        throw FileError(writeError(file.fileName()));
+}
+
 void saveWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(openError(path));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(writeError(path));
+    saveWholeTo(file, bytes);
 }
 
 } // namespace
@@ -106,13 +126,35 @@ void writeHtmlLines(const QString& path, const QStringList& lines) {
 }
 
 void appendLines(const QString& path, const QStringList& lines) {
-    const QByteArray bytes = joinCrLf(lines);
     QFile file(path);
+    appendWholeTo(file, joinCrLf(lines));
+}
+
+void saveWholeTo(QSaveFile& file, const QByteArray& bytes) {
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(openError(file.fileName()));
+    writeOrCancel(file, bytes.constData(), bytes.size());
+    commitOrCancel(file);
+}
+
+void appendWholeTo(QFile& file, const QByteArray& bytes) {
+    const QString path = file.fileName();
+    const bool existed = QFileInfo::exists(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw FileError(openError(path));
-    // One write call for the whole block: a record is never left cut in two.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileError(writeError(path));
+    const qint64 oldSize = file.size();
+    if (file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError) {
+        file.close();
+        return;
+    }
+    // Whole or absent: the part that reached the disk goes again, so that no
+    // record is left cut in two.
+    file.close();
+    if (existed)
+        QFile::resize(path, oldSize);
+    else
+        QFile::remove(path);
+    throw FileError(writeError(path));
 }
 
 void copyTemplateText(const QString& source, const QString& target) {
@@ -127,6 +169,38 @@ void copyTemplateBytes(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly))
         throw FileError(openError(source));
     saveWhole(target, in.readAll());
+}
+
+void copyOver(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(openError(source));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw FileError(openError(target));
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got < 0)
+            throw FileError(openError(source));
+        if (got == 0)
+            break;
+        writeOrCancel(out, block.constData(), got);
+    }
+    commitOrCancel(out);
+}
+
+void moveOver(const QString& source, const QString& target) {
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(source).filesystemFilePath(),
+                            QFileInfo(target).filesystemFilePath(), error);
+    if (!error)
+        return;
+    if (!QFileInfo::exists(source))
+        throw FileError(openError(source));
+    // Most likely another file system (a page kept outside the pupil folder).
+    copyOver(source, target);
+    QFile::remove(source);
 }
 
 } // namespace orvane

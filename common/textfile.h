@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+class QSaveFile;
+
 namespace orvane {
 
 // Raised when a file cannot be read or written. what() is the French message.
@@ -48,9 +51,27 @@ void writeHtmlLines(const QString& path, const QStringList& lines);
 // Adds whole lines at the end, creating the file when missing. Throws FileError.
 void appendLines(const QString& path, const QStringList& lines);
 
+// The checked steps under every whole rewrite and every append, on a file
+// object the caller made, not yet open (tests hand in one that fails on
+// demand). A whole rewrite checks every write and the flush, and on failure
+// cancels the save: the old file stays. An append is whole or absent: on
+// failure the file is cut back to its old size, or removed when the append
+// created it. Both throw FileError.
+void saveWholeTo(QSaveFile& file, const QByteArray& bytes);
+void appendWholeTo(QFile& file, const QByteArray& bytes);
+
 // Template copies. The text copy re-encodes line by line and gives one empty
 // line for an empty source; the byte copy is exact. Both throw FileError.
 void copyTemplateText(const QString& source, const QString& target);
 void copyTemplateBytes(const QString& source, const QString& target);
+
+// Puts source in place of target with one rename over it, so that target is
+// the old file or the new one at every instant, never missing. Across file
+// systems the bytes go through a temporary file beside target instead, with
+// the same guarantee; source is then removed. Throws FileError.
+void moveOver(const QString& source, const QString& target);
+// Replaces target with a byte copy of source, put in place the same way.
+// Throws FileError.
+void copyOver(const QString& source, const QString& target);
 
 } // namespace orvane

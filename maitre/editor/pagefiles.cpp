@@ -3,7 +3,6 @@
 #include "textfile.h"
 #include "workspace.h"
 
-#include <QFile>
 #include <QLocale>
 #include <cmath>
 
@@ -332,10 +331,10 @@ QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bo
     for (QString& line : lines)
         if (isHighlightLine(line))
             line = highlightLine(highlighted);
-    writePageLines(copie, lines);
-    QFile::remove(pagePath);
-    QFile::rename(copie, pagePath);
-    copyTemplateText(pagePath, copie);
+    // Each write replaces its file by one rename over it: the page is never
+    // missing, and the undo copy is the old page or the new one.
+    writePageLines(pagePath, lines);
+    copyOver(pagePath, copie);
     return lines;
 }
 

@@ -47,8 +47,7 @@ bool remettreCopie(const QString& cheminW, const QString& pagePath) {
     const QString copie = cheminW + kCopie;
     if (!QFile::exists(copie))
         return false;
-    QFile::remove(pagePath);
-    QFile::rename(copie, pagePath);
+    moveOver(copie, pagePath);
     return true;
 }
 
@@ -58,21 +57,28 @@ void appliquerMarquage(const QString& cheminW, const QString& pagePath,
     // Checked first: a page that cannot be marked leaves every file as it is.
     bornesPage(pageLines);
 
-    if (m == Marquage::Son) {
-        if (son.isEmpty())
-            remettreCopie(cheminW, pagePath);
-    } else if (autreActif) {
-        remettreCopie(cheminW, pagePath);
-        setLine(css, typeTiret(m) ? 48 : 47, QString());
-        setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
-    }
-
     const QString travail = cheminW + kTravail;
     const QString copie = cheminW + kCopie;
     ecrirePageMarquee(travail, m, pageLines, son); // streamed, encoded in blocks
-    QFile::remove(copie);
-    QFile::rename(pagePath, copie);
-    QFile::rename(travail, pagePath);
+
+    // Putting the undo copy back and then moving that page onto the copy
+    // leaves the copy as it was: only the page changes. Otherwise the shown
+    // page is copied onto the undo copy first. Each file is replaced by one
+    // rename over it, so a crash at any point leaves every file whole, old
+    // or new.
+    const bool copieRemise = m == Marquage::Son ? son.isEmpty() : autreActif;
+    if (!(copieRemise && QFile::exists(copie))) {
+        if (QFile::exists(pagePath))
+            copyOver(pagePath, copie);
+        else
+            QFile::remove(copie);
+    }
+    moveOver(travail, pagePath);
+
+    if (m != Marquage::Son && autreActif) {
+        setLine(css, typeTiret(m) ? 48 : 47, QString());
+        setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+    }
 
     setLine(css, ligneMarqueur(m), valeurMarqueur(m));
     setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));

@@ -32,7 +32,8 @@ int ligneMarqueur(Marquage m);
 QString valeurMarqueur(Marquage m);
 
 // Puts the undo copy back in place of the page when there is one; returns
-// whether there was. Renames are not checked, as elsewhere in the cycle.
+// whether there was. The copy goes over the page by one rename, so the page
+// is never missing. Throws FileError when it cannot be put in place.
 bool remettreCopie(const QString& cheminW, const QString& pagePath);
 
 // Apply path. autreActif: one of the markings that this one replaces is on

@@ -364,7 +364,9 @@ void ecrirePageMarquee(const QString& path, Marquage m, const QStringList& ligne
     SourceListe source(lignes);
     marquerPage(m, source, b, son, sortie);
     sortie.vider();
-    if (!ok || !file.flush()) {
+    // Every write and the flush checked: a save that fails half-way is
+    // cancelled and the old file stays.
+    if (!ok || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         throw FileError(writeError(path));
     }

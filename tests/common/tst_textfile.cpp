@@ -1,9 +1,12 @@
 #include "textfile.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "faildevice.h"
+#include "smalldisk.h"
 #include "testfiles.h"
 
 using namespace orvane;
@@ -117,6 +120,90 @@ private slots:
         writeLines(p("keep.txt"), {"nouveau"});
         QCOMPARE(QDir(dir.path()).entryList({"keep.txt*"}, QDir::Files | QDir::Hidden),
                  QStringList{"keep.txt"});
+    }
+
+    void writesThatFailLoseNothing_data() {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<bool>("existed");
+        const qint64 size = QByteArray("nouvelle ligne\r\nencore une\r\n").size();
+        QTest::newRow("nothing goes through") << qint64(0) << true;
+        QTest::newRow("cut inside a line") << qint64(5) << true;
+        QTest::newRow("all but the last byte") << size - 1 << true;
+        QTest::newRow("new file cut") << qint64(5) << false;
+    }
+    void writesThatFailLoseNothing() {
+        QFETCH(qint64, budget);
+        QFETCH(bool, existed);
+        const QByteArray old = "ancienne ligne\r\n";
+        const QByteArray added = "nouvelle ligne\r\nencore une\r\n";
+        QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("ListeImages.txt"));
+        if (existed)
+            QVERIFY(putBytes(path, old));
+        const QByteArray before = existed ? old : QByteArray("<missing>");
+
+        // A whole rewrite is cancelled: the old file stays, nothing beside it.
+        FailingDevice<QSaveFile> save(path);
+        save.failAfter(budget);
+        QVERIFY_THROWS_EXCEPTION(FileError, saveWholeTo(save, added));
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).size(), existed ? 1 : 0);
+
+        // An append is cut back to the old size, or removed when it made the file.
+        FailingDevice<QFile> append(path);
+        append.failAfter(budget);
+        try {
+            appendWholeTo(append, added);
+            QFAIL("no error");
+        } catch (const FileError& e) {
+            QVERIFY(e.message().startsWith(QStringLiteral("Impossible d'écrire le fichier")));
+        }
+        QCOMPARE(bytesOf(path), before);
+    }
+
+    void fullDiskKeepsTheOldFile() {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString sheet = disk.path() + QStringLiteral("style.css");
+        const QString undo = disk.path() + QStringLiteral("TexteAlire_copie.html");
+        const QString source = disk.path() + QStringLiteral("page.html");
+        const QByteArray sheetBytes = "ligne 1\r\nligne 2\r\n";
+        const QByteArray undoBytes = "ancienne page\r\n";
+        QVERIFY(putBytes(sheet, sheetBytes));
+        QVERIFY(putBytes(undo, undoBytes));
+        QVERIFY(putBytes(source, "nouvelle page, plus longue\r\n"));
+        disk.fill();
+
+        QVERIFY_THROWS_EXCEPTION(FileError, writeLines(sheet, {"ligne 1", "ligne 2 changée"}));
+        QCOMPARE(bytesOf(sheet), sheetBytes);
+        QVERIFY_THROWS_EXCEPTION(FileError, copyOver(source, undo));
+        QCOMPARE(bytesOf(undo), undoBytes);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files).size(), 3);
+
+        // Once there is room again, the same write goes through.
+        disk.release();
+        writeLines(sheet, {"ligne 1", "ligne 2 changée"});
+        QCOMPARE(readLines(sheet).last(), QStringLiteral("ligne 2 changée"));
+    }
+
+    void fullDiskAppendIsWholeOrAbsent() {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString register_ = disk.path() + QStringLiteral("ListeLecteurs.txt");
+        // The register's last block keeps ten bytes free: the append starts
+        // there and runs out of room in the middle of its line.
+        const QByteArray registerBytes = QByteArray(4096 - 12, 'a') + "\r\n";
+        QVERIFY(putBytes(register_, registerBytes));
+        disk.fill();
+
+        QVERIFY_THROWS_EXCEPTION(FileError, appendLines(register_, {"Martin;Lea;CM1;lea@x.fr"}));
+        QCOMPARE(bytesOf(register_), registerBytes);
+
+        disk.release();
+        appendLines(register_, {"Martin;Lea;CM1;lea@x.fr"});
+        QCOMPARE(bytesOf(register_), registerBytes + "Martin;Lea;CM1;lea@x.fr\r\n");
     }
 };
 

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "smalldisk.h"
+#include "testfiles.h"
+
 using namespace orvane;
 
 namespace {
@@ -44,6 +47,8 @@ private slots:
     void refusedPageChangesNothing();
     void unwritableWorkFileMovesNothing();
     void pageOutsideFolderAndHtmlReferences();
+    void pageOnAnotherFileSystem();
+    void fullDiskLeavesPageAndCopy();
 };
 
 void TestMarkingCycle::applyThenRemove_data() {
@@ -174,6 +179,46 @@ void TestMarkingCycle::pageOutsideFolderAndHtmlReferences() {
                                     "che &#8594; <FONT color=\"red\"><B>ou</B></FONT><br>\r\n"));
     QVERIFY(QFile::exists(f.file(kCopie)));
     QVERIFY(QFile::exists(f.pagePath)); // the pupil folder's own page is untouched
+}
+
+void TestMarkingCycle::pageOnAnotherFileSystem() {
+    // No rename crosses file systems: the page is then replaced through a
+    // temporary file beside it, and the work file does not stay behind.
+    QTemporaryDir memory(u"/dev/shm/orvane-XXXXXX"_qs);
+    if (!memory.isValid())
+        QSKIP("pas de /dev/shm où mettre la page");
+    Folder f;
+    const QString pagePath = memory.path() + u"/Autre.html"_qs;
+    writeLines(pagePath, kPage);
+    appliquerMarquage(f.cheminW, pagePath, kPage, Marquage::SyllabesTirets, f.css);
+    QCOMPARE(readLines(pagePath), construirePage(Marquage::SyllabesTirets, kPage, QString()));
+    QCOMPARE(f.copie(), kPage);
+    QVERIFY(!QFile::exists(f.file(kTravail)));
+    oterMarquage(f.cheminW, pagePath, Marquage::SyllabesTirets, f.css);
+    QCOMPARE(readLines(pagePath), kPage);
+    QVERIFY(!QFile::exists(f.file(kCopie)));
+}
+
+void TestMarkingCycle::fullDiskLeavesPageAndCopy() {
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString pagePath = disk.path() + u"Texte.html"_qs;
+    QStringList css;
+    for (int i = 1; i <= 71; ++i)
+        css.append(QString());
+    writeLines(pagePath, kPage);
+    appliquerMarquage(disk.path(), pagePath, kPage, Marquage::SyllabesTirets, css);
+    const QByteArray page = bytesOf(pagePath);
+    const QByteArray copie = bytesOf(disk.path() + kCopie);
+    const QStringList cssBefore = css;
+    disk.fill();
+
+    QVERIFY_THROWS_EXCEPTION(FileError, appliquerMarquage(disk.path(), pagePath, kPage,
+                                                          Marquage::SyllabesCouleurs, css, true));
+    QCOMPARE(bytesOf(pagePath), page);
+    QCOMPARE(bytesOf(disk.path() + kCopie), copie);
+    QCOMPARE(css, cssBefore);
 }
 
 QTEST_GUILESS_MAIN(TestMarkingCycle)
