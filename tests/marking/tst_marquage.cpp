@@ -4,6 +4,11 @@
 
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +48,8 @@ private slots:
     void page();
     void exactBytes();
     void refusedPage();
+    void memoryFollowsTheLongestLine_data();
+    void memoryFollowsTheLongestLine();
     void badArguments_data();
     void badArguments();
     void help();
@@ -177,6 +184,77 @@ void TestMarquage::refusedPage() {
     const Run missing = run({u"page"_qs, u"syllabes-tirets"_qs, dir.filePath(u"absent"_qs)});
     QCOMPARE(missing.status, 1);
     QVERIFY(QString::fromUtf8(missing.err).contains(u"Impossible d'ouvrir"_qs));
+}
+
+namespace {
+
+// Peak resident memory of one run of the tool, in bytes; stdout goes nowhere.
+long peakMemory(const QStringList& args) {
+    QList<QByteArray> bytes{QByteArrayLiteral(ORVANE_MARQUAGE)};
+    for (const QString& a : args)
+        bytes.append(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss * 1024L;
+}
+
+// A page of lineCount text lines of about lineBytes bytes each.
+void writeLongPage(const QString& path, int lineCount, int lineBytes) {
+    static const char* const words[] = {
+        "chocolat",       "photographe,", "instruction.",        "oiseau!",
+        "extraordinaire", "arc-en-ciel",  "\u00E9l\u00E9phant?", "\u00AB peut-\u00EAtre \u00BB",
+        "&#322;",         "<b>loup</b>"};
+    QStringList lines{u"<html>"_qs, u"<!--DEBUT-->"_qs, u"<img src=\"a.jpg\">"_qs};
+    QRandomGenerator random(12);
+    for (int i = 0; i < lineCount; ++i) {
+        QString line;
+        while (line.size() < lineBytes)
+            line += QString::fromUtf8(words[random.bounded(10u)]) + u' ';
+        lines << line + u"<br>"_qs;
+    }
+    lines << u"<!--FIN-->"_qs << u"</html>"_qs;
+    writeLines(path, lines);
+}
+
+} // namespace
+
+void TestMarquage::memoryFollowsTheLongestLine_data() {
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("lineBytes");
+    QTest::addColumn<long>("limit");
+    // A long page of lines just under 100 KB: memory stays small.
+    QTest::newRow("40 lines of 95 KB") << 40 << 95 * 1024 << 32L * 1024 * 1024;
+    // One line of 6 MB: a few copies of that line, not of its marked form.
+    QTest::newRow("one line of 6 MB") << 1 << 6 * 1024 * 1024 << (16L + 10 * 6) * 1024 * 1024;
+}
+
+void TestMarquage::memoryFollowsTheLongestLine() {
+    QFETCH(int, lineCount);
+    QFETCH(int, lineBytes);
+    QFETCH(long, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeLongPage(path, lineCount, lineBytes);
+    for (const QString& m : {u"syllabes-couleurs"_qs, u"syllabes-tirets"_qs, u"lettres-muettes"_qs,
+                             u"phrases-couleurs"_qs, u"son=ou"_qs}) {
+        const long peak = peakMemory({u"page"_qs, m, path});
+        QVERIFY2(peak > 0 && peak < limit,
+                 qPrintable(QStringLiteral("%1: %2 MB").arg(m).arg(peak / 1048576.0)));
+    }
 }
 
 void TestMarquage::badArguments_data() {
