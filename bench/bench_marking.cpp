@@ -6,6 +6,7 @@
 //   bench_marking                         run the benchmarks
 //   bench_marking --ecrire-page F N       write a test page of N words to F
 #include "markingcycle.h"
+#include "markingstream.h"
 #include "replace_reference.h"
 #include "syllabify.h"
 #include "syllabify_reference.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -199,6 +201,48 @@ void markingArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Marking)->Apply(markingArgs)->Unit(benchmark::kMillisecond);
 
+// Pages written by bench/comparer.py (--pages=FOLDER), or written here.
+QString g_pages;
+
+QString pageFile(int words) {
+    const QString given = g_pages + QStringLiteral("/page%1.html").arg(words);
+    if (!g_pages.isEmpty() && QFile::exists(given))
+        return given;
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page%1.html").arg(words));
+    if (!QFile::exists(path))
+        orvane::writeHtmlLines(path, testPage(words));
+    return path;
+}
+
+// What "Orvane_Marquage page" does, in one process: the page file read line
+// by line (twice: bounds, then marking), marked, encoded and written out (to
+// /dev/null, so that the disk does not count).
+void BM_MarquerFichier(benchmark::State& state) {
+    const auto m = orvane::Marquage(state.range(0));
+    const int count = int(state.range(1));
+    const QString path = pageFile(count);
+    std::FILE* null = std::fopen("/dev/null", "wb");
+    for (auto _ : state) {
+        orvane::SourceFichier source(path);
+        const orvane::BornesPage bornes = source.bornes();
+        orvane::SortieAnsi sortie(
+            [null](const char* d, qsizetype n) { std::fwrite(d, 1, std::size_t(n), null); });
+        orvane::marquerPage(m, source, bornes, QStringLiteral("ou"), sortie);
+        sortie.vider();
+    }
+    std::fclose(null);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void fileArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"marquage", "mots"});
+    for (int m = 0; m <= int(orvane::Marquage::Son); ++m)
+        for (int words : {10000, 100000, 1000000})
+            b->Args({m, words});
+}
+BENCHMARK(BM_MarquerFichier)->Apply(fileArgs)->Unit(benchmark::kMillisecond);
+
 // One keystroke in the sound field: build, write, move, and the marker lines.
 void BM_SoundKeystroke(benchmark::State& state) {
     QTemporaryDir dir;
@@ -241,6 +285,14 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--ecrire-page") == 0) {
         orvane::writeHtmlLines(QString::fromLocal8Bit(argv[2]), testPage(std::atoi(argv[3])));
         return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pages=", 8) == 0) {
+            g_pages = QString::fromLocal8Bit(argv[i] + 8);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -306,6 +306,53 @@ void PhrasesEnCouleurs::finir() {
     envoyer(0);
 }
 
+namespace {
+
+// Sound emphasis of one line, straight to the output: tags and character
+// references copied as they stand, every occurrence of son in the text
+// between them in red bold (as sonEnRelief does).
+void sonEnReliefFlux(QStringView ligne, const QString& son, const QString& relief,
+                     SortieLignes& sortie) {
+    if (son.isEmpty()) {
+        sortie.ajouter(ligne);
+        return;
+    }
+    auto texte = [&](QStringView run) {
+        qsizetype from = 0;
+        for (qsizetype p = run.indexOf(son); p >= 0; p = run.indexOf(son, from)) {
+            sortie.ajouter(run.mid(from, p - from));
+            sortie.ajouter(relief);
+            from = p + son.size();
+        }
+        sortie.ajouter(run.mid(from));
+    };
+    const qsizetype n = ligne.size();
+    qsizetype pos = 0, run = 0;
+    while (pos < n) {
+        const QChar c = ligne[pos];
+        qsizetype e = -1;
+        if (c == u'<') {
+            e = ligne.indexOf(u'>', pos);
+            if (e < 0)
+                e = n - 1;
+        } else if (c == u'&') {
+            e = referenceEnd(ligne, pos);
+        }
+        if (e < 0) {
+            ++pos;
+            continue;
+        }
+        if (pos > run)
+            texte(ligne.mid(run, pos - run));
+        sortie.ajouter(ligne.mid(pos, e - pos + 1));
+        pos = run = e + 1;
+    }
+    if (run < n)
+        texte(ligne.mid(run));
+}
+
+} // namespace
+
 void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QString& son,
                  SortieLignes& sortie) {
     QStringView ligne;
@@ -328,8 +375,10 @@ void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QS
         sortie.ajouter(kFinFont);
         sortie.finLigne();
     } else if (m == Marquage::Son) {
+        const QString relief =
+            QStringLiteral("<FONT color=\"red\"><B>") + son + QStringLiteral("</B></FONT>");
         for (; index < b.fin && lignes.suivante(ligne); ++index) {
-            sortie.ajouter(sonEnRelief(trimmed(ligne).toString(), son));
+            sonEnReliefFlux(trimmed(ligne), son, relief, sortie);
             sortie.finLigne();
         }
     } else {
