@@ -68,8 +68,46 @@ QString replaceCycle(const QString& s, const QString& src, const QString* dests,
 // colour variant every dash is then a colour switch.
 void appendSyllables(QStringView mot, QString& out, bool couleurs) {
     thread_local std::vector<SyllableItem> items;
-    thread_local std::u16string joined;
     syllableItems(mot, items);
+    // Most words: the first item is not empty (no "-" or "+" first), no code
+    // of 32 or less stands at either end and no CR among the letters, so the
+    // trimming drops only the line end after the last item, and the one
+    // before an empty last item. Each item then comes after a switch, a "-"
+    // item with one more, and every "-" left among the letters is a switch.
+    if (!mot.isEmpty() && mot.front().unicode() > 32 && mot.front() != u'-' &&
+        mot.front() != u'+' && mot.back().unicode() > 32 && !mot.contains(u'\r')) {
+        std::size_t count = items.size();
+        if (count > 1 && !items.back().dash && items.back().length == 0)
+            --count;
+        qsizetype k = 0;
+        auto cut = [&] {
+            if (couleurs)
+                out += kCouleurs[std::size_t(k++ % 5)];
+            else
+                out += QLatin1Char('-');
+        };
+        if (couleurs)
+            out += kRouge;
+        for (std::size_t i = 0; i < count; ++i) {
+            const SyllableItem& item = items[i];
+            if (i > 0)
+                cut();
+            if (item.dash)
+                cut();
+            QStringView letters = mot.mid(item.start, item.length);
+            for (qsizetype d = letters.indexOf(u'-'); d >= 0; d = letters.indexOf(u'-')) {
+                out += letters.first(d);
+                cut();
+                letters = letters.sliced(d + 1);
+            }
+            out += letters;
+        }
+        if (couleurs)
+            out += kFinFont;
+        return;
+    }
+
+    thread_local std::u16string joined;
     joined.clear();
     const char16_t* letters = reinterpret_cast<const char16_t*>(mot.utf16());
     for (const SyllableItem& item : items) {

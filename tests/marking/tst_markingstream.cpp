@@ -2,6 +2,7 @@
 #include "marking.h"
 #include "markingstream.h"
 #include "phrases_reference.h"
+#include "syllabify.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -85,6 +86,7 @@ private slots:
     void pagesStreamAsBuilt_data();
     void pagesStreamAsBuilt();
     void longLinesInPieces();
+    void wordsAsJoinedAndTrimmed();
     void encodingInAnyPieces();
     void fileLinesAsReadLines_data();
     void fileLinesAsReadLines();
@@ -176,6 +178,45 @@ void TestMarkingStream::longLinesInPieces() {
             if (whole)
                 QCOMPARE(pieces, *whole);
         }
+}
+
+void TestMarkingStream::wordsAsJoinedAndTrimmed() {
+    // The syllable markings of a word, against their plain definition: the
+    // items each followed by CR LF, the whole trimmed, every CR LF and every
+    // "-" a switch (a dash, or the next colour of the cycle).
+    auto reference = [](const QString& word, bool couleurs) {
+        QStringList items;
+        Syllabify(items, word);
+        const QString t = trimAnsi(items.join(u"\r\n"_qs) + u"\r\n"_qs);
+        QString out = couleurs ? u"<FONT color=\"red\">"_qs : QString();
+        qsizetype k = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const bool crlf = t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n';
+            if (crlf || t[i] == u'-') {
+                i += crlf ? 1 : 0;
+                out += couleurs ? kCouleurs[std::size_t(k++ % 5)] : u"-"_qs;
+            } else {
+                out += t[i];
+            }
+        }
+        return couleurs ? out + u"</FONT>"_qs : out;
+    };
+    QStringList words;
+    QFile list(u"/usr/share/dict/french"_qs);
+    if (list.open(QIODevice::ReadOnly))
+        words = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts).mid(0, 60000);
+    const QString alphabet = u"aeiouyblrstnhc-+\t\r\n\x01#\u00E9"_qs;
+    QRandomGenerator rng(9);
+    for (int i = 0; i < 60000; ++i) {
+        QString w;
+        for (int k = int(rng.bounded(9u)); k > 0; --k)
+            w += alphabet[qsizetype(rng.bounded(quint32(alphabet.size())))];
+        words << w;
+    }
+    for (const QString& w : words) {
+        if (demontageTirets(w) != reference(w, false) || demontageCouleurs(w) != reference(w, true))
+            QFAIL(qPrintable(u"word "_qs + w.toUtf8().toPercentEncoding()));
+    }
 }
 
 void TestMarkingStream::encodingInAnyPieces() {
