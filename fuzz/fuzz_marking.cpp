@@ -15,24 +15,18 @@
 
 namespace {
 
-QString sequential(QString s, std::initializer_list<const char16_t*> pairs) {
-    for (auto it = pairs.begin(); it != pairs.end(); it += 2)
-        s = replaceRestartLoop(s, QString::fromUtf16(it[0]), QString::fromUtf16(it[1]));
-    return s;
-}
-
 void checkReplacements(const QString& text) {
     using orvane::detail::placeholdersIn;
     using orvane::detail::placeholdersOut;
-    if (placeholdersIn(text, false) !=
-            sequential(text, {u"-", u"#4", u",", u"#1", u".", u"#2", u":", u"#3"}) ||
-        placeholdersIn(text, true) !=
-            sequential(text, {u"-", u" #4", u",", u" #1", u".", u" #2", u":", u" #3"}) ||
-        placeholdersOut(text, false) !=
-            sequential(text, {u"#4", u"-", u"#1", u",", u"#2", u".", u"#3", u":"}) ||
-        placeholdersOut(text, true) !=
-            sequential(text, {u" #4", u"-", u" #1", u",", u" #2", u".", u" #3", u":"}))
-        __builtin_trap();
+    // Placeholders come out as the marks they stand for, whatever the text holds.
+    for (bool muet : {false, true}) {
+        const QString in = placeholdersIn(text, muet);
+        if (placeholdersOut(in, muet) != text)
+            __builtin_trap();
+        for (QChar c : in)
+            if (c == u'-' || c == u',' || c == u'.' || c == u':')
+                __builtin_trap();
+    }
     static const char16_t* const pairs[][2] = {
         {u"-", u"#4"},  {u",", u"#1"},    {u".", u"#2"},       {u":", u"#3"},  {u"-", u" #4"},
         {u",", u" #1"}, {u".", u" #2"},   {u":", u" #3"},      {u"#4", u"-"},  {u"#1", u","},
@@ -64,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     for (auto kind : {orvane::MarquageMots::SyllabesCouleurs, orvane::MarquageMots::SyllabesTirets,
                       orvane::MarquageMots::LettresMuettes})
-        (void)orvane::MiseCouleur(text, kind);
+        if (const auto marked = orvane::MiseCouleur(text, kind);
+            marked && marked->contains(orvane::kMarque) && !text.contains(orvane::kMarque))
+            __builtin_trap(); // a placeholder left in the page
     if (text.size() <= 512)
         checkReplacements(text);
 

@@ -37,6 +37,12 @@ def main():
     p.add_argument("--tls-cert", help="PEM certificate and key: offer explicit FTPS")
     p.add_argument("--couper-apres", type=int, default=0,
                    help="drop both connections after this many bytes of an upload (tests)")
+    p.add_argument("--bloquer-envois", action="store_true",
+                   help="accept an upload's data connection, then read and answer nothing (tests)")
+    p.add_argument("--plein-apres", type=int, default=0,
+                   help="refuse uploads with 452 after this many bytes, as a full disk (tests)")
+    p.add_argument("--lecture-seule", action="store_true",
+                   help="the account may read but not write: 550 on MKD and STOR (tests)")
     args = p.parse_args()
     if bool(args.utilisateur) != (args.mot_de_passe is not None):
         p.error("--utilisateur and --mot-de-passe go together")
@@ -104,11 +110,38 @@ def main():
 
         Handler.dtp_handler = CuttingDTP
 
+    if args.bloquer_envois:
+        class StallingDTP(Handler.dtp_handler):
+            # A stalled server: the data connection stays open, nothing is
+            # read from it and no reply ever comes.
+            def readable(self):
+                if self.receive:
+                    return False
+                return super().readable()
+
+        Handler.dtp_handler = StallingDTP
+
+    if args.plein_apres > 0:
+        class FullDTP(Handler.dtp_handler):
+            # A full disk: the bytes that fitted stay written, then 452.
+            def handle_read(self):
+                super().handle_read()
+                if self.receive and self.tot_bytes_received >= args.plein_apres \
+                        and not self._closed:
+                    self.transfer_finished = False
+                    self._resp = ("452 Espace disque insuffisant.", logging.info)
+                    self.close()
+
+            handle_read_event = handle_read
+
+        Handler.dtp_handler = FullDTP
+
     authorizer = DummyAuthorizer()
+    perm = "elr" if args.lecture_seule else "elradfmwMT"
     if args.utilisateur:
-        authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm="elradfmwMT")
+        authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm=perm)
     if args.anonyme:
-        authorizer.add_anonymous(root, perm="elradfmwMT")
+        authorizer.add_anonymous(root, perm=perm)
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     Handler.use_encoding = "utf8"

@@ -2,7 +2,9 @@
 
 #include "syllabify.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -17,12 +19,9 @@ const QString kFin = QStringLiteral("<!--FIN-->");
 bool isSeparator(QChar c) {
     switch (c.unicode()) {
     case u' ':
-    case u'!':
     case u',':
     case u'.':
     case u':':
-    case u';':
-    case u'?':
         return true;
     default:
         return false;
@@ -70,10 +69,6 @@ QString replaceAll(QString s, const std::vector<Paire>& pairs) {
     for (const Paire& pair : pairs)
         s = AnsiReplaceStr(s, pair.src, pair.dest);
     return s;
-}
-
-Paire paire(const char16_t* src, const char16_t* dest) {
-    return {QString::fromUtf16(src), QString::fromUtf16(dest)};
 }
 
 // Syllables joined by "-", the way the per-word step joins them: each item
@@ -154,6 +149,46 @@ qsizetype tagEnd(QStringView s, qsizetype pos) {
     return e < 0 ? s.size() - 1 : e;
 }
 
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isHexDigit(QChar c) {
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+qsizetype referenceEnd(QStringView s, qsizetype pos) {
+    // "&name;", "&#123;" or "&#x1F;"; no reference runs longer than this.
+    constexpr qsizetype kLongest = 40;
+    const qsizetype n = std::min(s.size(), pos + kLongest);
+    qsizetype i = pos + 1;
+    bool (*ok)(QChar) = nullptr;
+    if (i < n && s[i] == u'#') {
+        ++i;
+        ok = isAsciiDigit;
+        if (i < n && (s[i] == u'x' || s[i] == u'X')) {
+            ++i;
+            ok = isHexDigit;
+        }
+    } else if (i < n && isAsciiLetter(s[i])) {
+        ok = [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); };
+    } else {
+        return -1;
+    }
+    const qsizetype first = i;
+    while (i < n && ok(s[i]))
+        ++i;
+    return i > first && i < n && s[i] == u';' ? i : -1;
+}
+
+namespace {
+
 QString pageError(const QString& what) {
     return what + QStringLiteral(" Le marquage est impossible ; la page et la feuille de style "
                                  "restent telles qu'elles sont.");
@@ -165,9 +200,11 @@ namespace detail {
 
 // Placeholders of the line scanner: punctuation kept out of the way of the
 // syllable cutter (glued to the word) or of the last-letter rule (a word of
-// its own, hence the leading space). In: "-" "," "." ":" become "#4" "#1"
-// "#2" "#3"; out: the reverse. One pass each gives what the four replacements
-// in turn give, since no placeholder holds a mark and no two can overlap.
+// its own, hence the leading space). In: "-" "," "." ":" become kMarque
+// followed by "4" "1" "2" "3"; out: the reverse. kMarque is a private-use
+// character: no Windows-1252 page can hold one, so the text's own "#1" or
+// "&#322;" never looks like a placeholder. Should a text hold kMarque all the
+// same, it goes in as kMarque "0" and comes out as itself.
 namespace {
 
 // Each mark with the digit of its placeholder.
@@ -184,7 +221,7 @@ char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
 } // namespace
 
 QString placeholdersIn(const QString& s, bool muet) {
-    auto code = [](QChar c) { return lookup(c, kMarks, kDigits); };
+    auto code = [](QChar c) { return c == kMarque ? u'0' : lookup(c, kMarks, kDigits); };
     qsizetype first = 0;
     while (first < s.size() && !code(s[first]))
         ++first;
@@ -195,9 +232,9 @@ QString placeholdersIn(const QString& s, bool muet) {
     out.append(QStringView(s).first(first));
     for (qsizetype i = first; i < s.size(); ++i) {
         if (const char16_t d = code(s[i])) {
-            if (muet)
+            if (muet && d != u'0')
                 out += QLatin1Char(' ');
-            out += QLatin1Char('#');
+            out += kMarque;
             out += QChar(d);
         } else {
             out += s[i];
@@ -207,23 +244,29 @@ QString placeholdersIn(const QString& s, bool muet) {
 }
 
 QString placeholdersOut(const QString& s, bool muet) {
-    auto mark = [](QChar d) { return lookup(d, kDigits, kMarks); };
-    qsizetype hash = s.indexOf(QLatin1Char('#'));
-    if (hash < 0)
+    qsizetype m = s.indexOf(kMarque);
+    if (m < 0)
         return s;
-    const qsizetype lead = muet ? 1 : 0; // the space before the code
     QString out;
     out.reserve(s.size());
     qsizetype from = 0;
-    for (; hash >= 0; hash = s.indexOf(QLatin1Char('#'), hash + 1)) {
-        if (hash + 1 >= s.size() || hash < lead || hash - lead < from)
+    for (; m >= 0 && m + 1 < s.size(); m = s.indexOf(kMarque, m + 1)) {
+        const QChar d = s[m + 1];
+        qsizetype start = m;
+        QChar put;
+        if (d == u'0') {
+            put = kMarque;
+        } else if (const char16_t mark = lookup(d, kDigits, kMarks)) {
+            put = QChar(mark);
+            if (muet && m > from && s[m - 1] == u' ')
+                start = m - 1; // the space put in with it
+        } else {
             continue;
-        const char16_t m = mark(s[hash + 1]);
-        if (!m || (muet && s[hash - 1] != u' '))
-            continue;
-        out.append(QStringView(s).mid(from, hash - lead - from));
-        out += QChar(m);
-        from = hash + 2;
+        }
+        out.append(QStringView(s).mid(from, start - from));
+        out += put;
+        from = m + 2;
+        ++m;
     }
     out.append(QStringView(s).mid(from));
     return out;
@@ -305,10 +348,14 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
     ligne.reserve(phrase.size() * (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
     const QStringView text(phrase);
     qsizetype motDebut = 0, motLongueur = 0; // the word being collected
+    bool espace = false;                     // spaces stood since the last thing written
+    bool colle = false;                      // a mark was the last thing written, directly before
     auto finishWord = [&](QChar before) {
         if (motLongueur > 0) {
-            ligne += before; // the separator goes in front of the word it ends
+            if (!colle) // the separator goes in front of the word it ends
+                ligne += before;
             appendDemontage(kind, text.mid(motDebut, motLongueur), ligne);
+            espace = colle = false;
         }
         motLongueur = 0;
     };
@@ -320,9 +367,35 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
                 finishWord(QLatin1Char(' '));
             const qsizetype e = tagEnd(text, j);
             ligne += text.mid(j, e - j + 1);
+            espace = colle = false;
             j = e;
+        } else if (qsizetype e; c == u'&' && (e = referenceEnd(text, j)) >= 0) {
+            // A character reference is copied as it stands, like a tag, but
+            // keeps the spacing of the text: "x &lt; y", "&#321;ód&#378;".
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            else if (espace && !ligne.isEmpty())
+                ligne += QLatin1Char(' ');
+            ligne += text.mid(j, e - j + 1);
+            espace = false;
+            colle = true;
+            j = e;
+        } else if (c == u'!' || c == u';' || c == u'?') {
+            // French puts a space before these: the mark stays after the word
+            // before it, glued or after one space as it stood, and a word
+            // glued after it stays glued.
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            else if (espace && !ligne.isEmpty())
+                ligne += QLatin1Char(' ');
+            ligne += c;
+            espace = false;
+            colle = true;
         } else if (isSeparator(c)) {
             finishWord(c);
+            if (c == u' ')
+                espace = true;
+            colle = false;
         } else {
             if (motLongueur == 0)
                 motDebut = j;
@@ -369,20 +442,34 @@ void appendTail(QStringList& out, const QStringList& lines, const BornesPage& b)
         out.append(trimAnsi(lines[j]));
 }
 
-// Sentence marks become cuts ("-") followed by a code; the text's own hyphen
-// is protected first. "." goes before "...", so three full stops are three cuts.
+// Sentence marks become cuts ("-") followed by a code (kMarque and a digit,
+// as for the scanner); the text's own hyphen is protected first. "." goes
+// before "...", so three full stops are three cuts.
+Paire code(const char16_t* src, const char16_t* before, char16_t digit) {
+    return {QString::fromUtf16(src), QString::fromUtf16(before) + kMarque + QChar(digit)};
+}
+
 const std::vector<Paire>& phraseIn() {
     static const std::vector<Paire> pairs = {
-        paire(u"-", u"#7"),  paire(u"\u00AB", u"-#6"), paire(u"\u00BB", u"-#6"),
-        paire(u"!", u"-#4"), paire(u"?", u"-#1"),      paire(u".", u"-#2"),
-        paire(u":", u"-#3"), paire(u"...", u"-#5"),    paire(u"\u2026", u"-#5")};
+        code(u"-", u"", u'7'),  code(u"\u00AB", u"-", u'6'), code(u"\u00BB", u"-", u'6'),
+        code(u"!", u"-", u'4'), code(u"?", u"-", u'1'),      code(u".", u"-", u'2'),
+        code(u":", u"-", u'3'), code(u"...", u"-", u'5'),    code(u"\u2026", u"-", u'5')};
     return pairs;
 }
 
 const std::vector<Paire>& phraseOut() {
-    static const std::vector<Paire> pairs = {
-        paire(u"#7", u"-"),   paire(u"#6", u"\""), paire(u"#4", u"!"), paire(u"#1", u"?"),
-        paire(u"#5", u"..."), paire(u"#2", u"."),  paire(u"#3", u":")};
+    static const std::vector<Paire> pairs = [] {
+        std::vector<Paire> p;
+        for (const auto& [digit, mark] : {std::pair{u'7', u"-"},
+                                          {u'6', u"\""},
+                                          {u'4', u"!"},
+                                          {u'1', u"?"},
+                                          {u'5', u"..."},
+                                          {u'2', u"."},
+                                          {u'3', u":"}})
+            p.push_back({QString(kMarque) + QChar(digit), QString::fromUtf16(mark)});
+        return p;
+    }();
     return pairs;
 }
 
@@ -401,25 +488,31 @@ QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {
 
 namespace {
 
-// Copies the tags of s to out as they are (from "<" to the next ">", or to
-// the end) and hands each run of text between them to mark(run, out).
+// Copies the tags of s (from "<" to the next ">", or to the end) and its
+// character references to out as they are, and hands each run of text
+// between them to mark(run, out).
 template <typename Mark> void markOutsideTags(const QString& s, QString& out, Mark mark) {
     const QStringView view(s);
     const qsizetype n = s.size();
     qsizetype pos = 0;
+    qsizetype run = 0; // start of the text run not yet handed over
     while (pos < n) {
-        if (s[pos] == u'<') {
-            const qsizetype e = tagEnd(view, pos);
-            out += view.mid(pos, e - pos + 1);
-            pos = e + 1;
+        qsizetype e = -1;
+        if (s[pos] == u'<')
+            e = tagEnd(view, pos);
+        else if (s[pos] == u'&')
+            e = referenceEnd(view, pos);
+        if (e < 0) {
+            ++pos;
             continue;
         }
-        qsizetype next = s.indexOf(QLatin1Char('<'), pos);
-        if (next < 0)
-            next = n;
-        mark(view.mid(pos, next - pos), out);
-        pos = next;
+        if (pos > run)
+            mark(view.mid(run, pos - run), out);
+        out += view.mid(pos, e - pos + 1);
+        pos = run = e + 1;
     }
+    if (run < n)
+        mark(view.mid(run), out);
 }
 
 } // namespace
@@ -428,10 +521,13 @@ QString phrasesEnCouleurs(const QString& text) {
     QString out = kRouge;
     out.reserve(text.size() * 2 + 32);
     qsizetype k = 0; // the cycle runs on across tags
-    markOutsideTags(text, out, [&k](QStringView run, QString& o) {
-        QString piece = replaceAll(run.toString(), phraseIn());
+    const QString echappe = QString(kMarque) + QLatin1Char('0');
+    markOutsideTags(text, out, [&](QStringView run, QString& o) {
+        QString piece = run.toString();
+        piece.replace(kMarque, echappe); // the text's own, never a code
+        piece = replaceAll(std::move(piece), phraseIn());
         piece = replaceCycle(piece, QStringLiteral("-"), kCouleurs.data(), 5, k);
-        o += replaceAll(piece, phraseOut());
+        o += replaceAll(std::move(piece), phraseOut()).replace(echappe, QString(kMarque));
     });
     out += kFinFont;
     return out;

@@ -36,6 +36,15 @@ QString AnsiReplaceStrPaire(const QString& s, const QString& src, const QString&
                             const QString& dest2, const QString& dest3, const QString& dest4,
                             const QString& dest5);
 
+// Stands for a punctuation mark while a marking works on a line; never in a
+// page, which is Windows-1252 text (see placeholdersIn).
+inline constexpr QChar kMarque{0xE000};
+
+// When s[pos] opens a character reference ("&lt;", "&#322;", "&#x142;"),
+// the index of its ";"; otherwise -1. The markings copy references as they
+// stand, like tags.
+qsizetype referenceEnd(QStringView s, qsizetype pos);
+
 // The colour switches, in the order of the cycle after the first (red) piece.
 extern const std::array<QString, 5> kCouleurs;
 // "<FONT color=\"red\">" + pieces separated by the switches + "</FONT>".
@@ -77,7 +86,7 @@ QString sonEnRelief(const QString& line, const QString& motChe);
 
 namespace detail {
 // The scanner's placeholders in and out, in one pass each (muet: the
-// silent-letter forms with a leading space).
+// silent-letter forms with a leading space). out(in(s)) is s.
 QString placeholdersIn(const QString& s, bool muet);
 QString placeholdersOut(const QString& s, bool muet);
 } // namespace detail

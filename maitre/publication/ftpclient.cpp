@@ -33,11 +33,28 @@ size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+bool hasLineBreak(const QByteArray& bytes) {
+    return bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0');
+}
+
 QByteArray& trustedCertificates() {
     static QByteArray path;
     return path;
 }
 
+} // namespace
+
+struct FtpProgressAccess {
+    static int tick(void* client, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+        return static_cast<FtpClient*>(client)->progressTick(qint64(dlnow + ulnow), qint64(ulnow),
+                                                             qint64(ultotal));
+    }
+};
+
+namespace {
+int onProgress(void* client, curl_off_t, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    return FtpProgressAccess::tick(client, dlnow, ultotal, ulnow);
+}
 } // namespace
 
 FtpClient::FtpClient() = default;
@@ -100,6 +117,16 @@ void FtpClient::connect(const QString& host, int port, const QString& user, cons
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, onReply);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &m_replies);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
+    // A stalled server must not hold the teacher's window: the progress
+    // callback gives up when no byte moves and lets the teacher cancel.
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    if (m_stallSeconds > 0) {
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_stallSeconds));
+        curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_stallSeconds));
+    }
 
     // Log in and read the server's features in one go.
     const int rc = performQuote("FEAT");
@@ -124,23 +151,80 @@ void FtpClient::prepare(bool noBody) {
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, noBody ? 1L : 0L);
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
 }
 
 int FtpClient::performQuote(const QByteArray& command) {
-    prepare(true);
     // "*": a refusal is an answer, not an error that closes the connection.
-    curl_slist* quote = curl_slist_append(nullptr, QByteArray('*' + command).constData());
+    return performQuotes({'*' + command});
+}
+
+int FtpClient::performQuotes(const QList<QByteArray>& commands) {
+    prepare(true);
+    curl_slist* quote = nullptr;
+    for (const QByteArray& command : commands)
+        quote = curl_slist_append(quote, command.constData());
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote);
     curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(QString()).constData());
-    const CURLcode rc = curl_easy_perform(m_curl);
+    int rc = CURLE_OK;
+    try {
+        rc = perform();
+    } catch (...) {
+        curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(quote);
+        throw;
+    }
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
     return rc;
 }
 
+int FtpClient::perform() {
+    // A window that serves its events while a request runs could start
+    // another one on this client.
+    if (m_busy)
+        throw FtpError(
+            QStringLiteral("Une opération FTP est déjà en cours : attendez qu'elle se termine."));
+    m_busy = true;
+    m_watch.moved = 0;
+    m_watch.lastMove = std::chrono::steady_clock::now();
+    m_watch.stalled = false;
+    m_watch.cancelled = false;
+    int rc = CURLE_OK;
+    try {
+        rc = m_observer ? m_observer->run([this] { return int(curl_easy_perform(m_curl)); })
+                        : int(curl_easy_perform(m_curl));
+    } catch (...) {
+        m_busy = false;
+        throw;
+    }
+    m_busy = false;
+    return rc;
+}
+
+int FtpClient::progressTick(qint64 moved, qint64 sent, qint64 total) {
+    const auto now = std::chrono::steady_clock::now();
+    if (moved != m_watch.moved) {
+        m_watch.moved = moved;
+        m_watch.lastMove = now;
+    } else if (m_stallSeconds > 0 &&
+               now - m_watch.lastMove >= std::chrono::seconds(m_stallSeconds)) {
+        m_watch.stalled = true;
+        return 1;
+    }
+    if (m_observer) {
+        m_observer->bytesMoved(sent, total);
+        if (!m_watch.ignoreCancel && m_observer->cancelRequested()) {
+            m_watch.cancelled = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int FtpClient::runCommand(const QByteArray& command) {
     requireConnection();
-    if (command.contains('\r') || command.contains('\n') || command.contains('\0'))
+    if (hasLineBreak(command))
         throw FtpError(QStringLiteral("Nom de dossier distant invalide."));
     const int rc = performQuote(command);
     if (rc != CURLE_OK)
@@ -166,24 +250,74 @@ void FtpClient::makeDir(const QString& path) {
     }
 }
 
+QString FtpClient::temporaryName(const QString& remotePath) {
+    const qsizetype slash = remotePath.lastIndexOf(QLatin1Char('/'));
+    return remotePath.left(slash + 1) + QLatin1Char('.') + remotePath.mid(slash + 1) +
+           QStringLiteral(".part");
+}
+
 void FtpClient::upload(const QString& localFile, const QString& remotePath) {
     requireConnection();
+    const QString fileName = QFileInfo(localFile).fileName();
+    const QString temporary = temporaryName(remotePath);
+    const QByteArray target = encodePath(remotePath);
+    const QByteArray sent = encodePath(temporary);
+    if (hasLineBreak(target))
+        throw FtpError(QStringLiteral("Nom de fichier distant invalide : « %1 ».").arg(remotePath));
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(QStringLiteral("Impossible de lire le fichier « %1 » : %2")
                            .arg(localFile, file.errorString()));
     prepare(false);
-    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(remotePath).constData());
+    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(temporary).constData());
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, onRead);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, &file);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    const CURLcode rc = curl_easy_perform(m_curl);
+    // Once the whole file is there, it takes the target's place in one step.
+    curl_slist* rename = curl_slist_append(nullptr, QByteArray("RNFR " + sent).constData());
+    rename = curl_slist_append(rename, QByteArray("RNTO " + target).constData());
+    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, rename);
+    int rc = CURLE_OK;
+    try {
+        rc = perform();
+    } catch (...) {
+        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(rename);
+        throw;
+    }
+    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(rename);
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
-    if (rc != CURLE_OK)
-        fail(rc, QStringLiteral("Échec de l'envoi de « %1 » vers « %2 »")
-                     .arg(QFileInfo(localFile).fileName(), remotePath));
+    if (rc == CURLE_QUOTE_ERROR) {
+        // Some servers will not rename over an existing file.
+        rc = performQuotes({"*DELE " + target, "RNFR " + sent, "RNTO " + target});
+    }
+    if (rc == CURLE_OK)
+        return;
+    const FtpError error = describe(
+        rc, QStringLiteral("Échec de l'envoi de « %1 » vers « %2 »").arg(fileName, remotePath),
+        fileName);
+    removeQuietly(temporary);
+    close();
+    throw error;
+}
+
+void FtpClient::removeQuietly(const QString& remotePath) {
+    if (!m_curl)
+        return;
+    // libcurl logs in again when the failure closed the connection.
+    m_watch.ignoreCancel = true;
+    const long bound = m_stallSeconds > 0 ? qMin(m_stallSeconds, 10) : 10;
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, bound);
+    try {
+        performQuote("DELE " + encodePath(remotePath));
+    } catch (const FtpError&) {
+        // Left behind under its temporary name; the target is untouched.
+    }
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, 0L);
+    m_watch.ignoreCancel = false;
 }
 
 QByteArray FtpClient::encodePath(const QString& path) const {
@@ -202,7 +336,7 @@ QByteArray FtpClient::urlFor(const QString& remotePath) const {
     return url;
 }
 
-void FtpClient::fail(int curlCode, const QString& what) {
+FtpError FtpClient::describe(int curlCode, const QString& what, const QString& fileName) {
     long code = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
     QString reply;
@@ -215,6 +349,33 @@ void FtpClient::fail(int curlCode, const QString& what) {
     const QString detail = m_errorBuffer[0]
                                ? QString::fromUtf8(m_errorBuffer)
                                : QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)));
+    const int replyCode = reply.left(3).toInt();
+    if (replyCode == 452 || replyCode == 552 || code == 452 || code == 552) {
+        const QString cause = reply.isEmpty() ? detail : reply;
+        return FtpError(
+            fileName.isEmpty()
+                ? QStringLiteral("L'espace web est plein (%1).").arg(cause)
+                : QStringLiteral("L'espace web est plein : « %1 » n'a pas pu être envoyé ; la "
+                                 "version déjà en ligne reste en place. Libérez de la place sur "
+                                 "l'espace web, puis publiez à nouveau. (%2)")
+                      .arg(fileName, cause),
+            int(code));
+    }
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK && m_watch.cancelled) {
+        return FtpError(fileName.isEmpty()
+                            ? what + QStringLiteral(" : annulé à votre demande.")
+                            : QStringLiteral("Envoi de « %1 » annulé à votre demande ; la version "
+                                             "déjà en ligne reste en place.")
+                                  .arg(fileName),
+                        int(code));
+    }
+    if ((curlCode == CURLE_ABORTED_BY_CALLBACK && m_watch.stalled) ||
+        (curlCode == CURLE_OPERATION_TIMEDOUT && m_stallSeconds > 0)) {
+        return FtpError(what + QStringLiteral(" : le serveur ne répond plus, aucun octet n'a "
+                                              "circulé pendant %1 secondes.")
+                                   .arg(m_stallSeconds),
+                        int(code));
+    }
     // The error's own text, after a French word on what it means.
     QString gloss;
     switch (curlCode) {
@@ -251,8 +412,13 @@ void FtpClient::fail(int curlCode, const QString& what) {
     QString cause = reply.isEmpty() ? detail : reply + QStringLiteral(" ; ") + detail;
     const QString message = what + QStringLiteral(" : ") +
                             (gloss.isEmpty() ? cause : gloss + QStringLiteral(" (") + cause + ')');
+    return FtpError(message, int(code));
+}
+
+void FtpClient::fail(int curlCode, const QString& what) {
+    const FtpError error = describe(curlCode, what);
     close();
-    throw FtpError(message, int(code));
+    throw error;
 }
 
 } // namespace orvane

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <functional>
 
 typedef void CURL;
 
@@ -28,9 +31,26 @@ private:
     int m_code;
 };
 
+// Watches the requests of one client: a progress window, for instance.
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    // Runs one request to its end and returns its result. May run it on a
+    // worker thread while the calling thread keeps serving its events.
+    virtual int run(const std::function<int()>& request) = 0;
+    // Called often from the thread that runs the request: bytes of the
+    // running upload so far, out of total (0 when none is running).
+    virtual void bytesMoved(qint64 sent, qint64 total) = 0;
+    // Read from that thread: true once the teacher asked to stop.
+    virtual bool cancelRequested() const = 0;
+    // Before a message box: the watching window steps aside.
+    virtual void hideWindow() {}
+};
+
 class FtpClient {
 public:
     enum class Tls { IfOffered, Required };
+    static constexpr int kDefaultStallSeconds = 30;
 
     FtpClient();
     ~FtpClient();
@@ -49,9 +69,22 @@ public:
     bool changeDir(const QString& path);
     // MKD. Throws FtpError when the server refuses or when not connected.
     void makeDir(const QString& path);
-    // STOR, binary, replacing a remote file of that name. The remote path is
-    // relative to the current folder. Throws FtpError.
+    // Sends the file under a temporary name in the same remote folder, then
+    // renames it over remotePath, so the remote file is always whole: the
+    // old one or the new one. The temporary file is removed when the upload
+    // fails. The remote path is relative to the current folder. Throws
+    // FtpError (the client is then disconnected).
     void upload(const QString& localFile, const QString& remotePath);
+    // Name under which upload() sends remotePath.
+    static QString temporaryName(const QString& remotePath);
+
+    // A request gives up when no byte has moved for that long (0: never).
+    // Takes effect at the next connect().
+    void setStallSeconds(int seconds) { m_stallSeconds = seconds; }
+    int stallSeconds() const { return m_stallSeconds; }
+    // Not owned; nullptr runs every request on the calling thread.
+    void setObserver(TransferObserver* observer) { m_observer = observer; }
+    TransferObserver* observer() const { return m_observer; }
 
     bool binary() const { return true; }
     // Tests: a PEM file of extra trusted certificates (the local server's own).
@@ -63,13 +96,23 @@ public:
 private:
     void prepare(bool noBody);
     void close();
-    // One NOBODY request carrying one quote command; libcurl's result code.
+    // One NOBODY request carrying quote commands; libcurl's result code.
     int performQuote(const QByteArray& command);
+    int performQuotes(const QList<QByteArray>& commands);
     int runCommand(const QByteArray& command);
+    // curl_easy_perform through the observer, with the stall and cancel watch.
+    int perform();
+    // Best effort, bounded in time, never cancelled: removes a remote file.
+    void removeQuietly(const QString& remotePath);
     QByteArray encodePath(const QString& path) const;
     QByteArray urlFor(const QString& remotePath) const;
+    // The French error for a failed request; fileName names the file sent.
+    FtpError describe(int curlCode, const QString& what, const QString& fileName = QString());
     [[noreturn]] void fail(int curlCode, const QString& what);
     void requireConnection() const;
+    // From libcurl's progress callback: non-zero stops the request.
+    int progressTick(qint64 moved, qint64 sent, qint64 total);
+    friend struct FtpProgressAccess;
 
     CURL* m_curl = nullptr;
     QString m_host;
@@ -79,6 +122,17 @@ private:
     QByteArray m_user, m_password;
     QList<QByteArray> m_replies; // server reply lines of the running request
     char m_errorBuffer[256] = {};
+    int m_stallSeconds = kDefaultStallSeconds;
+    TransferObserver* m_observer = nullptr;
+    bool m_busy = false;
+    // Watch of the running request (read and written by its thread only).
+    struct Watch {
+        long long moved = 0;
+        std::chrono::steady_clock::time_point lastMove;
+        bool stalled = false;
+        bool cancelled = false;
+        bool ignoreCancel = false;
+    } m_watch;
 };
 
 } // namespace orvane

@@ -4,8 +4,10 @@
 #include "folding.h"
 #include "settings.h"
 #include "textfile.h"
+#include "transferprogress.h"
 #include "workspace.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,9 @@ bool connectionSequence(QWidget* parent, FtpClient& client) {
     }
     bool ok = false;
     const QString password = ftppassword::obtain(parent, s.user, s.hostSetting(), &ok);
+    TransferProgress progress(parent, client,
+                              QStringLiteral("Connexion à l'espace web %1…").arg(s.host));
+    client.setStallSeconds(s.stallSeconds);
     if (!ok) {
         Dialogs::information(parent,
                              QStringLiteral("Connexion FTP annulée : aucun mot de passe saisi."));
@@ -35,6 +40,7 @@ bool connectionSequence(QWidget* parent, FtpClient& client) {
     } catch (const FtpError& e) {
         if (e.loginRefused())
             ftppassword::forget(s.user, s.hostSetting());
+        progress.hideWindow();
         Dialogs::information(parent, e.message());
         return false;
     }
@@ -42,6 +48,8 @@ bool connectionSequence(QWidget* parent, FtpClient& client) {
 }
 
 void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
+    TransferProgress progress(QApplication::activeWindow(), client,
+                              QStringLiteral("Création des dossiers sur l'espace web…"));
     auto changeDir = [&](const QString& path) {
         try {
             return client.changeDir(path);
@@ -76,20 +84,23 @@ QStringList classIndexLines(const QStringList& head, const QStringList& tail, co
     return lines;
 }
 
-void indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
+bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
                const QString& classFolder, ClassIndex c) {
     const QStringList head = readLines(reserveFolder + QStringLiteral("Indexdeb.txt"));
     const QStringList tail = readLines(reserveFolder + QStringLiteral("Indexfin.txt"));
     c.publicUrl = PublicationSettings::load().publicUrl;
     const QString local = classFolder + QStringLiteral("index.html");
     writeHtmlLines(local, classIndexLines(head, tail, c));
+    TransferProgress progress(parent, client, QStringLiteral("Envoi de la page de la classe…"));
     if (!connectionSequence(parent, client))
-        return;
+        return false;
     const QString remote =
         EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe)) +
         QStringLiteral("index.html");
+    progress.setFile(QStringLiteral("index.html"), 1, 1);
     client.upload(local, remote);
     client.disconnect();
+    return true;
 }
 
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder) {
@@ -108,6 +119,7 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         Dialogs::information(parent, refusal);
         return out;
     }
+    TransferProgress progress(parent, client, QStringLiteral("Connexion à l'espace web…"));
     if (!connectionSequence(parent, client))
         return out;
     const QDir dir(localFolder);
@@ -115,6 +127,8 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         dir.exists()
             ? dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)
             : QFileInfoList();
+    const auto fileCount = std::count_if(entries.cbegin(), entries.cend(),
+                                         [](const QFileInfo& e) { return !e.isDir(); });
     for (const QFileInfo& entry : entries) {
         if (entry.isDir()) {
             out.entriesSkipped << entry.fileName();
@@ -133,11 +147,13 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
             } catch (const FileError&) {
             }
         }
+        progress.setFile(entry.fileName(), int(out.filesSent.size()), int(fileCount));
         try {
             client.upload(entry.filePath(), remote);
         } catch (const FtpError& e) {
             out.status = UploadOutcome::TransferFailed;
             out.error = e.message();
+            progress.hideWindow();
             Dialogs::information(parent, e.message());
             return out;
         }

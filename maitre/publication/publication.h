@@ -32,9 +32,9 @@ QStringList classIndexLines(const QStringList& head, const QStringList& tail, co
 
 // Writes classFolder + "index.html" from the reserve's "Indexdeb.txt" and
 // "Indexfin.txt", then uploads it to the remote class folder. A failed
-// connection is shown and the local page stays; file errors raise
-// FileError, a failed upload FtpError.
-void indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
+// connection is shown, the local page stays and false is returned; file
+// errors raise FileError, a failed upload FtpError. True once uploaded.
+bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
                const QString& classFolder, ClassIndex c);
 
 // Public address of a pupil's table of contents from its remote folder

@@ -42,6 +42,10 @@ PublicationSettings PublicationSettings::load() {
     while (s.publicUrl.endsWith(QLatin1Char('/')))
         s.publicUrl.chop(1);
     s.requireTls = q.value(QStringLiteral("publication/tls_obligatoire"), false).toBool();
+    bool number = false;
+    const int stall = q.value(QStringLiteral("publication/delai_blocage")).toInt(&number);
+    if (number)
+        s.stallSeconds = qBound(1, stall, 3600);
     s.browser = q.value(QStringLiteral("programmes/navigateur")).toString().trimmed();
     s.helpPage = q.value(QStringLiteral("programmes/page_aide")).toString().trimmed();
     return s;
@@ -53,6 +57,7 @@ void PublicationSettings::save() const {
     q.setValue(QStringLiteral("publication/utilisateur"), user);
     q.setValue(QStringLiteral("publication/adresse_publique"), publicUrl);
     q.setValue(QStringLiteral("publication/tls_obligatoire"), requireTls);
+    q.setValue(QStringLiteral("publication/delai_blocage"), stallSeconds);
     q.setValue(QStringLiteral("programmes/navigateur"), browser);
     q.setValue(QStringLiteral("programmes/page_aide"), helpPage);
     q.sync();
@@ -182,7 +187,16 @@ void remember(const QString& user, const QString& host, const QString& password)
 }
 
 void forget(const QString& user, const QString& host) {
-    runPasswords().remove(keyOf(user, host));
+    const QString key = keyOf(user, host);
+    runPasswords().remove(key);
+#ifdef ORVANE_HAVE_KEYCHAIN
+    // A refused password kept in the keyring would be tried at every start.
+    if (keyringAvailable() && !isAnonymous(user)) {
+        QKeychain::DeletePasswordJob job(kKeychainService);
+        job.setKey(key);
+        runJob(job);
+    }
+#endif
 }
 
 } // namespace ftppassword

@@ -2,7 +2,9 @@
 // Publication settings and the programs the teacher's program starts.
 // Stored with QSettings in the user's standard place (on Linux
 // ~/.config/Orvane/Orvane_Maitre.conf), so a school can deploy the file:
-//   [publication] hote, utilisateur, adresse_publique, tls_obligatoire
+//   [publication] hote, utilisateur, adresse_publique, tls_obligatoire,
+//                 delai_blocage (seconds without a byte moving before a
+//                 transfer is given up; 30 when absent)
 //   [programmes]  navigateur, page_aide
 // The FTP password is never in that file: it lives in the system keyring
 // when there is one, otherwise it is asked once per run.
@@ -20,8 +22,9 @@ struct PublicationSettings {
     QString user;
     QString publicUrl; // "http://host", no final "/"
     bool requireTls = false;
-    QString browser;  // program started with one address; empty: the desktop's browser
-    QString helpPage; // empty: the reserve's "A_lire_une_Fois.htm"
+    int stallSeconds = 30; // 1 to 3600
+    QString browser;       // program started with one address; empty: the desktop's browser
+    QString helpPage;      // empty: the reserve's "A_lire_une_Fois.htm"
 
     static PublicationSettings load();
     void save() const;
@@ -42,7 +45,8 @@ namespace ftppassword {
 QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok);
 // Keeps it for the run and in the keyring when one is available.
 void remember(const QString& user, const QString& host, const QString& password);
-// Drops the run's copy (after a refused login) so the next attempt asks again.
+// Drops the run's copy and the keyring's (after a refused login) so the next
+// attempt asks again.
 void forget(const QString& user, const QString& host);
 bool isAnonymous(const QString& user);
 // Tests switch the keyring off so that nothing waits on a desktop service.

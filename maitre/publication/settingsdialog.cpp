@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace orvane {
 
@@ -38,6 +39,13 @@ PublicationSettingsDialog::PublicationSettingsDialog(QWidget* parent) : QDialog(
     tlsObligatoire = new QCheckBox(QStringLiteral("Exiger une connexion chiffrée (TLS)"), this);
     tlsObligatoire->setObjectName(QStringLiteral("tlsObligatoire"));
     tlsObligatoire->setChecked(s.requireTls);
+    delaiBlocage = new QSpinBox(this);
+    delaiBlocage->setObjectName(QStringLiteral("delaiBlocage"));
+    delaiBlocage->setRange(1, 3600);
+    delaiBlocage->setSuffix(QStringLiteral(" s"));
+    delaiBlocage->setValue(s.stallSeconds);
+    delaiBlocage->setToolTip(
+        QStringLiteral("Un envoi est abandonné quand rien ne passe pendant ce temps."));
     navigateur = field(this, "navigateur", s.browser);
     navigateur->setPlaceholderText(QStringLiteral("navigateur du bureau"));
     pageAide = field(this, "pageAide", s.helpPage);
@@ -49,6 +57,7 @@ PublicationSettingsDialog::PublicationSettingsDialog(QWidget* parent) : QDialog(
     form->addRow(QStringLiteral("Mot de passe :"), motDePasse);
     form->addRow(QStringLiteral("Adresse publique :"), adressePublique);
     form->addRow(QString(), tlsObligatoire);
+    form->addRow(QStringLiteral("Abandonner un envoi bloqué après :"), delaiBlocage);
     form->addRow(QStringLiteral("Navigateur :"), navigateur);
     form->addRow(QStringLiteral("Page d'aide :"), pageAide);
     auto* note =
@@ -82,6 +91,7 @@ bool PublicationSettingsDialog::save() {
     s.user = utilisateur->text().trimmed();
     s.publicUrl = url;
     s.requireTls = tlsObligatoire->isChecked();
+    s.stallSeconds = delaiBlocage->value();
     s.browser = navigateur->text().trimmed();
     s.helpPage = pageAide->text().trimmed();
     s.save();

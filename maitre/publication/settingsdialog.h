@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace orvane {
 
@@ -21,6 +22,7 @@ public:
     QLineEdit* motDePasse = nullptr;
     QLineEdit* adressePublique = nullptr;
     QCheckBox* tlsObligatoire = nullptr;
+    QSpinBox* delaiBlocage = nullptr; // seconds without a byte moving
     QLineEdit* navigateur = nullptr;
     QLineEdit* pageAide = nullptr;
 

@@ -45,6 +45,24 @@ QStringList pupilFolderNames(const QString& pupilsFolder) {
         .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
 }
 
+namespace {
+const char* const kPupilTemplates[] = {"style.css", "entete.html", "FinFichier.html"};
+}
+
+QString unfinishedRegistrationMarker(const QString& pupilsFolder, const QString& identity) {
+    return pupilsFolder + identity + QStringLiteral(".inscription_en_cours");
+}
+
+bool registrationUnfinished(const QString& pupilsFolder, const QString& identity) {
+    if (QFileInfo::exists(unfinishedRegistrationMarker(pupilsFolder, identity)))
+        return true;
+    const QString folder = pupilFolder(pupilsFolder, identity);
+    for (const char* name : kPupilTemplates)
+        if (!QFileInfo::exists(folder + QLatin1String(name)))
+            return true;
+    return false;
+}
+
 } // namespace orvane
 
 namespace {
@@ -539,27 +557,45 @@ void TForm2::registration() {
         throw orvane::FileError(
             QStringLiteral("Impossible de créer le dossier « %1 ».").arg(pupilFolder));
 
+    // A registration stopped half-way (the class page not online, the
+    // templates not copied) is finished by the same button, without a
+    // second register line.
     QStringList listed;
+    bool inList = false;
     for (int i = 0; i < NbrLigne; ++i) {
-        listed << ListView1->item(i)->text();
-        if (listed.last() == EleveAct) {
-            Dialogs::information(this, QStringLiteral("Cet élève est déjà enregistré"));
-            Label1->setText(pupilFolder);
-            enregistre = false;
-        }
+        const QString item = ListView1->item(i)->text();
+        if (item == EleveAct)
+            inList = true;
+        else
+            listed << item;
+    }
+    const QString unfinished = orvane::unfinishedRegistrationMarker(RepertoireW, EleveAct);
+    const bool resumed = orvane::registrationUnfinished(RepertoireW, EleveAct) &&
+                         (inList || QFileInfo::exists(unfinished));
+    if (inList && !resumed) {
+        Dialogs::information(this, QStringLiteral("Cet élève est déjà enregistré"));
+        Label1->setText(pupilFolder);
+        enregistre = false;
     }
 
     if (enregistre) {
+        orvane::writeLines(unfinished, {EleveAct});
         orvane::appendPupilRegister(RepertoireW, nom, prenom, Edit3->text(), Edit4->text());
-        orvane::indexHtml(this, IdFTP1, orvane::reserveFolder(), RepertoireWW,
-                          {QString(), Edit8->text(), Edit9->text(), Edit3->text(), Edit1->text(),
-                           Edit2->text(), Edit4->text(), listed});
+        const bool online =
+            orvane::indexHtml(this, IdFTP1, orvane::reserveFolder(), RepertoireWW,
+                              {QString(), Edit8->text(), Edit9->text(), Edit3->text(),
+                               Edit1->text(), Edit2->text(), Edit4->text(), listed});
         QDir().mkpath(pupilFolder);
         Label1->setText(pupilFolder);
-        for (const char* name : {"style.css", "entete.html", "FinFichier.html"})
-            orvane::copyTemplateText(RepertoireR + QLatin1String(name),
-                                     pupilFolder + QLatin1String(name));
-        addPupilItem(EleveAct);
+        // A resumed registration keeps the pupil's own style sheet.
+        for (const char* name : orvane::kPupilTemplates)
+            if (!resumed || !QFileInfo::exists(pupilFolder + QLatin1String(name)))
+                orvane::copyTemplateText(RepertoireR + QLatin1String(name),
+                                         pupilFolder + QLatin1String(name));
+        if (!inList)
+            addPupilItem(EleveAct);
+        if (online) // finished, as silently as a registration in one go
+            QFile::remove(unfinished);
     }
     orvane::copyTemplateBytes(orvane::reserveFolder() + QStringLiteral("fond.jpg"),
                               pupilFolder + QStringLiteral("fond.jpg"));

@@ -99,4 +99,11 @@ struct IdentityParts {
 IdentityParts splitIdentity(const QString& identity);
 // Sub-folders of a folder ("." and ".." excluded), in file-system order.
 QStringList pupilFolderNames(const QString& pupilsFolder);
+// Written in the pupils folder before a registration's register line and
+// removed once the class page is online: while it is there, pressing
+// "Enregistrer cet élève" again finishes the registration.
+QString unfinishedRegistrationMarker(const QString& pupilsFolder, const QString& identity);
+// The marker, or a listed pupil whose folder lacks its templates (a
+// registration that stopped before copying them).
+bool registrationUnfinished(const QString& pupilsFolder, const QString& identity);
 } // namespace orvane

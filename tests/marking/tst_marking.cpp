@@ -1,6 +1,8 @@
 #include "marking.h"
 #include "replace_reference.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace orvane;
@@ -31,6 +33,155 @@ const QStringList kHead{u"<html>"_qs, u"<body>"_qs, u"<!--DEBUT-->"_qs,
                         uR"(<img src="chat.jpg"  width="70" height= "70">)"_qs};
 const QStringList kTail{u"<!--FIN-->"_qs, u"</body>"_qs, u"</html>"_qs};
 
+// Two fables of La Fontaine: guillemets, "?", "!", ";", ":", apostrophes,
+// hyphens and dashes as a French text holds them.
+const char16_t kFables[] = uR"(Maître Corbeau, sur un arbre perché,
+Tenait en son bec un fromage.
+Maître Renard, par l'odeur alléché,
+Lui tint à peu près ce langage :
+« Hé ! bonjour, Monsieur du Corbeau.
+Que vous êtes joli ! que vous me semblez beau !
+Sans mentir, si votre ramage
+Se rapporte à votre plumage,
+Vous êtes le Phénix des hôtes de ces bois. »
+À ces mots le Corbeau ne se sent pas de joie ;
+Et pour montrer sa belle voix,
+Il ouvre un large bec, laisse tomber sa proie.
+Le Renard s'en saisit, et dit : « Mon bon Monsieur,
+Apprenez que tout flatteur
+Vit aux dépens de celui qui l'écoute :
+Cette leçon vaut bien un fromage sans doute. »
+Le Corbeau, honteux et confus,
+Jura, mais un peu tard, qu'on ne l'y prendrait plus.
+La raison du plus fort est toujours la meilleure :
+Nous l'allons montrer tout à l'heure.
+« Qui te rend si hardi de troubler mon breuvage ?
+Dit cet animal plein de rage :
+Tu seras châtié de ta témérité.
+— Sire, répond l'Agneau, que Votre Majesté
+Ne se mette pas en colère ;
+Plus de vingt pas au-dessous d'Elle ;
+— Comment l'aurais-je fait si je n'étais pas né ?
+Reprit l'Agneau ; je tète encor ma mère.
+— Je n'en ai point. — C'est donc quelqu'un des tiens :
+On me l'a dit : il faut que je me venge. »
+Là-dessus, au fond des forêts
+Le Loup l'emporte, et puis le mange !?
+Où vas-tu? Oui! Non;non... Ah !...)";
+
+// Spaces made comparable: runs as one, none at the ends or next to a tag.
+QString espacesNormalises(QString s) {
+    static const QRegularExpression runs(u" +"_qs);
+    static const QRegularExpression nearTag(u" ?(<[^>]*>?) ?"_qs);
+    s.replace(runs, u" "_qs);
+    s.replace(nearTag, u"\\1"_qs);
+    return s.trimmed();
+}
+
+// A marked line with what the marking adds taken out: the FONT tags of the
+// colours, the dashes of the other two.
+QString sansMarquage(QString marked, MarquageMots kind) {
+    static const QRegularExpression font(uR"(</?FONT[^>]*>)"_qs);
+    if (kind == MarquageMots::SyllabesCouleurs)
+        marked.remove(font);
+    else
+        marked.remove(QLatin1Char('-'));
+    return espacesNormalises(marked);
+}
+
+// The body line as the marking must give it back: a "+" is a syllable cut,
+// and silent letters drop the space before "," "." ":" and "-".
+QString attendu(QString line, MarquageMots kind) {
+    static const QRegularExpression spaceBeforeMark(u" +(?=[,.:-])"_qs);
+    line = trimAnsi(line);
+    if (kind == MarquageMots::LettresMuettes)
+        line.replace(spaceBeforeMark, QString());
+    else
+        line.remove(QLatin1Char('+'));
+    if (kind != MarquageMots::SyllabesCouleurs)
+        line.remove(QLatin1Char('-'));
+    return espacesNormalises(line);
+}
+
+// The dash marking is the colour marking with every switch a dash.
+QString couleursEnTirets(QString s) {
+    for (const QString& sw : kCouleurs)
+        s.replace(sw, u"-"_qs);
+    return s.remove(R).remove(F);
+}
+
+// Page lines from a fixed seed: French words, every punctuation mark the
+// scanner knows, guillemets, tags, glued or spaced at random.
+QStringList lignesAuHasard(quint32 seed, int count, const QStringList& extra) {
+    QRandomGenerator rng(seed);
+    QStringList pieces{u"chat"_qs,
+                       u"Où"_qs,
+                       u"vas-tu"_qs,
+                       u"l'arc-en-ciel"_qs,
+                       u"aujourd'hui"_qs,
+                       u"enfants"_qs,
+                       u"extraordinaire"_qs,
+                       u"petit"_qs,
+                       u"grand-mère"_qs,
+                       u"dehors"_qs,
+                       u"prix"_qs,
+                       u"pa+ta"_qs,
+                       u"Été"_qs,
+                       u"x"_qs,
+                       u"s"_qs,
+                       u","_qs,
+                       u"."_qs,
+                       u":"_qs,
+                       u"!"_qs,
+                       u"?"_qs,
+                       u";"_qs,
+                       u"..."_qs,
+                       u"-"_qs,
+                       u"«"_qs,
+                       u"»"_qs,
+                       u"—"_qs,
+                       u"("_qs,
+                       u")"_qs,
+                       u"\""_qs,
+                       u"<br>"_qs,
+                       u"<b>"_qs,
+                       u"</b>"_qs,
+                       u"…"_qs};
+    pieces += extra;
+    const QStringList glue{QString(), u" "_qs, u" "_qs, u"   "_qs};
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        QString line;
+        const int n = 1 + rng.bounded(14);
+        for (int k = 0; k < n; ++k)
+            line += glue[rng.bounded(glue.size())] + pieces[rng.bounded(pieces.size())];
+        if (rng.bounded(4) != 0)
+            line += u"<br>"_qs;
+        lines << line;
+    }
+    return lines;
+}
+
+// Every line of the page, marked three ways, gives its text back.
+void verifierInvariant(const QStringList& body) {
+    for (MarquageMots kind : {MarquageMots::SyllabesCouleurs, MarquageMots::SyllabesTirets,
+                              MarquageMots::LettresMuettes}) {
+        for (const QString& line : body) {
+            const std::optional<QString> marked = MiseCouleur(line, kind);
+            if (!marked) {
+                QVERIFY2(trimAnsi(line).isEmpty(), qPrintable(line));
+                continue;
+            }
+            const QByteArray where = (QString::number(int(kind)) + u": "_qs + line).toUtf8();
+            QVERIFY2(sansMarquage(*marked, kind) == attendu(line, kind),
+                     (where + "\n  gives " + marked->toUtf8()).constData());
+            if (kind == MarquageMots::SyllabesTirets)
+                QCOMPARE(*marked,
+                         couleursEnTirets(*MiseCouleur(line, MarquageMots::SyllabesCouleurs)));
+        }
+    }
+}
+
 } // namespace
 
 class TestMarking : public QObject {
@@ -53,6 +204,7 @@ private slots:
 
     void scanner_data();
     void scanner();
+    void textGivenBack();
 
     void wordPage();
     void refusedPage_data();
@@ -103,37 +255,33 @@ void TestMarking::replaceStrPaire() {
              u"abc"_qs);
 }
 
-// The scanner puts its placeholders in and out in one pass; that must be
-// what the four replacements in turn give.
-QString sequential(QString s, const QStringList& pairs) {
-    for (qsizetype i = 0; i < pairs.size(); i += 2)
-        s = restartLoop(s, pairs[i], pairs[i + 1]);
-    return s;
-}
-
 void TestMarking::placeholders_data() {
     QTest::addColumn<QString>("s");
-    QTest::newRow("marks") << u"a-b,c.d:e--,,..::"_qs;
-    QTest::newRow("codes") << u"#4#1#2#3 #4 #1 #2 #3##44  #4# #5#"_qs;
-    QTest::newRow("mixed") << u" #-# ,#:4 1"_qs;
-    QTest::newRow("none") << u"abc"_qs;
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("inMuet");
+    const QString P(kMarque);
+
+    QTest::newRow("marks") << u"a-b,c.d:e"_qs
+                           << u"a"_qs + P + u"4b"_qs + P + u"1c"_qs + P + u"2d"_qs + P + u"3e"_qs
+                           << u"a "_qs + P + u"4b "_qs + P + u"1c "_qs + P + u"2d "_qs + P +
+                                  u"3e"_qs;
+    // Codes and references typed in the text are text.
+    QTest::newRow("text codes") << u"#4#1 &#322; #2"_qs << u"#4#1 &#322; #2"_qs
+                                << u"#4#1 &#322; #2"_qs;
+    QTest::newRow("placeholder character in the text")
+        << P + u"1"_qs + P << P + u"01"_qs + P + u"0"_qs << P + u"01"_qs + P + u"0"_qs;
+    QTest::newRow("none") << u"abc"_qs << u"abc"_qs << u"abc"_qs;
+    QTest::newRow("empty") << QString() << QString() << QString();
 }
 
 void TestMarking::placeholders() {
     QFETCH(QString, s);
-    const QStringList in{u"-"_qs, u"#4"_qs, u","_qs, u"#1"_qs,
-                         u"."_qs, u"#2"_qs, u":"_qs, u"#3"_qs};
-    const QStringList inMuet{u"-"_qs, u" #4"_qs, u","_qs, u" #1"_qs,
-                             u"."_qs, u" #2"_qs, u":"_qs, u" #3"_qs};
-    const QStringList out{u"#4"_qs, u"-"_qs, u"#1"_qs, u","_qs,
-                          u"#2"_qs, u"."_qs, u"#3"_qs, u":"_qs};
-    const QStringList outMuet{u" #4"_qs, u"-"_qs, u" #1"_qs, u","_qs,
-                              u" #2"_qs, u"."_qs, u" #3"_qs, u":"_qs};
-    QCOMPARE(detail::placeholdersIn(s, false), sequential(s, in));
-    QCOMPARE(detail::placeholdersIn(s, true), sequential(s, inMuet));
-    QCOMPARE(detail::placeholdersOut(s, false), sequential(s, out));
-    QCOMPARE(detail::placeholdersOut(s, true), sequential(s, outMuet));
+    QFETCH(QString, in);
+    QFETCH(QString, inMuet);
+    QCOMPARE(detail::placeholdersIn(s, false), in);
+    QCOMPARE(detail::placeholdersIn(s, true), inMuet);
+    QCOMPARE(detail::placeholdersOut(in, false), s);
+    QCOMPARE(detail::placeholdersOut(inMuet, true), s);
 }
 
 void TestMarking::colourCycle() {
@@ -248,32 +396,64 @@ void TestMarking::scanner_data() {
         << uR"( <FONT color="red">Le</FONT> <FONT color="red">pe</FONT><FONT color="green">tit</FONT> <FONT color="red">chat</FONT> <FONT color="red">dor</FONT><FONT color="green">t.</FONT><br>)"_qs;
     QTest::newRow("colour: arc-en-ciel")
         << C << u"C'est l'arc-en-ciel !<br>"_qs
-        << uR"( <FONT color="red">C'est</FONT> <FONT color="red">l'ar</FONT><FONT color="green">c-en-ciel</FONT><br>)"_qs;
+        << uR"( <FONT color="red">C'est</FONT> <FONT color="red">l'ar</FONT><FONT color="green">c-en-ciel</FONT> !<br>)"_qs;
     QTest::newRow("dashes: Le petit chat dort.")
         << T << u"Le petit chat dort.<br>"_qs << u" Le pe-tit chat dor-t.<br>"_qs;
     QTest::newRow("dashes: arc-en-ciel")
-        << T << u"C'est l'arc-en-ciel !<br>"_qs << u" C'est l'ar-c-en-ciel<br>"_qs;
+        << T << u"C'est l'arc-en-ciel !<br>"_qs << u" C'est l'ar-c-en-ciel !<br>"_qs;
     QTest::newRow("silent: dehors")
         << M << u"Le petit chat dort dehors.<br>"_qs << u" Le peti--t cha--t dort dehor--s.<br>"_qs;
     QTest::newRow("silent: prix fixe") << M << u"Un prix fixe, un nez, un sac.<br>"_qs
                                        << u" Un pri--x fixe, un ne-z, un sa-c.<br>"_qs;
     QTest::newRow("silent: vas-y") << M << u"Les enfants, mes amis : vas-y !<br>"_qs
-                                   << u" Le-s enfant-s, me-s ami-s: va-s-y<br>"_qs;
+                                   << u" Le-s enfant-s, me-s ami-s: va-s-y !<br>"_qs;
 
     QTest::newRow("runs of spaces") << T << u"  un    deux <br>"_qs << u" un deux<br>"_qs;
     QTest::newRow("tab glued to a word is trimmed") << T << u"un\t<br>"_qs << u" un<br>"_qs;
     QTest::newRow("tab alone is an empty word") << T << u"un \t<br>"_qs << u" un <br>"_qs;
-    QTest::newRow("mark glued: before the word") << T << u"Oui!<br>"_qs << u"!Oui<br>"_qs;
-    QTest::newRow("mark after space: dropped") << T << u"Oui !<br>"_qs << u" Oui<br>"_qs;
-    QTest::newRow("semicolon and question mark") << T << u"a;b?c"_qs << u";a?b c"_qs;
+    // "!", ";" and "?" stay after the word before them, glued or spaced as
+    // they stood; a word glued after one stays glued.
+    QTest::newRow("mark glued") << T << u"Oui!<br>"_qs << u" Oui!<br>"_qs;
+    QTest::newRow("mark after space") << T << u"Oui !<br>"_qs << u" Oui !<br>"_qs;
+    QTest::newRow("mark after spaces") << T << u"Oui   !<br>"_qs << u" Oui !<br>"_qs;
+    QTest::newRow("question") << T << u"Où vas-tu ?<br>"_qs << u" Où vas-tu ?<br>"_qs;
+    QTest::newRow("words glued to marks") << T << u"a;b?c"_qs << u" a;b?c"_qs;
+    QTest::newRow("mark after mark") << T << u"Quoi ?! Non ? !"_qs << u" Quoi ?! Non ? !"_qs;
+    QTest::newRow("mark at line start") << T << u"? ami"_qs << u"? a-mi"_qs;
+    QTest::newRow("mark after tag") << T << u"<b>!</b> <i> ?"_qs << u"<b>!</b><i> ?"_qs;
+    QTest::newRow("mark after word and tag") << T << u"Oui<br>!"_qs << u" Oui<br>!"_qs;
+    QTest::newRow("placeholders after a mark")
+        << T << u"Ah !... Oui!, non"_qs << u" Ah !... Oui!, non"_qs;
+    QTest::newRow("silent: placeholders after a mark")
+        << M << u"Ça !... amis!, non"_qs << u" Ça !... ami-s!, non"_qs;
+    QTest::newRow("colour: mark glued")
+        << C << u"Oui!"_qs << uR"( <FONT color="red">Oui</FONT>!)"_qs;
     QTest::newRow("tag only") << T << u"<br>"_qs << u"<br>"_qs;
     QTest::newRow("tags kept, word before tag") << T << u"<b>ami</b>"_qs << u"<b> a-mi</b>"_qs;
     QTest::newRow("separators inside a tag")
         << T << uR"(<a href="x.y, z">)"_qs << uR"(<a href="x.y, z">)"_qs;
     QTest::newRow("unclosed tag") << T << u"ami <br"_qs << u" a-mi<br"_qs;
     QTest::newRow("no tag at end") << T << u"ami ami"_qs << u" a-mi a-mi"_qs;
-    QTest::newRow("marks only: empty line") << T << u"!?;"_qs << QString();
-    QTest::newRow("silent: hyphen after a mark") << M << u"a!-b"_qs << u"!a--b"_qs;
+    QTest::newRow("marks only") << T << u"!?;"_qs << u"!?;"_qs;
+
+    // Character references are copied as they stand and keep their spacing;
+    // a "#" and a digit of the text come out as typed.
+    QTest::newRow("references spaced") << T << u"x &lt; y &amp; z"_qs << u" x &lt; y &amp; z"_qs;
+    QTest::newRow("references glued") << T << u"x&lt;y&gt;"_qs << u" x&lt;y&gt;"_qs;
+    QTest::newRow("colour: reference inside a word")
+        << C << u"&#321;ód&#378; !"_qs << uR"(&#321;<FONT color="red">ód</FONT>&#378; !)"_qs;
+    QTest::newRow("colour: named reference not cut")
+        << C << u"&eacute;t&eacute;"_qs << uR"(&eacute;<FONT color="red">t</FONT>&eacute;)"_qs;
+    QTest::newRow("silent: reference ends the word") << M << u"amis&lt;"_qs << u" ami-s&lt;"_qs;
+    QTest::newRow("silent: reference gets no dash") << M << u"a &#x142;"_qs << u" a &#x142;"_qs;
+    QTest::newRow("not a reference") << T << u"a & b &lt c&;"_qs << u" a & b &lt c&;"_qs;
+    QTest::newRow("dashes: codes typed")
+        << T << u"Chapitre #2, (#1, #3)."_qs << u" Cha-pi-tre #2, (#1, #3)."_qs;
+    QTest::newRow("silent: codes typed")
+        << M << u"Chapitre #2, (#1, #3) : #4."_qs << u" Chapitre #2, (#1, #3): #4."_qs;
+    QTest::newRow("colour: code typed in a word")
+        << C << u"n#3"_qs << uR"( <FONT color="red">n#3</FONT>)"_qs;
+    QTest::newRow("silent: hyphen after a mark") << M << u"a!-b"_qs << u" a!--b"_qs;
 }
 
 void TestMarking::scanner() {
@@ -283,6 +463,24 @@ void TestMarking::scanner() {
     const std::optional<QString> marked = MiseCouleur(line, MarquageMots(kind));
     QVERIFY(marked.has_value());
     QCOMPARE(*marked, expected);
+}
+
+void TestMarking::textGivenBack() {
+    // A real French text, through the page as the editor marks it.
+    QStringList fables = QString::fromUtf16(kFables).split(QLatin1Char('\n'));
+    for (QString& line : fables)
+        line += u"<br>"_qs;
+    verifierInvariant(fables);
+    const QStringList marked = construirePage(Marquage::SyllabesTirets, page(fables));
+    QCOMPARE(marked.size(), kHead.size() + fables.size() + kTail.size());
+    QCOMPARE(marked[kHead.size() + 4], u" « Hé ! bon-jour, Mon-sieur du Cor-be-au.<br>"_qs);
+
+    verifierInvariant(lignesAuHasard(20261215, 400, {}));
+    // References as a page holds them, and codes typed in the text.
+    verifierInvariant(lignesAuHasard(1789, 400,
+                                     {u"&lt;"_qs, u"&gt;"_qs, u"&amp;"_qs, u"&#322;"_qs,
+                                      u"&eacute;"_qs, u"&#x142;"_qs, u"#1"_qs, u"#2"_qs, u"(#3,"_qs,
+                                      u"&"_qs, u"#"_qs, u"&lt"_qs, QString(kMarque)}));
 }
 
 void TestMarking::wordPage() {
@@ -350,8 +548,14 @@ void TestMarking::sentences_data() {
     QTest::newRow("marks inside tags") << uR"(Oui.<a href="p.html#4-b?c">Non!</a> Si: <i)"_qs
                                        << R + u"Oui"_qs + G + uR"(.<a href="p.html#4-b?c">Non)"_qs +
                                               B + u"!</a> Si"_qs + K + u": <i"_qs + F;
-    QTest::newRow("codes outside tags are the text's")
-        << u"#4#7<b>#4</b>"_qs << R + u"!-<b>!</b>"_qs + F;
+    // Codes typed in the text and character references are left as they are.
+    QTest::newRow("codes typed") << u"#4#7<b>#4</b> #1 ?"_qs
+                                 << R + u"#4#7<b>#4</b> #1 "_qs + G + u"?"_qs + F;
+    QTest::newRow("references") << u"Il a &#322;u. &lt;Oui&gt; ? &#x2026;"_qs
+                                << R + u"Il a &#322;u"_qs + G + u". &lt;Oui&gt; "_qs + B +
+                                       u"? &#x2026;"_qs + F;
+    QTest::newRow("placeholder character")
+        << QString(kMarque) + u"7-"_qs << R + QString(kMarque) + u"7-"_qs + F;
 }
 
 void TestMarking::sentences() {
@@ -396,6 +600,11 @@ void TestMarking::sound_data() {
     QTest::newRow("unclosed tag") << u"ou <a ou"_qs << u"ou"_qs << A + u"ou"_qs + Z + u" <a ou"_qs;
     QTest::newRow("sound with <") << u"a<b>"_qs << u"a<b"_qs << u"a<b>"_qs;
     QTest::newRow("stray > is text") << u"a>b"_qs << u">"_qs << u"a"_qs + A + u">"_qs + Z + u"b"_qs;
+    QTest::newRow("references left whole")
+        << u"l&amp;a &#322;"_qs << u"a"_qs << u"l&amp;"_qs + A + u"a"_qs + Z + u" &#322;"_qs;
+    QTest::newRow("no match inside a reference") << u"&lt;&#32;"_qs << u"lt"_qs << u"&lt;&#32;"_qs;
+    QTest::newRow("no match across a reference") << u"o&lt;u"_qs << u"ou"_qs << u"o&lt;u"_qs;
+    QTest::newRow("bare &") << u"a & b"_qs << u"&"_qs << u"a "_qs + A + u"&"_qs + Z + u" b"_qs;
     QTest::newRow("empty sound") << u"Le loup<br>"_qs << QString() << u"Le loup<br>"_qs;
 }
 

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -386,6 +389,143 @@ private slots:
         QCOMPARE(readFile(pupil.path() + "/gros.jpg"), before); // nothing local is lost
     }
 
+    // The online file is the old one or the new one, never a cut one, and
+    // no temporary file stays behind.
+    void onlineFileStaysWhole_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << "ok"
+                                  << "";
+        QTest::newRow("server full") << "full"
+                                     << "L'espace web est plein : « gros.jpg » n'a pas pu être "
+                                        "envoyé ; la version déjà en ligne reste en place.";
+        QTest::newRow("connection dropped") << "cut"
+                                            << "Échec de l'envoi de « gros.jpg » vers "
+                                               "« ../Quenela_A_B_C/D/gros.jpg » : la connexion "
+                                               "a été coupée";
+        QTest::newRow("read-only space") << "readonly"
+                                         << "Échec de l'envoi de « gros.jpg » vers "
+                                            "« ../Quenela_A_B_C/D/gros.jpg » : le serveur a "
+                                            "refusé le fichier (550";
+    }
+    void onlineFileStaysWhole() {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        LocalWebSpace::Options o;
+        o.fullAfterBytes = how == "full" ? 24 * 1024 : 0;
+        o.cutUploadAfterBytes = how == "cut" ? 24 * 1024 : 0;
+        o.readOnly = how == "readonly";
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        const QString remoteFolder = space.root() + "/Quenela_A_B_C/D/";
+        const QByteArray online(51 * 1024, 'o');
+        writeFile(remoteFolder + "gros.jpg", online);
+        QTemporaryDir pupil;
+        const QByteArray next(1024 * 1024, 'n');
+        writeFile(pupil.path() + "/gros.jpg", next);
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
+        QCOMPARE(readFile(remoteFolder + "gros.jpg"), how == "ok" ? next : online);
+        QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"gros.jpg"});
+        QCOMPARE(readFile(pupil.path() + "/gros.jpg"), next);
+        if (how == "ok") {
+            QCOMPARE(out.status, UploadOutcome::Done);
+            QVERIFY(Dialogs::shownMessages().isEmpty());
+        } else {
+            QCOMPARE(out.status, UploadOutcome::TransferFailed);
+            QCOMPARE(Dialogs::shownMessages().size(), 1);
+            QVERIFY2(Dialogs::lastMessage().startsWith(message),
+                     qPrintable(Dialogs::lastMessage()));
+            QVERIFY(!client.connected());
+        }
+    }
+
+    // A server that takes the data connection and then goes silent: the
+    // window keeps serving its events and the upload gives up once nothing
+    // has moved for the set time.
+    void stalledServerIsGivenUp_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("small file, the reply never comes") << 2000;
+        QTest::newRow("large file, the data stops") << 24 * 1024 * 1024;
+    }
+    void stalledServerIsGivenUp() {
+        QFETCH(int, size);
+        LocalWebSpace::Options o;
+        o.stallUploads = true;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        PublicationSettings s = PublicationSettings::load();
+        s.stallSeconds = 2;
+        s.save();
+        const QString remoteFolder = space.root() + "/Quenela_A_B_C/D/";
+        writeFile(remoteFolder + "page.html", "ancienne\r\n");
+        QTemporaryDir pupil;
+        writeFile(pupil.path() + "/page.html", QByteArray(size, 'p'));
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(50);
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::TransferFailed);
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().endsWith(
+                     "le serveur ne répond plus, aucun octet n'a circulé pendant 2 secondes."),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // events served meanwhile
+        QCOMPARE(readFile(remoteFolder + "page.html"), QByteArray("ancienne\r\n"));
+        QVERIFY(fixture::browserCalls().isEmpty());
+    }
+
+    // « Annuler » in the progress window stops a transfer that would
+    // otherwise wait for the stall limit (30 s by default).
+    void cancelStopsTheTransfer() {
+        LocalWebSpace::Options o;
+        o.stallUploads = true;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QCOMPARE(PublicationSettings::load().stallSeconds, 30);
+        const QString remoteFolder = space.root() + "/Quenela_A_B_C/D/";
+        writeFile(remoteFolder + "b.txt", "ancien\r\n");
+        QTemporaryDir pupil;
+        writeFile(pupil.path() + "/a.txt", "a\r\n");
+        writeFile(pupil.path() + "/b.txt", "b\r\n");
+        QString shownText, buttonText;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "ProgressionEnvoi" || !w->isVisible())
+                    continue;
+                auto* button = w->findChild<QPushButton*>("Annuler");
+                if (!button || !button->isEnabled())
+                    continue;
+                shownText = w->findChild<QLabel*>("texteEnvoi")->text();
+                buttonText = button->text();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        watch.start(100);
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::TransferFailed);
+        QCOMPARE(buttonText, QString("Annuler"));
+        QVERIFY2(shownText.startsWith("Envoi de « ") && shownText.contains(" sur 2"),
+                 qPrintable(shownText));
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().endsWith(
+                     " annulé à votre demande ; la version déjà en ligne reste en place."),
+                 qPrintable(Dialogs::lastMessage()));
+        QCOMPARE(out.filesSent.size(), 1); // stopped at the first file
+        QCOMPARE(readFile(remoteFolder + "b.txt"), QByteArray("ancien\r\n"));
+        QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"b.txt"});
+    }
+
     void settingsFileAsDeployed() {
         {
             QSettings q(fixture::configHome().path() + "/Orvane/Orvane_Maitre.conf",
@@ -395,6 +535,7 @@ private slots:
             q.setValue("publication/utilisateur", "classe");
             q.setValue("publication/adresse_publique", "http://www.ecole.fr/");
             q.setValue("publication/tls_obligatoire", true);
+            q.setValue("publication/delai_blocage", 0); // never: that would freeze again
             q.setValue("programmes/navigateur", "/usr/bin/firefox");
             q.setValue("programmes/page_aide", "/srv/aide.htm");
         }
@@ -405,6 +546,7 @@ private slots:
         QCOMPARE(s.user, QString("classe"));
         QCOMPARE(s.publicUrl, QString("http://www.ecole.fr"));
         QVERIFY(s.requireTls);
+        QCOMPARE(s.stallSeconds, 1);
         QCOMPARE(s.browser, QString("/usr/bin/firefox"));
         QCOMPARE(helpPageAddress(), QString("file:///srv/aide.htm"));
     }
@@ -436,11 +578,14 @@ private slots:
         d.findChild<QLineEdit*>("utilisateur")->setText("classe");
         d.findChild<QLineEdit*>("motDePasse")->setText("secret");
         d.findChild<QLineEdit*>("adressePublique")->setText(url);
+        QCOMPARE(d.findChild<QSpinBox*>("delaiBlocage")->value(), 30);
+        d.findChild<QSpinBox*>("delaiBlocage")->setValue(45);
         QCOMPARE(d.save(), message.isEmpty());
         const QString conf = QString::fromUtf8(readFile(settingsFilePath()));
         QVERIFY(!conf.contains("secret"));
         if (message.isEmpty()) {
             QCOMPARE(PublicationSettings::load().publicUrl, QString("http://www.ecole.fr"));
+            QCOMPARE(PublicationSettings::load().stallSeconds, 45);
             bool ok = false;
             QCOMPARE(ftppassword::obtain(nullptr, "classe", "ftp.ecole.fr", &ok),
                      QString("secret"));

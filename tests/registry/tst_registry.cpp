@@ -460,6 +460,71 @@ private slots:
         QCOMPARE(again.items().size(), 2);
     }
 
+    // The class page could not go online: pressing the button again, in
+    // the same run or after a restart, finishes the registration.
+    void unfinishedRegistrationIsFinished_data() {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("same run") << false;
+        QTest::newRow("after a restart") << true;
+    }
+    void unfinishedRegistrationIsFinished() {
+        QFETCH(bool, restart);
+        LocalWebSpace::Options full;
+        full.fullAfterBytes = 10;
+        LocalWebSpace space(full);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        Workspace ws;
+        const QString cls = ws.root + "/LYON_X_CM1/";
+        const QString pupil = cls + "lecteurs/Martin_Lea_MAIL/";
+        const QString remoteIndex = space.root() + "/Quenela_LYON_X_CM1/index.html";
+        auto first = std::make_unique<Form>();
+        first->fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        first->click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().contains("« index.html »"),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(QFileInfo::exists(space.root() + "/Quenela_LYON_X_CM1/Martin_Lea_MAIL"));
+
+        space.stop(); // room is made on the web space
+        space.options().fullAfterBytes = 0;
+        QVERIFY(space.start());
+        Dialogs::clearShownMessages();
+        std::unique_ptr<Form> second;
+        Form* f = first.get();
+        if (restart) {
+            first.reset();
+            second = std::make_unique<Form>();
+            f = second.get();
+            QCOMPARE(f->items(), QStringList{"Martin_Lea_MAIL"});
+            f->type("Edit1", "Martin");
+            f->type("Edit2", "Léa");
+            f->type("Edit4", "MAIL");
+        }
+        f->click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(readLines(remoteIndex).filter("Martin_Lea_MAIL/_Tablematieres.html").size(), 1);
+        QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt"),
+                 QByteArray("Martin;Lea;CM1;MAIL\r\n"));
+        QCOMPARE(readFile(pupil + "style.css"), QByteArray("body { }\r\n"));
+        QVERIFY(QFileInfo::exists(pupil + "FinFichier.html"));
+        QCOMPARE(f->items(), QStringList{"Martin_Lea_MAIL"});
+        QCOMPARE(f->text("Label1"), pupil);
+        QCOMPARE(pupilFolderNames(cls + "lecteurs/"), QStringList{"Martin_Lea_MAIL"});
+        QVERIFY(QDir(cls + "lecteurs/").entryList({"*.inscription_en_cours"}).isEmpty());
+
+        // Finished: the next press is the usual "already registered".
+        Dialogs::clearShownMessages();
+        space.clearJournal();
+        writeFile(pupil + "style.css", "body { color: red }\r\n"); // the pupil's own layout
+        f->get("Button2")->hide();
+        f->get("Button1")->show();
+        f->click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{"Cet élève est déjà enregistré"});
+        QVERIFY(space.journal().filter("STOR").isEmpty());
+        QCOMPARE(readFile(pupil + "style.css"), QByteArray("body { color: red }\r\n"));
+    }
+
     void emailMissingAtRegistration() {
         Scene scene;
         QVERIFY(scene.started);
@@ -490,6 +555,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ListeLecteurs.txt"));
         QVERIFY(f.items().isEmpty());
         QVERIFY(!f.get("Button2")->isVisible());
+    }
+
+    void readOnlyWebSpace() {
+        LocalWebSpace::Options o;
+        o.readOnly = true;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        Workspace ws;
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().startsWith(
+                     "Impossible de créer le dossier distant « ../Quenela_LYON_X_CM1/ » : 550"),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(pupilFolderNames(ws.root + "/LYON_X_CM1/lecteurs/").isEmpty());
+        QVERIFY(!QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ListeLecteurs.txt"));
+        QVERIFY(f.items().isEmpty());
     }
 
     void missingTemplateEndsTheHandler() {

@@ -52,6 +52,12 @@ bool LocalWebSpace::start() {
              << QStringLiteral("--http-port") << QString::number(m_httpPort);
     if (m_options.cutUploadAfterBytes > 0)
         args << QStringLiteral("--couper-apres") << QString::number(m_options.cutUploadAfterBytes);
+    if (m_options.fullAfterBytes > 0)
+        args << QStringLiteral("--plein-apres") << QString::number(m_options.fullAfterBytes);
+    if (m_options.stallUploads)
+        args << QStringLiteral("--bloquer-envois");
+    if (m_options.readOnly)
+        args << QStringLiteral("--lecture-seule");
     if (!m_options.tlsCertificate.isEmpty())
         args << QStringLiteral("--tls-cert") << m_options.tlsCertificate;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

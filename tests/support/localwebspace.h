@@ -13,6 +13,9 @@ public:
         QString user = QStringLiteral("orvane");
         QString password = QStringLiteral("orvane");
         int cutUploadAfterBytes = 0; // > 0: drop the connection during uploads
+        int fullAfterBytes = 0;      // > 0: uploads refused with 452 after that many bytes
+        bool stallUploads = false;   // uploads: data connection accepted, then silence
+        bool readOnly = false;       // 550 on MKD and STOR
         QString tlsCertificate;      // PEM file: offer explicit FTPS
     };
 
@@ -33,6 +36,8 @@ public:
     QString ftpHost() const;       // "127.0.0.1:PORT"
     QString publicBaseUrl() const; // "http://127.0.0.1:PORT"
     const Options& options() const { return m_options; }
+    // Changed options take effect at the next start().
+    Options& options() { return m_options; }
 
     // FTP commands received so far, in order ("PASS ****" hides the password).
     QStringList journal() const;
