@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "gui.h"
 #include "lecteur.h"
+#include "navigation/navigation.h"
 #include "records.h"
 #include "textfile.h"
 #include "workspace.h"
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace lecteur {
@@ -103,6 +106,7 @@ void TForm2::createControls() {
     Edit6 = edit(this, "Edit6");
     Button2 = named(new QPushButton(QStringLiteral("Chercher Ecole"), this), "Button2");
     WebBrowser1 = named(new QWebEngineView(this), "WebBrowser1");
+    WebBrowser1->setPage(new ReaderPage(WebBrowser1));
     Edit7 = edit(this, "Edit7");
     Edit7->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     Edit1 = edit(this, "Edit1", QStringLiteral("Nom"));
@@ -142,7 +146,11 @@ void TForm2::createControls() {
     connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &TForm2::WebBrowser1DidFinishLoad);
+    connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
+            &TForm2::WebBrowser1LoadingChanged);
+    connect(
+        static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
+        [this](const QUrl& url) { orvane::Dialogs::information(this, refusedLinkMessage(url)); });
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
@@ -280,6 +288,10 @@ void TForm2::Edit6Change() {
 }
 
 void TForm2::Edit7Change() {
+    // Only a page that loaded is remembered: a failed address would send
+    // every next start to the same failure.
+    if (m_loadedAddress.isEmpty() || Edit7->text() != m_loadedAddress)
+        return;
     const AddressMatch match = classifyAddress(Edit7->text(), prefix());
     if (match.pupilToc) {
         Edit1->setText(match.pupil.nom);
@@ -328,8 +340,52 @@ void TForm2::Button6Click() {
 
 void TForm2::WebBrowser1DidFinishLoad() {
     const QUrl url = WebBrowser1->url();
-    if (!url.isEmpty())
-        Edit7->setText(url.toString());
+    if (url.isEmpty())
+        return;
+    m_loadedAddress = url.toString();
+    if (Edit7->text() == m_loadedAddress)
+        Edit7Change(); // the field already shows it: no change event
+    else
+        Edit7->setText(m_loadedAddress);
+}
+
+void TForm2::WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info) {
+    const LoadOutcome outcome = loadOutcome(info);
+    switch (outcome.kind) {
+    case LoadOutcome::Started:
+        m_loadedAddress.clear();
+        return;
+    case LoadOutcome::Stopped:
+        return;
+    case LoadOutcome::Loaded:
+        WebBrowser1DidFinishLoad();
+        return;
+    case LoadOutcome::HttpError:
+    case LoadOutcome::Unreachable:
+        showLoadFailure(info.url(), outcome);
+        return;
+    }
+}
+
+void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
+    m_loadedAddress.clear();
+    const QString address = url.toString();
+    if (!address.isEmpty() && Edit7->text() != address)
+        Edit7->setText(address); // not remembered: the page did not load
+    const AddressMatch match = classifyAddress(address, prefix());
+    if (!match.pupilToc && !match.classIndex)
+        return; // any other page: the web view shows the failure as it comes
+    FailedRequest request;
+    request.pupilToc = match.pupilToc;
+    request.town = Edit5->text();
+    request.school = Edit6->text();
+    request.classe = Edit3->text();
+    request.nom = match.pupil.nom;
+    request.prenom = match.pupil.prenom;
+    request.mail = match.pupil.mail;
+    request.outcome = outcome;
+    WebBrowser1->page()->runJavaScript(replaceDocumentScript(failurePageHtml(request)),
+                                       QWebEngineScript::ApplicationWorld);
 }
 
 void TForm2::TrackBar1Change() {

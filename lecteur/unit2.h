@@ -11,9 +11,13 @@
 class QLabel;
 class QPushButton;
 class QSlider;
+class QUrl;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace lecteur {
+
+struct LoadOutcome;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -64,6 +68,7 @@ public:
     void Button5Click();
     void Button6Click();
     void WebBrowser1DidFinishLoad();
+    void WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info);
     void TrackBar1Change();
     void TrackBar2Change();
     void Image1Click();
@@ -78,9 +83,11 @@ private:
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);
+    void showLoadFailure(const QUrl& url, const LoadOutcome& outcome);
     void writeRecord(const QString& path, const QString& l1, const QString& l2, const QString& l3);
 
     QString m_baseUrl;
+    QString m_loadedAddress; // the page shown, once it has loaded
 };
 
 } // namespace lecteur
