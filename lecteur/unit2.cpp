@@ -1,5 +1,6 @@
 #include "unit2.h"
 
+#include "comfort/confort.h"
 #include "dialogs.h"
 #include "gui.h"
 #include "lecteur.h"
@@ -130,6 +131,7 @@ void TForm2::createControls() {
     Button4 = named(new QPushButton(QStringLiteral("GO"), this), "Button4");
     Button5 = named(new QPushButton(QStringLiteral("<<"), this), "Button5");
     Button6 = named(new QPushButton(QStringLiteral(">>"), this), "Button6");
+    Confort = new ConfortLecture(WebBrowser1, this);
 
     WebBrowser1->resize(817, 705);
 
@@ -178,6 +180,15 @@ void TForm2::layoutControls() {
     TrackBar1->setGeometry(labelX, 52 + 7 * rowH + 12, editX + editW - labelX, 28);
     Label4->setGeometry(labelX, 52 + 8 * rowH + 10, 460, 120);
     Image1->setGeometry(labelX, 52 + 8 * rowH + 140, 128, 128);
+    layoutComfort();
+}
+
+// Text zoom and reading ruler, in one row under the picture.
+void TForm2::layoutComfort() {
+    const int x = 835, y = 664, w = 120, gap = 10, h = 40;
+    Confort->zoomPlus->setGeometry(x, y, w, h);
+    Confort->zoomMoins->setGeometry(x + w + gap, y, w, h);
+    Confort->regle->setGeometry(x + 2 * (w + gap), y, w, h);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@ class QWebEngineView;
 
 namespace lecteur {
 
+class ConfortLecture;
 struct LoadOutcome;
 
 class TForm2 : public QWidget {
@@ -47,6 +48,7 @@ public:
     QPushButton* Button4 = nullptr;       // "GO"
     QPushButton* Button5 = nullptr;       // "<<"
     QPushButton* Button6 = nullptr;       // ">>"
+    ConfortLecture* Confort = nullptr;    // « A+ », « A− », « Règle »
 
     QString cheminEcole;
     QString cheminLecteur;
@@ -80,6 +82,7 @@ protected:
 private:
     void createControls();
     void layoutControls();
+    void layoutComfort();
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);
