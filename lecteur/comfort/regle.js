@@ -14,6 +14,8 @@
     var parClavier = false; // moved by ↑/↓ since the pointer last moved
     var haut = null, bande = null, bas = null;
     var rafraichissement = false;
+    var hauteurMesuree = 0; // document height when the lines were measured
+    var echelle = window.devicePixelRatio; // follows the reader's zoom
 
     var STYLE =
         '#orvane-regle-haut,#orvane-regle-bande,#orvane-regle-bas{position:fixed;left:0;' +
@@ -92,6 +94,7 @@
             resultat.push({top: b.top, bottom: b.bottom});
         });
         lignes = resultat;
+        hauteurMesuree = document.documentElement.scrollHeight;
     }
 
     function lesLignes() {
@@ -162,13 +165,25 @@
     function rafraichir() {
         rafraichissement = false;
         var ancienne = lignes && choisie >= 0 ? lignes[choisie] : null;
+        var ancienneHauteur = hauteurMesuree;
         lignes = null;
+        // A zoom changes page units: the still pointer is elsewhere in the page.
+        if (window.devicePixelRatio !== echelle) {
+            if (pointeur) {
+                var f = echelle / window.devicePixelRatio;
+                pointeur = {x: pointeur.x * f, y: pointeur.y * f};
+            }
+            echelle = window.devicePixelRatio;
+        }
         if (!actif)
             return;
         if (parClavier && ancienne) {
             var l = lesLignes(), meilleure = -1, ecart = Infinity;
+            // The same place in the text, as the text may wrap differently now.
+            var cible = ancienneHauteur > 0
+                            ? ancienne.top * hauteurMesuree / ancienneHauteur : ancienne.top;
             for (var i = 0; i < l.length; i++) {
-                var e = Math.abs(l[i].top - ancienne.top);
+                var e = Math.abs(l[i].top - cible);
                 if (e < ecart) {
                     ecart = e;
                     meilleure = i;
@@ -201,11 +216,22 @@
     }
 
     document.addEventListener('mousemove', function (e) {
-        // The engine repeats the last position when the page moves under a
-        // still pointer; only a real move takes the band back from the keys.
-        if (pointeur && pointeur.x === e.clientX && pointeur.y === e.clientY)
-            return;
+        // The engine repeats the last position when the page moves or is zoomed
+        // under a still pointer; only a real move takes the band back from the
+        // keys. Screen pixels (page units times the zoom) tell them apart.
+        var z = window.devicePixelRatio;
+        var immobile = pointeur && Math.abs(pointeur.x * echelle - e.clientX * z) < 1.5 &&
+                       Math.abs(pointeur.y * echelle - e.clientY * z) < 1.5;
         pointeur = {x: e.clientX, y: e.clientY};
+        if (z !== echelle) {
+            echelle = z;
+            lignes = null;
+        }
+        if (immobile) {
+            if (actif && !parClavier)
+                suivrePointeur();
+            return;
+        }
         parClavier = false;
         if (actif)
             suivrePointeur();
@@ -262,7 +288,7 @@
             plusTard();
             return;
         }
-    }).observe(document.documentElement, {
+    }).observe(document, {
         childList: true,
         subtree: true,
         characterData: true,

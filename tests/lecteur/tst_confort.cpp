@@ -317,15 +317,17 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("zoom");
         QTest::addColumn<int>("scroll");
-        QTest::newRow("plain page") << "simple.html" << 100 << 0;
-        QTest::newRow("syllables in colour") << "syllabes.html" << 100 << 0;
-        QTest::newRow("syllables in colour, zoomed") << "syllabes.html" << 150 << 0;
-        QTest::newRow("plain page, scrolled") << "simple.html" << 200 << 1;
+        QTest::addColumn<int>("rezoom");
+        QTest::newRow("plain page") << "simple.html" << 100 << 0 << 0;
+        QTest::newRow("syllables in colour") << "syllabes.html" << 100 << 0 << 0;
+        QTest::newRow("syllables in colour, zoomed") << "syllabes.html" << 150 << 0 << 200;
+        QTest::newRow("plain page, scrolled") << "simple.html" << 200 << 1 << 0;
     }
     void rulerFollowsTextLines() {
         QFETCH(QString, page);
         QFETCH(int, zoom);
         QFETCH(int, scroll);
+        QFETCH(int, rezoom);
         TForm2 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -363,6 +365,26 @@ private slots:
                 if (y >= lines[i].top && y <= lines[i].bottom)
                     k = i;
             QVERIFY2(k > 0 && k + 1 < lines.size(), "no line under the pointer after scrolling");
+            CHECKED(compareBand(form, lines[k]));
+        }
+
+        if (rezoom) {
+            // Zoomed under a still pointer: the band goes to the line now under it.
+            const double y =
+                qRound((lines[k].top + lines[k].bottom) / 2 * zoom / 100.0) * 100.0 / rezoom;
+            form.Confort->setZoom(rezoom);
+            QTRY_COMPARE_WITH_TIMEOUT(pageZoom(form), rezoom / 100.0, kLoad);
+            settle();
+            lines = expectedLines(form.WebBrowser1);
+            k = 0;
+            for (int i = 1; i < lines.size(); ++i) {
+                const auto distance = [&](const Line& l) {
+                    return y < l.top ? l.top - y : y > l.bottom ? y - l.bottom : 0.0;
+                };
+                if (distance(lines[i]) < distance(lines[k]))
+                    k = i;
+            }
+            QVERIFY(k > 0 && k + 1 < lines.size());
             CHECKED(compareBand(form, lines[k]));
         }
 

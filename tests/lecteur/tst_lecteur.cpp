@@ -33,8 +33,9 @@ void writeFile(const QString& path, const QString& text) {
     orvane::writeLines(path, orvane::splitLines(text));
 }
 
+// Empty when the file is not there (yet).
 QStringList record(const QString& path) {
-    return orvane::readLines(path);
+    return QFileInfo::exists(path) ? orvane::readLines(path) : QStringList();
 }
 
 // Types like a keyboard, accented letters included, then confirms.
