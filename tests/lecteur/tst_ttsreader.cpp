@@ -133,6 +133,65 @@ private slots:
         QVERIFY(!run(view, "document.getElementById('lire').disabled").toBool());
     }
 
+    // Every button shows a drawn icon (no font has the media symbols) and a
+    // disabled button looks disabled.
+    void buttonsDrawTheirIconsAndLookDisabledWhenOff() {
+        RequestLog log;
+        QWebEngineView view;
+        open(view, log, true);
+        for (const char* id : {"lire", "pause", "reprendre", "arreter"}) {
+            const QString b =
+                QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id));
+            QCOMPARE(run(view, b + ".querySelectorAll('svg path').length").toInt(), 1);
+            const QString text = run(view, b + ".textContent").toString();
+            for (QChar c : text)
+                QVERIFY2(c.unicode() < 0x2000, qPrintable(text));
+        }
+        const QString style = "var s = getComputedStyle(document.getElementById('arreter'));"
+                              "s.backgroundColor + ' ' + s.cursor";
+        QCOMPARE(run(view, style).toString(), QStringLiteral("rgb(214, 214, 214) not-allowed"));
+        run(view, "document.getElementById('arreter').disabled = false");
+        QCOMPARE(run(view, style).toString(), QStringLiteral("rgb(198, 40, 40) pointer"));
+    }
+
+    void voiceOfFranceFirstAndAPlainSentenceWithoutFrench_data() {
+        QTest::addColumn<QString>("voices");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("France preferred")
+            << "[{name:'Marie',lang:'fr-CA'},{name:'Tom',lang:'en-US'},{name:'Luc',lang:'fr-BE'},"
+               "{name:'Amelie',lang:'fr-FR'}]"
+            << QStringList{"Amelie", "Marie", "Luc"};
+        QTest::newRow("no French voice") << "[{name:'Tom',lang:'en-US'}]" << QStringList{};
+    }
+    void voiceOfFranceFirstAndAPlainSentenceWithoutFrench() {
+        QFETCH(QString, voices);
+        QFETCH(QStringList, offered);
+        RequestLog log;
+        QWebEngineView view;
+        open(view, log, true);
+        run(view, "speechSynthesis.getVoices = function () { return " + voices +
+                      "; }; orvaneTts.remplirVoix();");
+        QCOMPARE(run(view, "Array.prototype.map.call(document.getElementById('voix').options,"
+                           " function (o) { return o.value; })")
+                     .toStringList(),
+                 offered);
+        const bool hidden = run(view, "document.getElementById('sans-voix').hidden").toBool();
+        QCOMPARE(hidden, !offered.isEmpty());
+        if (offered.isEmpty()) {
+            QVERIFY(run(view, "document.getElementById('sans-voix').textContent")
+                        .toString()
+                        .contains(QStringLiteral("sudo apt install speech-dispatcher espeak-ng")));
+            // Nothing is said with a voice of another language.
+            run(view, "document.getElementById('texte').value = 'Le chat dort.';"
+                      "document.getElementById('lire').click();");
+            QCOMPARE(run(view, "window.dits.length").toInt(), 0);
+        } else {
+            run(view, "document.getElementById('texte').value = 'Le chat dort.';"
+                      "document.getElementById('lire').click();");
+            QTRY_COMPARE_WITH_TIMEOUT(run(view, "window.dits.length").toInt(), 1, kLoad);
+        }
+    }
+
     void emptyTextAsksForOne() {
         RequestLog log;
         QWebEngineView view;

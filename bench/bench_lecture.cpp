@@ -1,0 +1,74 @@
+// Read-aloud: how soon espeak-ng gives the first audio of a page, and how
+// fast it speaks a whole page, in memory.
+#include "espeakengine.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+using namespace orvane::speech;
+
+namespace {
+
+const QString kSentence = QStringLiteral(
+    "Le petit chat gris dort sur le tapis du salon, et il rêve d'une souris qui danse. ");
+
+QString pageOf(int words) {
+    QString text;
+    const int perSentence = 16;
+    for (int i = 0; i < words / perSentence; ++i)
+        text += kSentence;
+    return text;
+}
+
+QList<SpokenWord> wordsOf(const QString& text) {
+    QList<SpokenWord> words;
+    static const QRegularExpression word(QStringLiteral("[\\p{L}']+"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        words.append({int(m.capturedStart()), int(m.capturedLength())});
+    }
+    return words;
+}
+
+EspeakEngine& engine() {
+    static EspeakEngine e;
+    static const bool started = e.start(nullptr);
+    (void)started;
+    return e;
+}
+
+// From the call to the first audio handed over: what the pupil waits after
+// the click, before the sound output's own buffer.
+void BM_PremierSon(benchmark::State& state) {
+    const QString text = pageOf(int(state.range(0)));
+    const QList<SpokenWord> words = wordsOf(text);
+    for (auto _ : state)
+        engine().speak(text, words, 0.9, [](const QByteArray& pcm, const auto&) {
+            return pcm.isEmpty(); // stop at the first audio
+        });
+}
+BENCHMARK(BM_PremierSon)->Arg(16)->Arg(320)->Arg(3200)->Unit(benchmark::kMillisecond);
+
+// A whole page into memory; the counter gives seconds of speech per second.
+void BM_PageEntiere(benchmark::State& state) {
+    const QString text = pageOf(int(state.range(0)));
+    const QList<SpokenWord> words = wordsOf(text);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        engine().speak(text, words, 0.9, [&](const QByteArray& pcm, const auto&) {
+            bytes += pcm.size();
+            return true;
+        });
+    }
+    const double audioSeconds = double(bytes) / 2 / engine().sampleRate();
+    state.counters["parole_s"] = audioSeconds;
+    state.counters["temps_reel"] =
+        benchmark::Counter(audioSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PageEntiere)->Arg(320)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

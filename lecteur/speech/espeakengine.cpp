@@ -1,0 +1,134 @@
+#include "espeakengine.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <espeak-ng/speak_lib.h>
+
+namespace orvane::speech {
+
+int wordAt(const QList<SpokenWord>& words, int pos) {
+    // Words are in text order: the first one that does not end before pos.
+    auto it = std::lower_bound(words.begin(), words.end(), pos,
+                               [](const SpokenWord& w, int p) { return w.start + w.length <= p; });
+    return it == words.end() ? -1 : int(it - words.begin());
+}
+
+namespace {
+
+// espeak-ng keeps one global state and one callback: a single speaker at a time.
+QMutex g_espeakLock;
+bool g_initialised = false;
+int g_rate = 0;
+
+struct Speaking {
+    const AudioSink* sink = nullptr;
+    const QList<SpokenWord>* words = nullptr;
+    const QList<int>* utf16Of = nullptr; // code point index -> UTF-16 offset
+    qint64 samples = 0;                  // samples delivered so far
+    int lastWord = -1;
+    qint64 lastMs = 0;
+    bool stopped = false;
+};
+Speaking* g_current = nullptr;
+
+int onSynth(short* wav, int count, espeak_EVENT* events) {
+    Speaking* s = g_current;
+    if (!s || s->stopped)
+        return 1;
+    QList<WordEvent> found;
+    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type != espeakEVENT_WORD)
+            continue;
+        // text_position counts characters from 1.
+        const int cp = qBound(0, e->text_position - 1, int(s->utf16Of->size()) - 1);
+        const int word = wordAt(*s->words, s->utf16Of->value(cp));
+        if (word < 0 || word <= s->lastWord)
+            continue;
+        // espeak-ng says nothing for some words (after an apostrophe or a
+        // hyphen, in numbers): they get times shared out between their neighbours.
+        const qint64 ms = qMax<qint64>(e->audio_position, s->lastMs);
+        const int gap = word - s->lastWord;
+        for (int k = s->lastWord + 1; k < word; ++k)
+            found.append(
+                {k, s->lastWord < 0 ? ms : s->lastMs + (ms - s->lastMs) * (k - s->lastWord) / gap});
+        s->lastWord = word;
+        s->lastMs = ms;
+        found.append({word, ms});
+    }
+    QByteArray pcm;
+    if (wav && count > 0)
+        pcm = QByteArray(reinterpret_cast<const char*>(wav), count * int(sizeof(short)));
+    s->samples += count;
+    if (!pcm.isEmpty() || !found.isEmpty()) {
+        if (!(*s->sink)(pcm, found)) {
+            s->stopped = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+EspeakEngine::~EspeakEngine() = default;
+
+int EspeakEngine::wordsPerMinute(double speed) {
+    const double wpm = espeakRATE_NORMAL * qBound(0.5, speed, 1.5);
+    return qBound(espeakRATE_MINIMUM, int(wpm + 0.5), espeakRATE_MAXIMUM);
+}
+
+bool EspeakEngine::start(QString* error) {
+    QMutexLocker lock(&g_espeakLock);
+    if (!g_initialised) {
+        const int rate =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (rate <= 0) {
+            if (error)
+                *error = QStringLiteral("La voix de synthèse ne démarre pas : les données "
+                                        "d'espeak-ng (paquet espeak-ng-data) sont introuvables.");
+            return false;
+        }
+        g_rate = rate;
+        espeak_SetSynthCallback(onSynth);
+        g_initialised = true;
+    }
+    if (espeak_SetVoiceByName("fr-fr") != EE_OK && espeak_SetVoiceByName("fr") != EE_OK) {
+        if (error)
+            *error = QStringLiteral("La voix française d'espeak-ng est introuvable (paquet "
+                                    "espeak-ng-data).");
+        return false;
+    }
+    m_rate = g_rate;
+    return true;
+}
+
+bool EspeakEngine::speak(const QString& text, const QList<SpokenWord>& words, double speed,
+                         const AudioSink& sink) {
+    QMutexLocker lock(&g_espeakLock);
+    if (!g_initialised || m_rate <= 0)
+        return false;
+    // espeak-ng counts positions in characters; the words are placed in UTF-16.
+    QList<int> utf16Of;
+    utf16Of.reserve(text.size() + 1);
+    for (int i = 0; i < text.size(); ++i) {
+        utf16Of.append(i);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            ++i;
+    }
+    utf16Of.append(text.size());
+    const QByteArray utf8 = text.toUtf8();
+    Speaking s;
+    s.sink = &sink;
+    s.words = &words;
+    s.utf16Of = &utf16Of;
+    g_current = &s;
+    espeak_SetParameter(espeakRATE, wordsPerMinute(speed), 0);
+    const espeak_ERROR result =
+        espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
+                     espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+    espeak_Synchronize();
+    g_current = nullptr;
+    return result == EE_OK || s.stopped;
+}
+
+} // namespace orvane::speech

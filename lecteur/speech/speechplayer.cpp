@@ -1,0 +1,213 @@
+#include "speechplayer.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+
+namespace orvane::speech {
+
+namespace {
+const QString kNoSound =
+    QStringLiteral("Pas de sortie son : branche un casque ou des haut-parleurs.");
+constexpr int kTickMs = 10;
+} // namespace
+
+SpeechPlayer::SpeechPlayer(SpeechEngine* engine, QObject* parent)
+    : QObject(parent), m_engine(engine) {
+    m_timer.setInterval(kTickMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SpeechPlayer::tick);
+}
+
+SpeechPlayer::~SpeechPlayer() {
+    stop();
+}
+
+bool SpeechPlayer::hasSoundOutput() {
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
+qint64 SpeechPlayer::bytesToMs(qint64 bytes) const {
+    const int rate = m_engine->sampleRate();
+    return rate > 0 ? bytes * 1000 / (2 * qint64(rate)) : 0;
+}
+
+bool SpeechPlayer::play(const QString& text, const QList<SpokenWord>& words, double speed,
+                        int firstIndex) {
+    stop();
+    m_firstIndex = firstIndex;
+    m_nextEvent = 0;
+    m_written = 0;
+    m_heardBeforeMs = 0;
+    m_firstAudioMs = -1;
+    m_sincePlay.start();
+
+    if (m_output == Output::Sound) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            emit failed(kNoSound);
+            return false;
+        }
+        QAudioFormat format;
+        format.setSampleRate(m_engine->sampleRate());
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format)) {
+            emit failed(kNoSound);
+            return false;
+        }
+        m_sink = new QAudioSink(device, format, this);
+        // A short buffer keeps the highlight close to what is heard.
+        m_sink->setBufferSize(m_engine->sampleRate() * 2 / 8);
+        m_device = m_sink->start();
+        if (!m_device || m_sink->error() == QAudio::OpenError) {
+            delete m_sink;
+            m_sink = nullptr;
+            emit failed(kNoSound);
+            return false;
+        }
+    }
+
+    m_shared = std::make_shared<Shared>();
+    m_cancel = std::make_shared<std::atomic_bool>(false);
+    auto shared = m_shared;
+    auto cancel = m_cancel;
+    SpeechEngine* engine = m_engine;
+    m_worker = std::thread([=] {
+        const AudioSink sink = [&](const QByteArray& pcm, const QList<WordEvent>& events) {
+            QMutexLocker lock(&shared->lock);
+            shared->pcm += pcm;
+            shared->events += events;
+            return !cancel->load();
+        };
+        const bool ok = engine->speak(text, words, speed, sink);
+        QMutexLocker lock(&shared->lock);
+        shared->ok = ok;
+        shared->done = true;
+    });
+    m_state = State::Playing;
+    m_sinceResume.start();
+    m_timer.start();
+    return true;
+}
+
+void SpeechPlayer::joinWorker() {
+    if (m_cancel)
+        m_cancel->store(true);
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void SpeechPlayer::stop() {
+    m_timer.stop();
+    joinWorker();
+    if (m_sink) {
+        m_sink->stop();
+        delete m_sink;
+        m_sink = nullptr;
+    }
+    m_device = nullptr;
+    m_state = State::Idle;
+}
+
+void SpeechPlayer::pause() {
+    if (m_state != State::Playing)
+        return;
+    m_heardBeforeMs = positionMs();
+    if (m_sink)
+        m_sink->suspend();
+    m_timer.stop();
+    m_state = State::Paused;
+}
+
+void SpeechPlayer::resume() {
+    if (m_state != State::Paused)
+        return;
+    if (m_sink)
+        m_sink->resume();
+    m_sinceResume.start();
+    m_state = State::Playing;
+    m_timer.start();
+}
+
+qint64 SpeechPlayer::positionMs() const {
+    if (m_sink) {
+        // What was handed over, less what still waits in the output's buffer.
+        const qint64 waiting = qMax<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
+        return bytesToMs(qMax<qint64>(0, m_written - waiting));
+    }
+    if (m_state == State::Paused || m_state == State::Idle)
+        return m_heardBeforeMs;
+    return qMin(m_heardBeforeMs + m_sinceResume.elapsed(), bytesToMs(m_written));
+}
+
+void SpeechPlayer::tick() {
+    if (m_state != State::Playing || !m_shared)
+        return;
+    QByteArray pending;
+    QList<WordEvent> events;
+    bool done = false;
+    bool ok = true;
+    qint64 total = 0;
+    {
+        QMutexLocker lock(&m_shared->lock);
+        // What was handed over is dropped now and then: a long page does
+        // not keep its whole audio in memory.
+        const qint64 handed = m_written - m_shared->dropped;
+        if (handed > (1 << 20)) {
+            m_shared->pcm.remove(0, handed);
+            m_shared->dropped = m_written;
+        }
+        total = m_shared->dropped + m_shared->pcm.size();
+        if (m_sink && m_device) {
+            const qint64 room = qMin<qint64>(m_sink->bytesFree(), total - m_written);
+            if (room > 0)
+                pending = m_shared->pcm.mid(m_written - m_shared->dropped, room);
+        } else if (total > m_written) {
+            pending.resize(total - m_written); // only its size counts for the clock
+        }
+        events = m_shared->events.mid(m_nextEvent);
+        done = m_shared->done;
+        ok = m_shared->ok;
+    }
+    if (!pending.isEmpty()) {
+        qint64 n = pending.size();
+        if (m_sink && m_device)
+            n = m_device->write(pending);
+        if (n > 0) {
+            if (m_firstAudioMs < 0) {
+                m_firstAudioMs = m_sincePlay.elapsed();
+                // The silent clock starts with the first audio, as a sound card does.
+                m_sinceResume.start();
+                emit audioStarted();
+            }
+            m_written += n;
+        }
+    }
+    if (m_sink && m_sink->error() == QAudio::IOError) {
+        stop();
+        emit failed(kNoSound);
+        return;
+    }
+    const qint64 heard = positionMs();
+    for (const WordEvent& e : events) {
+        if (e.ms > heard)
+            break;
+        ++m_nextEvent;
+        emit wordReached(e.word + m_firstIndex, e.ms);
+        if (m_state != State::Playing)
+            return; // a listener paused or stopped
+    }
+    if (done && m_nextEvent >= m_shared->events.size() && m_written >= total &&
+        heard >= bytesToMs(total)) {
+        stop();
+        if (!ok) {
+            emit failed(QStringLiteral("La voix de synthèse s'est arrêtée sur une erreur."));
+            return;
+        }
+        emit finished();
+    }
+}
+
+} // namespace orvane::speech

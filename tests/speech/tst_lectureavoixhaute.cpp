@@ -1,0 +1,424 @@
+// Read-aloud in the reader, driven offscreen on pages of a real HTTP web
+// space: the real espeak-ng voice, the page script, the highlight in the page.
+// There is no sound card here, so the player follows the audio's pace on its
+// silent clock; the no-sound case is tested as the pupil meets it.
+#include "dialogs.h"
+#include "lecteur.h"
+#include "lectureavoixhaute.h"
+#include "localwebspace.h"
+#include "marking.h"
+#include "speechplayer.h"
+#include "textfile.h"
+#include "unit2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <QtTest>
+
+using lecteur::LectureAVoixHaute;
+using Etat = LectureAVoixHaute::Etat;
+
+namespace {
+
+constexpr int kLoad = 90000;
+const QString kReserve = QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/");
+
+const QStringList kText = {
+    QStringLiteral("Le petit chat dort dehors, sur le tapis."),
+    QStringLiteral("Il rêve d'une souris grise : peut-être vas-tu la voir ?"),
+    QStringLiteral("Les enfants jouent avec l'arc-en-ciel.")};
+
+QStringList wordsOf(const QString& text) {
+    static const QRegularExpression word(
+        QStringLiteral("[\\p{L}\\p{N}]+(?:(?:-+|['\\x{2019}])[\\p{L}\\p{N}]+)*"));
+    QStringList words;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        words << it.next().captured();
+    return words;
+}
+
+QString withoutDashes(QString s) {
+    return s.remove(QLatin1Char('-'));
+}
+
+struct Lit {
+    int index;
+    QString ecrit;
+};
+
+} // namespace
+
+class TestLectureAVoixHaute : public QObject {
+    Q_OBJECT
+
+    LocalWebSpace m_space;
+    QWidget* m_form = nullptr;
+    QWebEngineView* m_view = nullptr;
+    LectureAVoixHaute* m_lecture = nullptr;
+    QList<Lit> m_lit;
+
+    // A text page as the teacher's program writes it, with its style sheet.
+    QString writePage(const QString& name, const QString& marker47, const QString& marker48,
+                      std::optional<orvane::MarquageMots> marking) {
+        const QString folder = m_space.root() + QStringLiteral("/eleve/");
+        QDir().mkpath(folder);
+        QStringList lines = orvane::readLines(kReserve + QStringLiteral("entete.html"));
+        lines << QStringLiteral("<img src=\"%1.jpg\"  width=\"70\" height= \"70\">").arg(name);
+        for (const QString& l : kText)
+            lines << l + QStringLiteral("<br>");
+        lines << orvane::readLines(kReserve + QStringLiteral("FinFichier.html"));
+        if (marking)
+            lines = orvane::pageMotsMarques(lines, *marking);
+        orvane::writeLines(folder + name + QStringLiteral(".html"), lines);
+        orvane::writeLines(folder + name + QStringLiteral(".txt"), kText);
+        QStringList css = orvane::readLines(kReserve + QStringLiteral("style.css"));
+        while (css.size() < 71)
+            css << QString();
+        css[46] = marker47;
+        css[47] = marker48;
+        orvane::writeLines(folder + QStringLiteral("style.css"), css);
+        return m_space.publicBaseUrl() + QStringLiteral("/eleve/") + name + QStringLiteral(".html");
+    }
+
+    void load(const QString& url) {
+        QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
+        m_view->setUrl(QUrl(url));
+        QVERIFY(loaded.wait(kLoad));
+        QVERIFY(loaded.first().first().toBool());
+    }
+
+    QVariant js(const QString& script) {
+        QVariant result;
+        bool done = false;
+        m_view->page()->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, kLoad))
+            qWarning("no answer: %s", qPrintable(script));
+        return result;
+    }
+
+    bool waitForState(Etat etat, int ms = 60000) {
+        return QTest::qWaitFor([&] { return m_lecture->etat() == etat; }, ms);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_space.start());
+        m_form = new QWidget;
+        m_form->resize(1320, 772);
+        m_view = new QWebEngineView(m_form);
+        m_view->setGeometry(8, 48, 817, 705);
+        m_lecture = new LectureAVoixHaute(m_view, m_form);
+        m_lecture->placeControls(QRect(975, 528, 240, 128));
+        m_lecture->setSilentClock(true);
+        connect(m_lecture, &LectureAVoixHaute::motSurligne, this,
+                [this](int i, const QString& ecrit) {
+                    m_lit.append({i, ecrit});
+                });
+        m_form->show();
+    }
+    void cleanupTestCase() { delete m_form; }
+    void init() {
+        m_lit.clear();
+        m_lecture->setSilentClock(true);
+        m_lecture->TrackBarVitesse->setValue(150);
+    }
+
+    void controlsAreNamedAndStartIdle() {
+        for (const char* name : {"ButtonEcouter", "ButtonPause", "ButtonArreter", "LabelVitesse",
+                                 "TrackBarVitesse", "LabelLecture"})
+            QVERIFY2(m_form->findChild<QWidget*>(QLatin1String(name)), name);
+        QCOMPARE(m_lecture->ButtonEcouter->text(), QStringLiteral("Écouter"));
+        QCOMPARE(m_lecture->TrackBarVitesse->minimum(), 50);
+        QCOMPARE(m_lecture->TrackBarVitesse->maximum(), 150);
+        // Every control stays inside the free place right of the picture.
+        const QRect area(975, 528, 240, 128);
+        const QList<QWidget*> controls{m_lecture->ButtonEcouter,   m_lecture->ButtonPause,
+                                       m_lecture->ButtonArreter,   m_lecture->LabelVitesse,
+                                       m_lecture->TrackBarVitesse, m_lecture->LabelLecture};
+        for (QWidget* w : controls)
+            QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+    }
+
+    // In the reader window the controls sit right of the picture and cover
+    // none of the window's own controls.
+    void readerWindowPlacesTheControlsBesideThePicture() {
+        QTemporaryDir dir;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        const QString oldDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        orvane::Dialogs::setTestMode(true);
+        lecteur::writeBaseUrlSetting(m_space.publicBaseUrl());
+        {
+            lecteur::TForm2 form;
+            form.resize(1320, 772);
+            QVERIFY(form.lecture);
+            const QRect area(975, 528, 240, 128);
+            QVERIFY(form.Image1->geometry().right() < area.left());
+            const QList<QWidget*> ours{form.lecture->ButtonEcouter,   form.lecture->ButtonPause,
+                                       form.lecture->ButtonArreter,   form.lecture->LabelVitesse,
+                                       form.lecture->TrackBarVitesse, form.lecture->LabelLecture};
+            for (QWidget* w : ours) {
+                QCOMPARE(w->parentWidget(), &form);
+                QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+            }
+            for (QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (ours.contains(other) || other->objectName().isEmpty())
+                    continue;
+                QVERIFY2(!other->geometry().intersects(area), qPrintable(other->objectName()));
+            }
+        }
+        QDir::setCurrent(oldDir);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
+    void speedDefaultsToNineTenths() {
+        QWidget form;
+        LectureAVoixHaute fresh(new QWebEngineView(&form), &form);
+        QCOMPARE(fresh.vitesse(), 0.9);
+        QCOMPARE(fresh.LabelVitesse->text(), QStringLiteral("Vitesse 0,9"));
+    }
+
+    // Each lit element holds one whole word of the text, word after word,
+    // whatever tags or dashes the marking put into the words.
+    void highlightFollowsEveryWordInOrder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("marker47");
+        QTest::addColumn<QString>("marker48");
+        QTest::addColumn<int>("marking"); // -1: none
+        QTest::newRow("plain") << "simple"
+                               << ""
+                               << "" << -1;
+        QTest::newRow("syllables in colour")
+            << "couleurs"
+            << ""
+            << "/*SYLLABE*/" << int(orvane::MarquageMots::SyllabesCouleurs);
+        QTest::newRow("syllable dashes") << "tirets"
+                                         << "/*TIRET*/"
+                                         << "" << int(orvane::MarquageMots::SyllabesTirets);
+        QTest::newRow("silent letters") << "muettes"
+                                        << "/*MUET*/"
+                                        << "" << int(orvane::MarquageMots::LettresMuettes);
+    }
+    void highlightFollowsEveryWordInOrder() {
+        QFETCH(QString, name);
+        QFETCH(QString, marker47);
+        QFETCH(QString, marker48);
+        QFETCH(int, marking);
+        std::optional<orvane::MarquageMots> kind;
+        if (marking >= 0)
+            kind = orvane::MarquageMots(marking);
+        load(writePage(name, marker47, marker48, kind));
+        m_lecture->ButtonEcouter->click();
+        QVERIFY(waitForState(Etat::Lecture, kLoad));
+        QVERIFY(waitForState(Etat::Arret));
+
+        const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
+        QCOMPARE(m_lecture->nombreDeMots(), words.size());
+        QTRY_COMPARE(m_lit.size(), words.size());
+        for (int i = 0; i < words.size(); ++i) {
+            QCOMPARE(m_lit.at(i).index, i);
+            // Dashes of the marking stay in the page; nothing else differs.
+            QCOMPARE(withoutDashes(m_lit.at(i).ecrit), withoutDashes(words.at(i)));
+        }
+        // The voice says the words as written before the marking, real
+        // hyphens included.
+        const QString spoken = m_lecture->texteParle();
+        for (const char* w :
+             {"petit", "chat", "dehors", "enfants", "peut-être", "vas-tu", "arc-en-ciel", "tapis."})
+            QVERIFY2(spoken.contains(QString::fromUtf8(w)), qPrintable(spoken));
+        // The reading ends with nothing lit.
+        QTRY_COMPARE(
+            js(QStringLiteral("document.querySelectorAll('.orvane-mot-lu').length")).toInt(), 0);
+    }
+
+    // A table of contents is read too: the titles, without their ".html".
+    void tableOfContentsReadsTheTitles() {
+        const QString folder = m_space.root() + QStringLiteral("/eleve/");
+        QDir().mkpath(folder);
+        orvane::writeLines(
+            folder + QStringLiteral("_Tablematieres.html"),
+            {QStringLiteral("<html><body>"),
+             QStringLiteral("<img src=\" loup.jpg\"  width=\"70\" height= \"70\"><a "
+                            "href=\"Le loup.html\"> Le loup.html</a><br>"),
+             QStringLiteral("<img src=\" chevre.jpg\"  width=\"70\" height= \"70\"><a "
+                            "href=\"La chèvre.html\"> La chèvre.html</a><br>"),
+             QStringLiteral("</body></html>")});
+        load(m_space.publicBaseUrl() + QStringLiteral("/eleve/_Tablematieres.html"));
+        m_lecture->ButtonEcouter->click();
+        QVERIFY(waitForState(Etat::Lecture, kLoad));
+        QVERIFY(waitForState(Etat::Arret));
+        QStringList lus;
+        for (const Lit& l : m_lit)
+            lus << l.ecrit;
+        QCOMPARE(lus, QStringList({"Le", "loup", "La", "chèvre"}));
+        QVERIFY(!m_lecture->texteParle().contains(QStringLiteral("html")));
+    }
+
+    // The lit word stands above anything laid over the page (reading ruler).
+    void litWordIsStyledAboveOverlays() {
+        load(writePage(QStringLiteral("style"), QString(), QString(), std::nullopt));
+        QCOMPARE(js(QStringLiteral("OrvaneMots.nombre() > 3")).toBool(), true);
+        QCOMPARE(js(QStringLiteral("OrvaneMots.surligne(2)")).toString(), QStringLiteral("chat"));
+        const QString style =
+            js(QStringLiteral("var s = getComputedStyle(document.querySelector('.orvane-mot-lu'));"
+                              "s.position + ' ' + s.zIndex + ' ' + s.outlineStyle"))
+                .toString();
+        QCOMPARE(style, QStringLiteral("relative 2147483600 solid"));
+        // In the reader the page's own button stays hidden.
+        QCOMPARE(js(QStringLiteral("document.getElementById('orvane-lecture').hidden")).toBool(),
+                 true);
+    }
+
+    void pauseStopsTheWordsAndResumeGoesOn() {
+        load(writePage(QStringLiteral("pause"), QString(), QString(), std::nullopt));
+        m_lecture->TrackBarVitesse->setValue(100);
+        m_lecture->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, kLoad);
+        m_lecture->ButtonPause->click();
+        QCOMPARE(m_lecture->etat(), Etat::Pause);
+        QCOMPARE(m_lecture->ButtonPause->text(), QStringLiteral("Reprendre"));
+        QTest::qWait(300); // answers already on their way from the page
+        const qsizetype paused = m_lit.size();
+        QTest::qWait(1500);
+        QCOMPARE(m_lit.size(), paused);
+        m_lecture->ButtonPause->click();
+        QCOMPARE(m_lecture->etat(), Etat::Lecture);
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() > paused, 10000);
+        QCOMPARE(m_lit.at(paused).index, m_lit.at(paused - 1).index + 1);
+        m_lecture->ButtonArreter->click();
+        QCOMPARE(m_lecture->etat(), Etat::Arret);
+    }
+
+    // A new speed is heard at once, from the word being read.
+    void speedChangeGoesOnFromTheWordBeingRead() {
+        load(writePage(QStringLiteral("vitesse"), QString(), QString(), std::nullopt));
+        m_lecture->TrackBarVitesse->setValue(80);
+        m_lecture->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 4, kLoad);
+        m_lecture->TrackBarVitesse->setValue(140);
+        QCOMPARE(m_lecture->LabelVitesse->text(), QStringLiteral("Vitesse 1,4"));
+        QCOMPARE(m_lecture->etat(), Etat::Lecture);
+        const int at = m_lecture->motLu();
+        QVERIFY(at >= 3);
+        m_lit.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, 20000);
+        for (int i = 0; i < m_lit.size(); ++i)
+            QVERIFY(m_lit.at(i).index >= at - 1);
+        m_lecture->ButtonArreter->click();
+    }
+
+    // After a stop, a click on a word reads on from that word.
+    void clickOnAWordReadsFromThere() {
+        load(writePage(QStringLiteral("clic"), QStringLiteral("/*MUET*/"), QString(),
+                       orvane::MarquageMots::LettresMuettes));
+        // Before any reading, a click on the page is only a click.
+        js(QStringLiteral("document.querySelector('[data-orvane-mot]') || OrvaneMots.prepare()"));
+        js(QStringLiteral("document.querySelector('[data-orvane-mot=\"5\"]').click()"));
+        QTest::qWait(500);
+        QCOMPARE(m_lecture->etat(), Etat::Arret);
+        m_lecture->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
+        m_lecture->ButtonArreter->click();
+        m_lit.clear();
+        js(QStringLiteral("document.querySelector('[data-orvane-mot=\"9\"]').click()"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
+        QCOMPARE(m_lit.at(0).index, 9);
+        QCOMPARE(m_lit.at(1).index, 10);
+        QCOMPARE(m_lecture->etat(), Etat::Lecture);
+        m_lecture->ButtonArreter->click();
+    }
+
+    void pageChangeStopsTheReading() {
+        const QString second =
+            writePage(QStringLiteral("autre"), QString(), QString(), std::nullopt);
+        load(writePage(QStringLiteral("premiere"), QString(), QString(), std::nullopt));
+        m_lecture->TrackBarVitesse->setValue(50);
+        m_lecture->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
+        load(second);
+        QCOMPARE(m_lecture->etat(), Etat::Arret);
+        const qsizetype after = m_lit.size();
+        QTest::qWait(1000);
+        QCOMPARE(m_lit.size(), after);
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('.orvane-mot-lu').length")).toInt(),
+                 0);
+    }
+
+    void spokenTextDropsTheMarkingDashes_data() {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("marking");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("silent letters") << "peti--t cha--t"
+                                        << "MUET"
+                                        << "petit chat";
+        QTest::newRow("silent s and listed word") << "Le-s enfant-s dehor--s."
+                                                  << "MUET"
+                                                  << "Les enfants dehors.";
+        QTest::newRow("capital listed word") << "FAU--X Ne--z th--é"
+                                             << "MUET"
+                                             << "FAUX Nez thé";
+        QTest::newRow("real hyphens kept") << "va-s-y, peut-être, a-t-il"
+                                           << "MUET"
+                                           << "vas-y, peut-être, a-t-il";
+        QTest::newRow("syllable dashes") << "Le pe-tit chat dor-t."
+                                         << "TIRET"
+                                         << "Le petit chat dort.";
+        QTest::newRow("no dash marking") << "peut-être"
+                                         << ""
+                                         << "peut-être";
+    }
+    void spokenTextDropsTheMarkingDashes() {
+        QFETCH(QString, marked);
+        QFETCH(QString, marking);
+        QFETCH(QString, spoken);
+        if (m_view->url().isEmpty())
+            load(writePage(QStringLiteral("texte"), QString(), QString(), std::nullopt));
+        const QString call =
+            QStringLiteral("OrvaneMots.texteParle(%1, %2)")
+                .arg(QStringLiteral("\"%1\"").arg(marked), QStringLiteral("\"%1\"").arg(marking));
+        QCOMPARE(js(call).toString(), spoken);
+    }
+
+    // No sound output: a short message, and the words step with the arrows.
+    void withoutSoundTheArrowsStepTheWords() {
+        if (orvane::speech::SpeechPlayer::hasSoundOutput())
+            QSKIP("this machine has a sound output");
+        load(writePage(QStringLiteral("sanson"), QString(), QString(), std::nullopt));
+        m_lecture->setSilentClock(false);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_lecture->ButtonEcouter->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_lecture->etat(), Etat::PasAPas, kLoad);
+        QVERIFY(m_lecture->LabelLecture->isVisible());
+        QVERIFY(m_lecture->LabelLecture->text().startsWith(
+            QStringLiteral("Pas de sortie son : branche un casque ou des haut-parleurs.")));
+        // The whole message shows in its place.
+        QLabel* message = m_lecture->LabelLecture;
+        QVERIFY2(message->heightForWidth(message->width()) <= message->height(),
+                 qPrintable(QString::number(message->heightForWidth(message->width()))));
+        QTRY_COMPARE(m_lit.size(), 1);
+        QCOMPARE(m_lit.at(0).ecrit, QStringLiteral("Le"));
+        QTest::keyClick(m_form, Qt::Key_Right);
+        QTest::keyClick(m_form, Qt::Key_Right);
+        QTRY_COMPARE(m_lit.size(), 3);
+        QCOMPARE(m_lit.at(2).ecrit, QStringLiteral("chat"));
+        QTest::keyClick(m_form, Qt::Key_Left);
+        QTRY_COMPARE(m_lit.size(), 4);
+        QCOMPARE(m_lit.at(3).ecrit, QStringLiteral("petit"));
+        m_lecture->ButtonArreter->click();
+        QCOMPARE(m_lecture->etat(), Etat::Arret);
+        QVERIFY(!m_lecture->LabelLecture->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLectureAVoixHaute)
+#include "tst_lectureavoixhaute.moc"
