@@ -6,8 +6,10 @@
 //   bench_marking                         run the benchmarks
 //   bench_marking --ecrire-page F N       write a test page of N words to F
 #include "markingcycle.h"
+#include "markingstream.h"
 #include "replace_reference.h"
 #include "syllabify.h"
+#include "syllabify_reference.h"
 #include "textfile.h"
 
 #include <QRandomGenerator>
@@ -16,8 +18,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <string>
+
+#ifdef ORVANE_AVEC_LIBHYPHEN
+#include <hyphen.h>
+#endif
 
 namespace {
 
@@ -68,6 +77,69 @@ const QStringList& cachedPage(int count) {
     return it->second;
 }
 
+// Processor time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+#ifdef ORVANE_AVEC_LIBHYPHEN
+// Syllabify (views, one buffer reused) against libhyphen's
+// hnj_hyphen_hyphenate2 with the French patterns, on the same words, side by
+// side in every iteration: the counter "rapport" is libhyphen's time over ours.
+void BM_SyllabifyContreLibhyphen(benchmark::State& state) {
+    const QStringList& words = frenchWords();
+    std::vector<std::string> utf8;
+    std::size_t longest = 0;
+    for (const QString& w : words) {
+        utf8.push_back(w.toStdString());
+        longest = std::max(longest, utf8.back().size());
+    }
+    HyphenDict* dict = hnj_hyphen_load("/usr/share/hyphen/hyph_fr.dic");
+    if (!dict) {
+        state.SkipWithError("/usr/share/hyphen/hyph_fr.dic illisible (paquet hyphen-fr)");
+        return;
+    }
+    std::vector<char> hyphens(longest + 5);
+    orvane::SyllabesVues syllables;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        double t0 = threadSeconds();
+        for (const QString& w : words) {
+            orvane::Syllabify(syllables, w);
+            benchmark::DoNotOptimize(syllables.items.data());
+        }
+        double t1 = threadSeconds();
+        for (const std::string& w : utf8) {
+            char** rep = nullptr;
+            int* pos = nullptr;
+            int* cut = nullptr;
+            hnj_hyphen_hyphenate2(dict, w.data(), int(w.size()), hyphens.data(), nullptr, &rep,
+                                  &pos, &cut);
+            benchmark::DoNotOptimize(hyphens.data());
+            if (rep) {
+                for (std::size_t i = 0; i < w.size(); ++i)
+                    std::free(rep[i]);
+                std::free(rep);
+                std::free(pos);
+                std::free(cut);
+            }
+        }
+        double t2 = threadSeconds();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+    }
+    hnj_hyphen_free(dict);
+    const double n = double(state.iterations());
+    state.counters["syllabify_ms"] = ours / n * 1e3;
+    state.counters["libhyphen_ms"] = theirs / n * 1e3;
+    state.counters["rapport"] = ours > 0 ? theirs / ours : 0;
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_SyllabifyContreLibhyphen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+#endif
+
 void BM_Syllabify(benchmark::State& state) {
     const QStringList& words = frenchWords();
     QStringList syllables;
@@ -95,6 +167,20 @@ void BM_SyllableItems(benchmark::State& state) {
 }
 BENCHMARK(BM_SyllableItems)->Unit(benchmark::kMillisecond);
 
+// The plain cutter that the tests keep as their reference, for comparison.
+void BM_SyllableItemsReference(benchmark::State& state) {
+    const QStringList& words = frenchWords();
+    std::vector<orvane::SyllableItem> items;
+    for (auto _ : state) {
+        for (const QString& w : words) {
+            syllabify_reference::syllableItemsReference(w, items);
+            benchmark::DoNotOptimize(items.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_SyllableItemsReference)->Unit(benchmark::kMillisecond);
+
 void BM_Marking(benchmark::State& state) {
     const auto m = orvane::Marquage(state.range(0));
     const int count = int(state.range(1));
@@ -114,6 +200,48 @@ void markingArgs(benchmark::internal::Benchmark* b) {
             b->Args({m, words});
 }
 BENCHMARK(BM_Marking)->Apply(markingArgs)->Unit(benchmark::kMillisecond);
+
+// Pages written by bench/comparer.py (--pages=FOLDER), or written here.
+QString g_pages;
+
+QString pageFile(int words) {
+    const QString given = g_pages + QStringLiteral("/page%1.html").arg(words);
+    if (!g_pages.isEmpty() && QFile::exists(given))
+        return given;
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page%1.html").arg(words));
+    if (!QFile::exists(path))
+        orvane::writeHtmlLines(path, testPage(words));
+    return path;
+}
+
+// What "Orvane_Marquage page" does, in one process: the page file read line
+// by line (twice: bounds, then marking), marked, encoded and written out (to
+// /dev/null, so that the disk does not count).
+void BM_MarquerFichier(benchmark::State& state) {
+    const auto m = orvane::Marquage(state.range(0));
+    const int count = int(state.range(1));
+    const QString path = pageFile(count);
+    std::FILE* null = std::fopen("/dev/null", "wb");
+    for (auto _ : state) {
+        orvane::SourceFichier source(path);
+        const orvane::BornesPage bornes = source.bornes();
+        orvane::SortieAnsi sortie(
+            [null](const char* d, qsizetype n) { std::fwrite(d, 1, std::size_t(n), null); });
+        orvane::marquerPage(m, source, bornes, QStringLiteral("ou"), sortie);
+        sortie.vider();
+    }
+    std::fclose(null);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void fileArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"marquage", "mots"});
+    for (int m = 0; m <= int(orvane::Marquage::Son); ++m)
+        for (int words : {10000, 100000, 1000000})
+            b->Args({m, words});
+}
+BENCHMARK(BM_MarquerFichier)->Apply(fileArgs)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the sound field: build, write, move, and the marker lines.
 void BM_SoundKeystroke(benchmark::State& state) {
@@ -157,6 +285,14 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--ecrire-page") == 0) {
         orvane::writeHtmlLines(QString::fromLocal8Bit(argv[2]), testPage(std::atoi(argv[3])));
         return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pages=", 8) == 0) {
+            g_pages = QString::fromLocal8Bit(argv[i] + 8);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

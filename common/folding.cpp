@@ -1,5 +1,7 @@
 #include "folding.h"
 
+#include "textfile.h"
+
 namespace orvane {
 
 namespace {
@@ -115,18 +117,46 @@ QString foldPersonName(const QString& s) {
     return EnleveAccentsCaseOfDoubles(s);
 }
 
+namespace {
+
+QString codePoint(char32_t c) {
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Invisible characters that change how the text around them reads: line
+// ends and other controls, direction marks and overrides, zero-width joiners.
+bool isInvisibleControl(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
 QString checkFolderName(const QString& folded, const QString& what) {
     if (folded.isEmpty())
         return QStringLiteral("Le champ %1 est vide.").arg(what);
     if (folded == QLatin1String(".") || folded == QLatin1String(".."))
         return QStringLiteral("Le champ %1 ne peut pas être « %2 ».").arg(what, folded);
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    for (QChar ch : folded) {
-        if (forbidden.contains(ch) || ch.unicode() < 0x20 || ch.unicode() == 0x7F ||
-            (ch.unicode() >= 0x80 && ch.unicode() < 0xA0))
-            return QStringLiteral("Le champ %1 contient un caractère interdit dans un nom de "
-                                  "dossier (/ \\ : * ? \" < > | ou caractère de contrôle).")
-                .arg(what);
+    // Path and wildcard characters; "#" and "%" break the web addresses, ";"
+    // separates the fields of the pupil register.
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|#%;");
+    for (const char32_t c : folded.toUcs4()) {
+        if (isInvisibleControl(c))
+            return QStringLiteral("Le champ %1 contient un caractère invisible de contrôle (%2), "
+                                  "interdit dans un nom de dossier : effacez-le et retapez le "
+                                  "texte.")
+                .arg(what, codePoint(c));
+        const QString shown = QString::fromUcs4(&c, 1);
+        if (c < 0x80 && forbidden.contains(shown))
+            return QStringLiteral("Le champ %1 contient le caractère « %2 », interdit dans un nom "
+                                  "de dossier (/ \\ : * ? \" < > | # % ;).")
+                .arg(what, shown);
+        if (!isAnsiEncodable(c))
+            return QStringLiteral("Le champ %1 contient le caractère « %2 » (%3), que les "
+                                  "fichiers d'Orvane ne peuvent pas enregistrer : remplacez-le "
+                                  "par une lettre sans accent.")
+                .arg(what, shown, codePoint(c));
     }
     return QString();
 }

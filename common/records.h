@@ -27,6 +27,11 @@ inline void writeClassRecord(const QString& path, const QString& town, const QSt
     writeThreeLineRecord(path, town, school, classe);
 }
 
+// Empty when every line of a class record can name a folder (an empty line
+// is let through); otherwise the French message to show. A refused record
+// is never used as a path.
+QString classRecordProblem(const ThreeLineRecord& record);
+
 // Appends "nom;prenom;classe;mail" to pupilsFolder + "ListeLecteurs.txt",
 // unless the register holds that very line already.
 void appendPupilRegister(const QString& pupilsFolder, const QString& nom, const QString& prenom,

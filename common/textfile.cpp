@@ -1,10 +1,10 @@
 #include "textfile.h"
 
+#include "codepage.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <filesystem>
 #include <system_error>
@@ -12,8 +12,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr const char* kCodePage = "windows-1252";
 
 QString openError(const QString& path) {
     return QStringLiteral("Impossible d'ouvrir le fichier « %1 ».").arg(QFileInfo(path).filePath());
@@ -64,93 +62,6 @@ void saveWhole(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-bool isAnsiEncodable(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return true;
-    switch (cp) {
-    case 0x20AC:
-    case 0x201A:
-    case 0x0192:
-    case 0x201E:
-    case 0x2026:
-    case 0x2020:
-    case 0x2021:
-    case 0x02C6:
-    case 0x2030:
-    case 0x0160:
-    case 0x2039:
-    case 0x0152:
-    case 0x017D:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x2022:
-    case 0x2013:
-    case 0x2014:
-    case 0x02DC:
-    case 0x2122:
-    case 0x0161:
-    case 0x203A:
-    case 0x0153:
-    case 0x017E:
-    case 0x0178:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Checked code unit by code unit, without a UCS-4 copy of the text: a
-// character outside the basic plane never fits the code page.
-static bool holdsOnlyAnsi(QStringView text) {
-    for (QChar c : text)
-        if (c.isSurrogate() || !isAnsiEncodable(c.unicode()))
-            return false;
-    return true;
-}
-
-QString decodeAnsi(const QByteArray& bytes) {
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
-QByteArray encodeAnsi(const QString& text) {
-    QStringEncoder encoder(kCodePage);
-    if (!encoder.isValid())
-        return text.toLatin1();
-    // The converter is only handed characters the code page holds, so that no
-    // converter-specific substitution byte ever reaches a file.
-    if (holdsOnlyAnsi(text))
-        return encoder.encode(text);
-    QString safe;
-    safe.reserve(text.size());
-    for (char32_t cp : text.toUcs4()) {
-        if (isAnsiEncodable(cp))
-            safe += QString::fromUcs4(&cp, 1);
-        else
-            safe += QLatin1Char('?');
-    }
-    return encoder.encode(safe);
-}
-
-QString toHtmlAnsiSafe(const QString& text) {
-    // Most lines hold only code-page characters: they come back as they are.
-    if (holdsOnlyAnsi(text))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (char32_t cp : text.toUcs4()) {
-        if (isAnsiEncodable(cp))
-            out += QString::fromUcs4(&cp, 1);
-        else
-            out += QStringLiteral("&#%1;").arg(static_cast<uint>(cp));
-    }
-    return out;
-}
-
 QStringList splitLines(const QString& text) {
     QStringList lines;
     const qsizetype n = text.size();
@@ -194,11 +105,24 @@ void writeLines(const QString& path, const QStringList& lines) {
 }
 
 void writeHtmlLines(const QString& path, const QStringList& lines) {
-    QStringList safe;
-    safe.reserve(lines.size());
+    // Encoded in one pass, references included, without a second copy of
+    // the lines.
+    qsizetype size = 0;
     for (const QString& line : lines)
-        safe.append(toHtmlAnsiSafe(line));
-    writeLines(path, safe);
+        size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (const QString& line : lines) {
+        const qsizetype most = line.size() * qsizetype(kMaxAnsiBytesPerUnit) + 2;
+        if (bytes.size() - used < most)
+            bytes.resize(std::max(bytes.size() * 2, used + most));
+        char* end = encodeAnsiTo(line, bytes.data() + used, true);
+        *end++ = '\r';
+        *end++ = '\n';
+        used = end - bytes.constData();
+    }
+    bytes.truncate(used);
+    saveWhole(path, bytes);
 }
 
 void appendLines(const QString& path, const QStringList& lines) {

@@ -49,6 +49,24 @@ QString remotePupilFolder(const QString& town, const QString& school, const QStr
            QLatin1Char('/');
 }
 
+QString remotePupilFolderProblem(const QString& remoteFolder) {
+    const QString prefix = QStringLiteral("../Quenela_");
+    const QString cause = QStringLiteral(
+        "Le dossier de l'élève sur l'espace web (« %1 ») n'est pas valide%2 Choisissez l'élève "
+        "dans la liste ou enregistrez-le, puis recommencez.");
+    if (!remoteFolder.startsWith(prefix) || !remoteFolder.endsWith(QLatin1Char('/')))
+        return cause.arg(remoteFolder, QStringLiteral("."));
+    const QStringList parts = remoteFolder.mid(3, remoteFolder.size() - 4).split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return cause.arg(remoteFolder, QStringLiteral("."));
+    for (const QString& part : parts) {
+        const QString refusal = checkFolderName(part, QStringLiteral("« dossier distant »"));
+        if (!refusal.isEmpty())
+            return cause.arg(remoteFolder, QStringLiteral(" : ") + refusal);
+    }
+    return QString();
+}
+
 QString publicClassAddress(const QString& baseUrl, const QString& town, const QString& school,
                            const QString& classe) {
     return baseUrl + QStringLiteral("/Quenela_") +

@@ -19,6 +19,11 @@ QString pupilFolder(const QString& pupilsFolder, const QString& identity);
 QString remoteClassFolder(const QString& town, const QString& school, const QString& classe);
 QString remotePupilFolder(const QString& town, const QString& school, const QString& classe,
                           const QString& identity);
+// Empty when remoteFolder has the shape remotePupilFolder gives it,
+// "../Quenela_" + class folder name + "/" + pupil folder name + "/", both
+// names passing the folder-name check; otherwise the French message to show.
+// Nothing is sent to, or copied beside the workspace at, a refused folder.
+QString remotePupilFolderProblem(const QString& remoteFolder);
 // The class folder's public address, its name percent-encoded.
 QString publicClassAddress(const QString& baseUrl, const QString& town, const QString& school,
                            const QString& classe);

@@ -2,6 +2,8 @@
 // the five markings. First byte: bit 0 frames the text as a page (start and
 // end markers), the rest is the text, two bytes per code unit.
 #include "marking.h"
+#include "markingstream.h"
+#include "phrases_reference.h"
 #include "replace_reference.h"
 #include "syllabify.h"
 
@@ -75,7 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    orvane::Marquage::LettresMuettes, orvane::Marquage::PhrasesCouleurs,
                    orvane::Marquage::Son}) {
         try {
-            (void)orvane::construirePage(m, lines, son);
+            const QStringList whole = orvane::construirePage(m, lines, son);
+            // Streamed in pieces, the page is the page built whole; sentences
+            // agree with the replacement passes they replace.
+            orvane::SourceListe source(lines);
+            orvane::SortieListe streamed;
+            orvane::marquerPage(m, source, orvane::bornesPage(lines), son, streamed);
+            if (streamed.lignes() != whole)
+                __builtin_trap();
+            if (m == orvane::Marquage::PhrasesCouleurs &&
+                whole != phrases_reference::pagePhrasesCouleurs(lines))
+                __builtin_trap();
         } catch (const orvane::PageError&) {
             if (mode & 1)
                 __builtin_trap(); // a framed page is always accepted

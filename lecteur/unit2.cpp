@@ -1,9 +1,11 @@
 #include "unit2.h"
 
+#include "comfort/confort.h"
 #include "dialogs.h"
 #include "gui.h"
 #include "lecteur.h"
 #include "lectureavoixhaute.h"
+#include "navigation/navigation.h"
 #include "records.h"
 #include "textfile.h"
 #include "workspace.h"
@@ -18,6 +20,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace lecteur {
@@ -104,6 +108,7 @@ void TForm2::createControls() {
     Edit6 = edit(this, "Edit6");
     Button2 = named(new QPushButton(QStringLiteral("Chercher Ecole"), this), "Button2");
     WebBrowser1 = named(new QWebEngineView(this), "WebBrowser1");
+    WebBrowser1->setPage(new ReaderPage(WebBrowser1));
     Edit7 = edit(this, "Edit7");
     Edit7->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     Edit1 = edit(this, "Edit1", QStringLiteral("Nom"));
@@ -127,6 +132,7 @@ void TForm2::createControls() {
     Button4 = named(new QPushButton(QStringLiteral("GO"), this), "Button4");
     Button5 = named(new QPushButton(QStringLiteral("<<"), this), "Button5");
     Button6 = named(new QPushButton(QStringLiteral(">>"), this), "Button6");
+    Confort = new ConfortLecture(WebBrowser1, this);
 
     WebBrowser1->resize(817, 705);
     lecture = new LectureAVoixHaute(WebBrowser1, this);
@@ -144,7 +150,11 @@ void TForm2::createControls() {
     connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &TForm2::WebBrowser1DidFinishLoad);
+    connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
+            &TForm2::WebBrowser1LoadingChanged);
+    connect(
+        static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
+        [this](const QUrl& url) { orvane::Dialogs::information(this, refusedLinkMessage(url)); });
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
@@ -173,12 +183,21 @@ void TForm2::layoutControls() {
     Label4->setGeometry(labelX, 52 + 8 * rowH + 10, 460, 120);
     Image1->setGeometry(labelX, 52 + 8 * rowH + 140, 128, 128);
     layoutReadAloud();
+    layoutComfort();
 }
 
 // Read-aloud controls in the free place right of the picture.
 void TForm2::layoutReadAloud() {
     if (lecture)
         lecture->placeControls(QRect(975, 528, 240, 128));
+}
+
+// Text zoom and reading ruler, in one row under the picture.
+void TForm2::layoutComfort() {
+    const int x = 835, y = 664, w = 120, gap = 10, h = 40;
+    Confort->zoomPlus->setGeometry(x, y, w, h);
+    Confort->zoomMoins->setGeometry(x + w + gap, y, w, h);
+    Confort->regle->setGeometry(x + 2 * (w + gap), y, w, h);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {
@@ -289,6 +308,10 @@ void TForm2::Edit6Change() {
 }
 
 void TForm2::Edit7Change() {
+    // Only a page that loaded is remembered: a failed address would send
+    // every next start to the same failure.
+    if (m_loadedAddress.isEmpty() || Edit7->text() != m_loadedAddress)
+        return;
     const AddressMatch match = classifyAddress(Edit7->text(), prefix());
     if (match.pupilToc) {
         Edit1->setText(match.pupil.nom);
@@ -337,8 +360,52 @@ void TForm2::Button6Click() {
 
 void TForm2::WebBrowser1DidFinishLoad() {
     const QUrl url = WebBrowser1->url();
-    if (!url.isEmpty())
-        Edit7->setText(url.toString());
+    if (url.isEmpty())
+        return;
+    m_loadedAddress = url.toString();
+    if (Edit7->text() == m_loadedAddress)
+        Edit7Change(); // the field already shows it: no change event
+    else
+        Edit7->setText(m_loadedAddress);
+}
+
+void TForm2::WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info) {
+    const LoadOutcome outcome = loadOutcome(info);
+    switch (outcome.kind) {
+    case LoadOutcome::Started:
+        m_loadedAddress.clear();
+        return;
+    case LoadOutcome::Stopped:
+        return;
+    case LoadOutcome::Loaded:
+        WebBrowser1DidFinishLoad();
+        return;
+    case LoadOutcome::HttpError:
+    case LoadOutcome::Unreachable:
+        showLoadFailure(info.url(), outcome);
+        return;
+    }
+}
+
+void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
+    m_loadedAddress.clear();
+    const QString address = url.toString();
+    if (!address.isEmpty() && Edit7->text() != address)
+        Edit7->setText(address); // not remembered: the page did not load
+    const AddressMatch match = classifyAddress(address, prefix());
+    if (!match.pupilToc && !match.classIndex)
+        return; // any other page: the web view shows the failure as it comes
+    FailedRequest request;
+    request.pupilToc = match.pupilToc;
+    request.town = Edit5->text();
+    request.school = Edit6->text();
+    request.classe = Edit3->text();
+    request.nom = match.pupil.nom;
+    request.prenom = match.pupil.prenom;
+    request.mail = match.pupil.mail;
+    request.outcome = outcome;
+    WebBrowser1->page()->runJavaScript(replaceDocumentScript(failurePageHtml(request)),
+                                       QWebEngineScript::ApplicationWorld);
 }
 
 void TForm2::TrackBar1Change() {

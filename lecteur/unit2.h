@@ -11,11 +11,15 @@
 class QLabel;
 class QPushButton;
 class QSlider;
+class QUrl;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace lecteur {
 
 class LectureAVoixHaute;
+class ConfortLecture;
+struct LoadOutcome;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -46,6 +50,7 @@ public:
     QPushButton* Button5 = nullptr;       // "<<"
     QPushButton* Button6 = nullptr;       // ">>"
     LectureAVoixHaute* lecture = nullptr; // « Écouter » and the read-aloud controls
+    ConfortLecture* Confort = nullptr;    // « A+ », « A− », « Règle »
 
     QString cheminEcole;
     QString cheminLecteur;
@@ -67,6 +72,7 @@ public:
     void Button5Click();
     void Button6Click();
     void WebBrowser1DidFinishLoad();
+    void WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info);
     void TrackBar1Change();
     void TrackBar2Change();
     void Image1Click();
@@ -79,12 +85,15 @@ private:
     void createControls();
     void layoutControls();
     void layoutReadAloud();
+    void layoutComfort();
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);
+    void showLoadFailure(const QUrl& url, const LoadOutcome& outcome);
     void writeRecord(const QString& path, const QString& l1, const QString& l2, const QString& l3);
 
     QString m_baseUrl;
+    QString m_loadedAddress; // the page shown, once it has loaded
 };
 
 } // namespace lecteur

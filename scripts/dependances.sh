@@ -12,7 +12,7 @@ PAQUETS=(
     libgl1-mesa-dev libcurl4-openssl-dev qtkeychain-qt6-dev gnome-keyring dbus-daemon dbus-bin
     python3 python3-pyftpdlib python3-openssl
     fonts-opendyslexic wfrench
-    libbenchmark-dev clang libclang-rt-14-dev libhyphen-dev hyphen-fr ccache
+    libbenchmark-dev clang libclang-rt-14-dev libhyphen-dev hyphen-fr ccache time
     qt6-multimedia-dev libespeak-ng-dev espeak-ng-data espeak-ng speech-dispatcher
     qt6-translations-l10n
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils

@@ -341,10 +341,8 @@ void TForm3::saveText() {
                                  readLines(folder + kFootName)));
 
     if (QFileInfo(logoCopy).absoluteFilePath() != QFileInfo(names.logoPath).absoluteFilePath()) {
-        QFile::remove(names.logoPath);
-        if (!QFile::rename(logoCopy, names.logoPath))
-            throw FileError(QStringLiteral("Le logo « %1 » n'a pas pu être renommé en « %2 ».")
-                                .arg(logoCopy, names.logoPath));
+        // One rename over an older logo of that name: never no logo at all.
+        moveOver(logoCopy, names.logoPath);
     }
 
     const QStringList working = writeTableOfContents(

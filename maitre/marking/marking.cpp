@@ -1,8 +1,11 @@
 #include "marking.h"
 
+#include "markingstream.h"
 #include "syllabify.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,24 +63,51 @@ QString replaceCycle(const QString& s, const QString& src, const QString* dests,
     return out;
 }
 
-struct Paire {
-    QString src;
-    QString dest;
-};
-
-QString replaceAll(QString s, const std::vector<Paire>& pairs) {
-    for (const Paire& pair : pairs)
-        s = AnsiReplaceStr(s, pair.src, pair.dest);
-    return s;
-}
-
 // Syllables joined by "-", the way the per-word step joins them: each item
 // followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
 // colour variant every dash is then a colour switch.
 void appendSyllables(QStringView mot, QString& out, bool couleurs) {
     thread_local std::vector<SyllableItem> items;
-    thread_local std::u16string joined;
     syllableItems(mot, items);
+    // Most words: the first item is not empty (no "-" or "+" first), no code
+    // of 32 or less stands at either end and no CR among the letters, so the
+    // trimming drops only the line end after the last item, and the one
+    // before an empty last item. Each item then comes after a switch, a "-"
+    // item with one more, and every "-" left among the letters is a switch.
+    if (!mot.isEmpty() && mot.front().unicode() > 32 && mot.front() != u'-' &&
+        mot.front() != u'+' && mot.back().unicode() > 32 && !mot.contains(u'\r')) {
+        std::size_t count = items.size();
+        if (count > 1 && !items.back().dash && items.back().length == 0)
+            --count;
+        qsizetype k = 0;
+        auto cut = [&] {
+            if (couleurs)
+                out += kCouleurs[std::size_t(k++ % 5)];
+            else
+                out += QLatin1Char('-');
+        };
+        if (couleurs)
+            out += kRouge;
+        for (std::size_t i = 0; i < count; ++i) {
+            const SyllableItem& item = items[i];
+            if (i > 0)
+                cut();
+            if (item.dash)
+                cut();
+            QStringView letters = mot.mid(item.start, item.length);
+            for (qsizetype d = letters.indexOf(u'-'); d >= 0; d = letters.indexOf(u'-')) {
+                out += letters.first(d);
+                cut();
+                letters = letters.sliced(d + 1);
+            }
+            out += letters;
+        }
+        if (couleurs)
+            out += kFinFont;
+        return;
+    }
+
+    thread_local std::u16string joined;
     joined.clear();
     const char16_t* letters = reinterpret_cast<const char16_t*>(mot.utf16());
     for (const SyllableItem& item : items) {
@@ -338,14 +368,30 @@ bool consonneFinale2(QChar c) {
     }
 }
 
-std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
+bool MiseCouleur(QStringView pageLine, MarquageMots kind,
+                 const std::function<void(QStringView)>& write, qsizetype piece) {
     const bool muet = kind == MarquageMots::LettresMuettes;
     const QString phrase = detail::placeholdersIn(trimAnsi(pageLine), muet);
     if (phrase.isEmpty())
-        return std::nullopt;
+        return false;
 
+    // The marked line leaves in pieces of whole words and tags, so that a
+    // long line never stands whole, marked, in memory. A piece never ends
+    // between a placeholder and the space put in before it, so taking the
+    // placeholders out piece by piece gives what the whole line gives.
     QString ligne;
-    ligne.reserve(phrase.size() * (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
+    ligne.reserve(std::min(phrase.size(), piece) *
+                  (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
+    bool ecrit = false; // something of the line was written
+    auto flush = [&](qsizetype atLeast) {
+        if (ligne.size() < atLeast)
+            return;
+        const QString piece = detail::placeholdersOut(ligne, muet);
+        write(piece);
+        ecrit = ecrit || !ligne.isEmpty();
+        ligne.clear();
+    };
+    auto written = [&] { return ecrit || !ligne.isEmpty(); };
     const QStringView text(phrase);
     qsizetype motDebut = 0, motLongueur = 0; // the word being collected
     bool espace = false;                     // spaces stood since the last thing written
@@ -356,6 +402,7 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
                 ligne += before;
             appendDemontage(kind, text.mid(motDebut, motLongueur), ligne);
             espace = colle = false;
+            flush(piece);
         }
         motLongueur = 0;
     };
@@ -369,28 +416,31 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
             ligne += text.mid(j, e - j + 1);
             espace = colle = false;
             j = e;
+            flush(piece);
         } else if (qsizetype e; c == u'&' && (e = referenceEnd(text, j)) >= 0) {
             // A character reference is copied as it stands, like a tag, but
             // keeps the spacing of the text: "x &lt; y", "&#321;ód&#378;".
             if (motLongueur > 0)
                 finishWord(QLatin1Char(' '));
-            else if (espace && !ligne.isEmpty())
+            else if (espace && written())
                 ligne += QLatin1Char(' ');
             ligne += text.mid(j, e - j + 1);
             espace = false;
             colle = true;
             j = e;
+            flush(piece);
         } else if (c == u'!' || c == u';' || c == u'?') {
             // French puts a space before these: the mark stays after the word
             // before it, glued or after one space as it stood, and a word
             // glued after it stays glued.
             if (motLongueur > 0)
                 finishWord(QLatin1Char(' '));
-            else if (espace && !ligne.isEmpty())
+            else if (espace && written())
                 ligne += QLatin1Char(' ');
             ligne += c;
             espace = false;
             colle = true;
+            flush(piece);
         } else if (isSeparator(c)) {
             finishWord(c);
             if (c == u' ')
@@ -403,7 +453,27 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
         }
     }
     finishWord(QLatin1Char(' '));
-    return detail::placeholdersOut(ligne, muet);
+    flush(0);
+    return true;
+}
+
+std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
+    QString marked;
+    constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
+    if (!MiseCouleur(
+            pageLine, kind, [&marked](QStringView piece) { marked += piece; }, kWhole))
+        return std::nullopt;
+    return marked;
+}
+
+PageError detail::pageSansDebut() {
+    return PageError(pageError(
+        QStringLiteral("La page ne contient pas la ligne « <!--DEBUT--> » qui ouvre le texte.")));
+}
+
+PageError detail::pageSansFin() {
+    return PageError(pageError(QStringLiteral(
+        "La page ne contient pas de ligne « <!--FIN--> » après la ligne « <!--DEBUT--> ».")));
 }
 
 BornesPage bornesPage(const QStringList& lines) {
@@ -416,14 +486,12 @@ BornesPage bornesPage(const QStringList& lines) {
         }
     }
     if (k < 0)
-        throw PageError(pageError(QStringLiteral(
-            "La page ne contient pas la ligne « <!--DEBUT--> » qui ouvre le texte.")));
+        throw detail::pageSansDebut();
     for (qsizetype j = count - 1; j >= k + 2; --j) {
         if (trimView(lines[j]) == kFin)
             return {k, j};
     }
-    throw PageError(pageError(QStringLiteral(
-        "La page ne contient pas de ligne « <!--FIN--> » après la ligne « <!--DEBUT--> ».")));
+    throw detail::pageSansFin();
 }
 
 namespace {
@@ -440,37 +508,6 @@ QStringList headLines(const QStringList& lines, const BornesPage& b) {
 void appendTail(QStringList& out, const QStringList& lines, const BornesPage& b) {
     for (qsizetype j = b.fin; j < lines.size(); ++j)
         out.append(trimAnsi(lines[j]));
-}
-
-// Sentence marks become cuts ("-") followed by a code (kMarque and a digit,
-// as for the scanner); the text's own hyphen is protected first. "." goes
-// before "...", so three full stops are three cuts.
-Paire code(const char16_t* src, const char16_t* before, char16_t digit) {
-    return {QString::fromUtf16(src), QString::fromUtf16(before) + kMarque + QChar(digit)};
-}
-
-const std::vector<Paire>& phraseIn() {
-    static const std::vector<Paire> pairs = {
-        code(u"-", u"", u'7'),  code(u"\u00AB", u"-", u'6'), code(u"\u00BB", u"-", u'6'),
-        code(u"!", u"-", u'4'), code(u"?", u"-", u'1'),      code(u".", u"-", u'2'),
-        code(u":", u"-", u'3'), code(u"...", u"-", u'5'),    code(u"\u2026", u"-", u'5')};
-    return pairs;
-}
-
-const std::vector<Paire>& phraseOut() {
-    static const std::vector<Paire> pairs = [] {
-        std::vector<Paire> p;
-        for (const auto& [digit, mark] : {std::pair{u'7', u"-"},
-                                          {u'6', u"\""},
-                                          {u'4', u"!"},
-                                          {u'1', u"?"},
-                                          {u'5', u"..."},
-                                          {u'2', u"."},
-                                          {u'3', u":"}})
-            p.push_back({QString(kMarque) + QChar(digit), QString::fromUtf16(mark)});
-        return p;
-    }();
-    return pairs;
 }
 
 } // namespace
@@ -518,32 +555,18 @@ template <typename Mark> void markOutsideTags(const QString& s, QString& out, Ma
 } // namespace
 
 QString phrasesEnCouleurs(const QString& text) {
-    QString out = kRouge;
-    out.reserve(text.size() * 2 + 32);
-    qsizetype k = 0; // the cycle runs on across tags
-    const QString echappe = QString(kMarque) + QLatin1Char('0');
-    markOutsideTags(text, out, [&](QStringView run, QString& o) {
-        QString piece = run.toString();
-        piece.replace(kMarque, echappe); // the text's own, never a code
-        piece = replaceAll(std::move(piece), phraseIn());
-        piece = replaceCycle(piece, QStringLiteral("-"), kCouleurs.data(), 5, k);
-        o += replaceAll(std::move(piece), phraseOut()).replace(echappe, QString(kMarque));
-    });
-    out += kFinFont;
-    return out;
+    SortieListe sortie;
+    PhrasesEnCouleurs phrases(sortie);
+    sortie.ajouter(kRouge);
+    phrases.ajouter(text);
+    phrases.finir();
+    sortie.ajouter(kFinFont);
+    sortie.finLigne();
+    return sortie.lignes().constFirst();
 }
 
 QStringList pagePhrasesCouleurs(const QStringList& lines) {
-    const BornesPage b = bornesPage(lines);
-    QStringList out = headLines(lines, b);
-    out.last() += kRouge; // the outer element opens on the logo line
-    QString joined;
-    for (qsizetype j = b.debut + 2; j < b.fin; ++j)
-        joined += lines[j];
-    out.append(phrasesEnCouleurs(joined));
-    appendTail(out, lines, b);
-    out[b.debut + 3] = kFinFont + out[b.debut + 3]; // and closes on the end marker
-    return out;
+    return construirePage(Marquage::PhrasesCouleurs, lines);
 }
 
 QString sonEnRelief(const QString& line, const QString& motChe) {
@@ -575,6 +598,15 @@ QStringList pageSon(const QStringList& lines, const QString& motChe) {
 }
 
 QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {
+    const BornesPage b = bornesPage(lines);
+    if (m == Marquage::PhrasesCouleurs) {
+        // Sentences stream (see markingstream.h); the other markings work
+        // line by line here.
+        SourceListe source(lines);
+        SortieListe sortie;
+        marquerPage(m, source, b, son, sortie);
+        return sortie.lignes();
+    }
     switch (m) {
     case Marquage::SyllabesCouleurs:
         return pageMotsMarques(lines, MarquageMots::SyllabesCouleurs);
@@ -583,7 +615,7 @@ QStringList construirePage(Marquage m, const QStringList& lines, const QString& 
     case Marquage::LettresMuettes:
         return pageMotsMarques(lines, MarquageMots::LettresMuettes);
     case Marquage::PhrasesCouleurs:
-        return pagePhrasesCouleurs(lines);
+        break;
     case Marquage::Son:
         return pageSon(lines, son);
     }

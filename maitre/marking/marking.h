@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -64,6 +65,11 @@ QStringList motsConsonneFinale();
 
 // Marks one page line. No value: the line is blank and leaves no line.
 std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind);
+// The same, handing the marked line to write in pieces of whole words and
+// tags, each written once it reaches piece characters (however long the line,
+// no piece is much longer); false, with nothing written, for a blank line.
+bool MiseCouleur(QStringView pageLine, MarquageMots kind,
+                 const std::function<void(QStringView)>& write, qsizetype piece = 32 * 1024);
 
 // Index k of the "<!--DEBUT-->" line and index imax of the last "<!--FIN-->"
 // line after k + 1. Throws PageError when either is missing.
@@ -85,6 +91,9 @@ QString phrasesEnCouleurs(const QString& text);
 QString sonEnRelief(const QString& line, const QString& motChe);
 
 namespace detail {
+// The refusals of bornesPage, for whoever finds the bounds another way.
+PageError pageSansDebut();
+PageError pageSansFin();
 // The scanner's placeholders in and out, in one pass each (muet: the
 // silent-letter forms with a leading space). out(in(s)) is s.
 QString placeholdersIn(const QString& s, bool muet);

@@ -1,5 +1,6 @@
 #include "markingcycle.h"
 
+#include "markingstream.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -53,12 +54,12 @@ bool remettreCopie(const QString& cheminW, const QString& pagePath) {
 void appliquerMarquage(const QString& cheminW, const QString& pagePath,
                        const QStringList& pageLines, Marquage m, QStringList& css, bool autreActif,
                        const QString& son) {
-    // Built first: a page that cannot be marked leaves every file as it is.
-    const QStringList page = construirePage(m, pageLines, son);
+    // Checked first: a page that cannot be marked leaves every file as it is.
+    bornesPage(pageLines);
 
     const QString travail = cheminW + kTravail;
     const QString copie = cheminW + kCopie;
-    writeHtmlLines(travail, page);
+    ecrirePageMarquee(travail, m, pageLines, son); // streamed, encoded in blocks
 
     // Putting the undo copy back and then moving that page onto the copy
     // leaves the copy as it was: only the page changes. Otherwise the shown

@@ -1,16 +1,21 @@
 // Orvane_Marquage: the markings of the layout editor from the command line.
 #include "marking.h"
+#include "markingstream.h"
 #include "syllabify.h"
 #include "textfile.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,53 +45,136 @@ int usage() {
     return 2;
 }
 
-void appendJsonString(std::string& out, const QString& s) {
-    out += '"';
+// A JSON string in UTF-8 at d, which has room for it (at most 6 bytes a
+// code unit, and the quotes); gives the end. The syllables of a decoded line
+// hold whole surrogate pairs (cuts fall next to letters of the basic plane
+// only); a lone surrogate would be written as U+FFFD.
+char* appendJsonString(char* d, QStringView s) {
+    *d++ = '"';
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
     const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n;) {
-        const char16_t u = s[i].unicode();
-        if (u >= 0x80) { // a run of other characters, surrogate pairs kept whole
-            qsizetype e = i;
-            while (e < n && s[e].unicode() >= 0x80)
-                ++e;
-            out += QStringView(s).mid(i, e - i).toUtf8().toStdString();
-            i = e;
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+            if (c == u'"' || c == u'\\') {
+                *d++ = '\\';
+                *d++ = char(c);
+            } else if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                std::memcpy(d, "\\u00", 4);
+                d[4] = hex[c >> 4];
+                d[5] = hex[c & 15];
+                d += 6;
+            } else {
+                *d++ = char(c);
+            }
             continue;
         }
-        if (u == u'"' || u == u'\\') {
-            out += '\\';
-            out += char(u);
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
-            out += buf;
-        } else {
-            out += char(u);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
         }
-        ++i;
+        if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *d++ = char(0x80 | (c & 0x3F));
     }
-    out += '"';
+    *d++ = '"';
+    return d;
 }
 
+bool writeOut(const char* data, std::size_t size) {
+    return std::fwrite(data, 1, size, stdout) == size;
+}
+
+// Words are read in blocks of whole lines and decoded a block at a time, and
+// the answers leave in blocks: no flush per word, no string per syllable.
 int syllabes() {
-    std::string line;
-    std::string out;
-    QStringList items;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        orvane::Syllabify(items, QString::fromUtf8(line.data(), qsizetype(line.size())));
-        out.clear();
-        out += '[';
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            appendJsonString(out, items[i]);
+    constexpr std::size_t kBlock = 256 * 1024;
+    std::vector<char> input(kBlock);
+    std::vector<char16_t> text(kBlock);
+    // Each block ends with a line end and decodes alone, as its lines would.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    std::vector<char> out(2 * kBlock);
+    std::size_t used = 0; // bytes of out waiting to be written
+    orvane::SyllabesVues items;
+    std::size_t pending = 0; // bytes of input not yet handed out as lines
+    bool end = false;
+    while (!end) {
+        if (input.size() < pending + kBlock)
+            input.resize(pending + kBlock);
+        const ssize_t got = read(STDIN_FILENO, input.data() + pending, kBlock);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("Orvane_Marquage");
+            return 1;
         }
-        out += "]\n";
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        end = got == 0;
+        const std::size_t size = pending + std::size_t(got);
+        // Whole lines only: a block never cuts a character in two.
+        std::size_t cutAt = size;
+        if (!end) {
+            const void* last = memrchr(input.data(), '\n', size);
+            if (!last) {
+                pending = size;
+                continue;
+            }
+            cutAt = std::size_t(static_cast<const char*>(last) - input.data()) + 1;
+        }
+        if (text.size() < cutAt)
+            text.resize(cutAt);
+        QChar* decodedEnd = decoder.appendToBuffer(reinterpret_cast<QChar*>(text.data()),
+                                                   QByteArrayView(input.data(), qsizetype(cutAt)));
+        QStringView rest(text.data(), reinterpret_cast<char16_t*>(decodedEnd));
+        while (!rest.isEmpty()) {
+            qsizetype nl = rest.indexOf(u'\n');
+            const bool whole = nl >= 0;
+            QStringView line = whole ? rest.first(nl) : rest;
+            rest = whole ? rest.sliced(nl + 1) : QStringView();
+            if (!line.isEmpty() && line.back() == u'\r')
+                line.chop(1);
+            // A byte-order mark that opens a line is no part of the word, as
+            // when each line is decoded alone.
+            if (!line.isEmpty() && line.front() == u'\uFEFF')
+                line = line.sliced(1);
+            orvane::Syllabify(items, line);
+            // Room for the longest answer this line can have.
+            const std::size_t most = std::size_t(line.size()) * 6 + items.items.size() * 4 + 8;
+            if (out.size() - used < most) {
+                if (!writeOut(out.data(), used))
+                    return 1;
+                used = 0;
+                if (out.size() < most)
+                    out.resize(most);
+            }
+            char* d = out.data() + used;
+            *d++ = '[';
+            for (std::size_t i = 0; i < items.items.size(); ++i) {
+                if (i > 0)
+                    *d++ = ',';
+                d = appendJsonString(d, items.items[i]);
+            }
+            *d++ = ']';
+            *d++ = '\n';
+            used = std::size_t(d - out.data());
+        }
+        pending = size - cutAt;
+        std::memmove(input.data(), input.data() + cutAt, pending);
     }
-    return 0;
+    return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 bool parseMarquage(const QString& arg, orvane::Marquage& m, QString& son) {
@@ -112,23 +200,19 @@ int page(const QString& marquage, const QString& fichier) {
     if (!parseMarquage(marquage, m, son))
         return usage();
     try {
-        const QStringList lines = orvane::readLines(fichier);
-        const QStringList marked = orvane::construirePage(m, lines, son);
-        // Encoded in blocks: one converter per block rather than per line,
-        // and never the whole page twice in memory.
-        QString block;
-        auto flush = [&block] {
-            const QByteArray bytes = orvane::encodeAnsi(block);
-            std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-            block.clear();
-        };
-        for (const QString& l : marked) {
-            block += orvane::toHtmlAnsiSafe(l);
-            block += QLatin1String("\r\n");
-            if (block.size() >= 256 * 1024)
-                flush();
-        }
-        flush();
+        // Read twice, line by line: once for the bounds of the page, once to
+        // mark it; the marked page leaves in blocks. Memory holds a few lines,
+        // whatever the length of the page.
+        orvane::SourceFichier source(fichier);
+        const orvane::BornesPage bornes = source.bornes();
+        bool ok = true;
+        orvane::SortieAnsi sortie([&ok](const char* octets, qsizetype n) {
+            ok = ok && std::fwrite(octets, 1, std::size_t(n), stdout) == std::size_t(n);
+        });
+        orvane::marquerPage(m, source, bornes, son, sortie);
+        sortie.vider();
+        if (!ok)
+            return 1;
     } catch (const orvane::FileError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

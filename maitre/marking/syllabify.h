@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 namespace orvane {
@@ -26,5 +27,15 @@ void syllableItems(QStringView word, std::vector<SyllableItem>& items);
 
 // Syllables of s in order; Syllables is cleared first.
 void Syllabify(QStringList& Syllables, QString s);
+
+// The same syllables as views into the word s, valid while s is and until
+// the next call. A "-" item (or a "-" followed by the lone final consonant)
+// made by a plus sign holds a "-" of lettres. A value reused word after word
+// allocates nothing once it has grown.
+struct SyllabesVues {
+    std::vector<QStringView> items;
+    std::u16string lettres;
+};
+void Syllabify(SyllabesVues& Syllables, QStringView s);
 
 } // namespace orvane

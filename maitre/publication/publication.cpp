@@ -120,6 +120,13 @@ QString publicTableOfContentsAddress(const QString& publicUrl, const QString& re
 UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,
                                  const QString& remoteFolder) {
     UploadOutcome out;
+    // The remote folder names the STOR targets and the copy beside the
+    // workspace: one that does not come from checked names is refused.
+    if (const QString refusal = remotePupilFolderProblem(remoteFolder); !refusal.isEmpty()) {
+        out.error = refusal;
+        Dialogs::information(parent, refusal);
+        return out;
+    }
     TransferProgress progress(parent, client, QStringLiteral("Connexion à l'espace web…"));
     if (!connectionSequence(parent, client))
         return out;
@@ -139,11 +146,14 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         out.filesSent << entry.fileName();
         out.remotePaths << remote;
         // The copy beside the workspace, when that folder exists; nothing
-        // creates it and a failed copy is not reported.
+        // creates it and a failed copy is not reported, but it never leaves
+        // a half copy in place of the old one.
         const QString besideCopy = QDir::current().filePath(remote);
         if (QFileInfo(besideCopy).dir().exists()) {
-            QFile::remove(besideCopy);
-            QFile::copy(entry.filePath(), besideCopy);
+            try {
+                copyOver(entry.filePath(), besideCopy);
+            } catch (const FileError&) {
+            }
         }
         progress.setFile(entry.fileName(), int(out.filesSent.size()), int(fileCount));
         try {

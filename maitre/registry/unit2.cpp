@@ -293,11 +293,20 @@ void TForm2::FormCreate() {
     if (hasRecord) {
         try {
             const orvane::ThreeLineRecord r = orvane::readClassRecord(record);
-            Edit8->setText(r.line1);
-            Edit9->setText(r.line2);
-            NomClasse = r.line3;
-            Edit3->setText(r.line3);
-            RepertoireW = orvane::pupilsFolder(r.line1, r.line2, r.line3);
+            const QString refusal = orvane::classRecordProblem(r);
+            if (!refusal.isEmpty()) {
+                // Never used as a path: the registry starts without a class.
+                Dialogs::information(this, refusal);
+                hasRecord = false;
+            } else {
+                Edit8->setText(r.line1);
+                Edit9->setText(r.line2);
+                NomClasse = r.line3;
+                Edit3->setText(r.line3);
+                m_classTown = r.line1;
+                m_classSchool = r.line2;
+                RepertoireW = orvane::pupilsFolder(r.line1, r.line2, r.line3);
+            }
         } catch (const orvane::FileError& e) {
             Dialogs::information(this, e.message());
             hasRecord = false;
@@ -342,6 +351,12 @@ void TForm2::ListView1Click() {
     if (!item)
         return;
     const QString identity = item->text();
+    // The folder name becomes part of the remote folder and of web addresses.
+    const QString refusal = orvane::checkFolderName(identity, QStringLiteral("« élève »"));
+    if (!refusal.isEmpty()) {
+        Dialogs::information(this, refusal);
+        return;
+    }
     Edit7->setText(identity);
     Label1->setText(RepertoireW + identity + QLatin1Char('/'));
     Label5->setText(kNoPupil + identity);
@@ -349,10 +364,9 @@ void TForm2::ListView1Click() {
     Edit1->setText(parts.nom);
     Edit2->setText(parts.prenom);
     Edit4->setText(parts.mail);
-    // From the fields as they stand, not folded.
-    Edit10->setText(orvane::remoteClassFolder(Edit8->text(), Edit9->text(), Edit3->text()) +
-                    orvane::pupilIdentity(Edit1->text(), Edit2->text(), Edit4->text()) +
-                    QLatin1Char('/'));
+    // From the stored class and the folder name, as registration made the
+    // remote folder; a field typed but never confirmed plays no part.
+    Edit10->setText(orvane::remotePupilFolder(m_classTown, m_classSchool, NomClasse, identity));
     Button1->hide();
     Button2->show();
     Button2->setFocus();
@@ -448,6 +462,8 @@ void TForm2::classChange(const QString& root) {
     if (QFileInfo(RepertoireW).isDir()) {
         fillPupilList();
         NomClasse = Edit3->text();
+        m_classTown = Edit8->text();
+        m_classSchool = Edit9->text();
         Label1->setText(RepertoireW);
         orvane::writeClassRecord(RepertoireW + QStringLiteral("ecole.txt"), Edit8->text(),
                                  Edit9->text(), NomClasse);
@@ -483,18 +499,18 @@ void TForm2::registration() {
     if (!namesAccepted(true))
         return;
 
-    const auto classPath = [&] {
-        return orvane::classFolder(Edit8->text(), Edit9->text(), Edit3->text());
-    };
-    QString RepertoireWW = classPath();
-    RepertoireW = RepertoireWW + QStringLiteral("lecteurs/");
-
+    // Every path from the folded, checked names only.
     const QString NomVille = orvane::foldPlaceName(Edit8->text());
     Edit8->setText(NomVille);
     const QString NomEcole = orvane::foldSchoolName(Edit9->text());
     Edit9->setText(NomEcole);
     NomClasse = orvane::foldPlaceName(Edit3->text());
     Edit3->setText(NomClasse);
+    m_classTown = NomVille;
+    m_classSchool = NomEcole;
+    const auto classPath = [&] { return orvane::classFolder(NomVille, NomEcole, NomClasse); };
+    QString RepertoireWW = classPath();
+    RepertoireW = RepertoireWW + QStringLiteral("lecteurs/");
 
     if (!(QFileInfo::exists(root + QStringLiteral("/ecole.txt")) &&
           QFileInfo(RepertoireWW).isDir())) {

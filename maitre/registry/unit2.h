@@ -51,6 +51,10 @@ public:
     QString RepertoireW; // pupils folder of the current class, ends with "/lecteurs/"
     QString RepertoireR; // reserve folder
     QString NomClasse;
+    // Town and school of the current class, stored, folded and checked like
+    // NomClasse: local and remote class paths are built from these three only,
+    // never from the fields as they stand.
+    QString m_classTown, m_classSchool;
 
     // Handlers, named after the control and the event.
     void FormCreate();

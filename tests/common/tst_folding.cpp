@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace orvane;
 
 class TestFolding : public QObject {
@@ -117,23 +119,47 @@ private slots:
     void nameCheck_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("plain") << "LES_PRES" << true;
-        QTest::newRow("mail") << "lea@ecole.fr" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("dot") << "." << false;
-        QTest::newRow("dotdot") << ".." << false;
-        QTest::newRow("dots inside") << "a..b" << true;
-        for (const char* bad :
-             {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb", "a\nb"})
-            QTest::newRow(bad) << QString::fromLatin1(bad) << false;
+        QTest::addColumn<QString>("named"); // what the refusal names
+        QTest::newRow("plain") << "LES_PRES" << true << "";
+        QTest::newRow("mail") << "lea@ecole.fr" << true << "";
+        QTest::newRow("code page letters") << "Žofie_Groß_l'été_€" << true << "";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("dot") << "." << false << "« . »";
+        QTest::newRow("dotdot") << ".." << false << "« .. »";
+        QTest::newRow("dots inside") << "a..b" << true << "";
+        for (const char* bad : {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b",
+                                "CM1#2", "100%", "Martin;Lea"}) {
+            const QString name = QString::fromLatin1(bad);
+            const QChar c = *std::find_if(name.begin(), name.end(), [](QChar ch) {
+                return !ch.isLetterOrNumber() && ch != QLatin1Char('.');
+            });
+            QTest::newRow(bad) << name << false << QStringLiteral("« %1 »").arg(c);
+        }
+        QTest::newRow("tab") << "a\tb" << false << "U+0009";
+        QTest::newRow("line end") << "a\nb" << false << "U+000A";
+        // Direction marks and overrides, and other invisible format characters.
+        for (char16_t c : {0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067,
+                           0x2068, 0x2069, 0x061C, 0x200B, 0x200D, 0xFEFF, 0x00AD}) {
+            const QString code =
+                QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+            QTest::newRow(qPrintable(code))
+                << QStringLiteral("LYON") + QChar(c) + QStringLiteral("_X") << false << code;
+        }
+        QTest::newRow("letter outside the code page") << "Łukasz" << false << "« Ł » (U+0141)";
+        QTest::newRow("arrow") << "a→b" << false << "« → » (U+2192)";
+        QTest::newRow("outside the basic plane")
+            << QString::fromUtf8("Zoé\xF0\x9F\x98\x80") << false << "(U+1F600)";
     }
     void nameCheck() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
-        const QString message = checkFolderName(name, QStringLiteral("Ville"));
-        QCOMPARE(message.isEmpty(), accepted);
-        if (!accepted)
-            QVERIFY(message.contains(QStringLiteral("Ville")));
+        QFETCH(QString, named);
+        const QString message = checkFolderName(name, QStringLiteral("« Ville »"));
+        QVERIFY2(message.isEmpty() == accepted, qPrintable(message));
+        if (!accepted) {
+            QVERIFY(message.startsWith(QStringLiteral("Le champ « Ville »")));
+            QVERIFY2(message.contains(named), qPrintable(message));
+        }
     }
 };
 

@@ -532,10 +532,11 @@ private slots:
             type(&reader, "Edit6", QStringLiteral("Ecole Les Prés"));
             type(&reader, "Edit3", QStringLiteral("cm1"));
             QTest::mouseClick(reader.Button2, Qt::LeftButton);
-            QCOMPARE(readerFile("ecole.txt"), record);
             QVERIFY(loaded(reader.WebBrowser1,
                            QUrl(space.publicBaseUrl() + QStringLiteral("/Quenela_") + kClass +
                                 QStringLiteral("/index.html"))));
+            // Remembered once the class page has loaded.
+            QTRY_COMPARE_WITH_TIMEOUT(readerFile("ecole.txt"), record, kLoad);
 
             // The pupil follows their link; the reader remembers them.
             clickLink(reader.WebBrowser1, QStringLiteral("a[href*=\"%1/\"]").arg(kIdentity));

@@ -9,12 +9,14 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QWebEngineView>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using lecteur::TForm2;
@@ -31,8 +33,9 @@ void writeFile(const QString& path, const QString& text) {
     orvane::writeLines(path, orvane::splitLines(text));
 }
 
+// Empty when the file is not there (yet).
 QStringList record(const QString& path) {
-    return orvane::readLines(path);
+    return QFileInfo::exists(path) ? orvane::readLines(path) : QStringList();
 }
 
 // Types like a keyboard, accented letters included, then confirms.
@@ -54,6 +57,15 @@ QWidget* nextTabStop(QWidget* w) {
     while (!(w->focusPolicy() & Qt::TabFocus));
     return w;
 }
+
+// Records what the desktop would have been asked to open.
+class LaunchRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> asked;
+public slots:
+    void open(const QUrl& url) { asked << url; }
+};
 
 } // namespace
 
@@ -82,7 +94,7 @@ class TestLecteur : public QObject {
 
     // A real mouse click on the link, as a pupil does (the web view's history
     // only keeps pages reached by a user's gesture).
-    static void clickLink(TForm2& form, const QString& id) {
+    static void clickLink(TForm2& form, const QString& id, std::function<bool()> done = nullptr) {
         QVariant centre;
         form.WebBrowser1->page()->runJavaScript(
             "(function(){var r=document.getElementById('" + id +
@@ -95,15 +107,26 @@ class TestLecteur : public QObject {
         QVERIFY(surface);
         // A page painted late may miss the first click on a busy machine.
         const QUrl before = form.WebBrowser1->url();
-        for (int attempt = 0; attempt < 20 && form.WebBrowser1->url() == before; ++attempt) {
+        if (!done)
+            done = [&] { return form.WebBrowser1->url() != before; };
+        for (int attempt = 0; attempt < 20 && !done(); ++attempt) {
             QTest::mouseClick(surface, Qt::LeftButton, {}, point);
-            if (QTest::qWaitFor([&] { return form.WebBrowser1->url() != before; }, 3000))
+            if (QTest::qWaitFor(done, 3000))
                 break;
         }
     }
 
     static void waitForTitle(TForm2& form, const QString& title) {
         QTRY_COMPARE_WITH_TIMEOUT(form.WebBrowser1->title(), title, kLoad);
+    }
+
+    static QString pageText(TForm2& form) {
+        QVariant text;
+        form.WebBrowser1->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                                                [&](const QVariant& v) { text = v; });
+        if (!QTest::qWaitFor([&] { return text.isValid(); }, kLoad))
+            return QString();
+        return text.toString();
     }
 
 private slots:
@@ -126,6 +149,11 @@ private slots:
              "Table de Paul");
         page("Quenela_LYON_LES_PRES_CM2/index.html", "CM2");
         page("ailleurs.html", "Ailleurs");
+        page("liens.html", "Liens",
+             "<a id=\"mailto\" href=\"mailto:lea@example.fr\">courriel</a><br>"
+             "<a id=\"smb\" href=\"smb://serveur/partage\">partage</a><br>"
+             "<a id=\"inconnu\" href=\"orvane-inconnu:essai\">inconnu</a><br>"
+             "<a id=\"file\" href=\"file:///etc/hostname\">fichier</a>");
         m_oldCurrent = QDir::currentPath();
     }
 
@@ -192,7 +220,8 @@ private slots:
         QCOMPARE(form.Edit6->text(), QStringLiteral("LES_PRES"));
         waitForTitle(form, "CM1");
         QCOMPARE(form.Edit7->text(), cm1());
-        QCOMPARE(record(data("ecole.txt")), QStringList({"LYON", "LES_PRES", "CM1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(record(data("ecole.txt")),
+                                  QStringList({"LYON", "LES_PRES", "CM1"}), kLoad);
         QCOMPARE(dataFiles(), QStringList{"ecole.txt"});
         QVERIFY(form.Edit1->isHidden());
     }
@@ -278,8 +307,11 @@ private slots:
         }
         QCOMPARE(form.Edit6->text(), QStringLiteral("LES_PRES"));
         QTest::mouseClick(form.Button2, Qt::LeftButton);
-        QCOMPARE(record(data("ecole.txt")), QStringList({"LYON", "LES_PRES", "CM1"}));
+        // Remembered once the page has loaded, not before.
+        QVERIFY(dataFiles().isEmpty());
         waitForTitle(form, "CM1");
+        QTRY_COMPARE_WITH_TIMEOUT(record(data("ecole.txt")),
+                                  QStringList({"LYON", "LES_PRES", "CM1"}), kLoad);
         QCOMPARE(form.Edit7->text(), cm1());
     }
 
@@ -356,6 +388,102 @@ private slots:
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         QVERIFY(orvane::Dialogs::lastMessage().contains("http://"));
         QVERIFY(form.WebBrowser1->url().isEmpty());
+    }
+
+    // A class or a pupil that cannot be loaded shows a French page of ours;
+    // no record file is written or rewritten.
+    void failedPageShowsFrenchPage_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<bool>("knownPupil");
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("class that does not exist")
+            << "CE2" << false << false << "Classe introuvable"
+            << QStringList{"CE2", "LES_PRES", "LYON", "erreur 404"};
+        QTest::newRow("pupil that does not exist")
+            << "CM1" << true << false << QString::fromUtf8("Table des matières introuvable")
+            << QStringList{"Zoe Absent", "CM1", "erreur 404", "ton nom"};
+        QTest::newRow("server down") << "CM1" << false << true << "Espace web injoignable"
+                                     << QStringList{"CM1", "ne répond pas"};
+    }
+    void failedPageShowsFrenchPage() {
+        QFETCH(QString, classe);
+        QFETCH(bool, knownPupil);
+        QFETCH(bool, serverDown);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, title);
+        const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+        if (knownPupil) {
+            orvane::writeThreeLineRecord(data("ecole.txt"), "LYON", "LES_PRES", classe);
+            orvane::writeThreeLineRecord(data("lecteur.txt"), "Absent", "Zoe", "MAIL");
+            for (const char* name : {"ecole.txt", "lecteur.txt"}) {
+                QFile f(data(name));
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        }
+        if (serverDown)
+            m_space.stop();
+        {
+            TForm2 form;
+            form.show();
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            if (!knownPupil) {
+                type(form.Edit5, "lyon", Qt::Key_Tab);
+                type(form.Edit6, "Les Prés", Qt::Key_Tab);
+                type(form.Edit3, classe, Qt::Key_Tab);
+                QTest::mouseClick(form.Button2, Qt::LeftButton);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(form.WebBrowser1->title(), title, kLoad);
+            const QString text = pageText(form);
+            QVERIFY2(text.contains(QString::fromUtf8(
+                         "Vérifie la ville, l'école et la classe avec ton enseignant.")),
+                     qPrintable(text));
+            for (const QString& part : shown)
+                QVERIFY2(text.contains(part), qPrintable(part + " not in " + text));
+            QVERIFY(form.Edit7->text().startsWith(prefix() + "LYON_LES_PRES_" + classe + "/"));
+        }
+        if (serverDown)
+            QVERIFY(m_space.start());
+        if (knownPupil) {
+            for (const char* name : {"ecole.txt", "lecteur.txt"})
+                QCOMPARE(QFileInfo(data(name)).lastModified(), old);
+        } else {
+            QVERIFY2(dataFiles().isEmpty(), qPrintable(dataFiles().join(' ')));
+        }
+    }
+
+    // Links to anything but web pages are refused with a message; no
+    // desktop program is asked to open them.
+    void otherSchemesRefused_data() {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("mailto") << "mailto";
+        QTest::newRow("smb") << "smb";
+        QTest::newRow("unknown scheme") << "inconnu";
+        QTest::newRow("file from a remote page") << "file";
+    }
+    void otherSchemesRefused() {
+        QFETCH(QString, link);
+        LaunchRecorder launches;
+        for (const char* scheme : {"mailto", "smb", "orvane-inconnu", "file"})
+            QDesktopServices::setUrlHandler(scheme, &launches, "open");
+        TForm2 form;
+        form.show();
+        form.Edit7->setText(base() + "/liens.html");
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        waitForTitle(form, "Liens");
+        const QUrl before = form.WebBrowser1->url();
+        clickLink(form, link, [] { return !orvane::Dialogs::shownMessages().isEmpty(); });
+        QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
+        QVERIFY(orvane::Dialogs::lastMessage().contains("http://"));
+        QTest::qWait(500);
+        QCOMPARE(form.WebBrowser1->url(), before);
+        QCOMPARE(form.WebBrowser1->title(), QStringLiteral("Liens"));
+        QVERIFY(launches.asked.isEmpty());
+        for (const char* scheme : {"mailto", "smb", "orvane-inconnu", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
     }
 
     // A record file that cannot be read gives a French message, not a crash.

@@ -1,5 +1,13 @@
 #include "marking.h"
+#include "syllabify.h"
 #include "textfile.h"
+
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,10 +43,13 @@ class TestMarquage : public QObject {
 
 private slots:
     void syllables();
+    void syllablesInBlocks();
     void page_data();
     void page();
     void exactBytes();
     void refusedPage();
+    void memoryFollowsTheLongestLine_data();
+    void memoryFollowsTheLongestLine();
     void badArguments_data();
     void badArguments();
     void help();
@@ -53,6 +64,69 @@ void TestMarquage::syllables() {
                                "[\"peut\",\"-\",\"\xC3\xAA\",\"tre\"]\n"
                                "[\"a\\\"b\\\\c\\u0009d\"]\n[\"ta\xF0\x9F\x98\x80\"]\n"));
     QCOMPARE(run({u"syllabes"_qs}).out, QByteArray());
+}
+
+// The answer for one line, word by word as the splitter gives it.
+QByteArray expectedJson(const QByteArray& line) {
+    QStringList items;
+    Syllabify(items, QString::fromUtf8(line));
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        QString escaped;
+        for (QChar c : items[i]) {
+            if (c == u'"' || c == u'\\')
+                escaped += u'\\' + QString(c);
+            else if (c.unicode() < 0x20)
+                escaped += u"\\u00"_qs + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+            else
+                escaped += c;
+        }
+        out += '"' + escaped.toUtf8() + '"';
+    }
+    return out + "]\n";
+}
+
+void TestMarquage::syllablesInBlocks() {
+    // Far more than one block of input, with broken UTF-8, byte-order marks,
+    // CR, NUL and four-byte characters: read in blocks, each line still gets
+    // the answer it gets alone.
+    static const QByteArray pieces[] = {"a",
+                                        "mi",
+                                        "chocolat",
+                                        "\xC3\xA9",
+                                        "\xC3",
+                                        "\x80",
+                                        "\xEF\xBB\xBF",
+                                        "\r",
+                                        QByteArray(1, 0),
+                                        "-",
+                                        "+",
+                                        "\"",
+                                        "\xF0\x9F\x98\x80",
+                                        " ",
+                                        "\t",
+                                        "\xE2\x82"};
+    QRandomGenerator random(7);
+    QByteArray input;
+    QByteArray expected;
+    while (input.size() < 700 * 1024) {
+        QByteArray line;
+        const int count = int(random.bounded(12u));
+        for (int k = 0; k < count; ++k)
+            line += pieces[random.bounded(quint32(std::size(pieces)))];
+        input += line + '\n';
+        expected += expectedJson(line.endsWith('\r') ? line.chopped(1) : line);
+    }
+    input += "dernier\xC3"; // no line end at the very end
+    expected += expectedJson("dernier\xC3");
+    const Run r = run({u"syllabes"_qs}, input);
+    QCOMPARE(r.status, 0);
+    const QList<QByteArray> got = r.out.split('\n'), want = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+        QCOMPARE(got[i].toHex(' '), want[i].toHex(' '));
+    QCOMPARE(got.size(), want.size());
 }
 
 void TestMarquage::page_data() {
@@ -110,6 +184,77 @@ void TestMarquage::refusedPage() {
     const Run missing = run({u"page"_qs, u"syllabes-tirets"_qs, dir.filePath(u"absent"_qs)});
     QCOMPARE(missing.status, 1);
     QVERIFY(QString::fromUtf8(missing.err).contains(u"Impossible d'ouvrir"_qs));
+}
+
+namespace {
+
+// Peak resident memory of one run of the tool, in bytes; stdout goes nowhere.
+long peakMemory(const QStringList& args) {
+    QList<QByteArray> bytes{QByteArrayLiteral(ORVANE_MARQUAGE)};
+    for (const QString& a : args)
+        bytes.append(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss * 1024L;
+}
+
+// A page of lineCount text lines of about lineBytes bytes each.
+void writeLongPage(const QString& path, int lineCount, int lineBytes) {
+    static const char* const words[] = {
+        "chocolat",       "photographe,", "instruction.",        "oiseau!",
+        "extraordinaire", "arc-en-ciel",  "\u00E9l\u00E9phant?", "\u00AB peut-\u00EAtre \u00BB",
+        "&#322;",         "<b>loup</b>"};
+    QStringList lines{u"<html>"_qs, u"<!--DEBUT-->"_qs, u"<img src=\"a.jpg\">"_qs};
+    QRandomGenerator random(12);
+    for (int i = 0; i < lineCount; ++i) {
+        QString line;
+        while (line.size() < lineBytes)
+            line += QString::fromUtf8(words[random.bounded(10u)]) + u' ';
+        lines << line + u"<br>"_qs;
+    }
+    lines << u"<!--FIN-->"_qs << u"</html>"_qs;
+    writeLines(path, lines);
+}
+
+} // namespace
+
+void TestMarquage::memoryFollowsTheLongestLine_data() {
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("lineBytes");
+    QTest::addColumn<long>("limit");
+    // A long page of lines just under 100 KB: memory stays small.
+    QTest::newRow("40 lines of 95 KB") << 40 << 95 * 1024 << 32L * 1024 * 1024;
+    // One line of 6 MB: a few copies of that line, not of its marked form.
+    QTest::newRow("one line of 6 MB") << 1 << 6 * 1024 * 1024 << (16L + 10 * 6) * 1024 * 1024;
+}
+
+void TestMarquage::memoryFollowsTheLongestLine() {
+    QFETCH(int, lineCount);
+    QFETCH(int, lineBytes);
+    QFETCH(long, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeLongPage(path, lineCount, lineBytes);
+    for (const QString& m : {u"syllabes-couleurs"_qs, u"syllabes-tirets"_qs, u"lettres-muettes"_qs,
+                             u"phrases-couleurs"_qs, u"son=ou"_qs}) {
+        const long peak = peakMemory({u"page"_qs, m, path});
+        QVERIFY2(peak > 0 && peak < limit,
+                 qPrintable(QStringLiteral("%1: %2 MB").arg(m).arg(peak / 1048576.0)));
+    }
 }
 
 void TestMarquage::badArguments_data() {

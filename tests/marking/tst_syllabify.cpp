@@ -1,5 +1,8 @@
 #include "syllabify.h"
+#include "syllabify_reference.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 using orvane::Syllabify;
@@ -11,6 +14,8 @@ private slots:
     void cuts_data();
     void cuts();
     void listIsClearedFirst();
+    void viewsMatchList();
+    void agreesWithReference();
 };
 
 void TestSyllabify::cuts_data() {
@@ -76,6 +81,62 @@ void TestSyllabify::listIsClearedFirst() {
     Syllabify(syllables, u"chocolat"_qs);
     Syllabify(syllables, u"ami"_qs);
     QCOMPARE(syllables, QStringList({u"a"_qs, u"mi"_qs}));
+}
+
+void TestSyllabify::viewsMatchList() {
+    // The views hold what the list holds, "+" written as "-", word after word
+    // with one reused value.
+    orvane::SyllabesVues views;
+    QStringList list;
+    for (const QString& word : {u"extraordinaire"_qs, QString(), u"pa+ta"_qs, u"a+b"_qs,
+                                u"peut-être"_qs, u"x"_qs, u"+a+"_qs}) {
+        Syllabify(views, word);
+        Syllabify(list, word);
+        QStringList fromViews;
+        for (QStringView v : views.items)
+            fromViews.append(v.toString());
+        QCOMPARE(fromViews, list);
+    }
+}
+
+namespace {
+
+bool sameItems(const std::vector<orvane::SyllableItem>& a,
+               const std::vector<orvane::SyllableItem>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].dash != b[i].dash || a[i].start != b[i].start || a[i].length != b[i].length)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TestSyllabify::agreesWithReference() {
+    // The tuned cutter against the plain one: every word of the French word
+    // list, then random words over the letters that the rules tell apart.
+    QStringList words;
+    QFile list(u"/usr/share/dict/french"_qs);
+    if (list.open(QIODevice::ReadOnly))
+        words = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QString alphabet = u"aeiouyAEIOUYbcdfghlnprstBCHLNRSYçÇñÑéèêÉÈÍíÜüôÔâ-+#12\u0000\u2026"
+                             u"\xD83D\xDE00"_qs;
+    QRandomGenerator random(2026);
+    for (int i = 0; i < 200000; ++i) {
+        QString w;
+        const int length = int(random.bounded(12u)) + (i % 1000 == 0 ? 200 : 0);
+        for (int k = 0; k < length; ++k)
+            w += alphabet[qsizetype(random.bounded(quint32(alphabet.size())))];
+        words.append(w);
+    }
+    std::vector<orvane::SyllableItem> tuned, plain;
+    for (const QString& w : words) {
+        orvane::syllableItems(w, tuned);
+        syllabify_reference::syllableItemsReference(w, plain);
+        if (!sameItems(tuned, plain))
+            QFAIL(qPrintable(u"different cuts for "_qs + w));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSyllabify)

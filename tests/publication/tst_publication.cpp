@@ -345,6 +345,36 @@ private slots:
         QCOMPARE(fixture::browserCalls().size(), 1);
     }
 
+    void remoteFolderOutsideTheClassIsRefused_data() {
+        QTest::addColumn<QString>("remote");
+        QTest::newRow("town climbing out") << "../Quenela_/../../X_B_C/D/";
+        QTest::newRow("no pupil part") << "../Quenela_A_B_C/";
+        QTest::newRow("empty") << "";
+        QTest::newRow("pupil ..") << "../Quenela_A_B_C/../";
+        QTest::newRow("hash") << "../Quenela_A_B_C/D#E/";
+    }
+    void remoteFolderOutsideTheClassIsRefused() {
+        QFETCH(QString, remote);
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir ws;
+        QDir().mkpath(ws.path() + "/atelier");
+        QVERIFY(QDir::setCurrent(ws.path() + "/atelier"));
+        QTemporaryDir pupil;
+        writeFile(pupil.path() + "/_Tablematieres.html", "<p>table</p>\r\n");
+        FtpClient client;
+        const UploadOutcome out = publishPupilFolder(nullptr, client, pupil.path() + "/", remote);
+        QCOMPARE(out.status, UploadOutcome::ConnectionFailed);
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().startsWith("Le dossier de l'élève sur l'espace web"),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(space.journal().isEmpty()); // not even connected
+        QVERIFY(fixture::browserCalls().isEmpty());
+        QCOMPARE(QDir(ws.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"atelier"});
+    }
+
     void transferFailures_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("connection dropped during the upload") << "cut";

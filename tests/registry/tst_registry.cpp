@@ -1,5 +1,6 @@
 // The registry form driven offscreen by objectName, with registrations
 // published to the real local web space.
+#include "folding.h"
 #include "publicationfixture.h"
 #include "textfile.h"
 #include "unit2.h"
@@ -190,6 +191,8 @@ private slots:
         QTest::newRow("surname with a space")
             << "Le_Bris_Anne_MAIL" << QStringList{"Le", "Bris", "Anne_MAIL"};
         QTest::newRow("no underscore") << "Seul" << QStringList{"", "", "Seul"};
+        QTest::newRow("accent in the e-mail")
+            << "Martin_Lea_léa@x.fr" << QStringList{"Martin", "Lea", "léa@x.fr"};
     }
     void choosingAPupil() {
         QFETCH(QString, item);
@@ -203,10 +206,54 @@ private slots:
         QCOMPARE(f.text("Edit7"), item);
         QCOMPARE(f.text("Label1"), ws.root + "/LYON_LES_PRES_CM1/lecteurs/" + item + "/");
         QCOMPARE(f.text("Label5"), "ELEVE ACTUEL : " + item);
-        QCOMPARE(f.text("Edit10"), "../Quenela_LYON_LES_PRES_CM1/" + fields.join('_') + "/");
+        // The remote folder registration made: the identity folded once more.
+        QCOMPARE(f.text("Edit10"),
+                 "../Quenela_LYON_LES_PRES_CM1/" + EnleveAccentsCaseOfDoubles(item) + "/");
         QVERIFY(!f.get("Button1")->isVisible());
         QVERIFY(f.get("Button2")->isVisible());
         QVERIFY(f.get("Button2")->hasFocus());
+    }
+
+    void unconfirmedFieldsBuildNoPath() {
+        // A town typed over the stored one and never confirmed: the pupil's
+        // remote folder still comes from the class record.
+        Workspace ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nLES_PRES\r\nCM1\r\n");
+        QDir().mkpath(ws.root + "/LYON_LES_PRES_CM1/lecteurs/Martin_Lea_MAIL");
+        Form f;
+        f.get<QLineEdit>("Edit8")->setText("/../../X");
+        f.get<QLineEdit>("Edit3")->setText("CM2");
+        f.clickItem("Martin_Lea_MAIL");
+        QCOMPARE(f.text("Edit10"), QString("../Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL/"));
+        QCOMPARE(f.text("Label1"), ws.root + "/LYON_LES_PRES_CM1/lecteurs/Martin_Lea_MAIL/");
+    }
+
+    void refusedClassRecordIsIgnored_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("town climbing out") << QByteArray("../../X\r\nB\r\nC\r\n") << "« / »";
+        QTest::newRow("class ..") << QByteArray("A\r\nB\r\n..\r\n") << "« .. »";
+        // The file's code page holds no direction mark, but holds an invisible
+        // soft hyphen.
+        QTest::newRow("invisible character") << QByteArray("A\r\nB\xad\r\nC\r\n") << "U+00AD";
+        QTest::newRow("register separator") << QByteArray("A\r\nB\r\nC;D\r\n") << "« ; »";
+    }
+    void refusedClassRecordIsIgnored() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, named);
+        Workspace ws;
+        writeFile(ws.root + "/ecole.txt", record);
+        QDir().mkpath(ws.root + "/X_B_C/lecteurs/A_a_m");
+        Form f;
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        const QString message = Dialogs::lastMessage();
+        QVERIFY2(message.contains("ecole.txt") && message.contains(named), qPrintable(message));
+        QVERIFY(message.contains("Le fichier ecole.txt est ignoré"));
+        QCOMPARE((QStringList{f.text("Edit8"), f.text("Edit9"), f.text("Edit3")}),
+                 (QStringList{"Ville", "Ecole", "Classe"}));
+        QCOMPARE(f.text("Label1"), QString());
+        QVERIFY(f.items().isEmpty());
+        QCOMPARE(f.form.NomClasse, QString());
     }
 
     void importButtonChecks() {
@@ -287,6 +334,15 @@ private slots:
             << "Le champ « Nom » contient";
         QTest::newRow("class ..") << QStringList{"Lyon", "X", "..", "Martin", "Léa", "MAIL"}
                                   << "Le champ « Classe » ne peut pas";
+        QTest::newRow("letter outside the code page")
+            << QStringList{"Lyon", "X", "CM1", "Łukasz", "Léa", "MAIL"}
+            << "Le champ « Nom » contient le caractère « Ł »";
+        QTest::newRow("direction mark in a town")
+            << QStringList{"Lyon\u200f", "X", "CM1", "Martin", "Léa", "MAIL"}
+            << "Le champ « Ville » contient un caractère invisible de contrôle (U+200F)";
+        QTest::newRow("register separator in a first name")
+            << QStringList{"Lyon", "X", "CM1", "Martin", "Léa;CM2", "MAIL"}
+            << "Le champ « Prénom » contient le caractère « ; »";
         QTest::newRow("slash in an e-mail")
             << QStringList{"Lyon", "X", "CM1", "Martin", "Léa", "a/b"}
             << "Le champ « Mail » contient";

@@ -1,0 +1,114 @@
+// From one keystroke in the sound field to the new page shown in the
+// editor's web view, the editor offscreen on a page of about 1,000 words: the
+// key is sent, the page is marked and its files moved, and the time runs
+// until the view's loadFinished. Needs no Google Benchmark.
+//
+//   QT_QPA_PLATFORM=offscreen bench_editeur_frappe [KEYSTROKES]
+// prints the median in milliseconds, then the slowest, then every figure.
+#include "affichage_test.h"
+#include "dialogs.h"
+#include "gui.h"
+#include "pagefiles.h"
+#include "textfile.h"
+#include "unit2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace orvane;
+
+namespace {
+
+// Waits for the view's next loadFinished; false after five seconds.
+bool waitLoaded(QWebEngineView* view) {
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(
+        view, &QWebEngineView::loadFinished, &loop,
+        [&] {
+            loaded = true;
+            loop.quit();
+        },
+        Qt::SingleShotConnection);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return loaded;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    prepareWebEngineEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    Dialogs::setTestMode(true);
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString pupil = dir.path() + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
+    QDir().mkpath(pupil);
+    QStringList sheet;
+    for (int n = 1; n <= kCssLines; ++n)
+        sheet.append(QStringLiteral("/* %1 */").arg(n));
+    sheet[20] = QStringLiteral(" font-size: 100%; ");
+    sheet[23] = QStringLiteral(" line-height: 44px; ");
+    sheet[24] = QStringLiteral(" word-spacing: 8px; ");
+    sheet[46] = sheet[47] = QString();
+    sheet[48] = QStringLiteral("1200");
+    sheet[49] = QStringLiteral("600");
+    writeLines(pupil + kStyleSheetName, sheet);
+    // 84 lines of 12 words.
+    QStringList text;
+    for (int i = 0; i < 84; ++i)
+        text << QStringLiteral("Le petit loup joue dans la forêt, il court vers ses amis.");
+    const QString page = pupil + QStringLiteral("Le loup.html");
+    writePageLines(page, buildTextPage({QStringLiteral("<html><body>"), kHeadEndMarker},
+                                       QStringLiteral("a.jpg"), keptTextLines(text),
+                                       {kTextEndMarker, QStringLiteral("</body></html>")}));
+
+    TForm2 registry;
+    registry.Label1->setText(pupil);
+    registry.Edit5->setText(page);
+    TForm1 editor(&registry);
+    editor.show();
+    editor.Label3->setText(page);
+    if (!waitLoaded(editor.WebBrowser1)) {
+        std::fputs("bench_editeur_frappe : la page ne s'affiche pas\n", stderr);
+        return 1;
+    }
+    QTest::keyClick(editor.Edit6, Qt::Key_O);
+    waitLoaded(editor.WebBrowser1);
+
+    // "ou", then "o" again: two sounds in turn, never an empty field.
+    std::vector<double> figures;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(editor.Edit6, i % 2 == 0 ? Qt::Key_U : Qt::Key_Backspace);
+        if (!waitLoaded(editor.WebBrowser1)) {
+            std::fputs("bench_editeur_frappe : la page ne s'affiche plus\n", stderr);
+            return 1;
+        }
+        figures.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::vector<double> sorted = figures;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%.2f %.2f", sorted[sorted.size() / 2], sorted.back());
+    for (double f : figures)
+        std::printf(" %.2f", f);
+    std::printf("\n");
+    return 0;
+}

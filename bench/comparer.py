@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The comparison benchmarks of the marking engine, in one table.
+
+Runs, side by side on this machine: the syllable splitter against libhyphen in
+one process; "Orvane_Marquage syllabes" against the libhyphen tool
+(bench/hyphen_syllabes) as whole processes; each marking of
+"Orvane_Marquage page" against the floor program (bench/orvane_plancher) on a
+page of 1,000,000 words; the markings on 100,000 words; the cost per word from
+10,000 to 1,000,000 words; the peak memory; one keystroke in the sound field.
+
+    bench/comparer.sh [BUILD_FOLDER] [REPETITIONS]
+
+Times are processor times (user + system) of the whole process, the median of
+REPETITIONS runs (5 unless told), ours and the peer's taken in turn.
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+REPS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+WORDS = "/usr/share/dict/french"
+MARQUAGE = os.path.join(BUILD, "maitre/marking/Orvane_Marquage")
+BENCH = os.path.join(BUILD, "bench/bench_marking")
+HYPHEN = os.path.join(BUILD, "bench/hyphen_syllabes")
+FLOOR = os.path.join(BUILD, "bench/orvane_plancher")
+MARKINGS = ["syllabes-couleurs", "syllabes-tirets", "lettres-muettes", "phrases-couleurs",
+            "son=ou"]
+
+for program in (MARQUAGE, BENCH, HYPHEN, FLOOR):
+    if not os.access(program, os.X_OK):
+        sys.exit(f"{program} is missing: build the benchmarks first "
+                 f"(cmake --build {BUILD} --target bench_marking hyphen_syllabes "
+                 "orvane_plancher Orvane_Marquage)")
+if not os.path.exists(WORDS):
+    sys.exit(f"{WORDS} is missing (package wfrench)")
+
+work = tempfile.mkdtemp(prefix="orvane-bench-",
+                        dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+
+
+def run(args, stdin=os.devnull, stdout=os.devnull):
+    """One whole process: (processor seconds, wall seconds, peak resident bytes)."""
+    with open(stdin, "rb") as fin, open(stdout, "wb") as fout:
+        start = time.perf_counter()
+        p = subprocess.Popen(args, stdin=fin, stdout=fout)
+        _, status, usage = os.wait4(p.pid, 0)
+        wall = time.perf_counter() - start
+        p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0:
+        sys.exit(f"{' '.join(args)} failed ({p.returncode})")
+    return usage.ru_utime + usage.ru_stime, wall, usage.ru_maxrss * 1024
+
+
+def paired(a, b, **kw_a):
+    """Medians of a and b run in turn: (cpu a, wall a, cpu b, wall b)."""
+    ra, rb = [], []
+    for _ in range(REPS):
+        ra.append(a())
+        rb.append(b())
+    med = lambda rs, i: statistics.median(r[i] for r in rs)
+    return med(ra, 0), med(ra, 1), med(rb, 0), med(rb, 1)
+
+
+def page(words):
+    path = os.path.join(work, f"page{words}.html")
+    if not os.path.exists(path):
+        subprocess.run([BENCH, "--ecrire-page", path, str(words)], check=True)
+    return path
+
+
+def long_lines_page():
+    """About 1,000,000 words in lines of about 95 KB."""
+    path = os.path.join(work, "lignes95k.html")
+    with open(WORDS, encoding="utf-8") as f:
+        words = [w for w in f.read().split("\n") if w]
+    marks = [" ", " ", " ", ", ", ". ", " ! ", " ? "]
+    with open(path, "w", encoding="cp1252", errors="xmlcharrefreplace", newline="") as f:
+        f.write("<html><body>\r\n<!--DEBUT-->\r\n<img src=\"a.jpg\">\r\n")
+        n = 0
+        while n < 1_000_000:
+            line = []
+            size = 0
+            while size < 95 * 1024 - 40:
+                w = words[(n * 7919) % len(words)] + marks[n % len(marks)]
+                line.append(w)
+                size += len(w.encode("cp1252", "xmlcharrefreplace"))
+                n += 1
+            f.write("".join(line) + "<br>\r\n")
+        f.write("<!--FIN-->\r\n</body></html>\r\n")
+    return path
+
+
+rows = []
+
+
+def row(figure, ours, peer, ratio, target, met):
+    rows.append((figure, ours, peer, ratio, target, "yes" if met else "NO"))
+
+
+def ms(s):
+    return f"{s * 1e3:.1f} ms"
+
+
+# 1. The splitter in one process, side by side with libhyphen.
+out = subprocess.run([BENCH, "--benchmark_filter=BM_SyllabifyContreLibhyphen",
+                      "--benchmark_format=json"], check=True, capture_output=True, text=True)
+b = json.loads(out.stdout)["benchmarks"][0]
+row("Syllabify, 346k words of wfrench, one process",
+    f"{b['syllabify_ms']:.1f} ms", f"{b['libhyphen_ms']:.1f} ms (hnj_hyphen_hyphenate2)",
+    f"{b['rapport']:.1f}x faster", ">= 8x", b["rapport"] >= 8)
+
+# 2. The syllabes command against the libhyphen tool.
+ca, wa, cb, wb = paired(lambda: run([MARQUAGE, "syllabes"], WORDS),
+                        lambda: run([HYPHEN], WORDS))
+row("Orvane_Marquage syllabes, 346k words, whole process", ms(ca),
+    f"{ms(cb)} (hyphen_syllabes)", f"{cb / ca:.1f}x faster", ">= 5x", cb / ca >= 5)
+
+# 3. Each marking at 1M words against the floor, writing to a file.
+big = page(1_000_000)
+outfile = os.path.join(work, "sortie.html")
+for m in MARKINGS:
+    run([MARQUAGE, "page", m, big], stdout=outfile)
+    size = os.path.getsize(outfile)
+    ca, wa, cb, wb = paired(lambda: run([MARQUAGE, "page", m, big], stdout=outfile),
+                            lambda: run([FLOOR, big, str(size)], stdout=outfile))
+    row(f"page {m}, 1M words ({size / 1e6:.0f} MB out)", ms(ca), f"{ms(cb)} (floor)",
+        f"{ca / cb:.1f}x the floor", "<= 3x", ca <= 3 * cb)
+
+# 4. Each marking at 100k words, whole process.
+mid = page(100_000)
+for m in MARKINGS:
+    rs = [run([MARQUAGE, "page", m, mid], stdout=outfile) for _ in range(REPS)]
+    cpu = statistics.median(r[0] for r in rs)
+    wall = statistics.median(r[1] for r in rs)
+    row(f"page {m}, 100k words", f"{ms(cpu)} (wall {ms(wall)})", "", "", "< 100 ms",
+        cpu < 0.1)
+
+# 5. Cost per word from 10k to 1M words (in one process, from the file to
+# /dev/null, so that neither the start of the process nor the disk counts).
+out = subprocess.run([BENCH, "--benchmark_filter=BM_MarquerFichier",
+                      "--benchmark_format=json", f"--benchmark_repetitions={REPS}",
+                      "--benchmark_report_aggregates_only=true", f"--pages={work}"],
+                     check=True, capture_output=True, text=True)
+perword = {}
+for b in json.loads(out.stdout)["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    m, words = b["run_name"].split("/")[1:3]
+    m, words = int(m.split(":")[1]), int(words.split(":")[1])
+    perword.setdefault(m, {})[words] = b["cpu_time"] * 1e6 / words  # ns per word
+for m, costs in sorted(perword.items()):
+    lo, hi = min(costs.values()), max(costs.values())
+    detail = " / ".join(f"{costs[w]:.0f}" for w in sorted(costs))
+    row(f"{MARKINGS[m]}: ns per word at 10k / 100k / 1M", detail, "",
+        f"{(hi / lo - 1) * 100:.0f}% apart", "within 15%", hi <= lo * 1.15)
+
+# 6. Peak memory. A child of this script starts as a copy of it, and that copy
+# counts in the child's peak, so the tool is started by GNU time when there is
+# one (package time), whose own copy is small.
+def peak_memory(args):
+    if os.access("/usr/bin/time", os.X_OK):
+        report = os.path.join(work, "time.txt")
+        run(["/usr/bin/time", "-f", "%M", "-o", report] + args, stdout=outfile)
+        with open(report) as f:
+            return int(f.read().split()[-1]) * 1024
+    return run(args, stdout=outfile)[2]
+
+
+longp = long_lines_page()
+for name, path in (("1M words", big), ("lines of 95 KB, 1M words", longp)):
+    peak = max(peak_memory([MARQUAGE, "page", m, path]) for m in MARKINGS)
+    row(f"peak memory, worst marking, {name}", f"{peak / 2**20:.1f} MB", "", "", "< 32 MB",
+        peak < 32 * 2**20)
+
+# 7. One keystroke in the sound field on a 1,000-word page, file moves included.
+out = subprocess.run([BENCH, "--benchmark_filter=BM_SoundKeystroke",
+                      "--benchmark_format=json", f"--benchmark_repetitions={REPS}",
+                      "--benchmark_report_aggregates_only=true"],
+                     check=True, capture_output=True, text=True)
+for b in json.loads(out.stdout)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        cpu, wall = b["cpu_time"] / 1e3, b["real_time"] / 1e3  # microseconds to ms
+        row("keystroke, sound field, 1,000 words, median CPU", f"{cpu:.2f} ms", "", "",
+            "< 1 ms", cpu < 1)
+        row("keystroke, same, median wall", f"{wall:.2f} ms", "", "", "< 2 ms", wall < 2)
+
+# 8. From the key to the page shown, the editor offscreen.
+editor = os.path.join(BUILD, "bench/bench_editeur_frappe")
+if os.access(editor, os.X_OK):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QTWEBENGINE_DISABLE_SANDBOX="1")
+    out = subprocess.run([editor, str(max(REPS, 5) * 4)], check=True, capture_output=True,
+                         text=True, env=env, cwd=work)
+    median = float(out.stdout.split()[0])
+    row("key to page shown in the editor's view, median", f"{median:.1f} ms", "", "",
+        "< 100 ms", median < 100)
+
+head = ("Figure", "Ours", "Peer or floor", "Ratio", "Target", "Met?")
+print("| " + " | ".join(head) + " |")
+print("|" + "---|" * len(head))
+for r in rows:
+    print("| " + " | ".join(r) + " |")
+print(f"\n{time.strftime('%Y-%m-%d %H:%M')} UTC, load average "
+      f"{os.getloadavg()[0]:.1f}, {REPS} runs each, build {BUILD}")
+subprocess.run(["rm", "-rf", work])

@@ -1,0 +1,215 @@
+#include "confort.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+// The script is a resource of the static library: it must be registered by hand.
+static void initComfortResources() {
+    Q_INIT_RESOURCE(confort);
+}
+
+namespace lecteur {
+
+namespace {
+
+QSettings readerSettings() {
+    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane_Lecteur"));
+}
+
+const QString kZoomKey = QStringLiteral("confort/zoom");
+const QString kRulerKey = QStringLiteral("confort/regle");
+const QString kRulerScriptName = QStringLiteral("orvane-regle");
+
+// One notch of a mouse wheel; touchpads send smaller steps that add up.
+constexpr int kWheelNotch = 120;
+
+QString rulerScriptBody() {
+    static const QString body = [] {
+        QFile file(QStringLiteral(":/lecteur/comfort/regle.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return body;
+}
+
+} // namespace
+
+int zoomStep(int percent, int direction) {
+    const int p = qBound(kZoomMin, percent, kZoomMax);
+    // A value between two steps goes to the next step in the direction asked.
+    const int next = direction > 0 ? (p / kZoomStep + 1) * kZoomStep
+                                   : ((p + kZoomStep - 1) / kZoomStep - 1) * kZoomStep;
+    return direction == 0 ? p : qBound(kZoomMin, next, kZoomMax);
+}
+
+int zoomFromSetting(const QString& stored) {
+    bool ok = false;
+    const int value = stored.trimmed().toInt(&ok);
+    if (!ok)
+        return kZoomDefault;
+    const int kept = qBound(kZoomMin, value, kZoomMax);
+    return (kept + kZoomStep / 2) / kZoomStep * kZoomStep;
+}
+
+int readZoomSetting() {
+    return zoomFromSetting(readerSettings().value(kZoomKey).toString());
+}
+
+void writeZoomSetting(int percent) {
+    QSettings settings = readerSettings();
+    settings.setValue(kZoomKey, percent);
+    settings.sync();
+}
+
+bool readRulerSetting() {
+    return readerSettings().value(kRulerKey, false).toBool();
+}
+
+void writeRulerSetting(bool on) {
+    QSettings settings = readerSettings();
+    settings.setValue(kRulerKey, on);
+    settings.sync();
+}
+
+QString rulerScriptSource(bool on) {
+    return QStringLiteral("var ORVANE_REGLE_ACTIVE = %1;\n").arg(on ? "true" : "false") +
+           rulerScriptBody();
+}
+
+ConfortLecture::ConfortLecture(QWebEngineView* view, QWidget* window)
+    : QObject(window), m_view(view) {
+    initComfortResources();
+    auto button = [window](const char* name, const QString& text, const QString& tip) {
+        auto* b = new QPushButton(text, window);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        // A click leaves the keyboard on the page, where ↑ and ↓ move the ruler.
+        b->setFocusPolicy(Qt::TabFocus);
+        return b;
+    };
+    zoomPlus = button("BoutonZoomPlus", QStringLiteral("A+"),
+                      QStringLiteral("Agrandir le texte (Ctrl +)"));
+    zoomMoins =
+        button("BoutonZoomMoins", QStringLiteral("A\u2212"),
+               QStringLiteral("Rapetisser le texte (Ctrl \u2212, Ctrl 0 : taille normale)"));
+    regle = button("BoutonRegle", QStringLiteral("Règle"),
+                   QStringLiteral("Règle de lecture : la ligne sous la souris reste claire ; "
+                                  "\u2191 et \u2193 changent de ligne"));
+    regle->setCheckable(true);
+    QFont bold = zoomPlus->font();
+    bold.setBold(true);
+    zoomPlus->setFont(bold);
+    zoomMoins->setFont(bold);
+
+    connect(zoomPlus, &QPushButton::clicked, this, &ConfortLecture::zoomIn);
+    connect(zoomMoins, &QPushButton::clicked, this, &ConfortLecture::zoomOut);
+    connect(regle, &QPushButton::toggled, this, &ConfortLecture::setRuler);
+
+    const QList<QPair<QKeySequence, void (ConfortLecture::*)()>> keys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &ConfortLecture::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &ConfortLecture::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &ConfortLecture::zoomOut},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), &ConfortLecture::resetZoom}};
+    for (const auto& [sequence, action] : keys) {
+        auto* shortcut = new QShortcut(sequence, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    }
+
+    // The engine resets the zoom of a page it loads.
+    connect(m_view, &QWebEngineView::loadStarted, this, &ConfortLecture::applyZoom);
+    connect(m_view, &QWebEngineView::loadFinished, this, &ConfortLecture::applyZoom);
+    m_view->installEventFilter(this);
+    watchViewChildren();
+
+    m_zoom = readZoomSetting();
+    m_ruler = readRulerSetting();
+    regle->setChecked(m_ruler);
+    applyZoom();
+    installRulerScript();
+}
+
+void ConfortLecture::setZoom(int percent) {
+    const int kept = zoomFromSetting(QString::number(percent));
+    zoomPlus->setEnabled(kept < kZoomMax);
+    zoomMoins->setEnabled(kept > kZoomMin);
+    if (kept == m_zoom)
+        return;
+    m_zoom = kept;
+    applyZoom();
+    writeZoomSetting(m_zoom);
+}
+
+void ConfortLecture::applyZoom() {
+    zoomPlus->setEnabled(m_zoom < kZoomMax);
+    zoomMoins->setEnabled(m_zoom > kZoomMin);
+    m_view->setZoomFactor(m_zoom / 100.0);
+}
+
+void ConfortLecture::setRuler(bool on) {
+    if (regle->isChecked() != on)
+        regle->setChecked(on); // runs this again through toggled
+    if (on == m_ruler)
+        return;
+    m_ruler = on;
+    writeRulerSetting(on);
+    installRulerScript();
+    m_view->page()->runJavaScript(
+        QStringLiteral("window.orvaneRegle && window.orvaneRegle.activer(%1);")
+            .arg(on ? "true" : "false"),
+        QWebEngineScript::ApplicationWorld);
+    m_view->setFocus();
+}
+
+void ConfortLecture::installRulerScript() {
+    QWebEngineScriptCollection& scripts = m_view->page()->scripts();
+    for (const QWebEngineScript& old : scripts.find(kRulerScriptName))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(kRulerScriptName);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    // Its own world: the page's scripts can neither see nor change the ruler.
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(rulerScriptSource(m_ruler));
+    scripts.insert(script);
+}
+
+void ConfortLecture::watchViewChildren() {
+    for (QObject* child : m_view->children())
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+}
+
+bool ConfortLecture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        // The surface that receives the mouse is made with the first page.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            m_wheelRest += wheel->angleDelta().y();
+            while (m_wheelRest >= kWheelNotch) {
+                m_wheelRest -= kWheelNotch;
+                zoomIn();
+            }
+            while (m_wheelRest <= -kWheelNotch) {
+                m_wheelRest += kWheelNotch;
+                zoomOut();
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lecteur

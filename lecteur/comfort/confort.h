@@ -1,0 +1,70 @@
+#pragma once
+// Reading comfort of the reader: text zoom and the reading ruler, on every
+// page the web view shows, remembered in the reader's settings file (never in
+// the record files, whose format is fixed).
+
+#include <QObject>
+#include <QString>
+
+class QPushButton;
+class QWebEngineView;
+class QWidget;
+
+namespace lecteur {
+
+// --- zoom, in percent -----------------------------------------------------
+
+constexpr int kZoomMin = 50;
+constexpr int kZoomMax = 300;
+constexpr int kZoomStep = 10;
+constexpr int kZoomDefault = 100;
+
+// The next zoom one step up (+1) or down (-1), kept within the limits and
+// on the steps.
+int zoomStep(int percent, int direction);
+// A stored value as a zoom on the steps; anything unusable gives 100.
+int zoomFromSetting(const QString& stored);
+
+int readZoomSetting();
+void writeZoomSetting(int percent);
+bool readRulerSetting();
+void writeRulerSetting(bool on);
+
+// The ruler script as the view runs it, starting on or off.
+QString rulerScriptSource(bool on);
+
+// Ties the comfort buttons, the keyboard and the wheel to one web view.
+class ConfortLecture : public QObject {
+    Q_OBJECT
+public:
+    // The buttons are created as children of window; layout is the window's.
+    ConfortLecture(QWebEngineView* view, QWidget* window);
+
+    QPushButton* zoomPlus = nullptr;  // « A+ »
+    QPushButton* zoomMoins = nullptr; // « A− »
+    QPushButton* regle = nullptr;     // « Règle », checkable
+
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    void zoomIn() { setZoom(zoomStep(m_zoom, +1)); }
+    void zoomOut() { setZoom(zoomStep(m_zoom, -1)); }
+    void resetZoom() { setZoom(kZoomDefault); }
+
+    bool rulerOn() const { return m_ruler; }
+    void setRuler(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyZoom();
+    void installRulerScript();
+    void watchViewChildren();
+
+    QWebEngineView* m_view;
+    int m_wheelRest = 0;
+    int m_zoom = kZoomDefault;
+    bool m_ruler = false;
+};
+
+} // namespace lecteur
