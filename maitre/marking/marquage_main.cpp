@@ -101,7 +101,7 @@ bool writeOut(const char* data, std::size_t size) {
 // Words are read in blocks of whole lines and decoded a block at a time, and
 // the answers leave in blocks: no flush per word, no string per syllable.
 int syllabes() {
-    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kBlock = 32 * 1024;
     std::vector<char> input(kBlock);
     std::vector<char16_t> text(kBlock);
     // Each block ends with a line end and decodes alone, as its lines would.
