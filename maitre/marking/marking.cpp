@@ -75,7 +75,8 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
     // before an empty last item. Each item then comes after a switch, a "-"
     // item with one more, and every "-" left among the letters is a switch.
     if (!mot.isEmpty() && mot.front().unicode() > 32 && mot.front() != u'-' &&
-        mot.front() != u'+' && mot.back().unicode() > 32 && !mot.contains(u'\r')) {
+        mot.front() != u'+' && mot.back().unicode() > 32 &&
+        std::find(mot.begin(), mot.end(), u'\r') == mot.end()) {
         std::size_t count = items.size();
         if (count > 1 && !items.back().dash && items.back().length == 0)
             --count;
@@ -94,13 +95,15 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
                 cut();
             if (item.dash)
                 cut();
-            QStringView letters = mot.mid(item.start, item.length);
-            for (qsizetype d = letters.indexOf(u'-'); d >= 0; d = letters.indexOf(u'-')) {
-                out += letters.first(d);
+            const QChar* run = mot.data() + item.start;
+            const QChar* const end = run + item.length;
+            for (const QChar* d = std::find(run, end, u'-'); d != end;
+                 d = std::find(run, end, u'-')) {
+                out.append(run, d - run);
                 cut();
-                letters = letters.sliced(d + 1);
+                run = d + 1;
             }
-            out += letters;
+            out.append(run, end - run);
         }
         if (couleurs)
             out += kFinFont;
@@ -251,25 +254,46 @@ char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
 } // namespace
 
 QString placeholdersIn(const QString& s, bool muet) {
-    auto code = [](QChar c) { return c == kMarque ? u'0' : lookup(c, kMarks, kDigits); };
+    auto codeOf = [](QChar c) -> char16_t {
+        switch (c.unicode()) {
+        case u'-':
+            return u'4';
+        case u',':
+            return u'1';
+        case u'.':
+            return u'2';
+        case u':':
+            return u'3';
+        case 0xE000: // kMarque
+            return u'0';
+        default:
+            return 0;
+        }
+    };
     qsizetype first = 0;
-    while (first < s.size() && !code(s[first]))
+    while (first < s.size() && !codeOf(s[first]))
         ++first;
     if (first == s.size())
         return s;
-    QString out;
-    out.reserve(s.size() + 64);
-    out.append(QStringView(s).first(first));
-    for (qsizetype i = first; i < s.size(); ++i) {
-        if (const char16_t d = code(s[i])) {
-            if (muet && d != u'0')
-                out += QLatin1Char(' ');
-            out += kMarque;
-            out += QChar(d);
+    // Runs of text between marks go in whole; each mark is written through
+    // a pointer into room reserved for the worst case (three a mark).
+    const qsizetype n = s.size();
+    QString out(n + 2 * (n - first), Qt::Uninitialized);
+    const QChar* from = s.constData();
+    QChar* d = out.data();
+    std::copy(from, from + first, d);
+    d += first;
+    for (qsizetype i = first; i < n; ++i) {
+        if (const char16_t code = codeOf(from[i])) {
+            if (muet && code != u'0')
+                *d++ = QLatin1Char(' ');
+            *d++ = kMarque;
+            *d++ = QChar(code);
         } else {
-            out += s[i];
+            *d++ = from[i];
         }
     }
+    out.truncate(d - out.constData());
     return out;
 }
 
