@@ -19,6 +19,46 @@ const QString kFinFont = QStringLiteral("</FONT>");
 const QString kDebut = QStringLiteral("<!--DEBUT-->");
 const QString kFin = QStringLiteral("<!--FIN-->");
 
+// The marked line as it grows: appends stay inline (a word costs a few of
+// them), the room is kept from line to line.
+class Tampon {
+public:
+    void append(const QChar* p, qsizetype n) {
+        reserveMore(n);
+        std::copy(p, p + n, data_.data() + size_);
+        size_ += n;
+    }
+    Tampon& operator+=(QChar c) {
+        reserveMore(1);
+        data_[std::size_t(size_++)] = c;
+        return *this;
+    }
+    Tampon& operator+=(QStringView v) {
+        append(v.data(), v.size());
+        return *this;
+    }
+    Tampon& operator+=(const QString& v) {
+        append(v.constData(), v.size());
+        return *this;
+    }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void reserve(qsizetype n) {
+        if (std::size_t(n) > data_.size())
+            data_.resize(std::size_t(n));
+    }
+    QStringView view() const { return QStringView(data_.data(), size_); }
+
+private:
+    void reserveMore(qsizetype n) {
+        if (std::size_t(size_ + n) > data_.size())
+            data_.resize(std::max(2 * data_.size(), std::size_t(size_ + n)));
+    }
+    std::vector<QChar> data_;
+    qsizetype size_ = 0;
+};
+
 bool isSeparator(QChar c) {
     switch (c.unicode()) {
     case u' ':
@@ -66,7 +106,7 @@ QString replaceCycle(const QString& s, const QString& src, const QString* dests,
 // Syllables joined by "-", the way the per-word step joins them: each item
 // followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
 // colour variant every dash is then a colour switch.
-void appendSyllables(QStringView mot, QString& out, bool couleurs) {
+template <typename Out> void appendSyllables(QStringView mot, Out& out, bool couleurs) {
     thread_local std::vector<SyllableItem> items;
     syllableItems(mot, items);
     // Most words: the first item is not empty (no "-" or "+" first), no code
@@ -143,7 +183,7 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
         out += kFinFont;
 }
 
-void appendMuet(QStringView mot, QString& out) {
+template <typename Out> void appendMuet(QStringView mot, Out& out) {
     if (mot.isEmpty())
         return;
     QString pc = mot.toString();
@@ -162,7 +202,7 @@ void appendMuet(QStringView mot, QString& out) {
     out += pc;
 }
 
-void appendDemontage(MarquageMots kind, QStringView mot, QString& out) {
+void appendDemontage(MarquageMots kind, QStringView mot, Tampon& out) {
     switch (kind) {
     case MarquageMots::SyllabesCouleurs:
         appendSyllables(mot, out, true);
@@ -297,33 +337,41 @@ QString placeholdersIn(const QString& s, bool muet) {
     return out;
 }
 
-QString placeholdersOut(const QString& s, bool muet) {
-    qsizetype m = s.indexOf(kMarque);
-    if (m < 0)
-        return s;
-    QString out;
-    out.reserve(s.size());
+// Into out (emptied first); false, out untouched, when s holds no placeholder.
+bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
+    const QChar* const text = s.data();
+    const qsizetype n = s.size();
+    qsizetype m = std::find(text, text + n, kMarque) - text;
+    if (m == n)
+        return false;
+    out.clear();
+    out.reserve(n);
     qsizetype from = 0;
-    for (; m >= 0 && m + 1 < s.size(); m = s.indexOf(kMarque, m + 1)) {
-        const QChar d = s[m + 1];
+    for (; m < n && m + 1 < n; m = std::find(text + m + 1, text + n, kMarque) - text) {
+        const QChar d = text[m + 1];
         qsizetype start = m;
         QChar put;
         if (d == u'0') {
             put = kMarque;
         } else if (const char16_t mark = lookup(d, kDigits, kMarks)) {
             put = QChar(mark);
-            if (muet && m > from && s[m - 1] == u' ')
+            if (muet && m > from && text[m - 1] == u' ')
                 start = m - 1; // the space put in with it
         } else {
             continue;
         }
-        out.append(QStringView(s).mid(from, start - from));
+        out.append(text + from, start - from);
         out += put;
         from = m + 2;
         ++m;
     }
-    out.append(QStringView(s).mid(from));
-    return out;
+    out.append(text + from, n - from);
+    return true;
+}
+
+QString placeholdersOut(const QString& s, bool muet) {
+    QString out;
+    return placeholdersOutTo(s, muet, out) ? out : s;
 }
 
 } // namespace detail
@@ -403,15 +451,19 @@ bool MiseCouleur(QStringView pageLine, MarquageMots kind,
     // long line never stands whole, marked, in memory. A piece never ends
     // between a placeholder and the space put in before it, so taking the
     // placeholders out piece by piece gives what the whole line gives.
-    QString ligne;
+    thread_local Tampon ligne;
+    ligne.clear();
     ligne.reserve(std::min(phrase.size(), piece) *
                   (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
+    thread_local QString sansMarques;
     bool ecrit = false; // something of the line was written
     auto flush = [&](qsizetype atLeast) {
         if (ligne.size() < atLeast)
             return;
-        const QString piece = detail::placeholdersOut(ligne, muet);
-        write(piece);
+        if (detail::placeholdersOutTo(ligne.view(), muet, sansMarques))
+            write(sansMarques);
+        else
+            write(ligne.view());
         ecrit = ecrit || !ligne.isEmpty();
         ligne.clear();
     };
