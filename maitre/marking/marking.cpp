@@ -341,13 +341,18 @@ QString placeholdersIn(const QString& s, bool muet) {
 bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
     const QChar* const text = s.data();
     const qsizetype n = s.size();
-    qsizetype m = std::find(text, text + n, kMarque) - text;
+    // Qt's vector search: the marked line is mostly tags and letters.
+    auto next = [text, n](qsizetype from) -> qsizetype {
+        return QtPrivate::qustrchr(QStringView(text + from, text + n), kMarque.unicode()) -
+               reinterpret_cast<const char16_t*>(text);
+    };
+    qsizetype m = next(0);
     if (m == n)
         return false;
     out.clear();
     out.reserve(n);
     qsizetype from = 0;
-    for (; m < n && m + 1 < n; m = std::find(text + m + 1, text + n, kMarque) - text) {
+    for (; m < n && m + 1 < n; m = next(m + 1)) {
         const QChar d = text[m + 1];
         qsizetype start = m;
         QChar put;
