@@ -186,20 +186,23 @@ template <typename Out> void appendSyllables(QStringView mot, Out& out, bool cou
 template <typename Out> void appendMuet(QStringView mot, Out& out) {
     if (mot.isEmpty())
         return;
-    QString pc = mot.toString();
-    bool smuet = consonneFinale(pc);
+    // The word with at most three dashes put in, in a buffer kept from word
+    // to word.
+    thread_local std::u16string pc;
+    pc.assign(reinterpret_cast<const char16_t*>(mot.utf16()), std::size_t(mot.size()));
+    bool smuet = consonneFinale(mot);
     if (smuet)
-        pc.insert(pc.size() - 1, QLatin1Char('-'));
+        pc.insert(pc.size() - 1, 1, u'-');
     // Smuet is not reset here and Lg is not recomputed for the last test:
     // a listed word gets a second dash, and the last test then sees a dash.
-    const qsizetype lg = pc.size();
+    const std::size_t lg = pc.size();
     if (pc[lg - 1] == u's')
         smuet = true;
     if (smuet)
-        pc.insert(lg - 1, QLatin1Char('-'));
-    if (consonneFinale2(pc[lg - 1]))
-        pc.insert(lg - 1, QLatin1Char('-'));
-    out += pc;
+        pc.insert(lg - 1, 1, u'-');
+    if (consonneFinale2(QChar(pc[lg - 1])))
+        pc.insert(lg - 1, 1, u'-');
+    out += QStringView(pc.data(), qsizetype(pc.size()));
 }
 
 void appendDemontage(MarquageMots kind, QStringView mot, Tampon& out) {
