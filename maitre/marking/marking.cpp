@@ -59,6 +59,16 @@ private:
     qsizetype size_ = 0;
 };
 
+// The characters at which the line scanner stops to look (index 128 stands
+// for every character above ASCII: none of them).
+constexpr std::array<bool, 129> makeScannerStops() {
+    std::array<bool, 129> t{};
+    for (char c : {'<', '&', '!', ';', '?', ' ', ',', '.', ':'})
+        t[std::size_t(c)] = true;
+    return t;
+}
+constexpr std::array<bool, 129> kScannerStop = makeScannerStops();
+
 bool isSeparator(QChar c) {
     switch (c.unicode()) {
     case u' ':
@@ -533,7 +543,12 @@ bool MiseCouleur(QStringView pageLine, MarquageMots kind,
         } else {
             if (motLongueur == 0)
                 motDebut = j;
-            ++motLongueur;
+            // The word's other plain letters in one go.
+            qsizetype k = j + 1;
+            while (k < n && !kScannerStop[std::min<char16_t>(text[k].unicode(), 128)])
+                ++k;
+            motLongueur += k - j;
+            j = k - 1;
         }
     }
     finishWord(QLatin1Char(' '));
