@@ -307,21 +307,15 @@ char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
 } // namespace
 
 QString placeholdersIn(const QString& s, bool muet) {
+    static constexpr auto kCodes = [] {
+        std::array<char16_t, 128> t{};
+        for (int i = 0; i < 4; ++i)
+            t[std::size_t(kMarks[i])] = kDigits[i];
+        return t;
+    }();
     auto codeOf = [](QChar c) -> char16_t {
-        switch (c.unicode()) {
-        case u'-':
-            return u'4';
-        case u',':
-            return u'1';
-        case u'.':
-            return u'2';
-        case u':':
-            return u'3';
-        case 0xE000: // kMarque
-            return u'0';
-        default:
-            return 0;
-        }
+        const char16_t u = c.unicode();
+        return u < 128 ? kCodes[u] : u == kMarque.unicode() ? u'0' : 0;
     };
     qsizetype first = 0;
     while (first < s.size() && !codeOf(s[first]))
