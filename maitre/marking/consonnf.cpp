@@ -2,6 +2,9 @@
 // the silent-letter marking would not say so, in their stored order.
 #include "marking.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -125,7 +128,33 @@ const std::unordered_set<std::u16string_view>& consonnF() {
 
 } // namespace
 
+namespace {
+
+// A quick refusal before the hash: for each length (15 and more together),
+// the last letters (modulo 32) that the stored words of that length end with.
+struct Filtre {
+    std::array<std::uint32_t, 16> finales{};
+    static std::size_t slot(std::size_t length) { return std::min<std::size_t>(length, 15); }
+    bool peutEtre(std::size_t length, char16_t last) const {
+        return (finales[slot(length)] >> (last & 31u)) & 1u;
+    }
+};
+
+const Filtre& filtre() {
+    static const Filtre f = [] {
+        Filtre t;
+        for (std::u16string_view w : kConsonnF)
+            t.finales[Filtre::slot(w.size())] |= 1u << (w.back() & 31u);
+        return t;
+    }();
+    return f;
+}
+
+} // namespace
+
 bool consonneFinale(QStringView s) {
+    if (s.isEmpty() || !filtre().peutEtre(std::size_t(s.size()), char16_t(s.back().unicode())))
+        return false;
     const std::u16string_view key(reinterpret_cast<const char16_t*>(s.utf16()),
                                   std::size_t(s.size()));
     return consonnF().count(key) != 0;

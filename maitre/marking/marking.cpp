@@ -19,6 +19,56 @@ const QString kFinFont = QStringLiteral("</FONT>");
 const QString kDebut = QStringLiteral("<!--DEBUT-->");
 const QString kFin = QStringLiteral("<!--FIN-->");
 
+// The marked line as it grows: appends stay inline (a word costs a few of
+// them), the room is kept from line to line.
+class Tampon {
+public:
+    void append(const QChar* p, qsizetype n) {
+        reserveMore(n);
+        std::copy(p, p + n, data_.data() + size_);
+        size_ += n;
+    }
+    Tampon& operator+=(QChar c) {
+        reserveMore(1);
+        data_[std::size_t(size_++)] = c;
+        return *this;
+    }
+    Tampon& operator+=(QStringView v) {
+        append(v.data(), v.size());
+        return *this;
+    }
+    Tampon& operator+=(const QString& v) {
+        append(v.constData(), v.size());
+        return *this;
+    }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void reserve(qsizetype n) {
+        if (std::size_t(n) > data_.size())
+            data_.resize(std::size_t(n));
+    }
+    QStringView view() const { return QStringView(data_.data(), size_); }
+
+private:
+    void reserveMore(qsizetype n) {
+        if (std::size_t(size_ + n) > data_.size())
+            data_.resize(std::max(2 * data_.size(), std::size_t(size_ + n)));
+    }
+    std::vector<QChar> data_;
+    qsizetype size_ = 0;
+};
+
+// The characters at which the line scanner stops to look (index 128 stands
+// for every character above ASCII: none of them).
+constexpr std::array<bool, 129> makeScannerStops() {
+    std::array<bool, 129> t{};
+    for (char c : {'<', '&', '!', ';', '?', ' ', ',', '.', ':'})
+        t[std::size_t(c)] = true;
+    return t;
+}
+constexpr std::array<bool, 129> kScannerStop = makeScannerStops();
+
 bool isSeparator(QChar c) {
     switch (c.unicode()) {
     case u' ':
@@ -66,7 +116,7 @@ QString replaceCycle(const QString& s, const QString& src, const QString* dests,
 // Syllables joined by "-", the way the per-word step joins them: each item
 // followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
 // colour variant every dash is then a colour switch.
-void appendSyllables(QStringView mot, QString& out, bool couleurs) {
+template <typename Out> void appendSyllables(QStringView mot, Out& out, bool couleurs) {
     thread_local std::vector<SyllableItem> items;
     syllableItems(mot, items);
     // Most words: the first item is not empty (no "-" or "+" first), no code
@@ -75,7 +125,8 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
     // before an empty last item. Each item then comes after a switch, a "-"
     // item with one more, and every "-" left among the letters is a switch.
     if (!mot.isEmpty() && mot.front().unicode() > 32 && mot.front() != u'-' &&
-        mot.front() != u'+' && mot.back().unicode() > 32 && !mot.contains(u'\r')) {
+        mot.front() != u'+' && mot.back().unicode() > 32 &&
+        std::find(mot.begin(), mot.end(), u'\r') == mot.end()) {
         std::size_t count = items.size();
         if (count > 1 && !items.back().dash && items.back().length == 0)
             --count;
@@ -94,13 +145,15 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
                 cut();
             if (item.dash)
                 cut();
-            QStringView letters = mot.mid(item.start, item.length);
-            for (qsizetype d = letters.indexOf(u'-'); d >= 0; d = letters.indexOf(u'-')) {
-                out += letters.first(d);
+            const QChar* run = mot.data() + item.start;
+            const QChar* const end = run + item.length;
+            for (const QChar* d = std::find(run, end, u'-'); d != end;
+                 d = std::find(run, end, u'-')) {
+                out.append(run, d - run);
                 cut();
-                letters = letters.sliced(d + 1);
+                run = d + 1;
             }
-            out += letters;
+            out.append(run, end - run);
         }
         if (couleurs)
             out += kFinFont;
@@ -140,26 +193,29 @@ void appendSyllables(QStringView mot, QString& out, bool couleurs) {
         out += kFinFont;
 }
 
-void appendMuet(QStringView mot, QString& out) {
+template <typename Out> void appendMuet(QStringView mot, Out& out) {
     if (mot.isEmpty())
         return;
-    QString pc = mot.toString();
-    bool smuet = consonneFinale(pc);
+    // The word with at most three dashes put in, in a buffer kept from word
+    // to word.
+    thread_local std::u16string pc;
+    pc.assign(reinterpret_cast<const char16_t*>(mot.utf16()), std::size_t(mot.size()));
+    bool smuet = consonneFinale(mot);
     if (smuet)
-        pc.insert(pc.size() - 1, QLatin1Char('-'));
+        pc.insert(pc.size() - 1, 1, u'-');
     // Smuet is not reset here and Lg is not recomputed for the last test:
     // a listed word gets a second dash, and the last test then sees a dash.
-    const qsizetype lg = pc.size();
+    const std::size_t lg = pc.size();
     if (pc[lg - 1] == u's')
         smuet = true;
     if (smuet)
-        pc.insert(lg - 1, QLatin1Char('-'));
-    if (consonneFinale2(pc[lg - 1]))
-        pc.insert(lg - 1, QLatin1Char('-'));
-    out += pc;
+        pc.insert(lg - 1, 1, u'-');
+    if (consonneFinale2(QChar(pc[lg - 1])))
+        pc.insert(lg - 1, 1, u'-');
+    out += QStringView(pc.data(), qsizetype(pc.size()));
 }
 
-void appendDemontage(MarquageMots kind, QStringView mot, QString& out) {
+void appendDemontage(MarquageMots kind, QStringView mot, Tampon& out) {
     switch (kind) {
     case MarquageMots::SyllabesCouleurs:
         appendSyllables(mot, out, true);
@@ -251,55 +307,83 @@ char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
 } // namespace
 
 QString placeholdersIn(const QString& s, bool muet) {
-    auto code = [](QChar c) { return c == kMarque ? u'0' : lookup(c, kMarks, kDigits); };
+    static constexpr auto kCodes = [] {
+        std::array<char16_t, 128> t{};
+        for (int i = 0; i < 4; ++i)
+            t[std::size_t(kMarks[i])] = kDigits[i];
+        return t;
+    }();
+    auto codeOf = [](QChar c) -> char16_t {
+        const char16_t u = c.unicode();
+        return u < 128 ? kCodes[u] : u == kMarque.unicode() ? u'0' : 0;
+    };
     qsizetype first = 0;
-    while (first < s.size() && !code(s[first]))
+    while (first < s.size() && !codeOf(s[first]))
         ++first;
     if (first == s.size())
         return s;
-    QString out;
-    out.reserve(s.size() + 64);
-    out.append(QStringView(s).first(first));
-    for (qsizetype i = first; i < s.size(); ++i) {
-        if (const char16_t d = code(s[i])) {
-            if (muet && d != u'0')
-                out += QLatin1Char(' ');
-            out += kMarque;
-            out += QChar(d);
+    // Runs of text between marks go in whole; each mark is written through
+    // a pointer into room reserved for the worst case (three a mark).
+    const qsizetype n = s.size();
+    QString out(n + 2 * (n - first), Qt::Uninitialized);
+    const QChar* from = s.constData();
+    QChar* d = out.data();
+    std::copy(from, from + first, d);
+    d += first;
+    for (qsizetype i = first; i < n; ++i) {
+        if (const char16_t code = codeOf(from[i])) {
+            if (muet && code != u'0')
+                *d++ = QLatin1Char(' ');
+            *d++ = kMarque;
+            *d++ = QChar(code);
         } else {
-            out += s[i];
+            *d++ = from[i];
         }
     }
+    out.truncate(d - out.constData());
     return out;
 }
 
-QString placeholdersOut(const QString& s, bool muet) {
-    qsizetype m = s.indexOf(kMarque);
-    if (m < 0)
-        return s;
-    QString out;
-    out.reserve(s.size());
+// Into out (emptied first); false, out untouched, when s holds no placeholder.
+bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
+    const QChar* const text = s.data();
+    const qsizetype n = s.size();
+    // Qt's vector search: the marked line is mostly tags and letters.
+    auto next = [text, n](qsizetype from) -> qsizetype {
+        return QtPrivate::qustrchr(QStringView(text + from, text + n), kMarque.unicode()) -
+               reinterpret_cast<const char16_t*>(text);
+    };
+    qsizetype m = next(0);
+    if (m == n)
+        return false;
+    out.clear();
+    out.reserve(n);
     qsizetype from = 0;
-    for (; m >= 0 && m + 1 < s.size(); m = s.indexOf(kMarque, m + 1)) {
-        const QChar d = s[m + 1];
+    for (; m < n && m + 1 < n; m = next(m + 1)) {
+        const QChar d = text[m + 1];
         qsizetype start = m;
         QChar put;
         if (d == u'0') {
             put = kMarque;
         } else if (const char16_t mark = lookup(d, kDigits, kMarks)) {
             put = QChar(mark);
-            if (muet && m > from && s[m - 1] == u' ')
+            if (muet && m > from && text[m - 1] == u' ')
                 start = m - 1; // the space put in with it
         } else {
             continue;
         }
-        out.append(QStringView(s).mid(from, start - from));
+        out.append(text + from, start - from);
         out += put;
         from = m + 2;
         ++m;
     }
-    out.append(QStringView(s).mid(from));
-    return out;
+    out.append(text + from, n - from);
+    return true;
+}
+
+QString placeholdersOut(const QString& s, bool muet) {
+    QString out;
+    return placeholdersOutTo(s, muet, out) ? out : s;
 }
 
 } // namespace detail
@@ -379,15 +463,19 @@ bool MiseCouleur(QStringView pageLine, MarquageMots kind,
     // long line never stands whole, marked, in memory. A piece never ends
     // between a placeholder and the space put in before it, so taking the
     // placeholders out piece by piece gives what the whole line gives.
-    QString ligne;
+    thread_local Tampon ligne;
+    ligne.clear();
     ligne.reserve(std::min(phrase.size(), piece) *
                   (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
+    thread_local QString sansMarques;
     bool ecrit = false; // something of the line was written
     auto flush = [&](qsizetype atLeast) {
         if (ligne.size() < atLeast)
             return;
-        const QString piece = detail::placeholdersOut(ligne, muet);
-        write(piece);
+        if (detail::placeholdersOutTo(ligne.view(), muet, sansMarques))
+            write(sansMarques);
+        else
+            write(ligne.view());
         ecrit = ecrit || !ligne.isEmpty();
         ligne.clear();
     };
@@ -449,7 +537,12 @@ bool MiseCouleur(QStringView pageLine, MarquageMots kind,
         } else {
             if (motLongueur == 0)
                 motDebut = j;
-            ++motLongueur;
+            // The word's other plain letters in one go.
+            qsizetype k = j + 1;
+            while (k < n && !kScannerStop[std::min<char16_t>(text[k].unicode(), 128)])
+                ++k;
+            motLongueur += k - j;
+            j = k - 1;
         }
     }
     finishWord(QLatin1Char(' '));

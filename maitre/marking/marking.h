@@ -98,6 +98,8 @@ PageError pageSansFin();
 // silent-letter forms with a leading space). out(in(s)) is s.
 QString placeholdersIn(const QString& s, bool muet);
 QString placeholdersOut(const QString& s, bool muet);
+// The same into out (emptied first); false, out untouched, when s holds none.
+bool placeholdersOutTo(QStringView s, bool muet, QString& out);
 } // namespace detail
 
 } // namespace orvane

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,7 +102,7 @@ bool writeOut(const char* data, std::size_t size) {
 // Words are read in blocks of whole lines and decoded a block at a time, and
 // the answers leave in blocks: no flush per word, no string per syllable.
 int syllabes() {
-    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kBlock = 32 * 1024;
     std::vector<char> input(kBlock);
     std::vector<char16_t> text(kBlock);
     // Each block ends with a line end and decodes alone, as its lines would.
@@ -140,8 +141,9 @@ int syllabes() {
                                                    QByteArrayView(input.data(), qsizetype(cutAt)));
         QStringView rest(text.data(), reinterpret_cast<char16_t*>(decodedEnd));
         while (!rest.isEmpty()) {
-            qsizetype nl = rest.indexOf(u'\n');
-            const bool whole = nl >= 0;
+            // Lines are short: a plain search beats a call into Qt's.
+            const qsizetype nl = std::find(rest.begin(), rest.end(), u'\n') - rest.begin();
+            const bool whole = nl < rest.size();
             QStringView line = whole ? rest.first(nl) : rest;
             rest = whole ? rest.sliced(nl + 1) : QStringView();
             if (!line.isEmpty() && line.back() == u'\r')
