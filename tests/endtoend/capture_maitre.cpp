@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&registry))
         return 3;
     type(registry.Edit8, QStringLiteral("Lyon"));
-    type(registry.Edit9, QStringLiteral("Les Prés"));
+    type(registry.Edit9, QStringLiteral("École Les Prés"));
     type(registry.Edit3, QStringLiteral("CM1"));
     const QStringList pupils[] = {{"Durand", "Paul", "paul.durand@exemple.fr"},
                                   {"Benali", "Inès", "ines.benali@exemple.fr"},

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "lecteur.h"
 #include "lectureavoixhaute.h"
+#include "localwebspace.h"
 #include "marking.h"
 #include "textfile.h"
 #include "unit2.h"
@@ -29,7 +30,14 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     QDir::setCurrent(dir.path());
     orvane::Dialogs::setTestMode(true);
-    lecteur::writeBaseUrlSetting(QStringLiteral("http://ecole.example.fr"));
+    // The reader opens web pages only: the page is served as on the school's web space.
+    LocalWebSpace space;
+    if (!space.start())
+        return 1;
+    lecteur::writeBaseUrlSetting(space.publicBaseUrl());
+    const QString pupilPath = QStringLiteral("/Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL/");
+    const QDir folder(space.root() + pupilPath);
+    QDir().mkpath(folder.path());
 
     const QString reserve = QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/");
     const QStringList text = {QStringLiteral("Le petit loup joue dans la forêt avec ses amis."),
@@ -42,29 +50,31 @@ int main(int argc, char** argv) {
         lines << l + QStringLiteral("<br>");
     lines << orvane::readLines(reserve + QStringLiteral("FinFichier.html"));
     lines = orvane::pageMotsMarques(lines, orvane::MarquageMots::SyllabesCouleurs);
-    const QString page = dir.filePath(QStringLiteral("Le loup.html"));
-    orvane::writeLines(page, lines);
+    orvane::writeLines(folder.filePath(QStringLiteral("Le loup.html")), lines);
     QStringList css = orvane::readLines(reserve + QStringLiteral("style.css"));
     css[20] = QStringLiteral(" font-size: 160%; ");
     css[23] = QStringLiteral(" line-height: 44px; ");
-    orvane::writeLines(dir.filePath(QStringLiteral("style.css")), css);
-    QFile::copy(reserve + QStringLiteral("fond.jpg"), dir.filePath(QStringLiteral("fond.jpg")));
-    const QStringList cards = QDir(reserve + QStringLiteral("Cartes"))
-                                  .entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    if (!cards.isEmpty())
-        QFile::copy(reserve + QStringLiteral("Cartes/") + cards.first(),
-                    dir.filePath(QStringLiteral("loup.jpg")));
+    orvane::writeLines(folder.filePath(QStringLiteral("style.css")), css);
+    QFile::copy(reserve + QStringLiteral("fond.jpg"), folder.filePath(QStringLiteral("fond.jpg")));
+    QFile::copy(reserve + QStringLiteral("Cartes/renard.jpg"),
+                folder.filePath(QStringLiteral("loup.jpg")));
 
     lecteur::TForm2 form;
     form.showMaximized();
     lecteur::LectureAVoixHaute* lecture = form.lecture;
     lecture->setSilentClock(true);
-    form.WebBrowser1->setUrl(QUrl::fromLocalFile(page));
-    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished, &app, [&] {
-        form.Edit7->setText(QStringLiteral("http://ecole.example.fr/Quenela_LYON_TILLEULS_CM1/"
-                                           "Martin_Lea_MAIL/Le loup.html"));
+    form.Edit5->setText(QStringLiteral("LYON"));
+    form.Edit6->setText(QStringLiteral("LES_PRES"));
+    form.Edit3->setText(QStringLiteral("CM1"));
+    bool started = false;
+    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        if (!ok || started)
+            return;
+        started = true;
         QTimer::singleShot(1000, lecture->ButtonEcouter, &QPushButton::click);
     });
+    form.Edit7->setText(space.publicBaseUrl() + pupilPath + QStringLiteral("Le%20loup.html"));
+    form.Button4->click();
     QObject::connect(lecture, &lecteur::LectureAVoixHaute::motSurligne, &app,
                      [&](int index, const QString&) {
                          if (index != 13)
