@@ -219,6 +219,11 @@ s.textContent =
 "box-decoration-break:clone;-webkit-box-decoration-break:clone;" +
 "position:relative;z-index:2147483600;}" +
 ".orvane-mot{cursor:pointer;}" +
+/* Le surlignage de la page est un span sur plusieurs lignes, plus haut que
+   l'interligne : son fond d'une ligne recouvrirait le bas de la ligne du
+   dessus (queue des virgules, jambages). Le texte place se peint apres tous
+   les fonds. */
+"td.texte font,td.texte .orvane-mot,.orvane-signe{position:relative;}" +
 "#orvane-lecture{position:fixed;top:8px;right:8px;z-index:2147483601;display:flex;gap:6px;}" +
 "#orvane-lecture[hidden]{display:none;}" +
 "#orvane-lecture button{font:bold 22px sans-serif;padding:10px 18px;border-radius:12px;" +
@@ -287,8 +292,31 @@ var elements = new Array(trouves.length);
 for (var j = trouves.length - 1; j >= 0; j--) {
 elements[j] = entoure(morceauxDe[j], j);
 }
+leveLesSignes();
 coupe = { texte: texte, mots: mots, marquage: marquage, elements: elements };
 return coupe;
+}
+
+/* Le reste du texte (ponctuation, lettres hors des mots) passe lui aussi
+   au-dessus des fonds : voir ajouteStyle. */
+function leveLesSignes() {
+var texte = document.querySelector("td.texte");
+if (!texte) {
+return;
+}
+var it = document.createTreeWalker(texte, NodeFilter.SHOW_TEXT);
+var seuls = [];
+for (var n = it.nextNode(); n; n = it.nextNode()) {
+if (/\S/.test(n.nodeValue) && !n.parentNode.closest("font,.orvane-mot,script,style")) {
+seuls.push(n);
+}
+}
+seuls.forEach(function (n) {
+var span = document.createElement("span");
+span.className = "orvane-signe";
+n.parentNode.insertBefore(span, n);
+span.appendChild(n);
+});
 }
 
 function efface() {

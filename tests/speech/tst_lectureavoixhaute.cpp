@@ -278,6 +278,54 @@ private slots:
                  true);
     }
 
+    // The page's highlight span is taller than the line spacing: its piece on
+    // the next line must not hide the tails of the punctuation above, neither on a
+    // marked page nor once the highlight has moved past the word.
+    void punctuationStaysWholeUnderTheNextLine() {
+        load(writePage(QStringLiteral("virgules"), QString(), QStringLiteral("/*SYLLABE*/"),
+                       orvane::MarquageMots::SyllabesCouleurs));
+        QCOMPARE(js(QStringLiteral("document.querySelector('td.texte').style.fontSize = '160%';"
+                                   "OrvaneMots.nombre() > 3"))
+                     .toBool(),
+                 true);
+        QCOMPARE(js(QStringLiteral("OrvaneMots.surligne(4)")).toString(), QStringLiteral("dehors"));
+        QCOMPARE(js(QStringLiteral("OrvaneMots.surligne(5)")).toString(), QStringLiteral("sur"));
+        const QVariantList boxes =
+            js(QStringLiteral(
+                   "var boites = [];"
+                   "var it = document.createNodeIterator(document.querySelector('td.texte'), 4);"
+                   "for (var n; (n = it.nextNode());)"
+                   "  for (var i = 0; i < n.nodeValue.length; i++) {"
+                   "    if (',;:?!.'.indexOf(n.nodeValue.charAt(i)) === -1) continue;"
+                   "    var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + 1);"
+                   "    var b = r.getBoundingClientRect();"
+                   "    boites.push([b.left, b.top, b.width, b.height]);"
+                   "  }"
+                   "boites"))
+                .toList();
+        QVERIFY(boxes.size() >= 5);
+        const auto marks = [&] {
+            QTest::qWait(500);
+            const QImage shot = m_view->grab().toImage();
+            QList<QImage> parts;
+            for (const QVariant& b : boxes) {
+                const QVariantList r = b.toList();
+                parts << shot.copy(
+                    QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble())
+                        .toAlignedRect());
+            }
+            return parts;
+        };
+        const QList<QImage> shown = marks();
+        // The same page with its highlight made see-through: every mark whole.
+        js(QStringLiteral("document.querySelectorAll('td.texte span[style]').forEach("
+                          "function (s) { s.style.backgroundColor = 'transparent'; }); 1"));
+        const QList<QImage> whole = marks();
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QVERIFY2(shown.at(i) == whole.at(i), qPrintable(QString::number(i)));
+        js(QStringLiteral("OrvaneMots.efface()"));
+    }
+
     void pauseStopsTheWordsAndResumeGoesOn() {
         load(writePage(QStringLiteral("pause"), QString(), QString(), std::nullopt));
         m_lecture->TrackBarVitesse->setValue(100);
