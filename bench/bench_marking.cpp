@@ -50,8 +50,8 @@ QStringList testPage(int count) {
     const QStringList& words = frenchWords();
     QStringList lines{QStringLiteral("<html><body>"), QStringLiteral("<!--DEBUT-->"),
                       QStringLiteral("<img src=\"chat.jpg\"  width=\"70\" height= \"70\">")};
-    // A fixed seed, so that every run measures the same page; QRandomGenerator
-    // with a seed gives the same words on every machine.
+    // The generator starts from a fixed number: every run, on every machine,
+    // measures the same page.
     QRandomGenerator random(12345);
     static const char* const marks[] = {" ", " ", " ", " ", " ", ", ", ". ", " ! ", " ? ", ": "};
     QString line;

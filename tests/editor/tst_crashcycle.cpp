@@ -109,8 +109,8 @@ void TestCrashCycle::killedAnywhereLeavesWholeFiles() {
     appliquerMarquage(cheminW, pagePath, kPageLines, Marquage::Son, css, false, u"ch"_qs);
     SauveCSS(cheminW, css);
 
-    const quint32 seed = QRandomGenerator::global()->generate();
-    QRandomGenerator random(seed);
+    const quint32 tirage = QRandomGenerator::global()->generate();
+    QRandomGenerator random(tirage);
     const int kills = qEnvironmentVariableIntValue("ORVANE_CRASH_KILLS") > 0
                           ? qEnvironmentVariableIntValue("ORVANE_CRASH_KILLS")
                           : 150;
@@ -128,7 +128,7 @@ void TestCrashCycle::killedAnywhereLeavesWholeFiles() {
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         rounds += child.readAllStandardOutput().count('\n');
 
-        const QString where = u"coup %1, graine %2"_qs.arg(kill).arg(seed);
+        const QString where = u"coup %1, tirage %2"_qs.arg(kill).arg(tirage);
         QVERIFY2(pages.contains(bytesOf(pagePath)),
                  qPrintable(u"page manquante ou coupée (%1)"_qs.arg(where)));
         QVERIFY2(pages.contains(bytesOf(cheminW + kUndoPageName)),

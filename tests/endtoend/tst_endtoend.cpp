@@ -315,8 +315,8 @@ class TestEndToEnd : public QObject {
     // The pupil's text page, fetched again over HTTP, as the reader shows it:
     // the words and punctuation of the pasted text, the script shown and
     // not run.
-    // Sentences in colour writes guillemets as straight double quotes, as it
-    // is designed to.
+    // Sentences in colour writes guillemets as straight double quotes: that
+    // marking's own rule for « and ».
     void readerShowsTheText(QWebEngineView* view, const QUrl& page, const QString& step,
                             bool guillemetsAsQuotes = false) {
         static int visit = 0;

@@ -110,10 +110,10 @@ QString couleursEnTirets(QString s) {
     return s.remove(R).remove(F);
 }
 
-// Page lines from a fixed seed: French words, every punctuation mark the
+// Page lines drawn from a fixed starting number: French words, every punctuation mark the
 // scanner knows, guillemets, tags, glued or spaced at random.
-QStringList lignesAuHasard(quint32 seed, int count, const QStringList& extra) {
-    QRandomGenerator rng(seed);
+QStringList lignesAuHasard(quint32 depart, int count, const QStringList& extra) {
+    QRandomGenerator rng(depart);
     QStringList pieces{u"chat"_qs,
                        u"Où"_qs,
                        u"vas-tu"_qs,

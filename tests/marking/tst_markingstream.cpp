@@ -17,7 +17,7 @@ namespace {
 // Text lines from pieces that the markings treat apart: words, every mark,
 // tags (one left open), character references (some broken), the private
 // character of the placeholders, characters outside the code page.
-QStringList randomLines(quint32 seed, int count, int longest) {
+QStringList randomLines(quint32 depart, int count, int longest) {
     static const QStringList pieces{
         u"chat"_qs, u"Où"_qs, u"vas-tu"_qs, u"extraordinaire"_qs, u"pa+ta"_qs, u"dehors"_qs,
         u","_qs, u"."_qs, u"..."_qs, u"…"_qs, u":"_qs, u"!"_qs, u"?"_qs, u";"_qs, u"-"_qs, u"«"_qs,
@@ -28,7 +28,7 @@ QStringList randomLines(quint32 seed, int count, int longest) {
         // The longest reference read as one (40 characters), and one more.
         u"&#"_qs + QString(37, u'1') + u";"_qs, u"&#"_qs + QString(38, u'1') + u";"_qs};
     static const QStringList glue{QString(), u" "_qs, u" "_qs, u"  "_qs};
-    QRandomGenerator rng(seed);
+    QRandomGenerator rng(depart);
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         QString line;
