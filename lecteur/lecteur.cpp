@@ -10,13 +10,13 @@
 
 namespace lecteur {
 
-namespace {
-
 QSettings readerSettings() {
     // Named explicitly so that a school can deploy the file whatever the
     // program's own application name is.
     return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane_Lecteur"));
 }
+
+namespace {
 
 const QString kBaseUrlKey = QStringLiteral("publication/adresse_publique");
 const QString kTocPage = QStringLiteral("_Tablematieres.html");

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace lecteur {
 
 // --- setting --------------------------------------------------------------
@@ -13,6 +15,9 @@ namespace lecteur {
 // application "Orvane_Lecteur", group "publication", key "adresse_publique").
 // Empty when missing.
 QString readBaseUrlSetting();
+
+// The reader's settings file (Orvane/Orvane_Lecteur), for every setting it keeps.
+QSettings readerSettings();
 void writeBaseUrlSetting(const QString& baseUrl);
 
 // Checks a typed base URL and gives it in the form the web view shows it

@@ -1,5 +1,7 @@
 #include "confort.h"
 
+#include "lecteur.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QKeySequence>
@@ -19,10 +21,6 @@ static void initComfortResources() {
 namespace lecteur {
 
 namespace {
-
-QSettings readerSettings() {
-    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane_Lecteur"));
-}
 
 const QString kZoomKey = QStringLiteral("confort/zoom");
 const QString kRulerKey = QStringLiteral("confort/regle");

@@ -12,6 +12,19 @@
 
 namespace orvane {
 
+namespace detail {
+QStringView trimView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+} // namespace detail
+
+using detail::trimView;
+
 namespace {
 
 const QString kRouge = QStringLiteral("<FONT color=\"red\">");
@@ -79,15 +92,6 @@ bool isSeparator(QChar c) {
     default:
         return false;
     }
-}
-
-QStringView trimView(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
 }
 
 // Replaces src left to right; dests are taken in turn starting at number k,

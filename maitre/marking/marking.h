@@ -100,6 +100,9 @@ QString placeholdersIn(const QString& s, bool muet);
 QString placeholdersOut(const QString& s, bool muet);
 // The same into out (emptied first); false, out untouched, when s holds none.
 bool placeholdersOutTo(QStringView s, bool muet, QString& out);
+// s without the blanks and control characters at both ends, as page lines
+// are compared and marked.
+QStringView trimView(QStringView s);
 } // namespace detail
 
 } // namespace orvane

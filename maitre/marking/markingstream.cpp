@@ -15,15 +15,6 @@ namespace {
 const QString kRouge = QStringLiteral("<FONT color=\"red\">");
 const QString kFinFont = QStringLiteral("</FONT>");
 
-QStringView trimmed(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 std::string_view trimmedBytes(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
@@ -360,7 +351,7 @@ void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QS
     // Head and logo line, trimmed; for sentences the outer red element opens
     // at the end of the logo line.
     for (; index <= b.debut + 1 && lignes.suivante(ligne); ++index) {
-        sortie.ajouter(trimmed(ligne));
+        sortie.ajouter(detail::trimView(ligne));
         if (m == Marquage::PhrasesCouleurs && index == b.debut + 1)
             sortie.ajouter(kRouge);
         sortie.finLigne();
@@ -378,7 +369,7 @@ void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QS
         const QString relief =
             QStringLiteral("<FONT color=\"red\"><B>") + son + QStringLiteral("</B></FONT>");
         for (; index < b.fin && lignes.suivante(ligne); ++index) {
-            sonEnReliefFlux(trimmed(ligne), son, relief, sortie);
+            sonEnReliefFlux(detail::trimView(ligne), son, relief, sortie);
             sortie.finLigne();
         }
     } else {
@@ -396,7 +387,7 @@ void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QS
     for (; lignes.suivante(ligne); ++index) {
         if (m == Marquage::PhrasesCouleurs && index == b.fin)
             sortie.ajouter(kFinFont);
-        sortie.ajouter(trimmed(ligne));
+        sortie.ajouter(detail::trimView(ligne));
         sortie.finLigne();
     }
 }
