@@ -7,6 +7,7 @@
 //   bench_marking --ecrire-page F N       write a test page of N words to F
 #include "markingcycle.h"
 #include "markingstream.h"
+#include "pageoctets.h"
 #include "replace_reference.h"
 #include "syllabify.h"
 #include "syllabify_reference.h"
@@ -216,20 +217,19 @@ QString pageFile(int words) {
 }
 
 // What "Orvane_Marquage page" does, in one process: the page file read line
-// by line (twice: bounds, then marking), marked, encoded and written out (to
-// /dev/null, so that the disk does not count).
+// by line (twice: bounds, then marking), marked on its bytes and written out
+// (to /dev/null, so that the disk does not count).
 void BM_MarquerFichier(benchmark::State& state) {
     const auto m = orvane::Marquage(state.range(0));
     const int count = int(state.range(1));
-    const QString path = pageFile(count);
+    const std::string path = QFile::encodeName(pageFile(count)).toStdString();
+    const orvane::octets::Son son = orvane::octets::sonDepuisUtf8("ou");
     std::FILE* null = std::fopen("/dev/null", "wb");
     for (auto _ : state) {
-        orvane::SourceFichier source(path);
-        const orvane::BornesPage bornes = source.bornes();
-        orvane::SortieAnsi sortie(
-            [null](const char* d, qsizetype n) { std::fwrite(d, 1, std::size_t(n), null); });
-        orvane::marquerPage(m, source, bornes, QStringLiteral("ou"), sortie);
-        sortie.vider();
+        orvane::octets::LignesFichier source(path);
+        const orvane::octets::Bornes bornes = source.bornes();
+        orvane::octets::SortieOctets sortie(null);
+        orvane::octets::marquerPage(m, source, bornes, son, sortie);
     }
     std::fclose(null);
     state.SetItemsProcessed(state.iterations() * count);

@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include "ansi.h"
+
 #include "textfile.h"
 
 #include <array>
@@ -14,69 +16,17 @@ namespace orvane {
 
 namespace {
 
-// Bytes 0x80 to 0x9F; the others are the characters of the same number.
-constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr std::array<char16_t, 256> makeDecode() {
-    std::array<char16_t, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[std::size_t(b)] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
-    return t;
-}
-constexpr std::array<char16_t, 256> kDecode = makeDecode();
-
-// The five free bytes decode to controls that are not encoded back: a text
-// read and written again gets "?" for them, as it always did.
-constexpr bool isFreeByte(int b) {
-    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
-
-// The 27 characters above U+00FF, and their bytes.
-struct Special {
-    char16_t c;
-    unsigned char byte;
-};
-constexpr std::array<Special, 27> makeSpecials() {
-    std::array<Special, 27> t{};
-    std::size_t n = 0;
-    for (int b = 0x80; b < 0xA0; ++b)
-        if (!isFreeByte(b))
-            t[n++] = {kHigh[b - 0x80], static_cast<unsigned char>(b)};
-    return t;
-}
-constexpr std::array<Special, 27> kSpecials = makeSpecials();
-
-char* writeReference(char* d, char32_t cp) {
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + cp % 10);
-        cp /= 10;
-    } while (cp);
-    *d++ = '&';
-    *d++ = '#';
-    while (n)
-        *d++ = digits[--n];
-    *d++ = ';';
-    return d;
-}
+using ansi::kDecode;
+using ansi::writeReference;
 
 } // namespace
 
 char16_t ansiChar(unsigned char byte) {
-    return kDecode[byte];
+    return ansi::charOf(byte);
 }
 
 int ansiByte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (const Special& s : kSpecials)
-        if (s.c == c)
-            return s.byte;
-    return -1;
+    return ansi::byteOf(c);
 }
 
 char* encodeAnsiTo(QStringView text, char* d, bool html) {

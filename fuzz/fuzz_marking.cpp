@@ -1,8 +1,12 @@
 // Arbitrary UTF-16 text through the syllable splitter, the line scanner and
 // the five markings. First byte: bit 0 frames the text as a page (start and
-// end markers), the rest is the text, two bytes per code unit.
+// end markers), the rest is the text, two bytes per code unit. The same
+// bytes are then a Windows-1252 page file: the markings on its bytes (the
+// command-line tool's) must write what the editor writes for its lines.
+#include "codepage.h"
 #include "marking.h"
 #include "markingstream.h"
+#include "pageoctets.h"
 #include "phrases_reference.h"
 #include "replace_reference.h"
 #include "syllabify.h"
@@ -11,8 +15,11 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,6 +46,73 @@ void checkReplacements(const QString& text) {
         const QString src = QString::fromUtf16(pair[0]);
         const QString dest = QString::fromUtf16(pair[1]);
         if (orvane::AnsiReplaceStr(text, src, dest) != replaceRestartLoop(text, src, dest))
+            __builtin_trap();
+    }
+}
+
+// The lines of a page file as the editor reads them: Windows-1252, split at
+// CR LF, LF or CR.
+QStringList pageLines(const std::string& bytes) {
+    QStringList lines;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        std::size_t p = bytes.find_first_of("\r\n", from);
+        if (p == std::string::npos)
+            p = bytes.size();
+        std::u16string line(p - from, u'\0');
+        orvane::decodeAnsiTo(QByteArrayView(bytes.data() + from, qsizetype(p - from)), line.data());
+        lines.append(QString::fromStdU16String(line));
+        from = p + 1;
+        if (p < bytes.size() && bytes[p] == '\r' && from < bytes.size() && bytes[from] == '\n')
+            ++from;
+    }
+    return lines;
+}
+
+void checkPageBytes(const std::uint8_t* data, std::size_t size, bool framed) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (framed)
+        bytes = "<!--DEBUT-->\r\nlogo\r\n" + bytes + "\r\n<!--FIN-->\r\n";
+    const QStringList lines = pageLines(bytes);
+    const std::string sonBytes = bytes.substr(0, std::min<std::size_t>(bytes.size(), 3));
+    const QString son = pageLines(sonBytes).value(0);
+    for (auto m : {orvane::Marquage::SyllabesCouleurs, orvane::Marquage::SyllabesTirets,
+                   orvane::Marquage::LettresMuettes, orvane::Marquage::PhrasesCouleurs,
+                   orvane::Marquage::Son}) {
+        std::string expected;
+        bool refused = false;
+        try {
+            for (const QString& line : orvane::construirePage(m, lines, son)) {
+                const std::size_t at = expected.size();
+                expected.resize(at + std::size_t(line.size()) * orvane::kMaxAnsiBytesPerUnit);
+                expected.resize(std::size_t(orvane::encodeAnsiTo(line, expected.data() + at, true) -
+                                            expected.data()));
+                expected += "\r\n";
+            }
+        } catch (const orvane::PageError&) {
+            refused = true;
+        }
+        FILE* in = fmemopen(bytes.data(), bytes.size(), "rb");
+        char* outData = nullptr;
+        std::size_t outSize = 0;
+        FILE* out = open_memstream(&outData, &outSize);
+        if (!in || !out)
+            __builtin_trap();
+        bool tookIt = false;
+        try {
+            orvane::octets::LignesFichier source(in, "page");
+            const orvane::octets::Bornes b = source.bornes();
+            orvane::octets::SortieOctets sortie(out);
+            orvane::octets::marquerPage(m, source, b,
+                                        orvane::octets::sonDepuisUtf8(son.toStdString()), sortie);
+            tookIt = true;
+        } catch (const orvane::octets::Erreur&) {
+        }
+        std::fclose(in);
+        std::fclose(out);
+        const std::string got(outData, outSize);
+        std::free(outData);
+        if (tookIt == refused || (tookIt && got != expected))
             __builtin_trap();
     }
 }
@@ -93,5 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap(); // a framed page is always accepted
         }
     }
+    if (size <= 4096)
+        checkPageBytes(data + 1, size - 1, mode & 1);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "marking.h"
 
 #include "markingstream.h"
+#include "pageoctets.h"
 #include "syllabify.h"
 
 #include <algorithm>
@@ -279,9 +280,8 @@ qsizetype referenceEnd(QStringView s, qsizetype pos) {
 
 namespace {
 
-QString pageError(const QString& what) {
-    return what + QStringLiteral(" Le marquage est impossible ; la page et la feuille de style "
-                                 "restent telles qu'elles sont.");
+QString pageError(const char* what) {
+    return QString::fromUtf8(what) + QString::fromUtf8(octets::kPageIntacte);
 }
 
 } // namespace
@@ -564,13 +564,11 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
 }
 
 PageError detail::pageSansDebut() {
-    return PageError(pageError(
-        QStringLiteral("La page ne contient pas la ligne « <!--DEBUT--> » qui ouvre le texte.")));
+    return PageError(pageError(octets::kPageSansDebut));
 }
 
 PageError detail::pageSansFin() {
-    return PageError(pageError(QStringLiteral(
-        "La page ne contient pas de ligne « <!--FIN--> » après la ligne « <!--DEBUT--> ».")));
+    return PageError(pageError(octets::kPageSansFin));
 }
 
 BornesPage bornesPage(const QStringList& lines) {

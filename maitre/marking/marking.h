@@ -3,6 +3,7 @@
 // lines: each takes the lines of the text page and gives the lines of the
 // marked page. Nothing here touches a file (see markingcycle.h for that).
 
+#include "marquages.h"
 #include "textfile.h"
 
 #include <QString>
@@ -21,11 +22,6 @@ class PageError : public FileError {
 public:
     using FileError::FileError;
 };
-
-enum class Marquage { SyllabesCouleurs, SyllabesTirets, LettresMuettes, PhrasesCouleurs, Son };
-
-// The three markings that cut lines into words.
-enum class MarquageMots { SyllabesCouleurs, SyllabesTirets, LettresMuettes };
 
 // Every occurrence of src replaced by dest, left to right, in one pass. For
 // every pair the markings pass (no letter of dest occurs in src) this is what

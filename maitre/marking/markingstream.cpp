@@ -15,15 +15,6 @@ namespace {
 const QString kRouge = QStringLiteral("<FONT color=\"red\">");
 const QString kFinFont = QStringLiteral("</FONT>");
 
-std::string_view trimmedBytes(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return s.substr(b, e - b);
-}
-
 QString openError(const QString& path) {
     return QStringLiteral("Impossible d'ouvrir le fichier « %1 ».").arg(QFileInfo(path).filePath());
 }
@@ -59,100 +50,6 @@ bool SourceListe::suivante(QStringView& ligne) {
         return false;
     ligne = m_lignes[m_suivante++];
     return true;
-}
-
-SourceFichier::SourceFichier(const QString& path) : m_path(path), m_file(path) {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileError(openError(path));
-    m_octets.resize(kBloc);
-}
-
-void SourceFichier::remplir() {
-    // The bytes not yet handed out go to the front; a line longer than the
-    // buffer makes it grow.
-    if (m_debut > 0) {
-        std::memmove(m_octets.data(), m_octets.data() + m_debut, m_fin - m_debut);
-        m_fin -= m_debut;
-        m_debut = 0;
-    }
-    if (m_fin == m_octets.size())
-        m_octets.resize(m_octets.size() * 2);
-    const qint64 lus = m_file.read(m_octets.data() + m_fin, qint64(m_octets.size() - m_fin));
-    if (lus < 0)
-        throw FileError(openError(m_path));
-    if (lus == 0)
-        m_finFichier = true;
-    m_fin += std::size_t(lus);
-}
-
-bool SourceFichier::suivanteOctets(std::string_view& octets) {
-    for (;;) {
-        const char* b = m_octets.data();
-        // The first CR or LF: lines end with CR LF, so the CR is looked for
-        // first and the LF only before it.
-        const char* cr = static_cast<const char*>(std::memchr(b + m_debut, '\r', m_fin - m_debut));
-        const std::size_t avant = cr ? std::size_t(cr - b) : m_fin;
-        const char* lf = static_cast<const char*>(std::memchr(b + m_debut, '\n', avant - m_debut));
-        const std::size_t p = lf ? std::size_t(lf - b) : avant;
-        if (p < m_fin) {
-            // A CR at the very end of the bytes read may be followed by a LF.
-            if (b[p] == '\r' && p + 1 == m_fin && !m_finFichier) {
-                remplir();
-                continue;
-            }
-            octets = std::string_view(b + m_debut, p - m_debut);
-            m_debut = p + 1;
-            if (b[p] == '\r' && m_debut < m_fin && b[m_debut] == '\n')
-                ++m_debut;
-            return true;
-        }
-        if (m_finFichier) {
-            if (m_debut == m_fin)
-                return false;
-            octets = std::string_view(b + m_debut, m_fin - m_debut); // no line end
-            m_debut = m_fin;
-            return true;
-        }
-        remplir();
-    }
-}
-
-bool SourceFichier::suivante(QStringView& ligne) {
-    std::string_view octets;
-    if (!suivanteOctets(octets))
-        return false;
-    m_ligne.resize(octets.size());
-    decodeAnsiTo(QByteArrayView(octets.data(), qsizetype(octets.size())), m_ligne.data());
-    ligne = QStringView(m_ligne.data(), qsizetype(m_ligne.size()));
-    return true;
-}
-
-void SourceFichier::recommencer() {
-    if (!m_file.seek(0))
-        throw FileError(openError(m_path));
-    m_debut = m_fin = 0;
-    m_finFichier = false;
-}
-
-BornesPage SourceFichier::bornes() {
-    // Markers are plain ASCII and a byte of code 32 or less is the character
-    // of that code: the bytes of a line tell its trimmed text.
-    qsizetype index = 0, debut = -1, fin = -1;
-    std::string_view octets;
-    while (suivanteOctets(octets)) {
-        const std::string_view t = trimmedBytes(octets);
-        if (debut < 0 && t == "<!--DEBUT-->")
-            debut = index;
-        else if (debut >= 0 && index >= debut + 2 && t == "<!--FIN-->")
-            fin = index;
-        ++index;
-    }
-    recommencer();
-    if (debut < 0)
-        throw detail::pageSansDebut();
-    if (fin < 0)
-        throw detail::pageSansFin();
-    return {debut, fin};
 }
 
 SortieAnsi::SortieAnsi(std::function<void(const char*, qsizetype)> ecrire)

@@ -6,7 +6,6 @@
 
 #include "marking.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,29 +34,6 @@ public:
 private:
     const QStringList& m_lignes;
     qsizetype m_suivante = 0;
-};
-
-// The lines of a Windows-1252 file, split as readLines splits them (CR LF, LF
-// or CR), read in blocks into buffers that are reused.
-class SourceFichier : public SourceLignes {
-public:
-    explicit SourceFichier(const QString& path); // throws FileError
-    bool suivante(QStringView& ligne) override;
-    // The bounds of the page, from one pass over the bytes; the next line is
-    // then the first again. Throws PageError as bornesPage does.
-    BornesPage bornes();
-
-private:
-    bool suivanteOctets(std::string_view& octets);
-    void remplir();
-    void recommencer();
-
-    QString m_path;
-    QFile m_file;
-    std::vector<char> m_octets;
-    std::size_t m_debut = 0, m_fin = 0; // bytes not yet handed out
-    bool m_finFichier = false;
-    std::u16string m_ligne;
 };
 
 // Receives the marked page: the text of the current line in pieces, then the

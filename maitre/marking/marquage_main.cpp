@@ -1,21 +1,17 @@
 // Orvane_Marquage: the markings of the layout editor from the command line.
-#include "marking.h"
-#include "markingstream.h"
-#include "syllabify.h"
-#include "textfile.h"
-
-#include <QFile>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringList>
+//
+// Plain C++ without Qt: a start costs a few hundred microseconds, and the
+// page markings work on the page's bytes (see pageoctets.h).
+#include "coupe.h"
+#include "pageoctets.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -50,11 +46,11 @@ int usage() {
 // code unit, and the quotes); gives the end. The syllables of a decoded line
 // hold whole surrogate pairs (cuts fall next to letters of the basic plane
 // only); a lone surrogate would be written as U+FFFD.
-char* appendJsonString(char* d, QStringView s) {
+char* appendJsonString(char* d, std::u16string_view s) {
     *d++ = '"';
-    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const char16_t* u = s.data();
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
         char32_t c = u[i];
         if (c < 0x80) {
             if (c == u'"' || c == u'\\') {
@@ -99,18 +95,16 @@ bool writeOut(const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
-// Words are read in blocks of whole lines and decoded a block at a time, and
-// the answers leave in blocks: no flush per word, no string per syllable.
+// Words are read in blocks and cut line by line, and the answers leave in
+// blocks: no flush per word, no string per syllable.
 int syllabes() {
-    constexpr std::size_t kBlock = 32 * 1024;
+    constexpr std::size_t kBlock = 64 * 1024;
     std::vector<char> input(kBlock);
-    std::vector<char16_t> text(kBlock);
-    // Each block ends with a line end and decodes alone, as its lines would.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
     std::vector<char> out(2 * kBlock);
     std::size_t used = 0; // bytes of out waiting to be written
-    orvane::SyllabesVues items;
+    std::u16string word;
+    std::vector<std::u16string_view> items;
+    std::u16string plus;
     std::size_t pending = 0; // bytes of input not yet handed out as lines
     bool end = false;
     while (!end) {
@@ -125,36 +119,23 @@ int syllabes() {
         }
         end = got == 0;
         const std::size_t size = pending + std::size_t(got);
-        // Whole lines only: a block never cuts a character in two.
-        std::size_t cutAt = size;
-        if (!end) {
-            const void* last = memrchr(input.data(), '\n', size);
-            if (!last) {
-                pending = size;
-                continue;
-            }
-            cutAt = std::size_t(static_cast<const char*>(last) - input.data()) + 1;
-        }
-        if (text.size() < cutAt)
-            text.resize(cutAt);
-        QChar* decodedEnd = decoder.appendToBuffer(reinterpret_cast<QChar*>(text.data()),
-                                                   QByteArrayView(input.data(), qsizetype(cutAt)));
-        QStringView rest(text.data(), reinterpret_cast<char16_t*>(decodedEnd));
-        while (!rest.isEmpty()) {
-            // Lines are short: a plain search beats a call into Qt's.
-            const qsizetype nl = std::find(rest.begin(), rest.end(), u'\n') - rest.begin();
-            const bool whole = nl < rest.size();
-            QStringView line = whole ? rest.first(nl) : rest;
-            rest = whole ? rest.sliced(nl + 1) : QStringView();
-            if (!line.isEmpty() && line.back() == u'\r')
-                line.chop(1);
-            // A byte-order mark that opens a line is no part of the word, as
-            // when each line is decoded alone.
-            if (!line.isEmpty() && line.front() == u'\uFEFF')
-                line = line.sliced(1);
-            orvane::Syllabify(items, line);
+        std::size_t from = 0;
+        for (;;) {
+            const char* nl =
+                static_cast<const char*>(std::memchr(input.data() + from, '\n', size - from));
+            if (!nl && !(end && from < size))
+                break;
+            const std::size_t stop = nl ? std::size_t(nl - input.data()) : size;
+            std::string_view line(input.data() + from, stop - from);
+            from = nl ? stop + 1 : size;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            // Each line decoded alone: a byte-order mark that opens it is no
+            // part of the word.
+            orvane::octets::decoderUtf8(line, word);
+            orvane::coupe::syllabesVues(word, items, plus);
             // Room for the longest answer this line can have.
-            const std::size_t most = std::size_t(line.size()) * 6 + items.items.size() * 4 + 8;
+            const std::size_t most = word.size() * 6 + items.size() * 4 + 8;
             if (out.size() - used < most) {
                 if (!writeOut(out.data(), used))
                     return 1;
@@ -164,58 +145,37 @@ int syllabes() {
             }
             char* d = out.data() + used;
             *d++ = '[';
-            for (std::size_t i = 0; i < items.items.size(); ++i) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i > 0)
                     *d++ = ',';
-                d = appendJsonString(d, items.items[i]);
+                d = appendJsonString(d, items[i]);
             }
             *d++ = ']';
             *d++ = '\n';
             used = std::size_t(d - out.data());
         }
-        pending = size - cutAt;
-        std::memmove(input.data(), input.data() + cutAt, pending);
+        pending = size - from;
+        std::memmove(input.data(), input.data() + from, pending);
     }
     return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-bool parseMarquage(const QString& arg, orvane::Marquage& m, QString& son) {
-    if (arg == u"syllabes-couleurs")
-        m = orvane::Marquage::SyllabesCouleurs;
-    else if (arg == u"syllabes-tirets")
-        m = orvane::Marquage::SyllabesTirets;
-    else if (arg == u"lettres-muettes")
-        m = orvane::Marquage::LettresMuettes;
-    else if (arg == u"phrases-couleurs")
-        m = orvane::Marquage::PhrasesCouleurs;
-    else if (arg.startsWith(u"son=")) {
-        m = orvane::Marquage::Son;
-        son = arg.mid(4);
-    } else
-        return false;
-    return true;
-}
-
-int page(const QString& marquage, const QString& fichier) {
+int page(const char* marquage, const char* fichier) {
     orvane::Marquage m;
-    QString son;
-    if (!parseMarquage(marquage, m, son))
+    std::string son;
+    if (!orvane::octets::marquageNomme(marquage, m, son))
         return usage();
     try {
         // Read twice, line by line: once for the bounds of the page, once to
         // mark it; the marked page leaves in blocks. Memory holds a few lines,
         // whatever the length of the page.
-        orvane::SourceFichier source(fichier);
-        const orvane::BornesPage bornes = source.bornes();
-        bool ok = true;
-        orvane::SortieAnsi sortie([&ok](const char* octets, qsizetype n) {
-            ok = ok && std::fwrite(octets, 1, std::size_t(n), stdout) == std::size_t(n);
-        });
-        orvane::marquerPage(m, source, bornes, son, sortie);
-        sortie.vider();
-        if (!ok)
+        orvane::octets::LignesFichier lignes(fichier);
+        const orvane::octets::Bornes bornes = lignes.bornes();
+        orvane::octets::SortieOctets sortie(stdout);
+        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie);
+        if (!sortie.ok())
             return 1;
-    } catch (const orvane::FileError& e) {
+    } catch (const orvane::octets::Erreur& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
@@ -232,6 +192,6 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
         return syllabes();
     if (argc == 4 && std::strcmp(argv[1], "page") == 0)
-        return page(QString::fromUtf8(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return page(argv[2], argv[3]);
     return usage();
 }

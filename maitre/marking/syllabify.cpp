@@ -1,7 +1,5 @@
 #include "syllabify.h"
 
-#include <array>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,211 +8,20 @@ namespace orvane {
 
 namespace {
 
-// What the rules ask of a letter.
-enum : std::uint16_t {
-    kConsonant = 1,
-    kVowel = 2,
-    kStrongVowel = 4,
-    kClusterConsonant = 8,  // opens a syllable together with a following R or L
-    kDigraphConsonant = 16, // stays with a following H
-    kLetterS = 32,          // S s
-    kLetterN = 64,          // N n
-    kLetterRL = 128,        // R r L l
-    kLetterH = 256,         // H h
-    kDash = 512             // - +
-};
-
-constexpr std::array<std::uint16_t, 256> makeClasses() {
-    std::array<std::uint16_t, 256> t{};
-    auto mark = [&t](std::u16string_view letters, std::uint16_t flag) {
-        for (char16_t c : letters)
-            t[c] |= flag;
-    };
-    // Upper-case Ç is deliberately not a consonant, and only these accented
-    // letters are vowels (È, Ê, à, â, î, û... are in no class).
-    mark(u"BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyz\u00D1\u00E7\u00F1", kConsonant);
-    mark(u"AEIOUYaeiouy\u00C1\u00C9\u00CD\u00D4\u00DA\u00DC\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4"
-         u"\u00FA\u00FC",
-         kVowel);
-    mark(u"AEOaeo\u00C1\u00C9\u00CD\u00D4\u00DA\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4\u00FA",
-         kStrongVowel);
-    mark(u"BCDFGKPTVbcdfgkptv", kClusterConsonant);
-    mark(u"CPScps", kDigraphConsonant);
-    mark(u"Ss", kLetterS);
-    mark(u"Nn", kLetterN);
-    mark(u"RrLl", kLetterRL);
-    mark(u"Hh", kLetterH);
-    mark(u"-+", kDash);
-    return t;
-}
-
-constexpr std::array<std::uint16_t, 256> kClasses = makeClasses();
-
-// Letters that the rules cannot tell apart share a kind: a dozen kinds, kind
-// 0 for every letter of no class (the border character included).
-constexpr int kMaxKinds = 16;
-struct Kinds {
-    std::array<std::uint16_t, kMaxKinds> classes{}; // classes of each kind
-    std::array<std::uint8_t, 256> ofLetter{};       // kind of each letter below 256
-    int count = 1;
-};
-
-constexpr Kinds makeKinds() {
-    Kinds k;
-    for (int c = 0; c < 256; ++c) {
-        int kind = 0;
-        while (kind < k.count && k.classes[std::size_t(kind)] != kClasses[std::size_t(c)])
-            ++kind;
-        if (kind == k.count)
-            k.classes[std::size_t(k.count++)] = kClasses[std::size_t(c)];
-        k.ofLetter[std::size_t(c)] = std::uint8_t(kind);
-    }
-    return k;
-}
-
-constexpr Kinds kKinds = makeKinds();
-static_assert(kKinds.count <= kMaxKinds);
-
-// The letter after the examined one is the same letter (case included).
-constexpr int kSame = kMaxKinds;
-constexpr int kNextKeys = kMaxKinds + 1;
-
-// The decision for the examined letter c, from the letter before it (p) and
-// the one after it (x): 0 no cut, 1 cut before c, 2 cut after c (the next
-// letter then opens the syllable and is not examined), 3 a hyphen or plus.
-constexpr std::uint8_t decide(std::uint16_t p, std::uint16_t c, std::uint16_t x, bool same) {
-    if (c & kDash)
-        return 3;
-    if (c & kConsonant) {
-        std::uint8_t hyphen = same ? 2 : 0; // double consonant
-        // Y examined is always a consonant: this test comes first.
-        if (x & kVowel) {
-            if (p & kVowel)
-                hyphen = 1;
-        } else if ((c & kLetterS) && (p & kLetterN) && (x & kConsonant)) {
-            hyphen = 2;
-        } else if ((x & kConsonant) && (p & kVowel)) {
-            if (x & kLetterRL)
-                hyphen = (c & kClusterConsonant) ? 1 : 2;
-            else if (x & kLetterH)
-                hyphen = (c & kDigraphConsonant) ? 1 : 2;
-            else
-                hyphen = 2;
-        }
-        return hyphen;
-    }
-    if (c & kStrongVowel)
-        return (p & kStrongVowel) ? 1 : 0; // two strong vowels are split
-    return 0;
-}
-
-using Decisions = std::array<std::uint8_t, std::size_t(kMaxKinds* kMaxKinds* kNextKeys)>;
-
-constexpr Decisions makeDecisions() {
-    Decisions t{};
-    for (int p = 0; p < kKinds.count; ++p)
-        for (int c = 0; c < kKinds.count; ++c)
-            for (int x = 0; x < kNextKeys; ++x) {
-                const bool same = x == kSame;
-                const std::uint16_t cc = kKinds.classes[std::size_t(c)];
-                t[std::size_t((p * kMaxKinds + c) * kNextKeys + x)] =
-                    decide(kKinds.classes[std::size_t(p)], cc,
-                           same ? cc : kKinds.classes[std::size_t(x)], same);
-            }
-    return t;
-}
-
-constexpr Decisions kDecisions = makeDecisions();
-
-inline std::uint8_t kindOf(char16_t c) {
-    return c < 256 ? kKinds.ofLetter[c] : 0;
-}
-
-// The cutting, into a buffer of at least s.size() + 2 items; gives the count.
-// One pass over the letters, each letter's kind looked up once, with the
-// letter before (p), the one examined (c) and the one after (x) in hand;
-// item positions are positions in s.
-qsizetype cut(QStringView s, SyllableItem* items) {
-    const qsizetype len = s.size();
-    const char16_t* letters = reinterpret_cast<const char16_t*>(s.utf16());
-    qsizetype count = 0;
-    qsizetype j = 0; // first letter of the syllable being built
-    int p = 0;       // kind of the letter before (none before the first)
-    char16_t c = len > 0 ? letters[0] : 0;
-    int kc = kindOf(c);
-    for (qsizetype i = 0; i < len; ++i) {
-        const char16_t x = i + 1 < len ? letters[i + 1] : 0; // a border after the last
-        const int kx = kindOf(x);
-        const std::uint8_t d =
-            kDecisions[std::size_t((p * kMaxKinds + kc) * kNextKeys + (x == c ? kSame : kx))];
-        if (d == 1) {
-            items[count++] = {false, j, i - j};
-            j = i;
-        } else if (d >= 2) {
-            if (d == 2) {
-                items[count++] = {false, j, i - j + 1};
-            } else { // a hyphen or plus: an item "-" of its own
-                items[count++] = {false, j, i - j};
-                items[count++] = {true, i + 1, 0};
-            }
-            j = i + 1;
-            // The next letter opens the new syllable and is not examined.
-            ++i;
-            if (i >= len)
-                break;
-            p = kx;
-            c = i + 1 < len ? letters[i + 1] : 0;
-            kc = kindOf(c);
-            continue;
-        }
-        p = kc;
-        kc = kx;
-        c = x;
-    }
-    if (j == len - 1 && count > 0 && (kKinds.classes[kindOf(letters[len - 1])] & kConsonant))
-        ++items[count - 1].length; // the lone final consonant joins the last item
-    else
-        items[count++] = {false, j, len - j}; // empty after a last cut
-    return count;
-}
-
-// Scratch items for a word: at most one item per letter, plus two.
-SyllableItem* scratch(qsizetype size) {
-    thread_local std::vector<SyllableItem> items;
-    if (items.size() < std::size_t(size) + 3)
-        items.resize(std::size_t(size) + 3);
-    return items.data();
+const char16_t* unitsOf(QStringView s) {
+    return reinterpret_cast<const char16_t*>(s.utf16());
 }
 
 } // namespace
 
 void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
-    SyllableItem* found = scratch(s.size());
-    items.assign(found, found + cut(s, found));
+    SyllableItem* found = coupe::scratch(s.size());
+    items.assign(found, found + coupe::cutWord(unitsOf(s), s.size(), found));
 }
 
 void Syllabify(SyllabesVues& Syllables, QStringView s) {
-    SyllableItem* found = scratch(s.size());
-    const qsizetype count = cut(s, found);
-    const char16_t* letters = reinterpret_cast<const char16_t*>(s.utf16());
-    Syllables.items.resize(std::size_t(count));
-    QStringView* views = Syllables.items.data();
-    std::u16string& plus = Syllables.lettres;
-    plus.clear();
-    for (qsizetype k = 0; k < count; ++k) {
-        const SyllableItem& item = found[k];
-        if (!item.dash) {
-            views[k] = QStringView(letters + item.start, item.length);
-        } else if (letters[item.start - 1] == u'-') { // the word's own hyphen
-            views[k] = QStringView(letters + item.start - 1, item.length + 1);
-        } else { // a plus sign, written "-": at most two letters each, never moved
-            plus.reserve(std::size_t(2 * count));
-            const std::size_t at = plus.size();
-            plus += u'-';
-            plus.append(letters + item.start, std::size_t(item.length));
-            views[k] = QStringView(plus.data() + at, item.length + 1);
-        }
-    }
+    coupe::syllabesVues(std::u16string_view(unitsOf(s), std::size_t(s.size())), Syllables.items,
+                        Syllables.lettres);
 }
 
 void Syllabify(QStringList& Syllables, QString s) {

@@ -3,6 +3,8 @@
 // from left to right with one letter of look-behind and one of look-ahead.
 // Pure functions: no files, no state kept between calls.
 
+#include "coupe.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -11,15 +13,6 @@
 #include <vector>
 
 namespace orvane {
-
-// One item of a cut word: "-" when dash is set, followed by the letters
-// word[start, start + length). A hyphen or plus sign gives an item {dash, 0};
-// a lone final consonant after it joins that item ("a-b" gives "a", "-b").
-struct SyllableItem {
-    bool dash;
-    qsizetype start;
-    qsizetype length;
-};
 
 // The cutting itself, without building strings: items is cleared first and
 // keeps its capacity, so a caller that reuses it allocates nothing per word.
@@ -33,7 +26,7 @@ void Syllabify(QStringList& Syllables, QString s);
 // made by a plus sign holds a "-" of lettres. A value reused word after word
 // allocates nothing once it has grown.
 struct SyllabesVues {
-    std::vector<QStringView> items;
+    std::vector<std::u16string_view> items;
     std::u16string lettres;
 };
 void Syllabify(SyllabesVues& Syllables, QStringView s);

@@ -1,6 +1,7 @@
 #include "codepage.h"
 #include "marking.h"
 #include "markingstream.h"
+#include "pageoctets.h"
 #include "phrases_reference.h"
 #include "syllabify.h"
 #include "textfile.h"
@@ -260,11 +261,11 @@ void TestMarkingStream::fileLinesAsReadLines() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    SourceFichier source(path);
+    octets::LignesFichier source(QFile::encodeName(path).toStdString());
     QStringList lines;
-    QStringView line;
+    std::string_view line;
     while (source.suivante(line))
-        lines.append(line.toString());
+        lines.append(decodeAnsi(QByteArray(line.data(), qsizetype(line.size()))));
     QCOMPARE(lines, readLines(path));
 }
 
@@ -274,21 +275,24 @@ void TestMarkingStream::fileBounds() {
     const QStringList lines =
         page({u"a"_qs, u"<!--FIN-->"_qs, u"b"_qs}) + QStringList{u"<!--FIN-->"_qs};
     writeLines(path, lines);
-    SourceFichier source(path);
-    const BornesPage b = source.bornes();
+    auto open = [](const QString& file) {
+        return octets::LignesFichier(QFile::encodeName(file).toStdString());
+    };
+    octets::LignesFichier source = open(path);
+    const octets::Bornes b = source.bornes();
     QCOMPARE(b.debut, bornesPage(lines).debut);
     QCOMPARE(b.fin, bornesPage(lines).fin);
-    QStringView first;
+    std::string_view first;
     QVERIFY(source.suivante(first)); // back at the first line
-    QCOMPARE(first.toString(), lines.first());
+    QCOMPARE(QByteArray(first.data(), qsizetype(first.size())), lines.first().toLatin1());
 
     for (const QStringList& refused : {QStringList{u"a"_qs, u"<!--FIN-->"_qs},
                                        QStringList{u"<!--DEBUT-->"_qs, u"<!--FIN-->"_qs}}) {
         writeLines(path, refused);
-        SourceFichier s(path);
-        QVERIFY_THROWS_EXCEPTION(PageError, s.bornes());
+        octets::LignesFichier s = open(path);
+        QVERIFY_THROWS_EXCEPTION(octets::Erreur, s.bornes());
     }
-    QVERIFY_THROWS_EXCEPTION(FileError, SourceFichier(dir.filePath(u"absent"_qs)));
+    QVERIFY_THROWS_EXCEPTION(octets::Erreur, open(dir.filePath(u"absent"_qs)));
 }
 
 void TestMarkingStream::markedFileWhole() {

@@ -2,6 +2,7 @@
 #include "syllabify.h"
 #include "textfile.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -47,6 +48,7 @@ private slots:
     void page_data();
     void page();
     void exactBytes();
+    void randomPagesAsTheEditorWrites();
     void refusedPage();
     void memoryFollowsTheLongestLine_data();
     void memoryFollowsTheLongestLine();
@@ -170,6 +172,67 @@ void TestMarquage::exactBytes() {
     QCOMPARE(r.out, QByteArray("<!--DEBUT-->\r\nlogo\r\nLe loup joue, il dort.<br>\r\n"
                                "O<FONT color=\"red\"><B>\xF9</B></FONT> ? \xAB Ici \xBB &#8594; "
                                "l\xE0.<br>\r\n<!--FIN-->\r\n"));
+}
+
+void TestMarquage::randomPagesAsTheEditorWrites() {
+    // The tool marks the page's bytes itself; the editor marks the decoded
+    // lines. Random pages of the pieces where the two could part (marks glued
+    // to words, tags cut short, references good and bad, the free bytes of
+    // the code page, guillemets and the ellipsis, blanks and line ends of
+    // every kind) must come out the same, byte for byte.
+    static const QByteArray pieces[] = {
+        "chocolat", "photographe", "\xE9l\xE8ve", "arbre",  "ou",
+        "O\xF9",    "c\x9Cur",     "s",           "b",      "pas",
+        "ch",       ",",           ".",           ":",      "-",
+        "!",        ";",           "?",           " ",      "  ",
+        "\t",       "+",           "<b>",         "</b>",   "<a href=\"x.html\">",
+        "<",        ">",           "&amp;",       "&#322;", "&#x142;",
+        "&",        "&x",          "\xAB",        "\xBB",   "\x85",
+        "\x81",     "\x8D",        "\x9D",        "\x01",   "'",
+        "\"",       "#2"};
+    static const QByteArray ends[] = {"\r\n", "\r\n", "\n", "\r"};
+    const QStringList sons{u"ou"_qs,     u"O\u00F9"_qs, u"\u0081"_qs, u"\uFEFFou"_qs,
+                           u"\u0142"_qs, u"&"_qs,       u"s"_qs,      QString()};
+    QRandomGenerator random(2026);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    for (int k = 0; k < 60; ++k) {
+        QByteArray bytes = "<html>\r\n <!--DEBUT-->\r\n<img src=\"l\x81go.jpg\">  \r\n";
+        const int lineCount = int(random.bounded(1u, 10u));
+        for (int l = 0; l < lineCount; ++l) {
+            const int count = int(random.bounded(16u));
+            for (int i = 0; i < count; ++i)
+                bytes += pieces[random.bounded(quint32(std::size(pieces)))];
+            bytes += ends[random.bounded(quint32(std::size(ends)))];
+        }
+        bytes += "<!--FIN-->\r\n</body>\x9D</html>";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QStringList lines = readLines(path);
+        QList<std::pair<QString, QString>> markings{{u"syllabes-couleurs"_qs, QString()},
+                                                    {u"syllabes-tirets"_qs, QString()},
+                                                    {u"lettres-muettes"_qs, QString()},
+                                                    {u"phrases-couleurs"_qs, QString()}};
+        markings.append({u"son="_qs + sons[k % sons.size()], sons[k % sons.size()]});
+        for (const auto& [arg, son] : markings) {
+            const Marquage m = arg == u"syllabes-couleurs"_qs  ? Marquage::SyllabesCouleurs
+                               : arg == u"syllabes-tirets"_qs  ? Marquage::SyllabesTirets
+                               : arg == u"lettres-muettes"_qs  ? Marquage::LettresMuettes
+                               : arg == u"phrases-couleurs"_qs ? Marquage::PhrasesCouleurs
+                                                               : Marquage::Son;
+            QByteArray expected;
+            for (const QString& line : construirePage(m, lines, son))
+                expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+            const Run r = run({u"page"_qs, arg, path});
+            QCOMPARE(r.status, 0);
+            if (r.out != expected) {
+                qWarning() << "page" << bytes.toHex(' ') << "marking" << arg;
+                QCOMPARE(r.out, expected);
+            }
+        }
+    }
 }
 
 void TestMarquage::refusedPage() {

@@ -1,0 +1,45 @@
+#pragma once
+// The syllable cutter itself, without Qt: one written French word cut letter
+// by letter from left to right, with one letter of look-behind and one of
+// look-ahead. syllabify.h gives it to Qt strings; the command-line tool uses
+// it as it is.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// One item of a cut word: "-" when dash is set, followed by the letters
+// word[start, start + length). A hyphen or plus sign gives an item {dash, 0};
+// a lone final consonant after it joins that item ("a-b" gives "a", "-b").
+struct SyllableItem {
+    bool dash;
+    std::ptrdiff_t start;
+    std::ptrdiff_t length;
+};
+
+namespace coupe {
+
+// Room for the items of a word of size letters, kept from word to word (one
+// per thread): at most one item per letter, plus two.
+SyllableItem* scratch(std::ptrdiff_t size);
+
+// The items of a word into items (room for size + 2); gives their count.
+std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableItem* items);
+
+// The same for a word of a Windows-1252 page line as the markings see it:
+// a byte is the letter of that code, and the marks "-" "," "." ":" glued to
+// the word are letters of no class (the markings keep them out of the rules).
+std::ptrdiff_t cutPageWord(const unsigned char* letters, std::ptrdiff_t size, SyllableItem* items);
+
+// The syllables as views into word, valid while word is and until the next
+// call. A "-" item (or a "-" followed by the lone final consonant) made by a
+// plus sign holds a "-" of lettres. Reused word after word, they allocate
+// nothing once grown.
+void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& items,
+                  std::u16string& lettres);
+
+} // namespace coupe
+} // namespace orvane

@@ -1,0 +1,780 @@
+#include "pageoctets.h"
+
+#include "ansi.h"
+#include "coupe.h"
+#include "motsmuets.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace orvane::octets {
+
+namespace {
+
+using Octet = unsigned char;
+
+constexpr std::string_view kRouge = "<FONT color=\"red\">";
+constexpr std::string_view kFinFont = "</FONT>";
+constexpr std::string_view kDebut = "<!--DEBUT-->";
+constexpr std::string_view kFin = "<!--FIN-->";
+// The colour switches, in the order of the cycle after the first (red) piece.
+constexpr std::string_view kCouleurs[5] = {
+    "</FONT><FONT color=\"green\">", "</FONT><FONT color=\"blue\">",
+    "</FONT><FONT color=\"black\">", "</FONT><FONT color=\"orange\">",
+    "</FONT><FONT color=\"red\">"};
+constexpr std::size_t kPlusLongueCouleur = 29;
+
+constexpr std::size_t kBlocLecture = 64 * 1024;
+
+std::string_view sansBlancs(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && Octet(s[b]) <= 32)
+        ++b;
+    while (e > b && Octet(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
+}
+
+char* copier(char* d, const void* s, std::size_t n) {
+    std::memcpy(d, s, n);
+    return d + n;
+}
+
+char* copier(char* d, std::string_view s) {
+    return copier(d, s.data(), s.size());
+}
+
+bool aDesOctetsLibres(std::string_view s) {
+    const Octet* p = reinterpret_cast<const Octet*>(s.data());
+    std::size_t n = s.size();
+#ifdef __SSE2__
+    for (; n >= 16; p += 16, n -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i t = _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x81)));
+        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x8D))));
+        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x8F))));
+        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x90))));
+        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x9D))));
+        if (_mm_movemask_epi8(t))
+            return true;
+    }
+#endif
+    for (; n > 0; ++p, --n)
+        if (ansi::isFreeByte(*p))
+            return true;
+    return false;
+}
+
+bool lettreAscii(Octet c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool chiffre(Octet c) {
+    return c >= '0' && c <= '9';
+}
+
+bool chiffreHexa(Octet c) {
+    return chiffre(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// When s[pos] opens a character reference ("&lt;", "&#322;", "&#x142;"), the
+// index of its ";"; otherwise -1.
+std::ptrdiff_t finReference(const Octet* s, std::ptrdiff_t size, std::ptrdiff_t pos) {
+    constexpr std::ptrdiff_t kPlusLongue = 40;
+    const std::ptrdiff_t n = std::min(size, pos + kPlusLongue);
+    std::ptrdiff_t i = pos + 1;
+    int genre; // 0 name, 1 decimal, 2 hexadecimal
+    if (i < n && s[i] == '#') {
+        ++i;
+        genre = 1;
+        if (i < n && (s[i] == 'x' || s[i] == 'X')) {
+            ++i;
+            genre = 2;
+        }
+    } else if (i < n && lettreAscii(s[i])) {
+        genre = 0;
+    } else {
+        return -1;
+    }
+    const std::ptrdiff_t premier = i;
+    while (i < n && (genre == 0   ? lettreAscii(s[i]) || chiffre(s[i])
+                     : genre == 1 ? chiffre(s[i])
+                                  : chiffreHexa(s[i])))
+        ++i;
+    return i > premier && i < n && s[i] == ';' ? i : -1;
+}
+
+// The marks that the word markings keep out of the syllable and letter
+// rules: glued to the word for the syllables, a word of their own (without
+// a space before it) for the silent letters.
+bool marque(Octet c) {
+    return c == '-' || c == ',' || c == '.' || c == ':';
+}
+
+// Where the line scanner of the word markings stops to look.
+constexpr std::array<bool, 256> arrets(bool muet) {
+    std::array<bool, 256> t{};
+    for (char c : {'<', '&', '!', ';', '?', ' '})
+        t[std::size_t(Octet(c))] = true;
+    if (muet)
+        for (char c : {'-', ',', '.', ':'})
+            t[std::size_t(Octet(c))] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kArretsSyllabes = arrets(false);
+constexpr std::array<bool, 256> kArretsMuet = arrets(true);
+
+bool consonneFinale2(Octet c) {
+    switch (c) {
+    case 'b':
+    case 'c':
+    case 'f':
+    case 'g':
+    case 'h':
+    case 'l':
+    case 'p':
+    case 'w':
+    case 'x':
+    case 'z':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The syllables of a word that the quick path does not take (a code of 32 or
+// less at either end, a plus sign first, a CR among the letters), the way
+// the per-word step always did it: each item followed by CR LF, the whole
+// trimmed, then every CR LF and every dash of an item made a dash (colours:
+// a colour switch). Marks stand as a private-use character and a digit
+// meanwhile, as they did there.
+void syllabesRares(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& sortie) {
+    constexpr char16_t kMarque = 0xE000;
+    thread_local std::u16string lettres, jointes;
+    lettres.clear();
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        switch (mot[i]) {
+        case '-':
+            lettres += {kMarque, u'4'};
+            break;
+        case ',':
+            lettres += {kMarque, u'1'};
+            break;
+        case '.':
+            lettres += {kMarque, u'2'};
+            break;
+        case ':':
+            lettres += {kMarque, u'3'};
+            break;
+        default:
+            lettres += char16_t(mot[i]); // the byte's number: the same kinds of letter
+        }
+    }
+    SyllableItem* items = coupe::scratch(std::ptrdiff_t(lettres.size()));
+    const std::ptrdiff_t count =
+        coupe::cutWord(lettres.data(), std::ptrdiff_t(lettres.size()), items);
+    jointes.clear();
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+        if (items[k].dash)
+            jointes += u'-';
+        jointes.append(lettres, std::size_t(items[k].start), std::size_t(items[k].length));
+        jointes += u"\r\n";
+    }
+    std::size_t b = 0, e = jointes.size();
+    while (b < e && jointes[b] <= 32)
+        ++b;
+    while (e > b && jointes[e - 1] <= 32)
+        --e;
+    char* d = sortie.place(2 * (e - b) * kPlusLongueCouleur + 32);
+    if (couleurs)
+        d = copier(d, kRouge);
+    std::size_t k = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        const char16_t c = jointes[i];
+        const bool crlf = c == u'\r' && i + 1 < e && jointes[i + 1] == u'\n';
+        if (crlf || c == u'-') {
+            if (crlf)
+                ++i;
+            if (couleurs)
+                d = copier(d, kCouleurs[k++ % 5]);
+            else
+                *d++ = '-';
+        } else if (c == kMarque && i + 1 < e) {
+            *d++ = "?,.:-"[jointes[++i] - u'0'];
+        } else {
+            *d++ = char(c);
+        }
+    }
+    if (couleurs)
+        d = copier(d, kFinFont);
+    sortie.avancer(d);
+}
+
+// The syllables of a word, joined by dashes or in colours.
+void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& sortie) {
+    if (mot[0] <= 32 || mot[0] == '+' || mot[n - 1] <= 32 ||
+        std::memchr(mot, '\r', std::size_t(n))) {
+        syllabesRares(mot, n, couleurs, sortie);
+        return;
+    }
+    SyllableItem* items = coupe::scratch(n);
+    std::ptrdiff_t count = coupe::cutPageWord(mot, n, items);
+    // The empty item after a last cut is trimmed away with its line end.
+    if (count > 1 && !items[count - 1].dash && items[count - 1].length == 0)
+        --count;
+    char* d = sortie.place(std::size_t(n) + std::size_t(2 * count + 2) * kPlusLongueCouleur);
+    if (couleurs) {
+        d = copier(d, kRouge);
+        std::size_t k = 0;
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            if (i > 0)
+                d = copier(d, kCouleurs[k++ % 5]);
+            if (items[i].dash)
+                d = copier(d, kCouleurs[k++ % 5]);
+            d = copier(d, mot + items[i].start, std::size_t(items[i].length));
+        }
+        d = copier(d, kFinFont);
+    } else {
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            if (i > 0)
+                *d++ = '-';
+            if (items[i].dash)
+                *d++ = '-';
+            d = copier(d, mot + items[i].start, std::size_t(items[i].length));
+        }
+    }
+    sortie.avancer(d);
+}
+
+// The silent final letter of a word set off by dashes: two before the last
+// letter of a stored word, one before a final s or one of b c f g h l p w x
+// z.
+void lettresMuettes(const Octet* mot, std::ptrdiff_t n, SortieOctets& sortie) {
+    const Octet derniere = mot[n - 1];
+    const int tirets = muettes::consonneFinaleOctets(
+                           std::string_view(reinterpret_cast<const char*>(mot), std::size_t(n)))
+                           ? 2
+                       : derniere == 's' || consonneFinale2(derniere) ? 1
+                                                                      : 0;
+    char* d = sortie.place(std::size_t(n) + 2);
+    d = copier(d, mot, std::size_t(n - 1));
+    for (int i = 0; i < tirets; ++i)
+        *d++ = '-';
+    *d++ = char(derniere);
+    sortie.avancer(d);
+}
+
+// One text line of a word marking; false (nothing written) for a blank line.
+// Each word is written after the separator that ends it (a space), unless a
+// "!", ";", "?" or a character reference stands glued before it. Tags and
+// references are copied as they stand.
+bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) {
+    const std::string_view ligne = sansBlancs(brute);
+    if (ligne.empty())
+        return false;
+    const bool muet = kind == MarquageMots::LettresMuettes;
+    const bool couleurs = kind == MarquageMots::SyllabesCouleurs;
+    const std::array<bool, 256>& arret = muet ? kArretsMuet : kArretsSyllabes;
+    const Octet* u = reinterpret_cast<const Octet*>(ligne.data());
+    const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
+    std::ptrdiff_t motDebut = 0, motLongueur = 0; // the word being collected
+    bool espace = false;                          // spaces stood since the last thing written
+    bool colle = false; // a mark was the last thing written, directly before
+    bool ecrit = false; // something of the line was written
+    auto finMot = [&] {
+        if (motLongueur > 0) {
+            const Octet* mot = u + motDebut;
+            // A mark opens the silent-letter word it belongs to, with no space.
+            if (!colle && !(muet && marque(mot[0])))
+                sortie.ajouter(' ');
+            if (muet)
+                lettresMuettes(mot, motLongueur, sortie);
+            else
+                syllabes(mot, motLongueur, couleurs, sortie);
+            espace = colle = false;
+            ecrit = true;
+            sortie.peutVider();
+        }
+        motLongueur = 0;
+    };
+    auto copie = [&](std::ptrdiff_t debut, std::ptrdiff_t fin) {
+        sortie.ajouter(std::string_view(ligne.data() + debut, std::size_t(fin - debut)));
+    };
+    for (std::ptrdiff_t j = 0; j < n; ++j) {
+        const Octet c = u[j];
+        std::ptrdiff_t e;
+        if (c == '<') {
+            finMot();
+            const void* ferme = std::memchr(u + j, '>', std::size_t(n - j));
+            e = ferme ? static_cast<const Octet*>(ferme) - u : n - 1;
+            copie(j, e + 1);
+            espace = colle = false;
+            ecrit = true;
+            j = e;
+            sortie.peutVider();
+        } else if (c == '&' && (e = finReference(u, n, j)) >= 0) {
+            // Copied as it stands, like a tag, but keeping the spacing of the
+            // text: "x &lt; y", "&#321;ód&#378;".
+            if (motLongueur > 0)
+                finMot();
+            else if (espace && ecrit)
+                sortie.ajouter(' ');
+            copie(j, e + 1);
+            espace = false;
+            colle = ecrit = true;
+            j = e;
+        } else if (c == '!' || c == ';' || c == '?') {
+            // French puts a space before these: the mark stays after the word
+            // before it, glued or after one space as it stood, and a word
+            // glued after it stays glued.
+            if (motLongueur > 0)
+                finMot();
+            else if (espace && ecrit)
+                sortie.ajouter(' ');
+            sortie.ajouter(char(c));
+            espace = false;
+            colle = ecrit = true;
+        } else if (c == ' ' || (muet && marque(c))) {
+            finMot();
+            espace = true;
+            colle = false;
+            if (c != ' ') { // the mark opens the next word
+                motDebut = j;
+                motLongueur = 1;
+            }
+        } else {
+            if (motLongueur == 0)
+                motDebut = j;
+            std::ptrdiff_t k = j + 1;
+            while (k < n && !arret[u[k]])
+                ++k;
+            motLongueur += k - j;
+            j = k - 1;
+        }
+        if (muet && motLongueur > 0 && marque(c)) {
+            // The rest of the word after its mark.
+            std::ptrdiff_t k = j + 1;
+            while (k < n && !arret[u[k]])
+                ++k;
+            motLongueur += k - j - 1;
+            j = k - 1;
+        }
+    }
+    finMot();
+    return true;
+}
+
+// Sentences in colour, left to right in one pass over the text lines as if
+// joined: the guillemets become a cut and a straight double quote, "!", "?",
+// ".", ":" a cut and the mark, the ellipsis a cut and three full stops. Tags
+// are copied as they stand and the cycle runs on across them and across
+// lines.
+class Phrases {
+public:
+    explicit Phrases(SortieOctets& sortie) : m_sortie(sortie) {}
+
+    void ajouter(std::string_view texte) {
+        const Octet* u = reinterpret_cast<const Octet*>(texte.data());
+        const std::size_t n = texte.size();
+        std::size_t i = 0;
+        while (i < n) {
+            if (m_balise) {
+                const void* ferme = std::memchr(u + i, '>', n - i);
+                const std::size_t e =
+                    ferme ? std::size_t(static_cast<const Octet*>(ferme) - u) + 1 : n;
+                m_balise = !ferme;
+                m_sortie.ajouter(texte.substr(i, e - i));
+                i = e;
+                continue;
+            }
+            std::size_t e = i;
+            while (e < n && !kMarques[u[e]])
+                ++e;
+            if (e > i) {
+                m_sortie.ajouter(texte.substr(i, e - i));
+                i = e;
+                continue;
+            }
+            const Octet c = u[i++];
+            switch (c) {
+            case '<':
+                m_sortie.ajouter('<');
+                m_balise = true;
+                break;
+            case 0xAB: // « »
+            case 0xBB:
+                coupe();
+                m_sortie.ajouter('"');
+                break;
+            case 0x85: // the ellipsis
+                coupe();
+                m_sortie.ajouter("...");
+                break;
+            default: // ! ? . :
+                coupe();
+                m_sortie.ajouter(char(c));
+            }
+        }
+        m_sortie.peutVider();
+    }
+
+private:
+    static constexpr std::array<bool, 256> kMarques = [] {
+        std::array<bool, 256> t{};
+        for (Octet c : {Octet('<'), Octet(0xAB), Octet(0xBB), Octet('!'), Octet('?'), Octet('.'),
+                        Octet(':'), Octet(0x85)})
+            t[c] = true;
+        return t;
+    }();
+
+    void coupe() { m_sortie.ajouter(kCouleurs[m_piece++ % 5]); }
+
+    SortieOctets& m_sortie;
+    bool m_balise = false; // inside a tag
+    std::size_t m_piece = 0;
+};
+
+// One text line with every occurrence of the sound outside tags and
+// character references in red bold.
+void ligneSon(std::string_view ligne, const Son& son, std::string_view relief,
+              SortieOctets& sortie) {
+    if (son.vide || !son.possible) {
+        sortie.ajouter(ligne);
+        return;
+    }
+    auto texte = [&](std::string_view morceau) {
+        for (;;) {
+            const void* trouve =
+                memmem(morceau.data(), morceau.size(), son.octets.data(), son.octets.size());
+            if (!trouve)
+                break;
+            const std::size_t p = std::size_t(static_cast<const char*>(trouve) - morceau.data());
+            sortie.ajouter(morceau.substr(0, p));
+            sortie.ajouter(relief);
+            morceau.remove_prefix(p + son.octets.size());
+        }
+        sortie.ajouter(morceau);
+    };
+    const Octet* u = reinterpret_cast<const Octet*>(ligne.data());
+    const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
+    // The next "<" and the next "&" from pos, each looked for again only
+    // once pos has passed it.
+    auto prochain = [u, n](Octet c, std::ptrdiff_t from) {
+        const void* p = std::memchr(u + from, c, std::size_t(n - from));
+        return p ? static_cast<const Octet*>(p) - u : n;
+    };
+    std::ptrdiff_t pos = 0, debut = 0;
+    std::ptrdiff_t balise = prochain('<', 0), esperluette = prochain('&', 0);
+    while (pos < n) {
+        if (balise < pos)
+            balise = prochain('<', pos);
+        if (esperluette < pos)
+            esperluette = prochain('&', pos);
+        pos = std::min(balise, esperluette);
+        if (pos >= n)
+            break;
+        std::ptrdiff_t e;
+        if (u[pos] == '<') {
+            const void* ferme = std::memchr(u + pos, '>', std::size_t(n - pos));
+            e = ferme ? static_cast<const Octet*>(ferme) - u : n - 1;
+        } else {
+            e = finReference(u, n, pos);
+            if (e < 0) {
+                ++pos;
+                continue;
+            }
+        }
+        if (pos > debut)
+            texte(ligne.substr(std::size_t(debut), std::size_t(pos - debut)));
+        sortie.ajouter(ligne.substr(std::size_t(pos), std::size_t(e - pos + 1)));
+        pos = debut = e + 1;
+    }
+    if (debut < n)
+        texte(ligne.substr(std::size_t(debut)));
+}
+
+} // namespace
+
+LignesFichier::LignesFichier(const std::string& chemin) : m_chemin(chemin) {
+    m_fichier = std::fopen(chemin.c_str(), "rb");
+    if (!m_fichier)
+        illisible();
+    std::setvbuf(m_fichier, nullptr, _IONBF, 0);
+    m_octets.resize(kBlocLecture);
+}
+
+LignesFichier::LignesFichier(std::FILE* fichier, const std::string& nom)
+    : m_chemin(nom), m_fichier(fichier), m_proprietaire(false) {
+    m_octets.resize(kBlocLecture);
+}
+
+LignesFichier::~LignesFichier() {
+    if (m_fichier && m_proprietaire)
+        std::fclose(m_fichier);
+}
+
+void LignesFichier::illisible() const {
+    throw Erreur("Impossible d'ouvrir le fichier « " + m_chemin + " ».");
+}
+
+void LignesFichier::remplir() {
+    // The bytes not yet handed out go to the front; a line longer than the
+    // buffer makes it grow.
+    if (m_debut > 0) {
+        std::memmove(m_octets.data(), m_octets.data() + m_debut, m_fin - m_debut);
+        m_fin -= m_debut;
+        m_debut = 0;
+    }
+    if (m_fin == m_octets.size())
+        m_octets.resize(m_octets.size() * 2);
+    const std::size_t lus =
+        std::fread(m_octets.data() + m_fin, 1, m_octets.size() - m_fin, m_fichier);
+    if (lus == 0) {
+        if (std::ferror(m_fichier))
+            illisible();
+        m_finFichier = true;
+    }
+    m_fin += lus;
+}
+
+bool LignesFichier::suivante(std::string_view& ligne) {
+    for (;;) {
+        const char* b = m_octets.data();
+        // The first CR or LF: lines end with CR LF, so the CR is looked for
+        // first and the LF only before it.
+        const char* cr = static_cast<const char*>(std::memchr(b + m_debut, '\r', m_fin - m_debut));
+        const std::size_t avant = cr ? std::size_t(cr - b) : m_fin;
+        const char* lf = static_cast<const char*>(std::memchr(b + m_debut, '\n', avant - m_debut));
+        const std::size_t p = lf ? std::size_t(lf - b) : avant;
+        if (p < m_fin) {
+            // A CR at the very end of the bytes read may be followed by a LF.
+            if (b[p] == '\r' && p + 1 == m_fin && !m_finFichier) {
+                remplir();
+                continue;
+            }
+            ligne = std::string_view(b + m_debut, p - m_debut);
+            m_debut = p + 1;
+            if (b[p] == '\r' && m_debut < m_fin && b[m_debut] == '\n')
+                ++m_debut;
+            return true;
+        }
+        if (m_finFichier) {
+            if (m_debut == m_fin)
+                return false;
+            ligne = std::string_view(b + m_debut, m_fin - m_debut); // no line end
+            m_debut = m_fin;
+            return true;
+        }
+        remplir();
+    }
+}
+
+Bornes LignesFichier::bornes() {
+    std::ptrdiff_t index = 0, debut = -1, fin = -1;
+    std::string_view ligne;
+    while (suivante(ligne)) {
+        const std::string_view t = sansBlancs(ligne);
+        if (debut < 0 && t == kDebut)
+            debut = index;
+        else if (debut >= 0 && index >= debut + 2 && t == kFin)
+            fin = index;
+        ++index;
+    }
+    if (std::fseek(m_fichier, 0, SEEK_SET) != 0)
+        illisible();
+    m_debut = m_fin = 0;
+    m_finFichier = false;
+    if (debut < 0)
+        throw Erreur(std::string(kPageSansDebut) + kPageIntacte);
+    if (fin < 0)
+        throw Erreur(std::string(kPageSansFin) + kPageIntacte);
+    return {debut, fin};
+}
+
+SortieOctets::SortieOctets(std::FILE* sortie) : m_sortie(sortie) {
+    m_octets.resize(2 * kBloc);
+}
+
+void SortieOctets::agrandir(std::size_t n) {
+    vider();
+    if (m_octets.size() < n)
+        m_octets.resize(n);
+}
+
+void SortieOctets::source(std::string_view ligne) {
+    m_ligneLibres = aDesOctetsLibres(ligne);
+    m_tamponLibres = m_tamponLibres || m_ligneLibres;
+}
+
+void SortieOctets::vider() {
+    if (m_tamponLibres) {
+        // Every free byte of the buffer came from the page (what the
+        // markings add is ASCII): each becomes its reference, "&#129;" and
+        // the like, six bytes, written from the end backwards.
+        const std::size_t libres = std::size_t(
+            std::count_if(m_octets.begin(), m_octets.begin() + std::ptrdiff_t(m_utilises),
+                          [](char c) { return ansi::isFreeByte(Octet(c)); }));
+        if (libres > 0) {
+            const std::size_t taille = m_utilises + 5 * libres;
+            if (m_octets.size() < taille)
+                m_octets.resize(taille);
+            char* d = m_octets.data() + taille;
+            for (std::size_t i = m_utilises; i-- > 0;) {
+                const Octet c = Octet(m_octets[i]);
+                if (ansi::isFreeByte(c)) {
+                    char ref[12];
+                    const std::size_t longueur = std::size_t(ansi::writeReference(ref, c) - ref);
+                    d -= longueur;
+                    std::memcpy(d, ref, longueur);
+                } else {
+                    *--d = char(c);
+                }
+            }
+            m_utilises = taille;
+        }
+        m_tamponLibres = m_ligneLibres;
+    }
+    if (m_utilises > 0 && std::fwrite(m_octets.data(), 1, m_utilises, m_sortie) != m_utilises)
+        m_ok = false;
+    m_utilises = 0;
+}
+
+bool marquageNomme(std::string_view nom, Marquage& m, std::string& sonUtf8) {
+    if (nom == "syllabes-couleurs")
+        m = Marquage::SyllabesCouleurs;
+    else if (nom == "syllabes-tirets")
+        m = Marquage::SyllabesTirets;
+    else if (nom == "lettres-muettes")
+        m = Marquage::LettresMuettes;
+    else if (nom == "phrases-couleurs")
+        m = Marquage::PhrasesCouleurs;
+    else if (nom.substr(0, 4) == "son=") {
+        m = Marquage::Son;
+        sonUtf8 = std::string(nom.substr(4));
+    } else
+        return false;
+    return true;
+}
+
+Son sonDepuisUtf8(std::string_view utf8) {
+    std::u16string texte;
+    decoderUtf8(utf8, texte, false); // the text after "son=": a mark there is no byte-order mark
+    Son son;
+    son.vide = texte.empty();
+    son.possible = true;
+    for (char16_t c : texte) {
+        // The byte that reads as c: the code page's, or one of its free bytes.
+        int b = ansi::byteOf(c);
+        if (b < 0 && c < 0x100 && ansi::isFreeByte(Octet(c)))
+            b = c;
+        if (b < 0) {
+            son.possible = false;
+            break;
+        }
+        son.octets += char(b);
+    }
+    return son;
+}
+
+void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& son,
+                 SortieOctets& sortie) {
+    std::string_view ligne;
+    std::ptrdiff_t index = 0;
+    // Head and logo line, trimmed; for sentences the outer red element opens
+    // at the end of the logo line.
+    for (; index <= b.debut + 1 && lignes.suivante(ligne); ++index) {
+        sortie.source(ligne);
+        sortie.ajouter(sansBlancs(ligne));
+        if (m == Marquage::PhrasesCouleurs && index == b.debut + 1)
+            sortie.ajouter(kRouge);
+        sortie.finLigne();
+    }
+    if (m == Marquage::PhrasesCouleurs) {
+        Phrases phrases(sortie);
+        sortie.ajouter(kRouge);
+        for (; index < b.fin && lignes.suivante(ligne); ++index) {
+            sortie.source(ligne);
+            phrases.ajouter(ligne);
+        }
+        sortie.ajouter(kFinFont);
+        sortie.finLigne();
+    } else if (m == Marquage::Son) {
+        const std::string relief = "<FONT color=\"red\"><B>" + son.octets + "</B></FONT>";
+        for (; index < b.fin && lignes.suivante(ligne); ++index) {
+            sortie.source(ligne);
+            ligneSon(sansBlancs(ligne), son, relief, sortie);
+            sortie.finLigne();
+            sortie.peutVider();
+        }
+    } else {
+        const MarquageMots kind = m == Marquage::SyllabesCouleurs ? MarquageMots::SyllabesCouleurs
+                                  : m == Marquage::SyllabesTirets ? MarquageMots::SyllabesTirets
+                                                                  : MarquageMots::LettresMuettes;
+        for (; index < b.fin && lignes.suivante(ligne); ++index) {
+            sortie.source(ligne);
+            if (ligneMots(ligne, kind, sortie))
+                sortie.finLigne();
+            sortie.peutVider();
+        }
+    }
+    // Tail, trimmed; for sentences the outer element closes on the end marker.
+    for (; lignes.suivante(ligne); ++index) {
+        sortie.source(ligne);
+        if (m == Marquage::PhrasesCouleurs && index == b.fin)
+            sortie.ajouter(kFinFont);
+        sortie.ajouter(sansBlancs(ligne));
+        sortie.finLigne();
+    }
+    sortie.vider();
+}
+
+void decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete) {
+    texte.clear();
+    const Octet* s = reinterpret_cast<const Octet*>(utf8.data());
+    std::size_t n = utf8.size(), i = 0;
+    if (bomEnTete && n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        i = 3;
+    auto suite = [&](std::size_t k) { return k < n && (s[k] & 0xC0) == 0x80; };
+    while (i < n) {
+        const Octet c = s[i];
+        if (c < 0x80) {
+            texte += char16_t(c);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        std::size_t longueur = 0;
+        if (c >= 0xC2 && c <= 0xDF && suite(i + 1)) {
+            cp = char32_t(c & 0x1F) << 6 | (s[i + 1] & 0x3F);
+            longueur = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && suite(i + 1) && suite(i + 2)) {
+            cp = char32_t(c & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
+                longueur = 3;
+        } else if (c >= 0xF0 && c <= 0xF4 && suite(i + 1) && suite(i + 2) && suite(i + 3)) {
+            cp = char32_t(c & 0x07) << 18 | char32_t(s[i + 1] & 0x3F) << 12 |
+                 char32_t(s[i + 2] & 0x3F) << 6 | (s[i + 3] & 0x3F);
+            if (cp >= 0x10000 && cp <= 0x10FFFF)
+                longueur = 4;
+        }
+        if (longueur == 0) { // each byte of a malformed sequence
+            texte += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            texte += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            texte += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            texte += char16_t(cp);
+        }
+        i += longueur;
+    }
+}
+
+} // namespace orvane::octets
