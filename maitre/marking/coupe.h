@@ -34,6 +34,12 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
 // the word are letters of no class (the markings keep them out of the rules).
 std::ptrdiff_t cutPageWord(const unsigned char* letters, std::ptrdiff_t size, SyllableItem* items);
 
+// The same cut for a page word without a plus sign, told by where each
+// syllable after the first starts: positions strictly inside the word, in
+// order, into cuts (room for size + 1); gives their count.
+std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
+                            std::ptrdiff_t* cuts);
+
 // The syllables as views into word, valid while word is and until the next
 // call. A "-" item (or a "-" followed by the lone final consonant) made by a
 // plus sign holds a "-" of lettres. Reused word after word, they allocate

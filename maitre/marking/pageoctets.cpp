@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -30,6 +31,9 @@ constexpr std::string_view kCouleurs[5] = {
 constexpr std::size_t kPlusLongueCouleur = 29;
 
 constexpr std::size_t kBlocLecture = 64 * 1024;
+// Bytes kept readable after the last byte read, so that the markings can look
+// at a page line (and copy a short piece of it) sixteen bytes at a time.
+constexpr std::size_t kMarge = 32;
 
 std::string_view sansBlancs(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -47,6 +51,16 @@ char* copier(char* d, const void* s, std::size_t n) {
 
 char* copier(char* d, std::string_view s) {
     return copier(d, s.data(), s.size());
+}
+
+// n bytes from s, which can be read sixteen bytes past its end, to d, which
+// has room for sixteen bytes more: most pieces of a word go in one move.
+char* copierCourt(char* d, const void* s, std::size_t n) {
+    if (n <= 16)
+        std::memcpy(d, s, 16);
+    else
+        std::memcpy(d, s, n);
+    return d + n;
 }
 
 bool aDesOctetsLibres(std::string_view s) {
@@ -115,19 +129,6 @@ std::ptrdiff_t finReference(const Octet* s, std::ptrdiff_t size, std::ptrdiff_t 
 bool marque(Octet c) {
     return c == '-' || c == ',' || c == '.' || c == ':';
 }
-
-// Where the line scanner of the word markings stops to look.
-constexpr std::array<bool, 256> arrets(bool muet) {
-    std::array<bool, 256> t{};
-    for (char c : {'<', '&', '!', ';', '?', ' '})
-        t[std::size_t(Octet(c))] = true;
-    if (muet)
-        for (char c : {'-', ',', '.', ':'})
-            t[std::size_t(Octet(c))] = true;
-    return t;
-}
-constexpr std::array<bool, 256> kArretsSyllabes = arrets(false);
-constexpr std::array<bool, 256> kArretsMuet = arrets(true);
 
 bool consonneFinale2(Octet c) {
     switch (c) {
@@ -215,38 +216,56 @@ void syllabesRares(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOcte
     sortie.avancer(d);
 }
 
-// The syllables of a word, joined by dashes or in colours.
-void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& sortie) {
-    if (mot[0] <= 32 || mot[0] == '+' || mot[n - 1] <= 32 ||
-        std::memchr(mot, '\r', std::size_t(n))) {
-        syllabesRares(mot, n, couleurs, sortie);
-        return;
+// The colour switches with room to copy each in one fixed-size move.
+struct Interrupteur {
+    char octets[32];
+    std::size_t taille;
+};
+constexpr std::array<Interrupteur, 5> kInterrupteurs = [] {
+    std::array<Interrupteur, 5> t{};
+    for (std::size_t k = 0; k < 5; ++k) {
+        for (std::size_t i = 0; i < kCouleurs[k].size(); ++i)
+            t[k].octets[i] = kCouleurs[k][i];
+        t[k].taille = kCouleurs[k].size();
     }
-    SyllableItem* items = coupe::scratch(n);
-    std::ptrdiff_t count = coupe::cutPageWord(mot, n, items);
-    // The empty item after a last cut is trimmed away with its line end.
-    if (count > 1 && !items[count - 1].dash && items[count - 1].length == 0)
-        --count;
-    char* d = sortie.place(std::size_t(n) + std::size_t(2 * count + 2) * kPlusLongueCouleur);
+    return t;
+}();
+static_assert(kPlusLongueCouleur <= 32 && kRouge.size() == 18 && kFinFont.size() == 7);
+
+// The syllables of a word without a plus sign, a CR or a code of 32 or less
+// at either end, joined by dashes or in colours. The word can be read
+// sixteen bytes past its end.
+void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& sortie) {
+    thread_local std::vector<std::ptrdiff_t> coupures;
+    if (coupures.size() < std::size_t(n) + 1)
+        coupures.resize(std::size_t(n) + 1);
+    const std::ptrdiff_t* coupure = coupures.data();
+    const std::ptrdiff_t* const fin = coupure + coupe::coupuresPage(mot, n, coupures.data());
+    // Room for the letters and sixteen more, a switch (32 bytes moved)
+    // before each syllable and the two ends.
+    char* d = sortie.place(std::size_t(n) + std::size_t(fin - coupure + 3) * 32);
+    std::ptrdiff_t debut = 0;
     if (couleurs) {
-        d = copier(d, kRouge);
+        std::memcpy(d, kRouge.data(), 18);
+        d += kRouge.size();
         std::size_t k = 0;
-        for (std::ptrdiff_t i = 0; i < count; ++i) {
-            if (i > 0)
-                d = copier(d, kCouleurs[k++ % 5]);
-            if (items[i].dash)
-                d = copier(d, kCouleurs[k++ % 5]);
-            d = copier(d, mot + items[i].start, std::size_t(items[i].length));
+        for (; coupure != fin; ++coupure) {
+            d = copierCourt(d, mot + debut, std::size_t(*coupure - debut));
+            const Interrupteur& suivant = kInterrupteurs[k++ % 5];
+            std::memcpy(d, suivant.octets, 32);
+            d += suivant.taille;
+            debut = *coupure;
         }
-        d = copier(d, kFinFont);
+        d = copierCourt(d, mot + debut, std::size_t(n - debut));
+        std::memcpy(d, kFinFont.data(), 7);
+        d += kFinFont.size();
     } else {
-        for (std::ptrdiff_t i = 0; i < count; ++i) {
-            if (i > 0)
-                *d++ = '-';
-            if (items[i].dash)
-                *d++ = '-';
-            d = copier(d, mot + items[i].start, std::size_t(items[i].length));
+        for (; coupure != fin; ++coupure) {
+            d = copierCourt(d, mot + debut, std::size_t(*coupure - debut));
+            *d++ = '-';
+            debut = *coupure;
         }
+        d = copierCourt(d, mot + debut, std::size_t(n - debut));
     }
     sortie.avancer(d);
 }
@@ -269,20 +288,74 @@ void lettresMuettes(const Octet* mot, std::ptrdiff_t n, SortieOctets& sortie) {
     sortie.avancer(d);
 }
 
+// What the line scanner of the word markings stops at, and what makes a word
+// go the long way: every one of them is below 0x40.
+enum : std::uint8_t { kLettre = 0, kArret = 1, kRare = 2 };
+constexpr std::array<std::uint8_t, 256> genres(bool muet) {
+    std::array<std::uint8_t, 256> t{};
+    for (char c : {'<', '&', '!', ';', '?', ' '})
+        t[std::size_t(Octet(c))] = kArret;
+    if (muet)
+        for (char c : {'-', ',', '.', ':'})
+            t[std::size_t(Octet(c))] = kArret;
+    else
+        for (char c : {'+', '\r'})
+            t[std::size_t(Octet(c))] = kRare;
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> kGenresSyllabes = genres(false);
+constexpr std::array<std::uint8_t, 256> kGenresMuet = genres(true);
+
+// The first stop at k or after (n when none), with rare set when a byte
+// that makes the word go the long way stands before it. u can be read
+// sixteen bytes past n.
+std::ptrdiff_t prochainArret(const Octet* u, std::ptrdiff_t k, std::ptrdiff_t n,
+                             const std::array<std::uint8_t, 256>& genre, bool& rare) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time: only the bytes below 0x40 are looked at.
+    for (; k < n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + k));
+        unsigned bas = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xC0))), _mm_setzero_si128())));
+        while (bas) {
+            const std::ptrdiff_t i = k + __builtin_ctz(bas);
+            if (i >= n)
+                return n;
+            const std::uint8_t g = genre[u[i]];
+            if (g == kArret)
+                return i;
+            rare = rare || g == kRare;
+            bas &= bas - 1;
+        }
+    }
+    return n;
+#else
+    for (; k < n; ++k) {
+        const std::uint8_t g = genre[u[k]];
+        if (g == kArret)
+            return k;
+        rare = rare || g == kRare;
+    }
+    return n;
+#endif
+}
+
 // One text line of a word marking; false (nothing written) for a blank line.
 // Each word is written after the separator that ends it (a space), unless a
 // "!", ";", "?" or a character reference stands glued before it. Tags and
-// references are copied as they stand.
+// references are copied as they stand. The line can be read sixteen bytes
+// past its end.
 bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) {
     const std::string_view ligne = sansBlancs(brute);
     if (ligne.empty())
         return false;
     const bool muet = kind == MarquageMots::LettresMuettes;
     const bool couleurs = kind == MarquageMots::SyllabesCouleurs;
-    const std::array<bool, 256>& arret = muet ? kArretsMuet : kArretsSyllabes;
+    const std::array<std::uint8_t, 256>& genre = muet ? kGenresMuet : kGenresSyllabes;
     const Octet* u = reinterpret_cast<const Octet*>(ligne.data());
     const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
     std::ptrdiff_t motDebut = 0, motLongueur = 0; // the word being collected
+    bool rare = false;                            // the word holds a plus sign or a CR
     bool espace = false;                          // spaces stood since the last thing written
     bool colle = false; // a mark was the last thing written, directly before
     bool ecrit = false; // something of the line was written
@@ -294,9 +367,11 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
                 sortie.ajouter(' ');
             if (muet)
                 lettresMuettes(mot, motLongueur, sortie);
+            else if (rare || mot[0] <= 32 || mot[motLongueur - 1] <= 32)
+                syllabesRares(mot, motLongueur, couleurs, sortie);
             else
                 syllabes(mot, motLongueur, couleurs, sortie);
-            espace = colle = false;
+            espace = colle = rare = false;
             ecrit = true;
             sortie.peutVider();
         }
@@ -308,7 +383,19 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     for (std::ptrdiff_t j = 0; j < n; ++j) {
         const Octet c = u[j];
         std::ptrdiff_t e;
-        if (c == '<') {
+        if (genre[c] != kArret) {
+            // A letter: the word's other letters in one go.
+            if (motLongueur == 0)
+                motDebut = j;
+            rare = rare || genre[c] == kRare;
+            const std::ptrdiff_t k = prochainArret(u, j + 1, n, genre, rare);
+            motLongueur += k - j;
+            j = k - 1;
+        } else if (c == ' ') {
+            finMot();
+            espace = true;
+            colle = false;
+        } else if (c == '<') {
             finMot();
             const void* ferme = std::memchr(u + j, '>', std::size_t(n - j));
             e = ferme ? static_cast<const Octet*>(ferme) - u : n - 1;
@@ -328,6 +415,13 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
             espace = false;
             colle = ecrit = true;
             j = e;
+        } else if (c == '&') {
+            // Not a reference: a letter of the word.
+            if (motLongueur == 0)
+                motDebut = j;
+            const std::ptrdiff_t k = prochainArret(u, j + 1, n, genre, rare);
+            motLongueur += k - j;
+            j = k - 1;
         } else if (c == '!' || c == ';' || c == '?') {
             // French puts a space before these: the mark stays after the word
             // before it, glued or after one space as it stood, and a word
@@ -339,29 +433,13 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
             sortie.ajouter(char(c));
             espace = false;
             colle = ecrit = true;
-        } else if (c == ' ' || (muet && marque(c))) {
+        } else { // a mark of the silent letters: it opens the next word
             finMot();
             espace = true;
             colle = false;
-            if (c != ' ') { // the mark opens the next word
-                motDebut = j;
-                motLongueur = 1;
-            }
-        } else {
-            if (motLongueur == 0)
-                motDebut = j;
-            std::ptrdiff_t k = j + 1;
-            while (k < n && !arret[u[k]])
-                ++k;
-            motLongueur += k - j;
-            j = k - 1;
-        }
-        if (muet && motLongueur > 0 && marque(c)) {
-            // The rest of the word after its mark.
-            std::ptrdiff_t k = j + 1;
-            while (k < n && !arret[u[k]])
-                ++k;
-            motLongueur += k - j - 1;
+            motDebut = j;
+            const std::ptrdiff_t k = prochainArret(u, j + 1, n, genre, rare);
+            motLongueur = k - j;
             j = k - 1;
         }
     }
@@ -505,12 +583,12 @@ LignesFichier::LignesFichier(const std::string& chemin) : m_chemin(chemin) {
     if (!m_fichier)
         illisible();
     std::setvbuf(m_fichier, nullptr, _IONBF, 0);
-    m_octets.resize(kBlocLecture);
+    m_octets.resize(kBlocLecture + kMarge);
 }
 
 LignesFichier::LignesFichier(std::FILE* fichier, const std::string& nom)
     : m_chemin(nom), m_fichier(fichier), m_proprietaire(false) {
-    m_octets.resize(kBlocLecture);
+    m_octets.resize(kBlocLecture + kMarge);
 }
 
 LignesFichier::~LignesFichier() {
@@ -530,10 +608,10 @@ void LignesFichier::remplir() {
         m_fin -= m_debut;
         m_debut = 0;
     }
-    if (m_fin == m_octets.size())
-        m_octets.resize(m_octets.size() * 2);
+    if (m_fin + kMarge == m_octets.size())
+        m_octets.resize(2 * m_octets.size() - kMarge);
     const std::size_t lus =
-        std::fread(m_octets.data() + m_fin, 1, m_octets.size() - m_fin, m_fichier);
+        std::fread(m_octets.data() + m_fin, 1, m_octets.size() - kMarge - m_fin, m_fichier);
     if (lus == 0) {
         if (std::ferror(m_fichier))
             illisible();
