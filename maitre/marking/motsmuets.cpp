@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace orvane::muettes {
 
@@ -134,28 +135,54 @@ struct Filtre {
     }
 };
 
-// The words as Unicode text and as Windows-1252 bytes (every one of them is
-// in the code page), each set with its filter.
+// The words as Windows-1252 bytes, in an open-addressing table that a
+// cheap hash of the length and three letters reaches: most words land on an
+// empty slot and are refused without a comparison.
+class TableOctets {
+public:
+    void ajouter(std::string mot) {
+        std::size_t i = place(mot);
+        while (m_places[i])
+            i = (i + 1) % kPlaces;
+        m_mots.push_back(std::move(mot));
+        m_places[i] = std::uint16_t(m_mots.size());
+    }
+    bool contient(std::string_view mot) const {
+        for (std::size_t i = place(mot); m_places[i]; i = (i + 1) % kPlaces)
+            if (m_mots[m_places[i] - 1u] == mot)
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kPlaces = 4096; // eight times the words
+    static std::size_t place(std::string_view mot) {
+        const std::size_t n = mot.size();
+        const auto o = [&](std::size_t i) {
+            return std::size_t(static_cast<unsigned char>(mot[i]));
+        };
+        return (n * 0x9E37u ^ o(0) * 0x85EBu ^ o(n - 1) * 0xC2B3u ^ o(n / 2) * 0x27D5u) % kPlaces;
+    }
+    std::vector<std::string> m_mots;
+    std::array<std::uint16_t, kPlaces> m_places{}; // index + 1 of the word, 0 for none
+};
+
 struct Mots {
     std::unordered_set<std::u16string_view> texte;
     Filtre filtreTexte;
-    std::array<std::string, std::size(kConsonnF)> octets;
-    std::unordered_set<std::string_view> enOctets;
-    Filtre filtreOctets;
+    TableOctets octets;
 };
 
 const Mots& mots() {
     static const Mots m = [] {
         Mots t;
-        std::size_t k = 0;
         for (std::u16string_view w : kConsonnF) {
             t.texte.insert(w);
             t.filtreTexte.ajouter(w.size(), w.back());
-            std::string& b = t.octets[k++];
+            std::string b;
             for (char16_t c : w)
-                b += char(ansi::byteOf(c));
-            t.enOctets.insert(b);
-            t.filtreOctets.ajouter(b.size(), static_cast<unsigned char>(b.back()));
+                b += char(ansi::byteOf(c)); // every stored word is in the code page
+            t.octets.ajouter(std::move(b));
         }
         return t;
     }();
@@ -174,10 +201,7 @@ bool consonneFinale(std::u16string_view mot) {
 }
 
 bool consonneFinaleOctets(std::string_view mot) {
-    const Mots& m = mots();
-    return !mot.empty() &&
-           m.filtreOctets.peutEtre(mot.size(), static_cast<unsigned char>(mot.back())) &&
-           m.enOctets.count(mot);
+    return !mot.empty() && mots().octets.contient(mot);
 }
 
 } // namespace orvane::muettes

@@ -606,6 +606,7 @@ void LignesFichier::remplir() {
     if (m_debut > 0) {
         std::memmove(m_octets.data(), m_octets.data() + m_debut, m_fin - m_debut);
         m_fin -= m_debut;
+        m_positionTampon += m_debut;
         m_debut = 0;
     }
     if (m_fin + kMarge == m_octets.size())
@@ -636,6 +637,7 @@ bool LignesFichier::suivante(std::string_view& ligne) {
                 continue;
             }
             ligne = std::string_view(b + m_debut, p - m_debut);
+            m_positionLigne = m_positionTampon + m_debut;
             m_debut = p + 1;
             if (b[p] == '\r' && m_debut < m_fin && b[m_debut] == '\n')
                 ++m_debut;
@@ -645,6 +647,7 @@ bool LignesFichier::suivante(std::string_view& ligne) {
             if (m_debut == m_fin)
                 return false;
             ligne = std::string_view(b + m_debut, m_fin - m_debut); // no line end
+            m_positionLigne = m_positionTampon + m_debut;
             m_debut = m_fin;
             return true;
         }
@@ -652,24 +655,97 @@ bool LignesFichier::suivante(std::string_view& ligne) {
     }
 }
 
-Bornes LignesFichier::bornes() {
-    std::ptrdiff_t index = 0, debut = -1, fin = -1;
-    std::string_view ligne;
-    while (suivante(ligne)) {
-        const std::string_view t = sansBlancs(ligne);
-        if (debut < 0 && t == kDebut)
-            debut = index;
-        else if (debut >= 0 && index >= debut + 2 && t == kFin)
-            fin = index;
-        ++index;
-    }
+void LignesFichier::recommencer() {
     if (std::fseek(m_fichier, 0, SEEK_SET) != 0)
         illisible();
     m_debut = m_fin = 0;
+    m_positionTampon = m_positionLigne = 0;
     m_finFichier = false;
-    if (debut < 0)
+}
+
+bool LignesFichier::finDepuisLaFin(std::uint64_t& fin, bool& aucune) {
+    if (std::fseek(m_fichier, 0, SEEK_END) != 0)
+        return false;
+    const long taille = std::ftell(m_fichier);
+    if (taille < 0)
+        return false;
+    const std::size_t lus = std::min<std::size_t>(std::size_t(taille), kBlocLecture);
+    const std::uint64_t depart = std::uint64_t(taille) - lus;
+    std::vector<char> octets(lus);
+    if (std::fseek(m_fichier, long(depart), SEEK_SET) != 0 ||
+        std::fread(octets.data(), 1, lus, m_fichier) != lus)
+        return false;
+    const char* b = octets.data();
+    const std::size_t n = lus;
+    // Each "<!--FIN-->" from the last: its line holds only it and blanks
+    // (codes of 32 or less) when a line end, or the start of the file, comes
+    // before it after blanks only, and a line end or the end of the file
+    // after it. The first such line found from the bottom is the last one.
+    auto blanc = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    auto finDeLigne = [](char c) { return c == '\r' || c == '\n'; };
+    for (std::size_t haut = n; haut >= kFin.size();) {
+        const std::string_view vue(b, haut);
+        const std::size_t occ = vue.rfind(kFin);
+        if (occ == std::string_view::npos)
+            break;
+        haut = occ + kFin.size() - 1; // the next one to look at ends before this one's end
+        std::size_t apres = occ + kFin.size();
+        while (apres < n && blanc(b[apres]) && !finDeLigne(b[apres]))
+            ++apres;
+        if (apres < n && !finDeLigne(b[apres]))
+            continue;
+        std::size_t avant = occ;
+        while (avant > 0 && blanc(b[avant - 1]) && !finDeLigne(b[avant - 1]))
+            --avant;
+        if (avant > 0 && !finDeLigne(b[avant - 1]))
+            continue;
+        if (avant == 0 && depart > 0)
+            return false; // the line may start in bytes not read
+        fin = depart + avant;
+        aucune = false;
+        return true;
+    }
+    // No end-marker line among these bytes: none at all when they are the
+    // whole file.
+    aucune = depart == 0;
+    return depart == 0;
+}
+
+Bornes LignesFichier::bornes() {
+    // The start marker, and where the line after the logo line starts.
+    std::ptrdiff_t index = 0, debut = -1;
+    std::uint64_t texte = 0;
+    bool texteAtteint = false;
+    std::string_view ligne;
+    while (suivante(ligne)) {
+        if (debut >= 0 && index == debut + 2) {
+            texte = m_positionLigne;
+            texteAtteint = true;
+            break;
+        }
+        if (debut < 0 && sansBlancs(ligne) == kDebut)
+            debut = index;
+        ++index;
+    }
+    if (debut < 0) {
+        recommencer();
         throw Erreur(std::string(kPageSansDebut) + kPageIntacte);
-    if (fin < 0)
+    }
+    std::uint64_t fin = 0;
+    bool aucune = true;
+    if (texteAtteint && !finDepuisLaFin(fin, aucune)) {
+        // The end marker could not be told from the last bytes: every line
+        // from the top.
+        recommencer();
+        aucune = true;
+        for (index = 0; suivante(ligne); ++index)
+            if (index >= debut + 2 && sansBlancs(ligne) == kFin) {
+                fin = m_positionLigne;
+                aucune = false;
+            }
+    }
+    recommencer();
+    if (!texteAtteint || aucune || fin < texte)
         throw Erreur(std::string(kPageSansFin) + kPageIntacte);
     return {debut, fin};
 }
@@ -763,19 +839,25 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
                  SortieOctets& sortie) {
     std::string_view ligne;
     std::ptrdiff_t index = 0;
+    bool encore = lignes.suivante(ligne);
+    auto suivante = [&] {
+        encore = lignes.suivante(ligne);
+        ++index;
+    };
     // Head and logo line, trimmed; for sentences the outer red element opens
     // at the end of the logo line.
-    for (; index <= b.debut + 1 && lignes.suivante(ligne); ++index) {
+    for (; encore && index <= b.debut + 1; suivante()) {
         sortie.source(ligne);
         sortie.ajouter(sansBlancs(ligne));
         if (m == Marquage::PhrasesCouleurs && index == b.debut + 1)
             sortie.ajouter(kRouge);
         sortie.finLigne();
     }
+    auto texte = [&] { return encore && lignes.position() < b.fin; };
     if (m == Marquage::PhrasesCouleurs) {
         Phrases phrases(sortie);
         sortie.ajouter(kRouge);
-        for (; index < b.fin && lignes.suivante(ligne); ++index) {
+        for (; texte(); suivante()) {
             sortie.source(ligne);
             phrases.ajouter(ligne);
         }
@@ -783,7 +865,7 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
         sortie.finLigne();
     } else if (m == Marquage::Son) {
         const std::string relief = "<FONT color=\"red\"><B>" + son.octets + "</B></FONT>";
-        for (; index < b.fin && lignes.suivante(ligne); ++index) {
+        for (; texte(); suivante()) {
             sortie.source(ligne);
             ligneSon(sansBlancs(ligne), son, relief, sortie);
             sortie.finLigne();
@@ -793,7 +875,7 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
         const MarquageMots kind = m == Marquage::SyllabesCouleurs ? MarquageMots::SyllabesCouleurs
                                   : m == Marquage::SyllabesTirets ? MarquageMots::SyllabesTirets
                                                                   : MarquageMots::LettresMuettes;
-        for (; index < b.fin && lignes.suivante(ligne); ++index) {
+        for (; texte(); suivante()) {
             sortie.source(ligne);
             if (ligneMots(ligne, kind, sortie))
                 sortie.finLigne();
@@ -801,9 +883,9 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
         }
     }
     // Tail, trimmed; for sentences the outer element closes on the end marker.
-    for (; lignes.suivante(ligne); ++index) {
+    for (; encore; suivante()) {
         sortie.source(ligne);
-        if (m == Marquage::PhrasesCouleurs && index == b.fin)
+        if (m == Marquage::PhrasesCouleurs && lignes.position() == b.fin)
             sortie.ajouter(kFinFont);
         sortie.ajouter(sansBlancs(ligne));
         sortie.finLigne();

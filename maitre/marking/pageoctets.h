@@ -8,6 +8,7 @@
 #include "marquages.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -30,11 +31,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The index of the "<!--DEBUT-->" line and of the last "<!--FIN-->" line
-// from the one after the logo line on.
+// The index of the "<!--DEBUT-->" line, and where the last "<!--FIN-->" line
+// from the one after the logo line on starts in the file.
 struct Bornes {
     std::ptrdiff_t debut;
-    std::ptrdiff_t fin;
+    std::uint64_t fin;
 };
 
 // The lines of a Windows-1252 file, split at CR LF, LF or CR, read in blocks
@@ -52,12 +53,20 @@ public:
     // The next line without its end, valid until the next call; false after
     // the last.
     bool suivante(std::string_view& ligne);
-    // The bounds of the page from one pass; the next line is then the first
-    // again. Throws Erreur for a page without its markers.
+    // Where the line last handed out starts in the file.
+    std::uint64_t position() const { return m_positionLigne; }
+    // The bounds of the page: the start marker from the top, the end marker
+    // from the bottom (a page holds it among its last lines), so that a long
+    // page is not read twice. The next line is then the first again. Throws
+    // Erreur for a page without its markers.
     Bornes bornes();
 
 private:
     void remplir();
+    void recommencer();
+    // The start of the last end-marker line that the last bytes of the file
+    // hold, if it can be told from them.
+    bool finDepuisLaFin(std::uint64_t& fin, bool& aucune);
     [[noreturn]] void illisible() const;
 
     std::string m_chemin;
@@ -65,6 +74,8 @@ private:
     bool m_proprietaire = true; // closed with this
     std::vector<char> m_octets;
     std::size_t m_debut = 0, m_fin = 0; // bytes not yet handed out
+    std::uint64_t m_positionTampon = 0; // where the buffer's first byte stands
+    std::uint64_t m_positionLigne = 0;
     bool m_finFichier = false;
 };
 

@@ -281,7 +281,10 @@ void TestMarkingStream::fileBounds() {
     octets::LignesFichier source = open(path);
     const octets::Bornes b = source.bornes();
     QCOMPARE(b.debut, bornesPage(lines).debut);
-    QCOMPARE(b.fin, bornesPage(lines).fin);
+    qsizetype finOffset = 0; // where the end-marker line starts in the file
+    for (qsizetype i = 0; i < bornesPage(lines).fin; ++i)
+        finOffset += lines[i].size() + 2;
+    QCOMPARE(b.fin, quint64(finOffset));
     std::string_view first;
     QVERIFY(source.suivante(first)); // back at the first line
     QCOMPARE(QByteArray(first.data(), qsizetype(first.size())), lines.first().toLatin1());

@@ -49,6 +49,8 @@ private slots:
     void page();
     void exactBytes();
     void randomPagesAsTheEditorWrites();
+    void endMarkerFarFromTheEnd_data();
+    void endMarkerFarFromTheEnd();
     void refusedPage();
     void memoryFollowsTheLongestLine_data();
     void memoryFollowsTheLongestLine();
@@ -232,6 +234,51 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
                 QCOMPARE(r.out, expected);
             }
         }
+    }
+}
+
+void TestMarquage::endMarkerFarFromTheEnd_data() {
+    // The tool looks for the end marker among the last 64 KB of the page
+    // first; wherever it stands, the page is the editor's.
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray head = "<html>\r\n<!--DEBUT-->\r\nlogo\r\n";
+    const QByteArray text = QByteArray("Le loup dort. Il r\xEAve !\r\n").repeated(8000); // 200 KB
+    const QByteArray tail = QByteArray("<p>fin de page</p>\r\n").repeated(4000);         // 84 KB
+    QTest::newRow("near the end") << head + text + "  <!--FIN-->\t\r\n</html>\r\n";
+    QTest::newRow("far from the end") << head + text + "<!--FIN-->\r\n" + tail;
+    QTest::newRow("false markers after the last")
+        << head + text + "<!--FIN-->\r\n" + tail + "x<!--FIN-->\r\n<!--FIN--> y\n";
+    QTest::newRow("blanks before it over 64 KB")
+        << head + text + QByteArray(70 * 1024, ' ') + "<!--FIN-->";
+    QTest::newRow("lone CR and LF line ends") << head + text + "\r<!--FIN-->\n\r</html>";
+    QTest::newRow("two end markers") << head + "<!--FIN-->\r\n" + text + "<!--FIN-->\r\nx\r\n";
+    QTest::newRow("only before the text (refused)")
+        << QByteArray("<!--DEBUT-->\r\n<!--FIN-->\r\n") + text + "x<!--FIN-->";
+    QTest::newRow("page ending on its logo line (refused)") << head;
+}
+
+void TestMarquage::endMarkerFarFromTheEnd() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QStringList lines = readLines(path);
+    for (const auto& [arg, m] : {std::pair{u"phrases-couleurs"_qs, Marquage::PhrasesCouleurs},
+                                 std::pair{u"syllabes-tirets"_qs, Marquage::SyllabesTirets}}) {
+        QByteArray expected;
+        bool refused = false;
+        try {
+            for (const QString& line : construirePage(m, lines))
+                expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+        } catch (const PageError&) {
+            refused = true;
+        }
+        const Run r = run({u"page"_qs, arg, path});
+        QCOMPARE(r.status, refused ? 1 : 0);
+        QVERIFY(r.out == expected);
     }
 }
 
