@@ -203,20 +203,25 @@ std::ptrdiff_t cutPageWord(const unsigned char* letters, std::ptrdiff_t size, Sy
     return cut(letters, size, items);
 }
 
-std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
-                            std::ptrdiff_t* cuts) {
+namespace {
+
+// The cut of a word with no letter of the dash class, told by where each
+// syllable after the first starts. Each letter's decision needs only its
+// neighbours; what runs from letter to letter is whether this one is skipped
+// (it opens the syllable after a cut after the letter before). No branch on
+// the decisions: a cut position is always written, and kept when there is a
+// cut.
+template <typename Unit, typename KindOf>
+std::ptrdiff_t coupures(const Unit* letters, std::ptrdiff_t size, std::ptrdiff_t* cuts,
+                        KindOf kindOf) {
     if (size < 2)
         return 0;
-    // Each letter's decision needs only its neighbours; what runs from
-    // letter to letter is whether this one is skipped (it opens the syllable
-    // after a cut after the letter before). No branch on the decisions: a
-    // cut position is always written, and kept when there is a cut.
     std::ptrdiff_t count = 0;
-    unsigned c = letters[0];
-    unsigned pair = kPageKinds[c]; // kinds of the letter before and of this one
-    unsigned examined = ~0u;       // all ones, or none for a skipped letter (a mask, not a branch)
-    auto step = [&](std::ptrdiff_t i, unsigned x) {
-        const unsigned kx = kPageKinds[x];
+    Unit c = letters[0];
+    unsigned pair = kindOf(c); // kinds of the letter before and of this one
+    unsigned examined = ~0u;   // all ones, or none for a skipped letter
+    auto step = [&](std::ptrdiff_t i, Unit x) {
+        const unsigned kx = kindOf(x);
         const unsigned key = x == c ? unsigned(kSame) : kx;
         const unsigned d = kDecisions[pair * kNextKeys + key] & examined;
         cuts[count] = i + (d >> 1);
@@ -227,14 +232,26 @@ std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
     };
     for (std::ptrdiff_t i = 0; i + 1 < size; ++i)
         step(i, letters[i + 1]);
-    step(size - 1, 0); // a border after the last letter
+    step(size - 1, Unit(0)); // a border after the last letter
     // A cut after the last letter leaves only an empty syllable; a lone final
     // consonant joins the syllable before it.
     if (count > 0 &&
-        (cuts[count - 1] == size || (cuts[count - 1] == size - 1 &&
-                                     (kKinds.classes[kPageKinds[letters[size - 1]]] & kConsonant))))
+        (cuts[count - 1] == size ||
+         (cuts[count - 1] == size - 1 && (kKinds.classes[kindOf(letters[size - 1])] & kConsonant))))
         --count;
     return count;
+}
+
+} // namespace
+
+std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
+                            std::ptrdiff_t* cuts) {
+    return coupures(letters, size, cuts, [](unsigned char c) { return unsigned(kPageKinds[c]); });
+}
+
+std::ptrdiff_t coupuresMot(const char16_t* letters, std::ptrdiff_t size, std::ptrdiff_t* cuts) {
+    return coupures(letters, size, cuts,
+                    [](char16_t c) { return c < 256 ? unsigned(kKinds.ofLetter[c]) : 0u; });
 }
 
 void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& views,

@@ -91,6 +91,15 @@ char* appendJsonString(char* d, std::u16string_view s) {
     return d;
 }
 
+// A word whose syllables can be written as pieces of its line: no hyphen or
+// plus sign (they make items of their own), nothing that JSON escapes.
+bool plainWord(std::string_view line, std::u16string_view word) {
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\')
+            return false;
+    return word.find_first_of(u"-+") == std::u16string_view::npos;
+}
+
 bool writeOut(const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
@@ -102,14 +111,15 @@ int syllabes() {
     std::vector<char> input(kBlock);
     std::vector<char> out(2 * kBlock);
     std::size_t used = 0; // bytes of out waiting to be written
-    std::u16string word;
+    std::vector<char16_t> units;
     std::vector<std::u16string_view> items;
     std::u16string plus;
+    std::vector<std::ptrdiff_t> cuts;
     std::size_t pending = 0; // bytes of input not yet handed out as lines
     bool end = false;
     while (!end) {
-        if (input.size() < pending + kBlock)
-            input.resize(pending + kBlock);
+        if (input.size() < pending + kBlock + 16)
+            input.resize(pending + kBlock + 16);
         const ssize_t got = read(STDIN_FILENO, input.data() + pending, kBlock);
         if (got < 0) {
             if (errno == EINTR)
@@ -132,10 +142,13 @@ int syllabes() {
                 line.remove_suffix(1);
             // Each line decoded alone: a byte-order mark that opens it is no
             // part of the word.
-            orvane::octets::decoderUtf8(line, word);
-            orvane::coupe::syllabesVues(word, items, plus);
+            if (units.size() < line.size())
+                units.resize(line.size());
+            bool intact = true;
+            const std::u16string_view word(
+                units.data(), orvane::octets::decoderUtf8(line, units.data(), true, intact));
             // Room for the longest answer this line can have.
-            const std::size_t most = word.size() * 6 + items.size() * 4 + 8;
+            const std::size_t most = line.size() * 6 + word.size() * 4 + 32;
             if (out.size() - used < most) {
                 if (!writeOut(out.data(), used))
                     return 1;
@@ -145,10 +158,41 @@ int syllabes() {
             }
             char* d = out.data() + used;
             *d++ = '[';
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i > 0)
-                    *d++ = ',';
-                d = appendJsonString(d, items[i]);
+            if (intact && plainWord(line, word)) {
+                // Most words: each syllable is a piece of the line as read.
+                if (cuts.size() < word.size() + 1)
+                    cuts.resize(word.size() + 1);
+                const std::ptrdiff_t count = orvane::coupe::coupuresMot(
+                    word.data(), std::ptrdiff_t(word.size()), cuts.data());
+                std::size_t unit = 0, byte = 0, start = 0;
+                for (std::ptrdiff_t k = 0; k <= count; ++k) {
+                    const std::size_t to =
+                        k < count ? std::size_t(cuts[std::size_t(k)]) : word.size();
+                    for (; unit < to; ++unit) {
+                        const unsigned char c = static_cast<unsigned char>(line[byte]);
+                        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                        byte += length;
+                        unit += length == 4; // two code units
+                    }
+                    if (k > 0)
+                        *d++ = ',';
+                    *d++ = '"';
+                    // The input keeps sixteen readable bytes past its end.
+                    if (byte - start <= 16)
+                        std::memcpy(d, line.data() + start, 16);
+                    else
+                        std::memcpy(d, line.data() + start, byte - start);
+                    d += byte - start;
+                    *d++ = '"';
+                    start = byte;
+                }
+            } else {
+                orvane::coupe::syllabesVues(word, items, plus);
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (i > 0)
+                        *d++ = ',';
+                    d = appendJsonString(d, items[i]);
+                }
             }
             *d++ = ']';
             *d++ = '\n';

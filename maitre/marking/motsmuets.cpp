@@ -191,6 +191,14 @@ const Mots& mots() {
 
 } // namespace
 
+const std::array<std::uint16_t, 256> kLongueursParFinale = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (std::u16string_view w : kConsonnF)
+        t[std::size_t(ansi::byteOf(w.back()))] |=
+            std::uint16_t(1u << std::min<std::size_t>(w.size(), 15));
+    return t;
+}();
+
 std::span<const std::u16string_view> liste() {
     return kConsonnF;
 }

@@ -273,17 +273,19 @@ void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& s
 // The silent final letter of a word set off by dashes: two before the last
 // letter of a stored word, one before a final s or one of b c f g h l p w x
 // z.
+// The word can be read sixteen bytes past its end.
 void lettresMuettes(const Octet* mot, std::ptrdiff_t n, SortieOctets& sortie) {
     const Octet derniere = mot[n - 1];
-    const int tirets = muettes::consonneFinaleOctets(
-                           std::string_view(reinterpret_cast<const char*>(mot), std::size_t(n)))
+    const int tirets = muettes::peutEtreOctets(std::size_t(n), derniere) &&
+                               muettes::consonneFinaleOctets(std::string_view(
+                                   reinterpret_cast<const char*>(mot), std::size_t(n)))
                            ? 2
                        : derniere == 's' || consonneFinale2(derniere) ? 1
                                                                       : 0;
-    char* d = sortie.place(std::size_t(n) + 2);
-    d = copier(d, mot, std::size_t(n - 1));
-    for (int i = 0; i < tirets; ++i)
-        *d++ = '-';
+    char* d = sortie.place(std::size_t(n) + 18);
+    d = copierCourt(d, mot, std::size_t(n - 1));
+    d[0] = d[1] = '-';
+    d += tirets;
     *d++ = char(derniere);
     sortie.avancer(d);
 }
@@ -893,17 +895,28 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
     sortie.vider();
 }
 
-void decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete) {
-    texte.clear();
+bool decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete) {
+    texte.resize(utf8.size());
+    bool intact = true;
+    texte.resize(decoderUtf8(utf8, texte.data(), bomEnTete, intact));
+    return intact;
+}
+
+std::size_t decoderUtf8(std::string_view utf8, char16_t* texte, bool bomEnTete, bool& intact) {
     const Octet* s = reinterpret_cast<const Octet*>(utf8.data());
-    std::size_t n = utf8.size(), i = 0;
-    if (bomEnTete && n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+    const std::size_t n = utf8.size();
+    char16_t* d = texte;
+    std::size_t i = 0;
+    intact = true;
+    if (bomEnTete && n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) {
         i = 3;
+        intact = false;
+    }
     auto suite = [&](std::size_t k) { return k < n && (s[k] & 0xC0) == 0x80; };
     while (i < n) {
         const Octet c = s[i];
         if (c < 0x80) {
-            texte += char16_t(c);
+            *d++ = c;
             ++i;
             continue;
         }
@@ -923,18 +936,20 @@ void decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete) {
                 longueur = 4;
         }
         if (longueur == 0) { // each byte of a malformed sequence
-            texte += u'\uFFFD';
+            *d++ = u'\uFFFD';
+            intact = false;
             ++i;
             continue;
         }
         if (cp >= 0x10000) {
-            texte += char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            texte += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            *d++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *d++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            texte += char16_t(cp);
+            *d++ = char16_t(cp);
         }
         i += longueur;
     }
+    return std::size_t(d - texte);
 }
 
 } // namespace orvane::octets

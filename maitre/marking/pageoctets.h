@@ -149,7 +149,10 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
 
 // UTF-8 to UTF-16 as the programs read it: each byte of a malformed sequence
 // becomes U+FFFD; a byte-order mark that opens the text is dropped when
-// bomEnTete is set.
-void decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete = true);
+// bomEnTete is set. True when nothing was replaced or dropped.
+bool decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete = true);
+// The same into texte, which has room for a code unit a byte; gives the
+// number of code units.
+std::size_t decoderUtf8(std::string_view utf8, char16_t* texte, bool bomEnTete, bool& intact);
 
 } // namespace orvane::octets
