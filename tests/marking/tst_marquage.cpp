@@ -45,6 +45,7 @@ class TestMarquage : public QObject {
 private slots:
     void syllables();
     void syllablesInBlocks();
+    void syllablesOfEveryFrenchWord();
     void page_data();
     void page();
     void exactBytes();
@@ -131,6 +132,22 @@ void TestMarquage::syllablesInBlocks() {
     for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
         QCOMPARE(got[i].toHex(' '), want[i].toHex(' '));
     QCOMPARE(got.size(), want.size());
+}
+
+void TestMarquage::syllablesOfEveryFrenchWord() {
+    // The tool cuts most words on its own quick path; every word of the
+    // French word list gets what the splitter gives it.
+    QFile list(u"/usr/share/dict/french"_qs);
+    if (!list.open(QIODevice::ReadOnly))
+        QSKIP("/usr/share/dict/french is missing (package wfrench)");
+    const QByteArray words = list.readAll();
+    QByteArray expected;
+    for (const QByteArray& line : words.split('\n'))
+        if (!line.isEmpty())
+            expected += expectedJson(line);
+    const Run r = run({u"syllabes"_qs}, words);
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out == expected);
 }
 
 void TestMarquage::page_data() {
