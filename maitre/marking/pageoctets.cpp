@@ -235,7 +235,8 @@ static_assert(kPlusLongueCouleur <= 32 && kRouge.size() == 18 && kFinFont.size()
 // The syllables of a word without a plus sign, a CR or a code of 32 or less
 // at either end, joined by dashes or in colours. The word can be read
 // sixteen bytes past its end.
-void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& sortie) {
+void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, bool espace,
+              SortieOctets& sortie) {
     thread_local std::vector<std::ptrdiff_t> coupures;
     if (coupures.size() < std::size_t(n) + 1)
         coupures.resize(std::size_t(n) + 1);
@@ -244,6 +245,8 @@ void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& s
     // Room for the letters and sixteen more, a switch (32 bytes moved)
     // before each syllable and the two ends.
     char* d = sortie.place(std::size_t(n) + std::size_t(fin - coupure + 3) * 32);
+    *d = ' ';
+    d += espace;
     std::ptrdiff_t debut = 0;
     if (couleurs) {
         std::memcpy(d, kRouge.data(), 18);
@@ -274,7 +277,7 @@ void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& s
 // letter of a stored word, one before a final s or one of b c f g h l p w x
 // z.
 // The word can be read sixteen bytes past its end.
-void lettresMuettes(const Octet* mot, std::ptrdiff_t n, SortieOctets& sortie) {
+void lettresMuettes(const Octet* mot, std::ptrdiff_t n, bool espace, SortieOctets& sortie) {
     const Octet derniere = mot[n - 1];
     const int tirets = muettes::peutEtreOctets(std::size_t(n), derniere) &&
                                muettes::consonneFinaleOctets(std::string_view(
@@ -282,7 +285,9 @@ void lettresMuettes(const Octet* mot, std::ptrdiff_t n, SortieOctets& sortie) {
                            ? 2
                        : derniere == 's' || consonneFinale2(derniere) ? 1
                                                                       : 0;
-    char* d = sortie.place(std::size_t(n) + 18);
+    char* d = sortie.place(std::size_t(n) + 19);
+    *d = ' ';
+    d += espace;
     d = copierCourt(d, mot, std::size_t(n - 1));
     d[0] = d[1] = '-';
     d += tirets;
@@ -356,96 +361,79 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     const std::array<std::uint8_t, 256>& genre = muet ? kGenresMuet : kGenresSyllabes;
     const Octet* u = reinterpret_cast<const Octet*>(ligne.data());
     const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
-    std::ptrdiff_t motDebut = 0, motLongueur = 0; // the word being collected
-    bool rare = false;                            // the word holds a plus sign or a CR
-    bool espace = false;                          // spaces stood since the last thing written
-    bool colle = false; // a mark was the last thing written, directly before
-    bool ecrit = false; // something of the line was written
-    auto finMot = [&] {
-        if (motLongueur > 0) {
-            const Octet* mot = u + motDebut;
-            // A mark opens the silent-letter word it belongs to, with no space.
-            if (!colle && !(muet && marque(mot[0])))
+    bool espace = false; // spaces stood since the last thing written
+    bool colle = false;  // a mark was the last thing written, directly before
+    bool ecrit = false;  // something of the line was written
+    // A word runs from debut to the next stop, across any "&" that opens no
+    // reference; it is written as soon as its end is known, after a space
+    // unless a mark stands glued before it (or, for the silent letters, it
+    // opens with a mark).
+    auto mot = [&](std::ptrdiff_t debut, bool rare) {
+        std::ptrdiff_t fin = prochainArret(u, debut + 1, n, genre, rare);
+        while (fin < n && u[fin] == '&' && finReference(u, n, fin) < 0)
+            fin = prochainArret(u, fin + 1, n, genre, rare);
+        const Octet* lettres = u + debut;
+        const std::ptrdiff_t longueur = fin - debut;
+        const bool avecEspace = !colle && !(muet && marque(lettres[0]));
+        if (muet) {
+            lettresMuettes(lettres, longueur, avecEspace, sortie);
+        } else if (rare || lettres[0] <= 32 || lettres[longueur - 1] <= 32) {
+            if (avecEspace)
                 sortie.ajouter(' ');
-            if (muet)
-                lettresMuettes(mot, motLongueur, sortie);
-            else if (rare || mot[0] <= 32 || mot[motLongueur - 1] <= 32)
-                syllabesRares(mot, motLongueur, couleurs, sortie);
-            else
-                syllabes(mot, motLongueur, couleurs, sortie);
-            espace = colle = rare = false;
-            ecrit = true;
-            sortie.peutVider();
+            syllabesRares(lettres, longueur, couleurs, sortie);
+        } else {
+            syllabes(lettres, longueur, couleurs, avecEspace, sortie);
         }
-        motLongueur = 0;
+        espace = colle = false;
+        ecrit = true;
+        sortie.peutVider();
+        return fin;
     };
-    auto copie = [&](std::ptrdiff_t debut, std::ptrdiff_t fin) {
-        sortie.ajouter(std::string_view(ligne.data() + debut, std::size_t(fin - debut)));
-    };
-    for (std::ptrdiff_t j = 0; j < n; ++j) {
+    std::ptrdiff_t j = 0;
+    while (j < n) {
         const Octet c = u[j];
+        const std::uint8_t g = genre[c];
         std::ptrdiff_t e;
-        if (genre[c] != kArret) {
-            // A letter: the word's other letters in one go.
-            if (motLongueur == 0)
-                motDebut = j;
-            rare = rare || genre[c] == kRare;
-            const std::ptrdiff_t k = prochainArret(u, j + 1, n, genre, rare);
-            motLongueur += k - j;
-            j = k - 1;
+        if (g != kArret) {
+            j = mot(j, g == kRare);
         } else if (c == ' ') {
-            finMot();
             espace = true;
             colle = false;
+            ++j;
         } else if (c == '<') {
-            finMot();
             const void* ferme = std::memchr(u + j, '>', std::size_t(n - j));
             e = ferme ? static_cast<const Octet*>(ferme) - u : n - 1;
-            copie(j, e + 1);
+            sortie.ajouter(std::string_view(ligne.data() + j, std::size_t(e + 1 - j)));
             espace = colle = false;
             ecrit = true;
-            j = e;
+            j = e + 1;
             sortie.peutVider();
         } else if (c == '&' && (e = finReference(u, n, j)) >= 0) {
             // Copied as it stands, like a tag, but keeping the spacing of the
             // text: "x &lt; y", "&#321;ód&#378;".
-            if (motLongueur > 0)
-                finMot();
-            else if (espace && ecrit)
+            if (espace && ecrit)
                 sortie.ajouter(' ');
-            copie(j, e + 1);
+            sortie.ajouter(std::string_view(ligne.data() + j, std::size_t(e + 1 - j)));
             espace = false;
             colle = ecrit = true;
-            j = e;
+            j = e + 1;
         } else if (c == '&') {
-            // Not a reference: a letter of the word.
-            if (motLongueur == 0)
-                motDebut = j;
-            const std::ptrdiff_t k = prochainArret(u, j + 1, n, genre, rare);
-            motLongueur += k - j;
-            j = k - 1;
+            j = mot(j, false); // not a reference: a letter
         } else if (c == '!' || c == ';' || c == '?') {
             // French puts a space before these: the mark stays after the word
             // before it, glued or after one space as it stood, and a word
             // glued after it stays glued.
-            if (motLongueur > 0)
-                finMot();
-            else if (espace && ecrit)
+            if (espace && ecrit)
                 sortie.ajouter(' ');
             sortie.ajouter(char(c));
             espace = false;
             colle = ecrit = true;
+            ++j;
         } else { // a mark of the silent letters: it opens the next word
-            finMot();
-            espace = true;
             colle = false;
-            motDebut = j;
-            const std::ptrdiff_t k = prochainArret(u, j + 1, n, genre, rare);
-            motLongueur = k - j;
-            j = k - 1;
+            j = mot(j, false);
         }
     }
-    finMot();
     return true;
 }
 
