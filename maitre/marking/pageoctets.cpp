@@ -130,23 +130,13 @@ bool marque(Octet c) {
     return c == '-' || c == ',' || c == '.' || c == ':';
 }
 
-bool consonneFinale2(Octet c) {
-    switch (c) {
-    case 'b':
-    case 'c':
-    case 'f':
-    case 'g':
-    case 'h':
-    case 'l':
-    case 'p':
-    case 'w':
-    case 'x':
-    case 'z':
-        return true;
-    default:
-        return false;
-    }
-}
+// The last letters that take one dash before them: s, and b c f g h l p w x z.
+constexpr std::array<std::uint8_t, 256> kUnTiret = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (char c : {'s', 'b', 'c', 'f', 'g', 'h', 'l', 'p', 'w', 'x', 'z'})
+        t[std::size_t(Octet(c))] = 1;
+    return t;
+}();
 
 // The syllables of a word that the quick path does not take (a code of 32 or
 // less at either end, a plus sign first, a CR among the letters), the way
@@ -283,8 +273,7 @@ void lettresMuettes(const Octet* mot, std::ptrdiff_t n, bool espace, SortieOctet
                                muettes::consonneFinaleOctets(std::string_view(
                                    reinterpret_cast<const char*>(mot), std::size_t(n)))
                            ? 2
-                       : derniere == 's' || consonneFinale2(derniere) ? 1
-                                                                      : 0;
+                           : kUnTiret[derniere];
     char* d = sortie.place(std::size_t(n) + 19);
     *d = ' ';
     d += espace;
