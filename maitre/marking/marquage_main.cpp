@@ -100,6 +100,12 @@ bool plainWord(std::string_view line, std::u16string_view word) {
     return word.find_first_of(u"-+") == std::u16string_view::npos;
 }
 
+int writeFailed() {
+    std::fputs("Impossible d'écrire sur la sortie standard (disque plein ou accès refusé).\n",
+               stderr);
+    return 1;
+}
+
 bool writeOut(const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
@@ -151,7 +157,7 @@ int syllabes() {
             const std::size_t most = line.size() * 6 + word.size() * 4 + 32;
             if (out.size() - used < most) {
                 if (!writeOut(out.data(), used))
-                    return 1;
+                    return writeFailed();
                 used = 0;
                 if (out.size() < most)
                     out.resize(most);
@@ -201,7 +207,7 @@ int syllabes() {
         pending = size - from;
         std::memmove(input.data(), input.data() + from, pending);
     }
-    return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : 1;
+    return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : writeFailed();
 }
 
 int page(const char* marquage, const char* fichier) {
@@ -210,20 +216,20 @@ int page(const char* marquage, const char* fichier) {
     if (!orvane::octets::marquageNomme(marquage, m, son))
         return usage();
     try {
-        // Read twice, line by line: once for the bounds of the page, once to
-        // mark it; the marked page leaves in blocks. Memory holds a few lines,
-        // whatever the length of the page.
+        // The bounds of the page from its first and last lines, then the page
+        // line by line; the marked page leaves in blocks. Memory holds a few
+        // lines, whatever the length of the page.
         orvane::octets::LignesFichier lignes(fichier);
         const orvane::octets::Bornes bornes = lignes.bornes();
         orvane::octets::SortieOctets sortie(stdout);
         orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie);
         if (!sortie.ok())
-            return 1;
+            return writeFailed();
     } catch (const orvane::octets::Erreur& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fflush(stdout) == 0 ? 0 : writeFailed();
 }
 
 } // namespace

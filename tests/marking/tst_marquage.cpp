@@ -53,6 +53,7 @@ private slots:
     void endMarkerFarFromTheEnd_data();
     void endMarkerFarFromTheEnd();
     void refusedPage();
+    void fullDisk();
     void memoryFollowsTheLongestLine_data();
     void memoryFollowsTheLongestLine();
     void badArguments_data();
@@ -311,6 +312,26 @@ void TestMarquage::refusedPage() {
     const Run missing = run({u"page"_qs, u"syllabes-tirets"_qs, dir.filePath(u"absent"_qs)});
     QCOMPARE(missing.status, 1);
     QVERIFY(QString::fromUtf8(missing.err).contains(u"Impossible d'ouvrir"_qs));
+}
+
+void TestMarquage::fullDisk() {
+    // A page or an answer that cannot be written is a failure, said in French.
+    if (!QFile::exists(u"/dev/full"_qs))
+        QSKIP("no /dev/full here");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeHtmlLines(path, kPage);
+    for (const QStringList& args :
+         {QStringList{u"page"_qs, u"syllabes-couleurs"_qs, path}, QStringList{u"syllabes"_qs}}) {
+        QProcess p;
+        p.setStandardOutputFile(u"/dev/full"_qs);
+        p.start(QStringLiteral(ORVANE_MARQUAGE), args);
+        p.write("chocolat\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(u"Impossible d'écrire"_qs));
+    }
 }
 
 namespace {
