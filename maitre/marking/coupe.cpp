@@ -249,11 +249,6 @@ std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
     return coupures(letters, size, cuts, [](unsigned char c) { return unsigned(kPageKinds[c]); });
 }
 
-std::ptrdiff_t coupuresMot(const char16_t* letters, std::ptrdiff_t size, std::ptrdiff_t* cuts) {
-    return coupures(letters, size, cuts,
-                    [](char16_t c) { return c < 256 ? unsigned(kKinds.ofLetter[c]) : 0u; });
-}
-
 void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& views,
                   std::u16string& plus) {
     const std::ptrdiff_t size = std::ptrdiff_t(word.size());

@@ -40,9 +40,6 @@ std::ptrdiff_t cutPageWord(const unsigned char* letters, std::ptrdiff_t size, Sy
 std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
                             std::ptrdiff_t* cuts);
 
-// The same for a word of any text with no hyphen and no plus sign.
-std::ptrdiff_t coupuresMot(const char16_t* letters, std::ptrdiff_t size, std::ptrdiff_t* cuts);
-
 // The syllables as views into word, valid while word is and until the next
 // call. A "-" item (or a "-" followed by the lone final consonant) made by a
 // plus sign holds a "-" of lettres. Reused word after word, they allocate

@@ -91,13 +91,33 @@ char* appendJsonString(char* d, std::u16string_view s) {
     return d;
 }
 
-// A word whose syllables can be written as pieces of its line: no hyphen or
-// plus sign (they make items of their own), nothing that JSON escapes.
-bool plainWord(std::string_view line, std::u16string_view word) {
-    for (char c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\')
-            return false;
-    return word.find_first_of(u"-+") == std::u16string_view::npos;
+// The letters of a word whose syllables can be written as pieces of its line,
+// in one pass: ASCII and the Latin-1 letters of two bytes, each letter's
+// number at letters and where it starts at offsets (and the line's end after
+// the last); their count. -1 for any other word: one with a hyphen or a plus
+// sign (they make items of their own), something that JSON escapes, another
+// character, a byte-order mark or broken UTF-8.
+std::ptrdiff_t latinLetters(std::string_view line, unsigned char* letters, std::size_t* offsets) {
+    const auto* b = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    std::ptrdiff_t count = 0;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = b[i];
+        offsets[count] = i;
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\' || c == '-' || c == '+')
+                return -1;
+            letters[count++] = c;
+            ++i;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+            letters[count++] = static_cast<unsigned char>((c & 0x1F) << 6 | (b[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return -1;
+        }
+    }
+    offsets[count] = n;
+    return count;
 }
 
 int writeFailed() {
@@ -121,6 +141,8 @@ int syllabes() {
     std::vector<std::u16string_view> items;
     std::u16string plus;
     std::vector<std::ptrdiff_t> cuts;
+    std::vector<unsigned char> letters;
+    std::vector<std::size_t> offsets;
     std::size_t pending = 0; // bytes of input not yet handed out as lines
     bool end = false;
     while (!end) {
@@ -146,15 +168,8 @@ int syllabes() {
             from = nl ? stop + 1 : size;
             if (!line.empty() && line.back() == '\r')
                 line.remove_suffix(1);
-            // Each line decoded alone: a byte-order mark that opens it is no
-            // part of the word.
-            if (units.size() < line.size())
-                units.resize(line.size());
-            bool intact = true;
-            const std::u16string_view word(
-                units.data(), orvane::octets::decoderUtf8(line, units.data(), true, intact));
             // Room for the longest answer this line can have.
-            const std::size_t most = line.size() * 6 + word.size() * 4 + 32;
+            const std::size_t most = line.size() * 6 + line.size() * 4 + 32;
             if (out.size() - used < most) {
                 if (!writeOut(out.data(), used))
                     return writeFailed();
@@ -162,37 +177,43 @@ int syllabes() {
                 if (out.size() < most)
                     out.resize(most);
             }
+            if (letters.size() < line.size() + 1) {
+                letters.resize(line.size() + 1);
+                offsets.resize(line.size() + 1);
+                cuts.resize(line.size() + 1);
+            }
             char* d = out.data() + used;
             *d++ = '[';
-            if (intact && plainWord(line, word)) {
-                // Most words: each syllable is a piece of the line as read.
-                if (cuts.size() < word.size() + 1)
-                    cuts.resize(word.size() + 1);
-                const std::ptrdiff_t count = orvane::coupe::coupuresMot(
-                    word.data(), std::ptrdiff_t(word.size()), cuts.data());
-                std::size_t unit = 0, byte = 0, start = 0;
-                for (std::ptrdiff_t k = 0; k <= count; ++k) {
-                    const std::size_t to =
-                        k < count ? std::size_t(cuts[std::size_t(k)]) : word.size();
-                    for (; unit < to; ++unit) {
-                        const unsigned char c = static_cast<unsigned char>(line[byte]);
-                        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                        byte += length;
-                        unit += length == 4; // two code units
-                    }
+            if (const std::ptrdiff_t count = latinLetters(line, letters.data(), offsets.data());
+                count >= 0) {
+                // Most words: Latin letters only, each syllable a piece of
+                // the line as read.
+                const std::ptrdiff_t cutCount =
+                    orvane::coupe::coupuresPage(letters.data(), count, cuts.data());
+                std::size_t start = 0;
+                for (std::ptrdiff_t k = 0; k <= cutCount; ++k) {
+                    const std::size_t stop =
+                        offsets[std::size_t(k < cutCount ? cuts[std::size_t(k)] : count)];
                     if (k > 0)
                         *d++ = ',';
                     *d++ = '"';
                     // The input keeps sixteen readable bytes past its end.
-                    if (byte - start <= 16)
+                    if (stop - start <= 16)
                         std::memcpy(d, line.data() + start, 16);
                     else
-                        std::memcpy(d, line.data() + start, byte - start);
-                    d += byte - start;
+                        std::memcpy(d, line.data() + start, stop - start);
+                    d += stop - start;
                     *d++ = '"';
-                    start = byte;
+                    start = stop;
                 }
             } else {
+                // Each line decoded alone: a byte-order mark that opens it is
+                // no part of the word.
+                if (units.size() < line.size())
+                    units.resize(line.size());
+                bool intact = true;
+                const std::u16string_view word(
+                    units.data(), orvane::octets::decoderUtf8(line, units.data(), true, intact));
                 orvane::coupe::syllabesVues(word, items, plus);
                 for (std::size_t i = 0; i < items.size(); ++i) {
                     if (i > 0)
