@@ -4,6 +4,7 @@
 #include "pageoctets.h"
 #include "phrases_reference.h"
 #include "syllabify.h"
+#include "testfiles.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -257,10 +258,7 @@ void TestMarkingStream::fileLinesAsReadLines() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"p.html"_qs);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    QVERIFY(putBytes(path, bytes));
     octets::LignesFichier source(QFile::encodeName(path).toStdString());
     QStringList lines;
     std::string_view line;

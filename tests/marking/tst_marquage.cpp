@@ -1,5 +1,6 @@
 #include "marking.h"
 #include "syllabify.h"
+#include "testfiles.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -226,10 +227,7 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
             bytes += ends[random.bounded(quint32(std::size(ends)))];
         }
         bytes += "<!--FIN-->\r\n</body>\x9D</html>";
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        QVERIFY(putBytes(path, bytes));
         const QStringList lines = readLines(path);
         QList<std::pair<QString, QString>> markings{{u"syllabes-couleurs"_qs, QString()},
                                                     {u"syllabes-tirets"_qs, QString()},
@@ -279,10 +277,7 @@ void TestMarquage::endMarkerFarFromTheEnd() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    QVERIFY(putBytes(path, bytes));
     const QStringList lines = readLines(path);
     for (const auto& [arg, m] : {std::pair{u"phrases-couleurs"_qs, Marquage::PhrasesCouleurs},
                                  std::pair{u"syllabes-tirets"_qs, Marquage::SyllabesTirets}}) {
