@@ -260,6 +260,9 @@ int main(int argc, char** argv) {
         std::fputs(kAide, stdout);
         return 0;
     }
+    // The answers leave in blocks of their own: written as they are, not
+    // copied again into the standard output's buffer.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
         return syllabes();
     if (argc == 4 && std::strcmp(argv[1], "page") == 0)
