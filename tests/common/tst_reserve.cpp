@@ -1,6 +1,7 @@
 // The reserve shipped with the teacher's program: what the programs rely on
 // in each template, and how a page built from them shows in the web engine.
 #include "textfile.h"
+#include "webscript.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -304,15 +305,7 @@ private slots:
         QVERIFY(loaded.first().first().toBool());
 
         auto js = [&web](const QString& script) {
-            QVariant result;
-            bool done = false;
-            web.runJavaScript(script, [&](const QVariant& v) {
-                result = v;
-                done = true;
-            });
-            if (!QTest::qWaitFor([&done] { return done; }, 30000))
-                qWarning("no answer from the page");
-            return result;
+            return runScript(&web, script, QWebEngineScript::MainWorld, 30000);
         };
         QTRY_COMPARE_WITH_TIMEOUT(js("document.body.dataset.pret || ''").toString(),
                                   QStringLiteral("1"), 30000);

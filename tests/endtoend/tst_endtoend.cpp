@@ -12,6 +12,7 @@
 #include "publicationfixture.h"
 #include "textfile.h"
 #include "unit3.h"
+#include "webscript.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -115,15 +116,7 @@ QStringList pupilLinks(const QString& indexPath) {
 }
 
 QVariant runJavaScript(QWebEngineView* view, const QString& script) {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, kLoad))
-        qWarning("no answer from the page to %s", qPrintable(script));
-    return result;
+    return runScript(view->page(), script);
 }
 
 // A real mouse click on the first link matching `selector`, as a pupil does

@@ -18,12 +18,10 @@
 
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (argc < 2 || !useFullHdOffscreenScreen(config.path())) {
+    if (argc < 2 || !prepareWebWindows(config)) {
         qWarning("usage: capture_lecteur sortie.png");
         return 2;
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     orvane::Dialogs::setTestMode(true);

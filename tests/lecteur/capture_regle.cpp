@@ -10,40 +10,21 @@
 #include "pagefiles.h"
 #include "textfile.h"
 #include "unit2.h"
+#include "webscript.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 
-namespace {
-
-QVariant run(QWebEngineView* view, const QString& script,
-             quint32 world = QWebEngineScript::MainWorld) {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, world, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 60000))
-        qWarning("script without an answer");
-    return result;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (argc < 2 || !useFullHdOffscreenScreen(config.path())) {
+    if (argc < 2 || !prepareWebWindows(config)) {
         qWarning("usage: capture_regle sortie.png");
         return 2;
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     orvane::Dialogs::setTestMode(true);
@@ -92,13 +73,13 @@ int main(int argc, char* argv[]) {
     QTest::qWait(1500);
     // The pointer on the third line of the text.
     const QVariantList at =
-        run(form.WebBrowser1,
-            "(function(){var r=document.createRange(),t=document.querySelector('td.texte');"
-            "var w=document.createTreeWalker(t,NodeFilter.SHOW_TEXT),tops=[];"
-            "for(var n=w.nextNode();n;n=w.nextNode()){if(!/\\S/.test(n.data))continue;"
-            "r.selectNodeContents(n);var b=r.getClientRects();for(var i=0;i<b.length;i++)"
-            "if(tops.indexOf(Math.round(b[i].top))<0)tops.push(Math.round(b[i].top));}"
-            "tops.sort(function(a,b){return a-b;});return [240, tops[2]+15];})()")
+        runScript(form.WebBrowser1->page(),
+                  "(function(){var r=document.createRange(),t=document.querySelector('td.texte');"
+                  "var w=document.createTreeWalker(t,NodeFilter.SHOW_TEXT),tops=[];"
+                  "for(var n=w.nextNode();n;n=w.nextNode()){if(!/\\S/.test(n.data))continue;"
+                  "r.selectNodeContents(n);var b=r.getClientRects();for(var i=0;i<b.length;i++)"
+                  "if(tops.indexOf(Math.round(b[i].top))<0)tops.push(Math.round(b[i].top));}"
+                  "tops.sort(function(a,b){return a-b;});return [240, tops[2]+15];})()")
             .toList();
     const double zoom = form.WebBrowser1->zoomFactor();
     QWidget* surface = form.WebBrowser1->focusProxy();

@@ -10,6 +10,7 @@
 #include "pagefiles.h"
 #include "textfile.h"
 #include "unit2.h"
+#include "webscript.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -48,15 +49,7 @@ const QStringList kText = {
 // Runs a script in the page (main world unless told) and waits for its value.
 QVariant run(QWebEngineView* view, const QString& script,
              quint32 world = QWebEngineScript::MainWorld) {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, world, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, kLoad))
-        qWarning("script without an answer: %s", qPrintable(script.left(60)));
-    return result;
+    return runScript(view->page(), script, world);
 }
 
 QVariantMap ruler(QWebEngineView* view) {
@@ -434,10 +427,8 @@ private slots:
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
     g_config = &config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (!useFullHdOffscreenScreen(config.path()))
+    if (!prepareWebWindows(config))
         return 1;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestConfort test;
     return QTest::qExec(&test, argc, argv);

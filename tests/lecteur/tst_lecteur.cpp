@@ -7,6 +7,7 @@
 #include "records.h"
 #include "textfile.h"
 #include "unit2.h"
+#include "webscript.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -121,12 +122,8 @@ class TestLecteur : public QObject {
     }
 
     static QString pageText(TForm2& form) {
-        QVariant text;
-        form.WebBrowser1->page()->runJavaScript("document.body ? document.body.innerText : ''",
-                                                [&](const QVariant& v) { text = v; });
-        if (!QTest::qWaitFor([&] { return text.isValid(); }, kLoad))
-            return QString();
-        return text.toString();
+        return runScript(form.WebBrowser1->page(), "document.body ? document.body.innerText : ''")
+            .toString();
     }
 
 private slots:
@@ -575,10 +572,8 @@ private slots:
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
     g_config = &config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (!useFullHdOffscreenScreen(config.path()))
+    if (!prepareWebWindows(config))
         return 1;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestLecteur test;
     return QTest::qExec(&test, argc, argv);

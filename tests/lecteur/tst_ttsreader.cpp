@@ -2,25 +2,19 @@
 // from the network, and reads sentence by sentence with the word being read
 // highlighted. No speech engine runs here, so a stand-in for the browser's
 // speech synthesis replays word boundaries as an engine reports them.
+#include "webscript.h"
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QtTest>
 
 namespace {
 
 constexpr int kLoad = 90000;
-
-class RequestLog : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls << info.requestUrl(); }
-    QList<QUrl> urls;
-};
 
 // Speaks instantly: start, one boundary per word, end; pause and resume are
 // recorded. Each highlighted word is noted in window.lus.
@@ -57,16 +51,8 @@ const char* kSpeechStandIn = R"(
 class TestTtsReader : public QObject {
     Q_OBJECT
 
-    QVariant run(QWebEngineView& view, const QString& script) {
-        QVariant result;
-        bool done = false;
-        view.page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, kLoad))
-            qWarning("script did not answer: %s", qPrintable(script));
-        return result;
+    static QVariant run(QWebEngineView& view, const QString& script) {
+        return runScript(view.page(), script);
     }
 
     void open(QWebEngineView& view, RequestLog& log, bool standIn) {

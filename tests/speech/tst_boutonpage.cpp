@@ -4,13 +4,13 @@
 // browser does: its voices, then one boundary event at each word's offset.
 #include "marking.h"
 #include "textfile.h"
+#include "webscript.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kLoad = 90000;
 const QString kSource = QStringLiteral(ORVANE_SOURCE_DIR "/resources/");
-
-class RequestLog : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls << info.requestUrl(); }
-    QList<QUrl> urls;
-};
 
 // %1: the voices the browser offers.
 const char* kSpeechStandIn = R"(
@@ -88,16 +82,8 @@ class TestBoutonPage : public QObject {
         return path;
     }
 
-    QVariant run(QWebEngineView& view, const QString& script) {
-        QVariant result;
-        bool done = false;
-        view.page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, kLoad))
-            qWarning("script did not answer: %s", qPrintable(script));
-        return result;
+    static QVariant run(QWebEngineView& view, const QString& script) {
+        return runScript(view.page(), script);
     }
 
     void open(QWebEngineView& view, RequestLog& log, const QString& path, const QString& voices) {

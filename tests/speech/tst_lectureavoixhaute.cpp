@@ -10,6 +10,7 @@
 #include "speechplayer.h"
 #include "textfile.h"
 #include "unit2.h"
+#include "webscript.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -92,17 +93,7 @@ class TestLectureAVoixHaute : public QObject {
         QVERIFY(loaded.first().first().toBool());
     }
 
-    QVariant js(const QString& script) {
-        QVariant result;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, kLoad))
-            qWarning("no answer: %s", qPrintable(script));
-        return result;
-    }
+    QVariant js(const QString& script) { return runScript(m_view->page(), script); }
 
     bool waitForState(Etat etat, int ms = 60000) {
         return QTest::qWaitFor([&] { return m_lecture->etat() == etat; }, ms);
