@@ -135,15 +135,11 @@ inline int kindOf(char16_t c) {
     return c < 256 ? kKinds.ofLetter[c] : 0;
 }
 
-inline int kindOf(unsigned char c) {
-    return kPageKinds[c];
-}
-
 // The cutting. One pass over the letters, each letter's kind looked up once,
 // with the letter before (p), the one examined (c) and the one after (x) in
 // hand; item positions are positions in the word.
-template <typename Unit>
-std::ptrdiff_t cut(const Unit* letters, std::ptrdiff_t len, SyllableItem* items) {
+std::ptrdiff_t cut(const char16_t* letters, std::ptrdiff_t len, SyllableItem* items) {
+    using Unit = char16_t;
     std::ptrdiff_t count = 0;
     std::ptrdiff_t j = 0; // first letter of the syllable being built
     int p = 0;            // kind of the letter before (none before the first)
@@ -199,29 +195,20 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
     return cut(letters, size, items);
 }
 
-std::ptrdiff_t cutPageWord(const unsigned char* letters, std::ptrdiff_t size, SyllableItem* items) {
-    return cut(letters, size, items);
-}
-
-namespace {
-
-// The cut of a word with no letter of the dash class, told by where each
-// syllable after the first starts. Each letter's decision needs only its
-// neighbours; what runs from letter to letter is whether this one is skipped
-// (it opens the syllable after a cut after the letter before). No branch on
-// the decisions: a cut position is always written, and kept when there is a
-// cut.
-template <typename Unit, typename KindOf>
-std::ptrdiff_t coupures(const Unit* letters, std::ptrdiff_t size, std::ptrdiff_t* cuts,
-                        KindOf kindOf) {
+// Each letter's decision needs only its neighbours; what runs from letter
+// to letter is whether this one is skipped (it opens the syllable after a
+// cut after the letter before). No branch on the decisions: a cut position
+// is always written, and kept when there is a cut.
+std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
+                            std::ptrdiff_t* cuts) {
     if (size < 2)
         return 0;
     std::ptrdiff_t count = 0;
-    Unit c = letters[0];
-    unsigned pair = kindOf(c); // kinds of the letter before and of this one
-    unsigned examined = ~0u;   // all ones, or none for a skipped letter
-    auto step = [&](std::ptrdiff_t i, Unit x) {
-        const unsigned kx = kindOf(x);
+    unsigned c = letters[0];
+    unsigned pair = kPageKinds[c]; // kinds of the letter before and of this one
+    unsigned examined = ~0u;       // all ones, or none for a skipped letter
+    auto step = [&](std::ptrdiff_t i, unsigned x) {
+        const unsigned kx = kPageKinds[x];
         const unsigned key = x == c ? unsigned(kSame) : kx;
         const unsigned d = kDecisions[pair * kNextKeys + key] & examined;
         cuts[count] = i + (d >> 1);
@@ -232,21 +219,14 @@ std::ptrdiff_t coupures(const Unit* letters, std::ptrdiff_t size, std::ptrdiff_t
     };
     for (std::ptrdiff_t i = 0; i + 1 < size; ++i)
         step(i, letters[i + 1]);
-    step(size - 1, Unit(0)); // a border after the last letter
+    step(size - 1, 0); // a border after the last letter
     // A cut after the last letter leaves only an empty syllable; a lone final
     // consonant joins the syllable before it.
     if (count > 0 &&
-        (cuts[count - 1] == size ||
-         (cuts[count - 1] == size - 1 && (kKinds.classes[kindOf(letters[size - 1])] & kConsonant))))
+        (cuts[count - 1] == size || (cuts[count - 1] == size - 1 &&
+                                     (kKinds.classes[kPageKinds[letters[size - 1]]] & kConsonant))))
         --count;
     return count;
-}
-
-} // namespace
-
-std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
-                            std::ptrdiff_t* cuts) {
-    return coupures(letters, size, cuts, [](unsigned char c) { return unsigned(kPageKinds[c]); });
 }
 
 void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& views,

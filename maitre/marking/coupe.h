@@ -29,14 +29,13 @@ SyllableItem* scratch(std::ptrdiff_t size);
 // The items of a word into items (room for size + 2); gives their count.
 std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableItem* items);
 
-// The same for a word of a Windows-1252 page line as the markings see it:
-// a byte is the letter of that code, and the marks "-" "," "." ":" glued to
-// the word are letters of no class (the markings keep them out of the rules).
-std::ptrdiff_t cutPageWord(const unsigned char* letters, std::ptrdiff_t size, SyllableItem* items);
-
-// The same cut for a page word without a plus sign, told by where each
-// syllable after the first starts: positions strictly inside the word, in
-// order, into cuts (room for size + 1); gives their count.
+// The same cut for a word of a Windows-1252 page line as the markings see
+// it, without a plus sign: a byte is the letter of that code, and the marks
+// "-" "," "." ":" glued to the word are letters of no class (the markings
+// keep them out of the rules). Told by where each syllable after the first
+// starts: positions strictly inside the word, in order, into cuts (room for
+// size + 1); gives their count. A word of Latin-1 letters with no hyphen is
+// cut the same way.
 std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
                             std::ptrdiff_t* cuts);
 
