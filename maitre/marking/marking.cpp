@@ -2,6 +2,7 @@
 
 #include "markingstream.h"
 #include "pageoctets.h"
+#include "references.h"
 #include "syllabify.h"
 
 #include <algorithm>
@@ -240,42 +241,10 @@ qsizetype tagEnd(QStringView s, qsizetype pos) {
     return e < 0 ? s.size() - 1 : e;
 }
 
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-bool isHexDigit(QChar c) {
-    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 } // namespace
 
 qsizetype referenceEnd(QStringView s, qsizetype pos) {
-    // "&name;", "&#123;" or "&#x1F;"; no reference runs longer than this.
-    constexpr qsizetype kLongest = 40;
-    const qsizetype n = std::min(s.size(), pos + kLongest);
-    qsizetype i = pos + 1;
-    bool (*ok)(QChar) = nullptr;
-    if (i < n && s[i] == u'#') {
-        ++i;
-        ok = isAsciiDigit;
-        if (i < n && (s[i] == u'x' || s[i] == u'X')) {
-            ++i;
-            ok = isHexDigit;
-        }
-    } else if (i < n && isAsciiLetter(s[i])) {
-        ok = [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); };
-    } else {
-        return -1;
-    }
-    const qsizetype first = i;
-    while (i < n && ok(s[i]))
-        ++i;
-    return i > first && i < n && s[i] == u';' ? i : -1;
+    return finReference(s.utf16(), s.size(), pos);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "ansi.h"
 #include "coupe.h"
 #include "motsmuets.h"
+#include "references.h"
 
 #include <algorithm>
 #include <array>
@@ -82,45 +83,6 @@ bool aDesOctetsLibres(std::string_view s) {
         if (ansi::isFreeByte(*p))
             return true;
     return false;
-}
-
-bool lettreAscii(Octet c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool chiffre(Octet c) {
-    return c >= '0' && c <= '9';
-}
-
-bool chiffreHexa(Octet c) {
-    return chiffre(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// When s[pos] opens a character reference ("&lt;", "&#322;", "&#x142;"), the
-// index of its ";"; otherwise -1.
-std::ptrdiff_t finReference(const Octet* s, std::ptrdiff_t size, std::ptrdiff_t pos) {
-    constexpr std::ptrdiff_t kPlusLongue = 40;
-    const std::ptrdiff_t n = std::min(size, pos + kPlusLongue);
-    std::ptrdiff_t i = pos + 1;
-    int genre; // 0 name, 1 decimal, 2 hexadecimal
-    if (i < n && s[i] == '#') {
-        ++i;
-        genre = 1;
-        if (i < n && (s[i] == 'x' || s[i] == 'X')) {
-            ++i;
-            genre = 2;
-        }
-    } else if (i < n && lettreAscii(s[i])) {
-        genre = 0;
-    } else {
-        return -1;
-    }
-    const std::ptrdiff_t premier = i;
-    while (i < n && (genre == 0   ? lettreAscii(s[i]) || chiffre(s[i])
-                     : genre == 1 ? chiffre(s[i])
-                                  : chiffreHexa(s[i])))
-        ++i;
-    return i > premier && i < n && s[i] == ';' ? i : -1;
 }
 
 // The marks that the word markings keep out of the syllable and letter
