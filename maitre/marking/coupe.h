@@ -5,6 +5,7 @@
 // it as it is.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,21 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
 // cut the same way.
 std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
                             std::ptrdiff_t* cuts);
+
+// The cuts of every word of a page line at once, as bits: bit q of
+// bits[q / 64] is set when a syllable starts at q. The words are the runs of
+// the line between bytes of no class (a space, "<", "!"...), cut as
+// coupuresPage cuts them, except that the last cut of a word is kept when it
+// falls before its last letter; a cut after the last letter falls on the
+// byte that ends the word. Bits on bytes of no class, in tags or references,
+// mean nothing. bits has room for size / 64 + 1 words. The byte permutes
+// of AVX-512 are used where the processor has them, unless
+// instructionsLarges is false (the tests hold both ways to the same bits).
+void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
+                   bool instructionsLarges = true);
+
+// A consonant for the rules, as a page byte.
+bool consonnePage(unsigned char c);
 
 // The syllables as views into word, valid while word is and until the next
 // call. A "-" item (or a "-" followed by the lone final consonant) made by a

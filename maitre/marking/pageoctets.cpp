@@ -184,44 +184,78 @@ constexpr std::array<Interrupteur, 5> kInterrupteurs = [] {
 }();
 static_assert(kPlusLongueCouleur <= 32 && kRouge.size() == 18 && kFinFont.size() == 7);
 
-// The syllables of a word without a plus sign, a CR or a code of 32 or less
-// at either end, joined by dashes or in colours. The word can be read
-// sixteen bytes past its end.
-void syllabes(const Octet* mot, std::ptrdiff_t n, bool couleurs, bool espace,
-              SortieOctets& sortie) {
-    thread_local std::vector<std::ptrdiff_t> coupures;
-    if (coupures.size() < std::size_t(n) + 1)
-        coupures.resize(std::size_t(n) + 1);
-    const std::ptrdiff_t* coupure = coupures.data();
-    const std::ptrdiff_t* const fin = coupure + coupe::coupuresPage(mot, n, coupures.data());
+// Calls f(q) for each bit q of a <= q < b set in bits, in order.
+template <typename F>
+void bitsEntre(const std::uint64_t* bits, std::ptrdiff_t a, std::ptrdiff_t b, F&& f) {
+    if (a >= b)
+        return;
+    const std::ptrdiff_t premier = a >> 6, dernier = (b - 1) >> 6;
+    for (std::ptrdiff_t w = premier; w <= dernier; ++w) {
+        std::uint64_t m = bits[w];
+        if (w == premier)
+            m &= ~std::uint64_t(0) << (a & 63);
+        if (w == dernier && (b & 63) != 0)
+            m &= (std::uint64_t(1) << (b & 63)) - 1;
+        for (; m; m &= m - 1)
+            f(w * 64 + __builtin_ctzll(m));
+    }
+}
+
+// n bytes from s, which can be read sixteen bytes past its end, to d, which
+// has room for sixteen bytes more, sixteen at a time.
+char* copierParSeize(char* d, const void* s, std::size_t n) {
+    const char* c = static_cast<const char*>(s);
+    std::size_t k = 0;
+    do {
+        std::memcpy(d + k, c + k, 16);
+        k += 16;
+    } while (k < n);
+    return d + n;
+}
+
+// The syllables of the word u[debut, fin), without a plus sign, a CR or a
+// code of 32 or less at either end, in colours: cut before each byte q of
+// debut < q < limite whose bit is set in coupures. u can be read sixteen
+// bytes past fin.
+void syllabesCouleurs(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
+                      std::ptrdiff_t limite, const std::uint64_t* coupures, bool espace,
+                      SortieOctets& sortie) {
+    std::ptrdiff_t nombre = 0;
+    bitsEntre(coupures, debut + 1, limite, [&](std::ptrdiff_t) { ++nombre; });
     // Room for the letters and sixteen more, a switch (32 bytes moved)
     // before each syllable and the two ends.
-    char* d = sortie.place(std::size_t(n) + std::size_t(fin - coupure + 3) * 32);
+    char* d = sortie.place(std::size_t(fin - debut) + std::size_t(nombre + 3) * 32);
     *d = ' ';
     d += espace;
-    std::ptrdiff_t debut = 0;
-    if (couleurs) {
-        std::memcpy(d, kRouge.data(), 18);
-        d += kRouge.size();
-        std::size_t k = 0;
-        for (; coupure != fin; ++coupure) {
-            d = copierCourt(d, mot + debut, std::size_t(*coupure - debut));
-            const Interrupteur& suivant = kInterrupteurs[k++ % 5];
-            std::memcpy(d, suivant.octets, 32);
-            d += suivant.taille;
-            debut = *coupure;
-        }
-        d = copierCourt(d, mot + debut, std::size_t(n - debut));
-        std::memcpy(d, kFinFont.data(), 7);
-        d += kFinFont.size();
-    } else {
-        for (; coupure != fin; ++coupure) {
-            d = copierCourt(d, mot + debut, std::size_t(*coupure - debut));
-            *d++ = '-';
-            debut = *coupure;
-        }
-        d = copierCourt(d, mot + debut, std::size_t(n - debut));
-    }
+    std::memcpy(d, kRouge.data(), 18);
+    d += kRouge.size();
+    std::ptrdiff_t morceau = debut;
+    std::size_t k = 0;
+    bitsEntre(coupures, debut + 1, limite, [&](std::ptrdiff_t q) {
+        d = copierCourt(d, u + morceau, std::size_t(q - morceau));
+        const Interrupteur& suivant = kInterrupteurs[k++ % 5];
+        std::memcpy(d, suivant.octets, 32);
+        d += suivant.taille;
+        morceau = q;
+    });
+    d = copierCourt(d, u + morceau, std::size_t(fin - morceau));
+    std::memcpy(d, kFinFont.data(), 7);
+    d += kFinFont.size();
+    sortie.avancer(d);
+}
+
+// u[debut, fin) as it stands, with a dash before each byte whose bit is set
+// in tirets. u can be read sixteen bytes past fin.
+void copierAvecTirets(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
+                      const std::uint64_t* tirets, SortieOctets& sortie) {
+    char* d = sortie.place(2 * std::size_t(fin - debut) + 32);
+    std::ptrdiff_t morceau = debut;
+    bitsEntre(tirets, debut, fin, [&](std::ptrdiff_t q) {
+        d = copierParSeize(d, u + morceau, std::size_t(q - morceau));
+        *d++ = '-';
+        morceau = q;
+    });
+    d = copierParSeize(d, u + morceau, std::size_t(fin - morceau));
     sortie.avancer(d);
 }
 
@@ -246,107 +280,185 @@ void lettresMuettes(const Octet* mot, std::ptrdiff_t n, bool espace, SortieOctet
     sortie.avancer(d);
 }
 
-// What the line scanner of the word markings stops at, and what makes a word
-// go the long way: every one of them is below 0x40.
-enum : std::uint8_t { kLettre = 0, kArret = 1, kRare = 2 };
-constexpr std::array<std::uint8_t, 256> genres(bool muet) {
-    std::array<std::uint8_t, 256> t{};
-    for (char c : {'<', '&', '!', ';', '?', ' '})
-        t[std::size_t(Octet(c))] = kArret;
-    if (muet)
-        for (char c : {'-', ',', '.', ':'})
-            t[std::size_t(Octet(c))] = kArret;
-    else
-        for (char c : {'+', '\r'})
-            t[std::size_t(Octet(c))] = kRare;
-    return t;
-}
-constexpr std::array<std::uint8_t, 256> kGenresSyllabes = genres(false);
-constexpr std::array<std::uint8_t, 256> kGenresMuet = genres(true);
-
-// The first stop at k or after (n when none), with rare set when a byte
-// that makes the word go the long way stands before it. u can be read
-// sixteen bytes past n.
-std::ptrdiff_t prochainArret(const Octet* u, std::ptrdiff_t k, std::ptrdiff_t n,
-                             const std::array<std::uint8_t, 256>& genre, bool& rare) {
+// Where the words of a line stop (bit q of arrets[q / 64] for u[q], and bit
+// n), and the bytes that make a word go the long way (rares). u can be read
+// sixteen bytes past n; the arrays have room for n / 64 + 1 words.
+void masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arrets,
+                 std::uint64_t* rares) {
+    const std::ptrdiff_t mots = n / 64 + 1;
+    std::fill(arrets, arrets + mots, 0);
+    std::fill(rares, rares + mots, 0);
 #ifdef __SSE2__
-    // Sixteen bytes at a time: only the bytes below 0x40 are looked at.
-    for (; k < n; k += 16) {
+    for (std::ptrdiff_t k = 0; k < n; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + k));
-        unsigned bas = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xC0))), _mm_setzero_si128())));
-        while (bas) {
-            const std::ptrdiff_t i = k + __builtin_ctz(bas);
-            if (i >= n)
-                return n;
-            const std::uint8_t g = genre[u[i]];
-            if (g == kArret)
-                return i;
-            rare = rare || g == kRare;
-            bas &= bas - 1;
-        }
+        auto est = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        __m128i arret = _mm_or_si128(
+            _mm_or_si128(est('<'), est('&')),
+            _mm_or_si128(_mm_or_si128(est('!'), est(';')), _mm_or_si128(est('?'), est(' '))));
+        __m128i rare = _mm_setzero_si128();
+        if (muet)
+            arret = _mm_or_si128(arret, _mm_or_si128(_mm_or_si128(est('-'), est(',')),
+                                                     _mm_or_si128(est('.'), est(':'))));
+        else
+            rare = _mm_or_si128(est('+'), est('\r'));
+        const int decalage = int(k & 63);
+        arrets[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(arret))) << decalage;
+        rares[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(rare))) << decalage;
     }
-    return n;
 #else
-    for (; k < n; ++k) {
-        const std::uint8_t g = genre[u[k]];
-        if (g == kArret)
-            return k;
-        rare = rare || g == kRare;
+    for (std::ptrdiff_t k = 0; k < n; ++k) {
+        const Octet c = u[k];
+        const bool arret = c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' ||
+                           (muet && marque(c));
+        const bool rare = !muet && (c == '+' || c == '\r');
+        arrets[k >> 6] |= std::uint64_t(arret) << (k & 63);
+        rares[k >> 6] |= std::uint64_t(rare) << (k & 63);
     }
-    return n;
 #endif
+    // Nothing past the line, and a stop at its end.
+    const std::uint64_t avant = (std::uint64_t(1) << (n & 63)) - 1;
+    arrets[n >> 6] = (arrets[n >> 6] & avant) | (std::uint64_t(1) << (n & 63));
+    rares[n >> 6] &= avant;
+}
+
+bool bitDe(const std::uint64_t* bits, std::ptrdiff_t q) {
+    return bits[q >> 6] >> (q & 63) & 1;
 }
 
 // One text line of a word marking; false (nothing written) for a blank line.
-// Each word is written after the separator that ends it (a space), unless a
-// "!", ";", "?" or a character reference stands glued before it. Tags and
-// references are copied as they stand. The line can be read sixteen bytes
-// past its end.
+// Each word is written after a space, unless a "!", ";", "?" or a character
+// reference stands glued before it. Tags and references are copied as they
+// stand. The line can be read sixteen bytes past its end.
 bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) {
     const std::string_view ligne = sansBlancs(brute);
     if (ligne.empty())
         return false;
     const bool muet = kind == MarquageMots::LettresMuettes;
     const bool couleurs = kind == MarquageMots::SyllabesCouleurs;
-    const std::array<std::uint8_t, 256>& genre = muet ? kGenresMuet : kGenresSyllabes;
+    const bool tirets = kind == MarquageMots::SyllabesTirets;
     const Octet* u = reinterpret_cast<const Octet*>(ligne.data());
     const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
+    // The stops, the bytes that send a word the long way, the cuts of the
+    // whole line and those kept, as bits; reused line after line.
+    thread_local std::vector<std::uint64_t> arrets, rares, coupures, gardees;
+    const std::size_t mots = std::size_t(n) / 64 + 1;
+    if (arrets.size() < mots) {
+        arrets.resize(mots);
+        rares.resize(mots);
+        coupures.resize(mots);
+        gardees.resize(mots);
+    }
+    masquesMots(u, n, muet, arrets.data(), rares.data());
+    bool ligneRare = false;
+    for (std::size_t w = 0; w < mots; ++w)
+        ligneRare = ligneRare || rares[w] != 0;
+    if (!muet)
+        coupe::coupuresLigne(u, n, coupures.data());
+    if (tirets)
+        std::fill(gardees.begin(), gardees.begin() + std::ptrdiff_t(mots), 0);
+    // The first stop at k or after; n at most.
+    auto prochainArret = [&](std::ptrdiff_t k) {
+        std::size_t w = std::size_t(k >> 6);
+        std::uint64_t m = arrets[w] & (~std::uint64_t(0) << (k & 63));
+        while (!m)
+            m = arrets[++w];
+        return std::ptrdiff_t(w * 64 + std::size_t(__builtin_ctzll(m)));
+    };
+    // A byte that sends the word u[debut, fin) the long way.
+    auto rare = [&](std::ptrdiff_t debut, std::ptrdiff_t fin) {
+        if (!ligneRare)
+            return false;
+        for (std::ptrdiff_t q = debut; q < fin; ++q)
+            if (bitDe(rares.data(), q))
+                return true;
+        return false;
+    };
+    // The cuts of [a, b) kept, a mask word at a time.
+    auto garder = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
+        if (a >= b)
+            return;
+        const std::ptrdiff_t premier = a >> 6, dernier = (b - 1) >> 6;
+        for (std::ptrdiff_t w = premier; w <= dernier; ++w) {
+            std::uint64_t m = coupures[std::size_t(w)];
+            if (w == premier)
+                m &= ~std::uint64_t(0) << (a & 63);
+            if (w == dernier && (b & 63) != 0)
+                m &= (std::uint64_t(1) << (b & 63)) - 1;
+            gardees[std::size_t(w)] |= m;
+        }
+    };
+    // With dashes, what the line writes is mostly its own bytes with the
+    // dashes put in: such bytes gather in a run [run, finRun), written in one
+    // go, the dashes before the bytes whose bit is set in gardees.
+    std::ptrdiff_t run = 0, finRun = 0;
+    auto viderRun = [&] {
+        if (run < finRun)
+            copierAvecTirets(u, run, finRun, gardees.data(), sortie);
+        run = finRun;
+    };
+    // u[debut, fin) written as it stands, after a space when espaceAvant:
+    // with dashes, added to the run when the bytes since the run are what
+    // is written before them (one space, or nothing).
+    auto ecrire = [&](std::ptrdiff_t debut, std::ptrdiff_t fin, bool espaceAvant) {
+        if (tirets) {
+            if (run < finRun && debut - finRun == std::ptrdiff_t(espaceAvant)) {
+                finRun = fin;
+                return;
+            }
+            viderRun();
+            if (espaceAvant)
+                sortie.ajouter(' ');
+            run = debut;
+            finRun = fin;
+            return;
+        }
+        if (espaceAvant)
+            sortie.ajouter(' ');
+        sortie.ajouter(std::string_view(ligne.data() + debut, std::size_t(fin - debut)));
+    };
     bool espace = false; // spaces stood since the last thing written
     bool colle = false;  // a mark was the last thing written, directly before
     bool ecrit = false;  // something of the line was written
     // A word runs from debut to the next stop, across any "&" that opens no
-    // reference; it is written as soon as its end is known, after a space
-    // unless a mark stands glued before it (or, for the silent letters, it
-    // opens with a mark).
-    auto mot = [&](std::ptrdiff_t debut, bool rare) {
-        std::ptrdiff_t fin = prochainArret(u, debut + 1, n, genre, rare);
+    // reference; after a space unless a mark stands glued before it (or, for
+    // the silent letters, it opens with a mark).
+    auto mot = [&](std::ptrdiff_t debut) {
+        std::ptrdiff_t fin = prochainArret(debut + 1);
         while (fin < n && u[fin] == '&' && finReference(u, n, fin) < 0)
-            fin = prochainArret(u, fin + 1, n, genre, rare);
+            fin = prochainArret(fin + 1);
         const Octet* lettres = u + debut;
         const std::ptrdiff_t longueur = fin - debut;
         const bool avecEspace = !colle && !(muet && marque(lettres[0]));
         if (muet) {
             lettresMuettes(lettres, longueur, avecEspace, sortie);
-        } else if (rare || lettres[0] <= 32 || lettres[longueur - 1] <= 32) {
+        } else if (lettres[0] <= 32 || lettres[longueur - 1] <= 32 || rare(debut, fin)) {
+            if (tirets)
+                viderRun();
             if (avecEspace)
                 sortie.ajouter(' ');
             syllabesRares(lettres, longueur, couleurs, sortie);
         } else {
-            syllabes(lettres, longueur, couleurs, avecEspace, sortie);
+            // A cut before a final consonant is no cut: it joins the
+            // syllable before.
+            const std::ptrdiff_t limite =
+                bitDe(coupures.data(), fin - 1) && coupe::consonnePage(u[fin - 1]) ? fin - 1 : fin;
+            if (tirets) {
+                garder(debut + 1, limite);
+                ecrire(debut, fin, avecEspace);
+            } else {
+                syllabesCouleurs(u, debut, fin, limite, coupures.data(), avecEspace, sortie);
+            }
         }
         espace = colle = false;
         ecrit = true;
-        sortie.peutVider();
         return fin;
     };
     std::ptrdiff_t j = 0;
     while (j < n) {
         const Octet c = u[j];
-        const std::uint8_t g = genre[c];
         std::ptrdiff_t e;
-        if (g != kArret) {
-            j = mot(j, g == kRare);
+        if (!bitDe(arrets.data(), j)) {
+            j = mot(j);
         } else if (c == ' ') {
             espace = true;
             colle = false;
@@ -354,37 +466,36 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         } else if (c == '<') {
             const void* ferme = std::memchr(u + j, '>', std::size_t(n - j));
             e = ferme ? static_cast<const Octet*>(ferme) - u : n - 1;
-            sortie.ajouter(std::string_view(ligne.data() + j, std::size_t(e + 1 - j)));
+            ecrire(j, e + 1, false);
             espace = colle = false;
             ecrit = true;
             j = e + 1;
-            sortie.peutVider();
         } else if (c == '&' && (e = finReference(u, n, j)) >= 0) {
             // Copied as it stands, like a tag, but keeping the spacing of the
             // text: "x &lt; y", "&#321;ód&#378;".
-            if (espace && ecrit)
-                sortie.ajouter(' ');
-            sortie.ajouter(std::string_view(ligne.data() + j, std::size_t(e + 1 - j)));
+            ecrire(j, e + 1, espace && ecrit);
             espace = false;
             colle = ecrit = true;
             j = e + 1;
         } else if (c == '&') {
-            j = mot(j, false); // not a reference: a letter
+            j = mot(j); // not a reference: a letter
         } else if (c == '!' || c == ';' || c == '?') {
             // French puts a space before these: the mark stays after the word
             // before it, glued or after one space as it stood, and a word
             // glued after it stays glued.
-            if (espace && ecrit)
-                sortie.ajouter(' ');
-            sortie.ajouter(char(c));
+            ecrire(j, j + 1, espace && ecrit);
             espace = false;
             colle = ecrit = true;
             ++j;
         } else { // a mark of the silent letters: it opens the next word
             colle = false;
-            j = mot(j, false);
+            j = mot(j);
         }
+        if (!tirets)
+            sortie.peutVider();
     }
+    if (tirets)
+        viderRun();
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "coupe.h"
 #include "marking.h"
 #include "syllabify.h"
 #include "testfiles.h"
@@ -47,6 +48,7 @@ private slots:
     void syllables();
     void syllablesInBlocks();
     void syllablesOfEveryFrenchWord();
+    void lineCutAsTheWordCut();
     void page_data();
     void page();
     void exactBytes();
@@ -150,6 +152,54 @@ void TestMarquage::syllablesOfEveryFrenchWord() {
     const Run r = run({u"syllabes"_qs}, words);
     QCOMPARE(r.status, 0);
     QVERIFY(r.out == expected);
+}
+
+void TestMarquage::lineCutAsTheWordCut() {
+    // The page markings cut a whole line at once, 64 bytes at a time; each
+    // word gets the cuts of the word cut, whatever its place in the blocks,
+    // and the wide instructions give the bits the portable ones give.
+    QRandomGenerator rng(20261215);
+    const QByteArray letters("aeiouybcdfghjklmnpqrstvwxzAEIOUBCDNRSHTsssnnllrrhhtttt\xE9\xE8\xE7"
+                             "\xEA\xD1\xF1\xC9\xC8'-.,:0 <!;?&");
+    auto stop = [](unsigned char c) {
+        return c == ' ' || c == '<' || c == '!' || c == ';' || c == '?';
+    };
+    for (int t = 0; t < 20000; ++t) {
+        const int n = t < 200 ? t : int(rng.bounded(400));
+        QByteArray line(n + 64, '\0');
+        for (int i = 0; i < n; ++i)
+            line[i] =
+                t % 5 == 0 ? char(rng.bounded(256)) : letters[int(rng.bounded(letters.size()))];
+        const auto* u = reinterpret_cast<const unsigned char*>(line.constData());
+        std::vector<std::uint64_t> bits(std::size_t(n / 64 + 1)), portable(bits.size());
+        coupe::coupuresLigne(u, n, bits.data());
+        coupe::coupuresLigne(u, n, portable.data(), false);
+        QCOMPARE(bits, portable);
+        auto bit = [&](int q) { return bits[std::size_t(q / 64)] >> (q % 64) & 1; };
+        for (int i = 0; i < n;) {
+            if (stop(u[i])) {
+                ++i;
+                continue;
+            }
+            const int a = i;
+            while (i < n && !stop(u[i]))
+                ++i;
+            if (line.mid(a, i - a).contains('+'))
+                continue; // a word with a plus sign goes the long way
+            std::vector<std::ptrdiff_t> cuts(std::size_t(i - a + 1));
+            cuts.resize(std::size_t(coupe::coupuresPage(u + a, i - a, cuts.data())));
+            std::vector<std::ptrdiff_t> got;
+            for (int q = a + 1; q < i; ++q)
+                if (bit(q))
+                    got.push_back(q - a);
+            // The line cut keeps a cut before a final consonant.
+            if (!got.empty() && got.back() == i - a - 1 && coupe::consonnePage(u[i - 1]))
+                got.pop_back();
+            if (got != cuts)
+                QFAIL(qPrintable(u"line %1, word at %2: %3"_qs.arg(t).arg(a).arg(
+                    QString::fromLatin1(line.mid(a, i - a)))));
+        }
+    }
 }
 
 void TestMarquage::page_data() {
