@@ -316,7 +316,8 @@ bool avx512() {
 // skipped after a cut after the letter before, which only a run of such
 // cuts makes more than a shift.
 template <Drapeaux (*drapeauxDe)(const unsigned char*)>
-void couperLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits) {
+void couperLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
+                 std::uint64_t* consonnes) {
     const std::ptrdiff_t blocs = size / 64 + 1; // the last one holds bit size
     alignas(16) unsigned char bord[64 + 16];
     auto flagsOf = [&](std::ptrdiff_t k) {
@@ -363,6 +364,8 @@ void couperLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* 
         }
         const std::uint64_t e2 = d2 & ~saute;
         bits[k] = (d1 & ~saute) | e2 << 1 | report;
+        if (consonnes)
+            consonnes[k] = c.cons;
         report = e2 >> 63;
         avantVoyelle = c.vowel >> 63;
         avantN = c.n >> 63;
@@ -374,14 +377,14 @@ void couperLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* 
 } // namespace
 
 void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                   bool instructionsLarges) {
+                   std::uint64_t* consonnes, bool instructionsLarges) {
 #ifdef ORVANE_DRAPEAUX_AVX512
     if (instructionsLarges && avx512())
-        return couperLigne<drapeauxAvx512>(line, size, bits);
+        return couperLigne<drapeauxAvx512>(line, size, bits, consonnes);
 #else
     (void)instructionsLarges;
 #endif
-    couperLigne<drapeaux>(line, size, bits);
+    couperLigne<drapeaux>(line, size, bits, consonnes);
 }
 
 bool consonnePage(unsigned char c) {

@@ -46,11 +46,12 @@ std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
 // coupuresPage cuts them, except that the last cut of a word is kept when it
 // falls before its last letter; a cut after the last letter falls on the
 // byte that ends the word. Bits on bytes of no class, in tags or references,
-// mean nothing. bits has room for size / 64 + 1 words. The byte permutes
-// of AVX-512 are used where the processor has them, unless
+// mean nothing. bits has room for size / 64 + 1 words; so has consonnes,
+// which gets the consonants of the line as bits unless it is null. The byte
+// permutes of AVX-512 are used where the processor has them, unless
 // instructionsLarges is false (the tests hold both ways to the same bits).
 void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                   bool instructionsLarges = true);
+                   std::uint64_t* consonnes = nullptr, bool instructionsLarges = true);
 
 // A consonant for the rules, as a page byte.
 bool consonnePage(unsigned char c);

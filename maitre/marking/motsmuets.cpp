@@ -155,13 +155,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPlaces = 4096; // eight times the words
+    static constexpr std::size_t kPlaces = kEmplacements;
     static std::size_t place(std::string_view mot) {
-        const std::size_t n = mot.size();
-        const auto o = [&](std::size_t i) {
-            return std::size_t(static_cast<unsigned char>(mot[i]));
-        };
-        return (n * 0x9E37u ^ o(0) * 0x85EBu ^ o(n - 1) * 0xC2B3u ^ o(n / 2) * 0x27D5u) % kPlaces;
+        return emplacementOctets(reinterpret_cast<const unsigned char*>(mot.data()), mot.size());
     }
     std::vector<std::string> m_mots;
     std::array<std::uint16_t, kPlaces> m_places{}; // index + 1 of the word, 0 for none
@@ -198,6 +194,19 @@ const std::array<std::uint16_t, 256> kLongueursParFinale = [] {
             std::uint16_t(1u << std::min<std::size_t>(w.size(), 15));
     return t;
 }();
+
+constexpr std::array<std::uint64_t, kEmplacements / 64> kEmplacementsPrisCalcules = [] {
+    std::array<std::uint64_t, kEmplacements / 64> t{};
+    for (std::u16string_view w : kConsonnF) {
+        unsigned char b[32]{};
+        for (std::size_t i = 0; i < w.size(); ++i)
+            b[i] = static_cast<unsigned char>(ansi::byteOf(w[i]));
+        const std::size_t place = emplacementOctets(b, w.size());
+        t[place / 64] |= std::uint64_t(1) << (place % 64);
+    }
+    return t;
+}();
+const std::array<std::uint64_t, kEmplacements / 64> kEmplacementsPris = kEmplacementsPrisCalcules;
 
 std::span<const std::u16string_view> liste() {
     return kConsonnF;

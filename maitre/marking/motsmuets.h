@@ -16,11 +16,25 @@ std::span<const std::u16string_view> liste();
 bool consonneFinale(std::u16string_view mot);
 bool consonneFinaleOctets(std::string_view mot);
 
+// Where a word of n Windows-1252 bytes lands in the table of the stored
+// words: a cheap hash of its length and three of its letters.
+inline constexpr std::size_t kEmplacements = 4096; // eight times the words
+constexpr std::size_t emplacementOctets(const unsigned char* mot, std::size_t n) {
+    return (n * 0x9E37u ^ mot[0] * 0x85EBu ^ mot[n - 1] * 0xC2B3u ^ mot[n / 2] * 0x27D5u) %
+           kEmplacements;
+}
+
 // For each last byte, the lengths (15 and more together) of the stored words
-// that end with it: most words are refused on these alone.
+// that end with it; and the places of the table that a stored word takes.
 extern const std::array<std::uint16_t, 256> kLongueursParFinale;
-inline bool peutEtreOctets(std::size_t longueur, unsigned char derniere) {
-    return (kLongueursParFinale[derniere] >> (longueur < 15 ? longueur : 15)) & 1u;
+extern const std::array<std::uint64_t, kEmplacements / 64> kEmplacementsPris;
+
+// False for most words that are none of the stored ones (n > 0), told
+// without a branch: a word that can be one goes on to consonneFinaleOctets.
+inline bool peutEtreOctets(const unsigned char* mot, std::size_t n) {
+    const std::size_t place = emplacementOctets(mot, n);
+    return (kLongueursParFinale[mot[n - 1]] >> (n < 15 ? n : 15) &
+            kEmplacementsPris[place / 64] >> (place % 64) & 1u) != 0;
 }
 
 } // namespace orvane::muettes

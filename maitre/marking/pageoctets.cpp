@@ -184,6 +184,10 @@ constexpr std::array<Interrupteur, 5> kInterrupteurs = [] {
 }();
 static_assert(kPlusLongueCouleur <= 32 && kRouge.size() == 18 && kFinFont.size() == 7);
 
+bool bitDe(const std::uint64_t* bits, std::ptrdiff_t q) {
+    return bits[q >> 6] >> (q & 63) & 1;
+}
+
 // Calls f(q) for each bit q of a <= q < b set in bits, in order.
 template <typename F>
 void bitsEntre(const std::uint64_t* bits, std::ptrdiff_t a, std::ptrdiff_t b, F&& f) {
@@ -245,65 +249,83 @@ void syllabesCouleurs(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
 }
 
 // u[debut, fin) as it stands, with a dash before each byte whose bit is set
-// in tirets. u can be read sixteen bytes past fin.
+// in tirets, two when its bit is set in doubles too. u can be read sixteen
+// bytes past fin.
 void copierAvecTirets(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
-                      const std::uint64_t* tirets, SortieOctets& sortie) {
-    char* d = sortie.place(2 * std::size_t(fin - debut) + 32);
+                      const std::uint64_t* tirets, const std::uint64_t* doubles,
+                      SortieOctets& sortie) {
+    char* d = sortie.place(3 * std::size_t(fin - debut) + 32);
     std::ptrdiff_t morceau = debut;
     bitsEntre(tirets, debut, fin, [&](std::ptrdiff_t q) {
         d = copierParSeize(d, u + morceau, std::size_t(q - morceau));
-        *d++ = '-';
+        d[0] = d[1] = '-';
+        d += 1 + bitDe(doubles, q);
         morceau = q;
     });
     d = copierParSeize(d, u + morceau, std::size_t(fin - morceau));
     sortie.avancer(d);
 }
 
-// The silent final letter of a word set off by dashes: two before the last
-// letter of a stored word, one before a final s or one of b c f g h l p w x
-// z.
-// The word can be read sixteen bytes past its end.
-void lettresMuettes(const Octet* mot, std::ptrdiff_t n, bool espace, SortieOctets& sortie) {
+// The dashes before the last letter of a word that set off its silent
+// final letter: two for a stored word, one before a final s or one of b c f
+// g h l p w x z.
+int tiretsMuets(const Octet* mot, std::ptrdiff_t n) {
     const Octet derniere = mot[n - 1];
-    const int tirets = muettes::peutEtreOctets(std::size_t(n), derniere) &&
-                               muettes::consonneFinaleOctets(std::string_view(
-                                   reinterpret_cast<const char*>(mot), std::size_t(n)))
-                           ? 2
-                           : kUnTiret[derniere];
-    char* d = sortie.place(std::size_t(n) + 19);
-    *d = ' ';
-    d += espace;
-    d = copierCourt(d, mot, std::size_t(n - 1));
-    d[0] = d[1] = '-';
-    d += tirets;
-    *d++ = char(derniere);
-    sortie.avancer(d);
+    return muettes::peutEtreOctets(mot, std::size_t(n)) &&
+                   muettes::consonneFinaleOctets(
+                       std::string_view(reinterpret_cast<const char*>(mot), std::size_t(n)))
+               ? 2
+               : kUnTiret[derniere];
 }
 
 // Where the words of a line stop (bit q of arrets[q / 64] for u[q], and bit
-// n), and the bytes that make a word go the long way (rares). u can be read
-// sixteen bytes past n; the arrays have room for n / 64 + 1 words.
-void masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arrets,
-                 std::uint64_t* rares) {
+// n), the bytes that make a word go the long way (rares) and, for the silent
+// letters, the marks. Gives where the quick way of the dashes (ligneMots)
+// must stop: the first tag, reference, plus sign or control code, second
+// space in a row or, for the silent letters, mark after a space; n when
+// none. u can be read sixteen bytes past n; the arrays have room for
+// n / 64 + 1 words.
+std::ptrdiff_t masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arrets,
+                           std::uint64_t* rares, std::uint64_t* marques) {
     const std::ptrdiff_t mots = n / 64 + 1;
     std::fill(arrets, arrets + mots, 0);
     std::fill(rares, rares + mots, 0);
+    std::fill(marques, marques + mots, 0);
+    std::ptrdiff_t limite = n;
+    unsigned espaceAvant = 0; // the byte before the chunk is a space
 #ifdef __SSE2__
     for (std::ptrdiff_t k = 0; k < n; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + k));
         auto est = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        const __m128i espace = est(' ');
         __m128i arret = _mm_or_si128(
             _mm_or_si128(est('<'), est('&')),
-            _mm_or_si128(_mm_or_si128(est('!'), est(';')), _mm_or_si128(est('?'), est(' '))));
-        __m128i rare = _mm_setzero_si128();
-        if (muet)
-            arret = _mm_or_si128(arret, _mm_or_si128(_mm_or_si128(est('-'), est(',')),
-                                                     _mm_or_si128(est('.'), est(':'))));
-        else
-            rare = _mm_or_si128(est('+'), est('\r'));
+            _mm_or_si128(_mm_or_si128(est('!'), est(';')), _mm_or_si128(est('?'), espace)));
+        __m128i marque = _mm_setzero_si128();
+        if (muet) {
+            marque =
+                _mm_or_si128(_mm_or_si128(est('-'), est(',')), _mm_or_si128(est('.'), est(':')));
+            arret = _mm_or_si128(arret, marque);
+        }
+        const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+        const unsigned special = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(est('<'), est('&')), _mm_or_si128(est('+'), controle))));
+        const unsigned espaces = unsigned(_mm_movemask_epi8(espace));
+        const unsigned apresEspace = (unsigned(_mm_movemask_epi8(_mm_or_si128(espace, marque))) &
+                                      (espaces << 1 | espaceAvant)) &
+                                     0xFFFF;
+        espaceAvant = espaces >> 15;
+        const unsigned mauvais = special | apresEspace;
+        if (mauvais && limite == n)
+            limite = std::min(n, k + __builtin_ctz(mauvais));
         const int decalage = int(k & 63);
         arrets[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(arret))) << decalage;
-        rares[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(rare))) << decalage;
+        if (!muet)
+            rares[k >> 6] |=
+                std::uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(est('+'), est('\r')))))
+                << decalage;
+        else
+            marques[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(marque))) << decalage;
     }
 #else
     for (std::ptrdiff_t k = 0; k < n; ++k) {
@@ -313,16 +335,20 @@ void masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arr
         const bool rare = !muet && (c == '+' || c == '\r');
         arrets[k >> 6] |= std::uint64_t(arret) << (k & 63);
         rares[k >> 6] |= std::uint64_t(rare) << (k & 63);
+        marques[k >> 6] |= std::uint64_t(muet && marque(c)) << (k & 63);
+        const bool mauvais = c == '<' || c == '&' || c == '+' || c <= 31 ||
+                             ((c == ' ' || (muet && marque(c))) && espaceAvant);
+        if (mauvais && limite == n)
+            limite = k;
+        espaceAvant = c == ' ';
     }
 #endif
     // Nothing past the line, and a stop at its end.
     const std::uint64_t avant = (std::uint64_t(1) << (n & 63)) - 1;
     arrets[n >> 6] = (arrets[n >> 6] & avant) | (std::uint64_t(1) << (n & 63));
     rares[n >> 6] &= avant;
-}
-
-bool bitDe(const std::uint64_t* bits, std::ptrdiff_t q) {
-    return bits[q >> 6] >> (q & 63) & 1;
+    marques[n >> 6] &= avant;
+    return limite;
 }
 
 // One text line of a word marking; false (nothing written) for a blank line.
@@ -340,22 +366,25 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
     // The stops, the bytes that send a word the long way, the cuts of the
     // whole line and those kept, as bits; reused line after line.
-    thread_local std::vector<std::uint64_t> arrets, rares, coupures, gardees;
+    thread_local std::vector<std::uint64_t> arrets, rares, marques, coupures, consonnes, gardees,
+        doubles;
     const std::size_t mots = std::size_t(n) / 64 + 1;
-    if (arrets.size() < mots) {
-        arrets.resize(mots);
-        rares.resize(mots);
-        coupures.resize(mots);
-        gardees.resize(mots);
-    }
-    masquesMots(u, n, muet, arrets.data(), rares.data());
+    if (arrets.size() < mots + 1) // one more, read after the last
+        for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles})
+            v->resize(mots + 1);
+    const std::ptrdiff_t limite =
+        masquesMots(u, n, muet, arrets.data(), rares.data(), marques.data());
     bool ligneRare = false;
     for (std::size_t w = 0; w < mots; ++w)
         ligneRare = ligneRare || rares[w] != 0;
     if (!muet)
-        coupe::coupuresLigne(u, n, coupures.data());
-    if (tirets)
+        coupe::coupuresLigne(u, n, coupures.data(), consonnes.data());
+    // Lines with dashes are written in runs (below).
+    const bool enRuns = tirets || muet;
+    if (enRuns) {
         std::fill(gardees.begin(), gardees.begin() + std::ptrdiff_t(mots), 0);
+        std::fill(doubles.begin(), doubles.begin() + std::ptrdiff_t(mots), 0);
+    }
     // The first stop at k or after; n at most.
     auto prochainArret = [&](std::ptrdiff_t k) {
         std::size_t w = std::size_t(k >> 6);
@@ -387,20 +416,21 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
             gardees[std::size_t(w)] |= m;
         }
     };
-    // With dashes, what the line writes is mostly its own bytes with the
-    // dashes put in: such bytes gather in a run [run, finRun), written in one
-    // go, the dashes before the bytes whose bit is set in gardees.
+    // With dashes (of syllables or of silent letters), what the line writes
+    // is mostly its own bytes with the dashes put in: such bytes gather in a
+    // run [run, finRun), written in one go, a dash before the bytes whose bit
+    // is set in gardees, two where it is set in doubles too.
     std::ptrdiff_t run = 0, finRun = 0;
     auto viderRun = [&] {
         if (run < finRun)
-            copierAvecTirets(u, run, finRun, gardees.data(), sortie);
+            copierAvecTirets(u, run, finRun, gardees.data(), doubles.data(), sortie);
         run = finRun;
     };
     // u[debut, fin) written as it stands, after a space when espaceAvant:
     // with dashes, added to the run when the bytes since the run are what
     // is written before them (one space, or nothing).
     auto ecrire = [&](std::ptrdiff_t debut, std::ptrdiff_t fin, bool espaceAvant) {
-        if (tirets) {
+        if (enRuns) {
             if (run < finRun && debut - finRun == std::ptrdiff_t(espaceAvant)) {
                 finRun = fin;
                 return;
@@ -419,6 +449,64 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     bool espace = false; // spaces stood since the last thing written
     bool colle = false;  // a mark was the last thing written, directly before
     bool ecrit = false;  // something of the line was written
+    // The quick way of the dashes, up to the byte limite that needs the walk
+    // below: there each word is written after one space (the first one after
+    // a space of its own) or glued after a "!", ";" or "?", as it stands, so
+    // that the line is written as it stands with its dashes put in. It stops
+    // before the spaces and the word where limite stands, and gives where.
+    auto rapide = [&](std::ptrdiff_t fin) {
+        auto motif = [&](std::ptrdiff_t q) { return !bitDe(arrets.data(), q); };
+        if (fin < n && (motif(fin) || u[fin] == '&' || bitDe(marques.data(), fin))) {
+            while (fin > 0 && motif(fin - 1))
+                --fin;
+            if (fin > 0 && bitDe(marques.data(), fin - 1))
+                --fin;
+        }
+        while (fin > 0 && u[fin - 1] == ' ')
+            --fin;
+        if (fin == 0)
+            return fin;
+        const std::ptrdiff_t derniereMasque = (fin - 1) >> 6;
+        const std::uint64_t avantFin =
+            (fin & 63) != 0 ? (std::uint64_t(1) << (fin & 63)) - 1 : ~std::uint64_t(0);
+        for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w) {
+            // The stops before and after each byte.
+            const std::uint64_t arret = arrets[std::size_t(w)];
+            const std::uint64_t avant = arret << 1 | (w > 0 ? arrets[std::size_t(w - 1)] >> 63 : 1);
+            const std::uint64_t apres = arret >> 1 | arrets[std::size_t(w + 1)] << 63;
+            const std::uint64_t dedans = w == derniereMasque ? avantFin : ~std::uint64_t(0);
+            if (tirets) {
+                // The cuts inside the words, but before a final consonant.
+                gardees[std::size_t(w)] = coupures[std::size_t(w)] & ~arret & ~avant &
+                                          ~(consonnes[std::size_t(w)] & apres) & dedans;
+                continue;
+            }
+            // Each word's last byte, and the word back to the stop before it
+            // (a mark opens the word).
+            for (std::uint64_t derniers = (~arret | marques[std::size_t(w)]) & apres & dedans;
+                 derniers; derniers &= derniers - 1) {
+                const std::ptrdiff_t q = w * 64 + __builtin_ctzll(derniers);
+                std::ptrdiff_t k = w;
+                std::uint64_t m = arret & (~std::uint64_t(0) >> (63 - (q & 63)));
+                while (!m && k > 0)
+                    m = arrets[std::size_t(--k)];
+                std::ptrdiff_t debut = 0;
+                if (m) {
+                    const std::ptrdiff_t t = k * 64 + 63 - __builtin_clzll(m);
+                    debut = t + !bitDe(marques.data(), t);
+                }
+                const std::uint64_t nombre = std::uint64_t(tiretsMuets(u + debut, q - debut + 1));
+                gardees[std::size_t(w)] |= std::uint64_t(nombre != 0) << (q & 63);
+                doubles[std::size_t(w)] |= std::uint64_t(nombre == 2) << (q & 63);
+            }
+        }
+        if (motif(0))
+            sortie.ajouter(' ');
+        copierAvecTirets(u, 0, fin, gardees.data(), doubles.data(), sortie);
+        ecrit = true;
+        colle = u[fin - 1] == '!' || u[fin - 1] == ';' || u[fin - 1] == '?';
+        return fin;
+    };
     // A word runs from debut to the next stop, across any "&" that opens no
     // reference; after a space unless a mark stands glued before it (or, for
     // the silent letters, it opens with a mark).
@@ -430,7 +518,11 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         const std::ptrdiff_t longueur = fin - debut;
         const bool avecEspace = !colle && !(muet && marque(lettres[0]));
         if (muet) {
-            lettresMuettes(lettres, longueur, avecEspace, sortie);
+            const std::uint64_t nombre = std::uint64_t(tiretsMuets(lettres, longueur));
+            const std::ptrdiff_t q = fin - 1;
+            gardees[std::size_t(q >> 6)] |= std::uint64_t(nombre != 0) << (q & 63);
+            doubles[std::size_t(q >> 6)] |= std::uint64_t(nombre == 2) << (q & 63);
+            ecrire(debut, fin, avecEspace);
         } else if (lettres[0] <= 32 || lettres[longueur - 1] <= 32 || rare(debut, fin)) {
             if (tirets)
                 viderRun();
@@ -454,6 +546,8 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         return fin;
     };
     std::ptrdiff_t j = 0;
+    if (enRuns)
+        j = rapide(limite);
     while (j < n) {
         const Octet c = u[j];
         std::ptrdiff_t e;
@@ -491,10 +585,10 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
             colle = false;
             j = mot(j);
         }
-        if (!tirets)
+        if (!enRuns)
             sortie.peutVider();
     }
-    if (tirets)
+    if (enRuns)
         viderRun();
     return true;
 }

@@ -173,7 +173,7 @@ void TestMarquage::lineCutAsTheWordCut() {
         const auto* u = reinterpret_cast<const unsigned char*>(line.constData());
         std::vector<std::uint64_t> bits(std::size_t(n / 64 + 1)), portable(bits.size());
         coupe::coupuresLigne(u, n, bits.data());
-        coupe::coupuresLigne(u, n, portable.data(), false);
+        coupe::coupuresLigne(u, n, portable.data(), nullptr, false);
         QCOMPARE(bits, portable);
         auto bit = [&](int q) { return bits[std::size_t(q / 64)] >> (q % 64) & 1; };
         for (int i = 0; i < n;) {
@@ -261,6 +261,10 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
         "&",        "&x",          "\xAB",        "\xBB",   "\x85",
         "\x81",     "\x8D",        "\x9D",        "\x01",   "'",
         "\"",       "#2"};
+    static const QByteArray plainPieces[] = {
+        "chocolat", "photographe", "\xE9l\xE8ve", "arbre", "pas", "s", "b",
+        "temps",    "vent",        " ",           " ",     " ",   " ", ",",
+        ".",        ":",           "-",           "!",     ";",   "?", "'"};
     static const QByteArray ends[] = {"\r\n", "\r\n", "\n", "\r"};
     const QStringList sons{u"ou"_qs,     u"O\u00F9"_qs, u"\u0081"_qs, u"\uFEFFou"_qs,
                            u"\u0142"_qs, u"&"_qs,       u"s"_qs,      QString()};
@@ -271,9 +275,14 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
         QByteArray bytes = "<html>\r\n <!--DEBUT-->\r\n<img src=\"l\x81go.jpg\">  \r\n";
         const int lineCount = int(random.bounded(1u, 10u));
         for (int l = 0; l < lineCount; ++l) {
-            const int count = int(random.bounded(16u));
+            // Half the lines long and mostly plain text, which the tool
+            // writes its quick way up to the first piece that needs more.
+            const bool plain = random.bounded(2u) == 0;
+            const int count = int(random.bounded(plain ? 90u : 16u));
             for (int i = 0; i < count; ++i)
-                bytes += pieces[random.bounded(quint32(std::size(pieces)))];
+                bytes += plain && random.bounded(12u) != 0
+                             ? plainPieces[random.bounded(quint32(std::size(plainPieces)))]
+                             : pieces[random.bounded(quint32(std::size(pieces)))];
             bytes += ends[random.bounded(quint32(std::size(ends)))];
         }
         bytes += "<!--FIN-->\r\n</body>\x9D</html>";
