@@ -33,8 +33,8 @@ constexpr std::size_t kPlusLongueCouleur = 29;
 
 constexpr std::size_t kBlocLecture = 64 * 1024;
 // Bytes kept readable after the last byte read, so that the markings can look
-// at a page line (and copy a short piece of it) sixteen bytes at a time.
-constexpr std::size_t kMarge = 32;
+// at a page line (and copy a short piece of it) 64 bytes at a time.
+constexpr std::size_t kMarge = 64;
 
 std::string_view sansBlancs(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -205,15 +205,12 @@ void bitsEntre(const std::uint64_t* bits, std::ptrdiff_t a, std::ptrdiff_t b, F&
     }
 }
 
-// n bytes from s, which can be read sixteen bytes past its end, to d, which
-// has room for sixteen bytes more, sixteen at a time.
-char* copierParSeize(char* d, const void* s, std::size_t n) {
-    const char* c = static_cast<const char*>(s);
-    std::size_t k = 0;
-    do {
-        std::memcpy(d + k, c + k, 16);
-        k += 16;
-    } while (k < n);
+// n bytes from s, which can be read 64 bytes past its end, to d, which has
+// room for 64 bytes more: most pieces, a few words, in one move.
+char* copierMorceau(char* d, const void* s, std::size_t n) {
+    std::memcpy(d, s, 64);
+    if (n > 64)
+        std::memcpy(d, s, n);
     return d + n;
 }
 
@@ -249,20 +246,20 @@ void syllabesCouleurs(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
 }
 
 // u[debut, fin) as it stands, with a dash before each byte whose bit is set
-// in tirets, two when its bit is set in doubles too. u can be read sixteen
-// bytes past fin.
+// in tirets, two when its bit is set in doubles too. u can be read 64 bytes
+// past fin.
 void copierAvecTirets(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
                       const std::uint64_t* tirets, const std::uint64_t* doubles,
                       SortieOctets& sortie) {
-    char* d = sortie.place(3 * std::size_t(fin - debut) + 32);
+    char* d = sortie.place(3 * std::size_t(fin - debut) + 64);
     std::ptrdiff_t morceau = debut;
     bitsEntre(tirets, debut, fin, [&](std::ptrdiff_t q) {
-        d = copierParSeize(d, u + morceau, std::size_t(q - morceau));
+        d = copierMorceau(d, u + morceau, std::size_t(q - morceau));
         d[0] = d[1] = '-';
         d += 1 + bitDe(doubles, q);
         morceau = q;
     });
-    d = copierParSeize(d, u + morceau, std::size_t(fin - morceau));
+    d = copierMorceau(d, u + morceau, std::size_t(fin - morceau));
     sortie.avancer(d);
 }
 
@@ -354,7 +351,7 @@ std::ptrdiff_t masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uin
 // One text line of a word marking; false (nothing written) for a blank line.
 // Each word is written after a space, unless a "!", ";", "?" or a character
 // reference stands glued before it. Tags and references are copied as they
-// stand. The line can be read sixteen bytes past its end.
+// stand. The line can be read 64 bytes past its end.
 bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) {
     const std::string_view ligne = sansBlancs(brute);
     if (ligne.empty())
@@ -367,10 +364,11 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     // The stops, the bytes that send a word the long way, the cuts of the
     // whole line and those kept, as bits; reused line after line.
     thread_local std::vector<std::uint64_t> arrets, rares, marques, coupures, consonnes, gardees,
-        doubles;
+        doubles, debutsMots, finsMots;
     const std::size_t mots = std::size_t(n) / 64 + 1;
     if (arrets.size() < mots + 1) // one more, read after the last
-        for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles})
+        for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles,
+                        &debutsMots, &finsMots})
             v->resize(mots + 1);
     const std::ptrdiff_t limite =
         masquesMots(u, n, muet, arrets.data(), rares.data(), marques.data());
@@ -481,23 +479,39 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
                                           ~(consonnes[std::size_t(w)] & apres) & dedans;
                 continue;
             }
-            // Each word's last byte, and the word back to the stop before it
-            // (a mark opens the word).
-            for (std::uint64_t derniers = (~arret | marques[std::size_t(w)]) & apres & dedans;
-                 derniers; derniers &= derniers - 1) {
-                const std::ptrdiff_t q = w * 64 + __builtin_ctzll(derniers);
-                std::ptrdiff_t k = w;
-                std::uint64_t m = arret & (~std::uint64_t(0) >> (63 - (q & 63)));
-                while (!m && k > 0)
-                    m = arrets[std::size_t(--k)];
-                std::ptrdiff_t debut = 0;
-                if (m) {
-                    const std::ptrdiff_t t = k * 64 + 63 - __builtin_clzll(m);
-                    debut = t + !bitDe(marques.data(), t);
-                }
+            // Where the words open (a mark opens one) and end.
+            const std::uint64_t mot = ~arret | marques[std::size_t(w)];
+            const std::uint64_t motAvant =
+                mot << 1 |
+                (w > 0 ? (~arrets[std::size_t(w - 1)] | marques[std::size_t(w - 1)]) >> 63 : 0);
+            debutsMots[std::size_t(w)] = mot & (marques[std::size_t(w)] | ~motAvant) & dedans;
+            finsMots[std::size_t(w)] = mot & apres & dedans;
+        }
+        if (muet) {
+            // The k-th word opens at the k-th start and ends at the k-th end.
+            // The next mask word is taken without a branch: most are.
+            std::ptrdiff_t nombreMots = 0;
+            for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w)
+                nombreMots += __builtin_popcountll(finsMots[std::size_t(w)]);
+            std::size_t wd = 0, wf = 0;
+            std::uint64_t d = debutsMots[0], f = finsMots[0];
+            for (std::ptrdiff_t k = 0; k < nombreMots; ++k) {
+                wf += f == 0;
+                f = f ? f : finsMots[wf];
+                while (!f) // a word longer than 64 bytes
+                    f = finsMots[++wf];
+                wd += d == 0;
+                d = d ? d : debutsMots[wd];
+                while (!d)
+                    d = debutsMots[++wd];
+                const std::ptrdiff_t debut = std::ptrdiff_t(wd * 64) + __builtin_ctzll(d);
+                const int bit = __builtin_ctzll(f);
+                const std::ptrdiff_t q = std::ptrdiff_t(wf * 64) + bit;
+                d &= d - 1;
+                f &= f - 1;
                 const std::uint64_t nombre = std::uint64_t(tiretsMuets(u + debut, q - debut + 1));
-                gardees[std::size_t(w)] |= std::uint64_t(nombre != 0) << (q & 63);
-                doubles[std::size_t(w)] |= std::uint64_t(nombre == 2) << (q & 63);
+                gardees[wf] |= std::uint64_t(nombre != 0) << bit;
+                doubles[wf] |= std::uint64_t(nombre == 2) << bit;
             }
         }
         if (motif(0))
