@@ -155,9 +155,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPlaces = kEmplacements;
+    static constexpr std::size_t kPlaces = 4096; // eight times the words
     static std::size_t place(std::string_view mot) {
-        return emplacementOctets(reinterpret_cast<const unsigned char*>(mot.data()), mot.size());
+        const std::size_t n = mot.size();
+        const auto o = [&](std::size_t i) {
+            return std::size_t(static_cast<unsigned char>(mot[i]));
+        };
+        return (n * 0x9E37u ^ o(0) * 0x85EBu ^ o(n - 1) * 0xC2B3u ^ o(n / 2) * 0x27D5u) % kPlaces;
     }
     std::vector<std::string> m_mots;
     std::array<std::uint16_t, kPlaces> m_places{}; // index + 1 of the word, 0 for none
@@ -195,18 +199,21 @@ const std::array<std::uint16_t, 256> kLongueursParFinale = [] {
     return t;
 }();
 
-constexpr std::array<std::uint64_t, kEmplacements / 64> kEmplacementsPrisCalcules = [] {
-    std::array<std::uint64_t, kEmplacements / 64> t{};
+constexpr std::array<std::uint64_t, kBitsFiltre / 64> kFiltreCalcule = [] {
+    std::array<std::uint64_t, kBitsFiltre / 64> t{};
     for (std::u16string_view w : kConsonnF) {
         unsigned char b[32]{};
         for (std::size_t i = 0; i < w.size(); ++i)
             b[i] = static_cast<unsigned char>(ansi::byteOf(w[i]));
-        const std::size_t place = emplacementOctets(b, w.size());
-        t[place / 64] |= std::uint64_t(1) << (place % 64);
+        const std::uint64_t e = empreinteOctets(b, w.size());
+        for (std::uint64_t bit : {e, e >> 16, e >> 32}) {
+            bit %= kBitsFiltre;
+            t[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        }
     }
     return t;
 }();
-const std::array<std::uint64_t, kEmplacements / 64> kEmplacementsPris = kEmplacementsPrisCalcules;
+const std::array<std::uint64_t, kBitsFiltre / 64> kFiltreMots = kFiltreCalcule;
 
 std::span<const std::u16string_view> liste() {
     return kConsonnF;

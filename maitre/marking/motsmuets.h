@@ -16,25 +16,37 @@ std::span<const std::u16string_view> liste();
 bool consonneFinale(std::u16string_view mot);
 bool consonneFinaleOctets(std::string_view mot);
 
-// Where a word of n Windows-1252 bytes lands in the table of the stored
-// words: a cheap hash of its length and three of its letters.
-inline constexpr std::size_t kEmplacements = 4096; // eight times the words
-constexpr std::size_t emplacementOctets(const unsigned char* mot, std::size_t n) {
-    return (n * 0x9E37u ^ mot[0] * 0x85EBu ^ mot[n - 1] * 0xC2B3u ^ mot[n / 2] * 0x27D5u) %
-           kEmplacements;
+// A hash of a word of n > 0 Windows-1252 bytes: its length and five of its
+// letters, mixed.
+constexpr std::uint64_t empreinteOctets(const unsigned char* mot, std::size_t n) {
+    std::uint64_t k = n | std::uint64_t(mot[0]) << 8 | std::uint64_t(mot[n - 1]) << 16 |
+                      std::uint64_t(mot[n / 2]) << 24 | std::uint64_t(mot[n / 3]) << 32 |
+                      std::uint64_t(mot[2 * n / 3]) << 40;
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ull;
+    k ^= k >> 33;
+    return k;
 }
 
 // For each last byte, the lengths (15 and more together) of the stored words
-// that end with it; and the places of the table that a stored word takes.
+// that end with it; and a Bloom filter of the stored words, three bits each
+// out of 16384, from their hash.
 extern const std::array<std::uint16_t, 256> kLongueursParFinale;
-extern const std::array<std::uint64_t, kEmplacements / 64> kEmplacementsPris;
+inline constexpr std::size_t kBitsFiltre = 16384;
+extern const std::array<std::uint64_t, kBitsFiltre / 64> kFiltreMots;
 
-// False for most words that are none of the stored ones (n > 0), told
+// False for nearly every word that is none of the stored ones (n > 0), told
 // without a branch: a word that can be one goes on to consonneFinaleOctets.
 inline bool peutEtreOctets(const unsigned char* mot, std::size_t n) {
-    const std::size_t place = emplacementOctets(mot, n);
-    return (kLongueursParFinale[mot[n - 1]] >> (n < 15 ? n : 15) &
-            kEmplacementsPris[place / 64] >> (place % 64) & 1u) != 0;
+    const std::uint64_t e = empreinteOctets(mot, n);
+    auto bit = [](std::uint64_t b) {
+        b %= kBitsFiltre;
+        return unsigned(kFiltreMots[b / 64] >> (b % 64));
+    };
+    return (kLongueursParFinale[mot[n - 1]] >> (n < 15 ? n : 15) & bit(e) & bit(e >> 16) &
+            bit(e >> 32) & 1u) != 0;
 }
 
 } // namespace orvane::muettes

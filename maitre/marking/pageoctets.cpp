@@ -275,77 +275,93 @@ int tiretsMuets(const Octet* mot, std::ptrdiff_t n) {
                : kUnTiret[derniere];
 }
 
+// What masquesMots tells of a line besides its masks.
+struct Ligne {
+    std::ptrdiff_t limite; // where the quick way of the dashes must stop
+    bool rare;             // a byte that sends a word the long way
+    bool libres;           // a byte that the code page leaves free
+};
+
 // Where the words of a line stop (bit q of arrets[q / 64] for u[q], and bit
 // n), the bytes that make a word go the long way (rares) and, for the silent
-// letters, the marks. Gives where the quick way of the dashes (ligneMots)
-// must stop: the first tag, reference, plus sign or control code, second
-// space in a row or, for the silent letters, mark after a space; n when
-// none. u can be read sixteen bytes past n; the arrays have room for
-// n / 64 + 1 words.
-std::ptrdiff_t masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arrets,
-                           std::uint64_t* rares, std::uint64_t* marques) {
-    const std::ptrdiff_t mots = n / 64 + 1;
-    std::fill(arrets, arrets + mots, 0);
-    std::fill(rares, rares + mots, 0);
-    std::fill(marques, marques + mots, 0);
-    std::ptrdiff_t limite = n;
-    unsigned espaceAvant = 0; // the byte before the chunk is a space
+// letters, the marks; in one pass, 64 bytes at a time. The quick way of the
+// dashes (ligneMots) must stop at the first tag, reference, plus sign or
+// control code, second space in a row or, for the silent letters, mark after
+// a space; n when none. u can be read 64 bytes past n; the arrays have room
+// for n / 64 + 1 words.
+Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arrets,
+                  std::uint64_t* rares, std::uint64_t* marques) {
+    Ligne ligne{n, false, false};
+    std::uint64_t espaceAvant = 0; // the byte before the block is a space
+    std::uint64_t tousRares = 0;
+    for (std::ptrdiff_t w = 0; w <= n >> 6; ++w) {
+        std::uint64_t arret = 0, rare = 0, marque = 0, special = 0, espaces = 0, libre = 0;
 #ifdef __SSE2__
-    for (std::ptrdiff_t k = 0; k < n; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + k));
-        auto est = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-        const __m128i espace = est(' ');
-        __m128i arret = _mm_or_si128(
-            _mm_or_si128(est('<'), est('&')),
-            _mm_or_si128(_mm_or_si128(est('!'), est(';')), _mm_or_si128(est('?'), espace)));
-        __m128i marque = _mm_setzero_si128();
-        if (muet) {
-            marque =
-                _mm_or_si128(_mm_or_si128(est('-'), est(',')), _mm_or_si128(est('.'), est(':')));
-            arret = _mm_or_si128(arret, marque);
+        for (int j = 0; j < 4; ++j) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + 64 * w + 16 * j));
+            auto est = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+            auto bits = [j](__m128i t) {
+                return std::uint64_t(unsigned(_mm_movemask_epi8(t))) << (16 * j);
+            };
+            const __m128i espace = est(' ');
+            const __m128i crochet = est('<'), esperluette = est('&'), plus = est('+');
+            __m128i a = _mm_or_si128(
+                _mm_or_si128(crochet, esperluette),
+                _mm_or_si128(_mm_or_si128(est('!'), est(';')), _mm_or_si128(est('?'), espace)));
+            if (muet) {
+                const __m128i m = _mm_or_si128(_mm_or_si128(est('-'), est(',')),
+                                               _mm_or_si128(est('.'), est(':')));
+                a = _mm_or_si128(a, m);
+                marque |= bits(m);
+            } else {
+                rare |= bits(_mm_or_si128(plus, est('\r')));
+            }
+            arret |= bits(a);
+            espaces |= bits(espace);
+            const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+            special |= bits(
+                _mm_or_si128(_mm_or_si128(crochet, esperluette), _mm_or_si128(plus, controle)));
+            libre |= bits(_mm_or_si128(
+                _mm_or_si128(est(char(0x81)), est(char(0x8D))),
+                _mm_or_si128(_mm_or_si128(est(char(0x8F)), est(char(0x90))), est(char(0x9D)))));
         }
-        const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-        const unsigned special = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(est('<'), est('&')), _mm_or_si128(est('+'), controle))));
-        const unsigned espaces = unsigned(_mm_movemask_epi8(espace));
-        const unsigned apresEspace = (unsigned(_mm_movemask_epi8(_mm_or_si128(espace, marque))) &
-                                      (espaces << 1 | espaceAvant)) &
-                                     0xFFFF;
-        espaceAvant = espaces >> 15;
-        const unsigned mauvais = special | apresEspace;
-        if (mauvais && limite == n)
-            limite = std::min(n, k + __builtin_ctz(mauvais));
-        const int decalage = int(k & 63);
-        arrets[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(arret))) << decalage;
-        if (!muet)
-            rares[k >> 6] |=
-                std::uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(est('+'), est('\r')))))
-                << decalage;
-        else
-            marques[k >> 6] |= std::uint64_t(unsigned(_mm_movemask_epi8(marque))) << decalage;
-    }
 #else
-    for (std::ptrdiff_t k = 0; k < n; ++k) {
-        const Octet c = u[k];
-        const bool arret = c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' ||
-                           (muet && marque(c));
-        const bool rare = !muet && (c == '+' || c == '\r');
-        arrets[k >> 6] |= std::uint64_t(arret) << (k & 63);
-        rares[k >> 6] |= std::uint64_t(rare) << (k & 63);
-        marques[k >> 6] |= std::uint64_t(muet && marque(c)) << (k & 63);
-        const bool mauvais = c == '<' || c == '&' || c == '+' || c <= 31 ||
-                             ((c == ' ' || (muet && marque(c))) && espaceAvant);
-        if (mauvais && limite == n)
-            limite = k;
-        espaceAvant = c == ' ';
-    }
+        for (std::ptrdiff_t k = 0; k < 64; ++k) {
+            const Octet c = u[64 * w + k];
+            const std::uint64_t bit = std::uint64_t(1) << k;
+            const bool m = muet && marque(c);
+            arret |=
+                c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' || m ? bit : 0;
+            rare |= !muet && (c == '+' || c == '\r') ? bit : 0;
+            marque |= m ? bit : 0;
+            espaces |= c == ' ' ? bit : 0;
+            special |= c == '<' || c == '&' || c == '+' || c <= 31 ? bit : 0;
+            libre |= ansi::isFreeByte(c) ? bit : 0;
+        }
 #endif
-    // Nothing past the line, and a stop at its end.
-    const std::uint64_t avant = (std::uint64_t(1) << (n & 63)) - 1;
-    arrets[n >> 6] = (arrets[n >> 6] & avant) | (std::uint64_t(1) << (n & 63));
-    rares[n >> 6] &= avant;
-    marques[n >> 6] &= avant;
-    return limite;
+        // Nothing past the line, and a stop at its end.
+        if (w == n >> 6) {
+            const std::uint64_t avant = (std::uint64_t(1) << (n & 63)) - 1;
+            arret = (arret & avant) | (std::uint64_t(1) << (n & 63));
+            rare &= avant;
+            marque &= avant;
+            special &= avant;
+            espaces &= avant;
+            libre &= avant;
+        }
+        arrets[w] = arret;
+        rares[w] = rare;
+        marques[w] = marque;
+        tousRares |= rare;
+        ligne.libres = ligne.libres || libre != 0;
+        const std::uint64_t mauvais = special | ((espaces | marque) & (espaces << 1 | espaceAvant));
+        espaceAvant = espaces >> 63;
+        if (mauvais && ligne.limite == n)
+            ligne.limite = 64 * w + __builtin_ctzll(mauvais);
+    }
+    ligne.rare = tousRares != 0;
+    return ligne;
 }
 
 // One text line of a word marking; false (nothing written) for a blank line.
@@ -354,8 +370,10 @@ std::ptrdiff_t masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uin
 // stand. The line can be read 64 bytes past its end.
 bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) {
     const std::string_view ligne = sansBlancs(brute);
-    if (ligne.empty())
+    if (ligne.empty()) {
+        sortie.sourceLibres(false);
         return false;
+    }
     const bool muet = kind == MarquageMots::LettresMuettes;
     const bool couleurs = kind == MarquageMots::SyllabesCouleurs;
     const bool tirets = kind == MarquageMots::SyllabesTirets;
@@ -370,11 +388,10 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles,
                         &debutsMots, &finsMots})
             v->resize(mots + 1);
-    const std::ptrdiff_t limite =
-        masquesMots(u, n, muet, arrets.data(), rares.data(), marques.data());
-    bool ligneRare = false;
-    for (std::size_t w = 0; w < mots; ++w)
-        ligneRare = ligneRare || rares[w] != 0;
+    const Ligne lue = masquesMots(u, n, muet, arrets.data(), rares.data(), marques.data());
+    sortie.sourceLibres(lue.libres);
+    const std::ptrdiff_t limite = lue.limite;
+    const bool ligneRare = lue.rare;
     if (!muet)
         coupe::coupuresLigne(u, n, coupures.data(), consonnes.data());
     // Lines with dashes are written in runs (below).
@@ -921,7 +938,11 @@ void SortieOctets::agrandir(std::size_t n) {
 }
 
 void SortieOctets::source(std::string_view ligne) {
-    m_ligneLibres = aDesOctetsLibres(ligne);
+    sourceLibres(aDesOctetsLibres(ligne));
+}
+
+void SortieOctets::sourceLibres(bool libres) {
+    m_ligneLibres = libres;
     m_tamponLibres = m_tamponLibres || m_ligneLibres;
 }
 
@@ -1036,8 +1057,7 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
                                   : m == Marquage::SyllabesTirets ? MarquageMots::SyllabesTirets
                                                                   : MarquageMots::LettresMuettes;
         for (; texte(); suivante()) {
-            sortie.source(ligne);
-            if (ligneMots(ligne, kind, sortie))
+            if (ligneMots(ligne, kind, sortie)) // which tells sortie of the free bytes
                 sortie.finLigne();
             sortie.peutVider();
         }

@@ -112,6 +112,8 @@ public:
     }
     // Says which page line the next bytes come from, for the free bytes.
     void source(std::string_view ligne);
+    // The same, told whether that line holds a free byte.
+    void sourceLibres(bool libres);
     void vider();
     // Every block written whole.
     bool ok() const { return m_ok; }

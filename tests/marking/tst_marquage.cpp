@@ -1,5 +1,6 @@
 #include "coupe.h"
 #include "marking.h"
+#include "motsmuets.h"
 #include "syllabify.h"
 #include "testfiles.h"
 #include "textfile.h"
@@ -53,6 +54,7 @@ private slots:
     void page();
     void exactBytes();
     void randomPagesAsTheEditorWrites();
+    void everyStoredSilentWord();
     void endMarkerFarFromTheEnd_data();
     void endMarkerFarFromTheEnd();
     void refusedPage();
@@ -310,6 +312,28 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
             }
         }
     }
+}
+
+void TestMarquage::everyStoredSilentWord() {
+    // The tool turns most words away from the stored list on a filter of its
+    // own; each stored word, in the text, glued to marks or in capitals (not
+    // stored), and a near miss get the editor's silent letters.
+    QStringList text;
+    for (std::u16string_view w : muettes::liste()) {
+        const QString word = QString::fromStdU16String(std::u16string(w));
+        text << word + u" -"_qs + word + u", "_qs + word.toUpper() + u" "_qs + word + u"s:"_qs;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    QVERIFY(putBytes(path, "<!--DEBUT-->\r\nlogo\r\n" + encodeAnsi(text.join(u"\r\n"_qs)) +
+                               "\r\n<!--FIN-->\r\n"));
+    QByteArray expected;
+    for (const QString& line : construirePage(Marquage::LettresMuettes, readLines(path), QString()))
+        expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+    const Run r = run({u"page"_qs, u"lettres-muettes"_qs, path});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, expected);
+    QVERIFY(r.out.contains(" ven--t-vent, VENT vent-s:"));
 }
 
 void TestMarquage::endMarkerFarFromTheEnd_data() {
