@@ -142,8 +142,11 @@ for m in MARKINGS:
 
 # 5. Cost per word from 10k to 1M words (in one process, from the file to
 # /dev/null, so that neither the start of the process nor the disk counts).
+# The repetitions of the three sizes run interleaved in random order, so that
+# a slow spell of this shared machine does not fall on one size only.
 out = subprocess.run([BENCH, "--benchmark_filter=BM_MarquerFichier",
                       "--benchmark_format=json", f"--benchmark_repetitions={REPS}",
+                      "--benchmark_enable_random_interleaving=true",
                       "--benchmark_report_aggregates_only=true", f"--pages={work}"],
                      check=True, capture_output=True, text=True)
 perword = {}

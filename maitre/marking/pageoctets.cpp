@@ -295,7 +295,7 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
     std::uint64_t espaceAvant = 0; // the byte before the block is a space
     std::uint64_t tousRares = 0;
     for (std::ptrdiff_t w = 0; w <= n >> 6; ++w) {
-        std::uint64_t arret = 0, rare = 0, marque = 0, special = 0, espaces = 0, libre = 0;
+        std::uint64_t arret = 0, rare = 0, signes = 0, special = 0, espaces = 0, libre = 0;
 #ifdef __SSE2__
         for (int j = 0; j < 4; ++j) {
             const __m128i v =
@@ -313,7 +313,7 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
                 const __m128i m = _mm_or_si128(_mm_or_si128(est('-'), est(',')),
                                                _mm_or_si128(est('.'), est(':')));
                 a = _mm_or_si128(a, m);
-                marque |= bits(m);
+                signes |= bits(m);
             } else {
                 rare |= bits(_mm_or_si128(plus, est('\r')));
             }
@@ -334,7 +334,7 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
             arret |=
                 c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' || m ? bit : 0;
             rare |= !muet && (c == '+' || c == '\r') ? bit : 0;
-            marque |= m ? bit : 0;
+            signes |= m ? bit : 0;
             espaces |= c == ' ' ? bit : 0;
             special |= c == '<' || c == '&' || c == '+' || c <= 31 ? bit : 0;
             libre |= ansi::isFreeByte(c) ? bit : 0;
@@ -345,17 +345,17 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
             const std::uint64_t avant = (std::uint64_t(1) << (n & 63)) - 1;
             arret = (arret & avant) | (std::uint64_t(1) << (n & 63));
             rare &= avant;
-            marque &= avant;
+            signes &= avant;
             special &= avant;
             espaces &= avant;
             libre &= avant;
         }
         arrets[w] = arret;
         rares[w] = rare;
-        marques[w] = marque;
+        marques[w] = signes;
         tousRares |= rare;
         ligne.libres = ligne.libres || libre != 0;
-        const std::uint64_t mauvais = special | ((espaces | marque) & (espaces << 1 | espaceAvant));
+        const std::uint64_t mauvais = special | ((espaces | signes) & (espaces << 1 | espaceAvant));
         espaceAvant = espaces >> 63;
         if (mauvais && ligne.limite == n)
             ligne.limite = 64 * w + __builtin_ctzll(mauvais);
@@ -563,13 +563,13 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         } else {
             // A cut before a final consonant is no cut: it joins the
             // syllable before.
-            const std::ptrdiff_t limite =
+            const std::ptrdiff_t finCoupes =
                 bitDe(coupures.data(), fin - 1) && coupe::consonnePage(u[fin - 1]) ? fin - 1 : fin;
             if (tirets) {
-                garder(debut + 1, limite);
+                garder(debut + 1, finCoupes);
                 ecrire(debut, fin, avecEspace);
             } else {
-                syllabesCouleurs(u, debut, fin, limite, coupures.data(), avecEspace, sortie);
+                syllabesCouleurs(u, debut, fin, finCoupes, coupures.data(), avecEspace, sortie);
             }
         }
         espace = colle = false;
