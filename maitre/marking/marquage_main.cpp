@@ -130,19 +130,107 @@ bool writeOut(const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
-// Words are read in blocks and cut line by line, and the answers leave in
-// blocks: no flush per word, no string per syllable.
+// Words are read in blocks, the Latin ones cut a few thousand letters at a
+// time, and the answers leave in blocks: no flush per word, no string per
+// syllable.
 int syllabes() {
     constexpr std::size_t kBlock = 64 * 1024;
+    constexpr std::ptrdiff_t kBatch = 4096; // letters cut at once, kept in the caches
     std::vector<char> input(kBlock);
     std::vector<char> out(2 * kBlock);
     std::size_t used = 0; // bytes of out waiting to be written
     std::vector<char16_t> units;
     std::vector<std::u16string_view> items;
     std::u16string plus;
-    std::vector<std::ptrdiff_t> cuts;
-    std::vector<unsigned char> letters;
-    std::vector<std::size_t> offsets;
+    // The batch's Latin words one after the other in letters, each after a
+    // byte of no class, so that one line cut cuts them all; the line of each
+    // word, and where its letters start and how many (-1 for a word that
+    // goes the general way).
+    struct Word {
+        std::string_view line;
+        std::ptrdiff_t start, count;
+    };
+    std::vector<Word> words;
+    std::vector<unsigned char> letters(kBatch + 2);
+    std::vector<std::size_t> offsets(kBatch + 2);
+    std::vector<std::uint64_t> cuts;
+    std::ptrdiff_t total = 1; // letters[0] parts the first word from nothing
+    letters[0] = 0;
+    // The answers of the batch's words, in order.
+    auto answer = [&]() -> bool {
+        cuts.resize(std::size_t(total) / 64 + 1);
+        orvane::coupe::coupuresLigne(letters.data(), total, cuts.data());
+        for (const Word& w : words) {
+            const std::string_view line = w.line;
+            // Room for the longest answer this line can have.
+            const std::size_t most = line.size() * 6 + line.size() * 4 + 32;
+            if (out.size() - used < most) {
+                if (!writeOut(out.data(), used))
+                    return false;
+                used = 0;
+                if (out.size() < most)
+                    out.resize(most);
+            }
+            char* d = out.data() + used;
+            *d++ = '[';
+            if (w.count >= 0) {
+                // Most words: Latin letters only, each syllable a piece of
+                // the line as read; a cut before a final consonant is none.
+                const std::size_t* offset = offsets.data() + w.start;
+                std::ptrdiff_t last = w.start + w.count;
+                if (w.count > 0 && (cuts[std::size_t(last - 1) / 64] >> ((last - 1) % 64) & 1) &&
+                    orvane::coupe::consonnePage(letters[std::size_t(last - 1)]))
+                    --last;
+                std::size_t startByte = 0;
+                auto piece = [&](std::size_t stopByte) {
+                    *d++ = '"';
+                    // The input keeps sixteen readable bytes past its end.
+                    if (stopByte - startByte <= 16)
+                        std::memcpy(d, line.data() + startByte, 16);
+                    else
+                        std::memcpy(d, line.data() + startByte, stopByte - startByte);
+                    d += stopByte - startByte;
+                    *d++ = '"';
+                    *d++ = ',';
+                    startByte = stopByte;
+                };
+                for (std::ptrdiff_t q = w.start + 1; q < last;) {
+                    const std::uint64_t m = cuts[std::size_t(q) / 64] >> (q % 64);
+                    if (!m) {
+                        q += 64 - q % 64;
+                        continue;
+                    }
+                    q += __builtin_ctzll(m);
+                    if (q >= last)
+                        break;
+                    piece(offset[q - w.start]);
+                    ++q;
+                }
+                piece(offset[w.count]);
+                --d; // the last comma
+            } else {
+                // Each line decoded alone: a byte-order mark that opens it is
+                // no part of the word.
+                if (units.size() < line.size())
+                    units.resize(line.size());
+                bool intact = true;
+                const std::u16string_view word(
+                    units.data(), orvane::octets::decoderUtf8(line, units.data(), true, intact));
+                orvane::coupe::syllabesVues(word, items, plus);
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (i > 0)
+                        *d++ = ',';
+                    d = appendJsonString(d, items[i]);
+                }
+            }
+            *d++ = ']';
+            *d++ = '\n';
+            used = std::size_t(d - out.data());
+        }
+        words.clear();
+        total = 1;
+        return true;
+    };
     std::size_t pending = 0; // bytes of input not yet handed out as lines
     bool end = false;
     while (!end) {
@@ -168,63 +256,27 @@ int syllabes() {
             from = nl ? stop + 1 : size;
             if (!line.empty() && line.back() == '\r')
                 line.remove_suffix(1);
-            // Room for the longest answer this line can have.
-            const std::size_t most = line.size() * 6 + line.size() * 4 + 32;
-            if (out.size() - used < most) {
-                if (!writeOut(out.data(), used))
-                    return writeFailed();
-                used = 0;
-                if (out.size() < most)
-                    out.resize(most);
+            // Room for the line's letters and the byte after them.
+            const std::size_t room = std::size_t(total) + line.size() + 2;
+            if (letters.size() < room) {
+                letters.resize(room);
+                offsets.resize(room);
             }
-            if (letters.size() < line.size() + 1) {
-                letters.resize(line.size() + 1);
-                offsets.resize(line.size() + 1);
-                cuts.resize(line.size() + 1);
+            const std::ptrdiff_t count =
+                latinLetters(line, letters.data() + total, offsets.data() + total);
+            words.push_back({line, total, count});
+            if (count >= 0) {
+                // The byte after the letters, where offsets has the line's
+                // end, parts the word from the next.
+                letters[std::size_t(total + count)] = 0;
+                total += count + 1;
             }
-            char* d = out.data() + used;
-            *d++ = '[';
-            if (const std::ptrdiff_t count = latinLetters(line, letters.data(), offsets.data());
-                count >= 0) {
-                // Most words: Latin letters only, each syllable a piece of
-                // the line as read.
-                const std::ptrdiff_t cutCount =
-                    orvane::coupe::coupuresPage(letters.data(), count, cuts.data());
-                std::size_t start = 0;
-                for (std::ptrdiff_t k = 0; k <= cutCount; ++k) {
-                    const std::size_t stop =
-                        offsets[std::size_t(k < cutCount ? cuts[std::size_t(k)] : count)];
-                    if (k > 0)
-                        *d++ = ',';
-                    *d++ = '"';
-                    // The input keeps sixteen readable bytes past its end.
-                    if (stop - start <= 16)
-                        std::memcpy(d, line.data() + start, 16);
-                    else
-                        std::memcpy(d, line.data() + start, stop - start);
-                    d += stop - start;
-                    *d++ = '"';
-                    start = stop;
-                }
-            } else {
-                // Each line decoded alone: a byte-order mark that opens it is
-                // no part of the word.
-                if (units.size() < line.size())
-                    units.resize(line.size());
-                bool intact = true;
-                const std::u16string_view word(
-                    units.data(), orvane::octets::decoderUtf8(line, units.data(), true, intact));
-                orvane::coupe::syllabesVues(word, items, plus);
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    if (i > 0)
-                        *d++ = ',';
-                    d = appendJsonString(d, items[i]);
-                }
-            }
-            *d++ = ']';
-            *d++ = '\n';
-            used = std::size_t(d - out.data());
+            if (total >= kBatch && !answer())
+                return writeFailed();
         }
+        // The lines of the batch still point into input.
+        if (!answer())
+            return writeFailed();
         pending = size - from;
         std::memmove(input.data(), input.data() + from, pending);
     }
