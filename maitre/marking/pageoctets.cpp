@@ -364,6 +364,98 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
     return ligne;
 }
 
+// The bits of a line of a word marking, reused line after line: the stops,
+// the bytes that send a word the long way, the marks, the cuts and the
+// consonants, the dashes kept (two where doubles is set too), and where the
+// words open and end; each with room for one more mask word than the line
+// needs, read after the last.
+struct Masques {
+    std::vector<std::uint64_t> arrets, rares, marques, coupures, consonnes, gardees, doubles,
+        debutsMots, finsMots;
+    void prevoir(std::size_t mots) {
+        if (arrets.size() < mots + 1)
+            for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles,
+                            &debutsMots, &finsMots})
+                v->resize(mots + 1);
+    }
+};
+
+// The quick way of the dashes (syllables, or silent letters when muet) for
+// the line u[0, n), up to the byte limite that needs the walk of ligneMots:
+// there each word is written after one space (the first one after a space of
+// its own) or glued after a "!", ";" or "?", as it stands, so that the line
+// is written as it stands with its dashes put in. It stops before the spaces
+// and the word where limite stands, and gives where (0: nothing written).
+std::ptrdiff_t voieRapide(const Octet* u, std::ptrdiff_t n, std::ptrdiff_t fin, bool muet,
+                          Masques& m, SortieOctets& sortie) {
+    const bool tirets = !muet;
+    auto motif = [&](std::ptrdiff_t q) { return !bitDe(m.arrets.data(), q); };
+    if (fin < n && (motif(fin) || u[fin] == '&' || bitDe(m.marques.data(), fin))) {
+        while (fin > 0 && motif(fin - 1))
+            --fin;
+        if (fin > 0 && bitDe(m.marques.data(), fin - 1))
+            --fin;
+    }
+    while (fin > 0 && u[fin - 1] == ' ')
+        --fin;
+    if (fin == 0)
+        return fin;
+    const std::ptrdiff_t derniereMasque = (fin - 1) >> 6;
+    const std::uint64_t avantFin =
+        (fin & 63) != 0 ? (std::uint64_t(1) << (fin & 63)) - 1 : ~std::uint64_t(0);
+    for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w) {
+        // The stops before and after each byte.
+        const std::uint64_t arret = m.arrets[std::size_t(w)];
+        const std::uint64_t avant = arret << 1 | (w > 0 ? m.arrets[std::size_t(w - 1)] >> 63 : 1);
+        const std::uint64_t apres = arret >> 1 | m.arrets[std::size_t(w + 1)] << 63;
+        const std::uint64_t dedans = w == derniereMasque ? avantFin : ~std::uint64_t(0);
+        if (tirets) {
+            // The cuts inside the words, but before a final consonant.
+            m.gardees[std::size_t(w)] = m.coupures[std::size_t(w)] & ~arret & ~avant &
+                                        ~(m.consonnes[std::size_t(w)] & apres) & dedans;
+            continue;
+        }
+        // Where the words open (a mark opens one) and end.
+        const std::uint64_t mot = ~arret | m.marques[std::size_t(w)];
+        const std::uint64_t motAvant =
+            mot << 1 |
+            (w > 0 ? (~m.arrets[std::size_t(w - 1)] | m.marques[std::size_t(w - 1)]) >> 63 : 0);
+        m.debutsMots[std::size_t(w)] = mot & (m.marques[std::size_t(w)] | ~motAvant) & dedans;
+        m.finsMots[std::size_t(w)] = mot & apres & dedans;
+    }
+    if (muet) {
+        // The k-th word opens at the k-th start and ends at the k-th end.
+        // The next mask word is taken without a branch: most are.
+        std::ptrdiff_t nombreMots = 0;
+        for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w)
+            nombreMots += __builtin_popcountll(m.finsMots[std::size_t(w)]);
+        std::size_t wd = 0, wf = 0;
+        std::uint64_t d = m.debutsMots[0], f = m.finsMots[0];
+        for (std::ptrdiff_t k = 0; k < nombreMots; ++k) {
+            wf += f == 0;
+            f = f ? f : m.finsMots[wf];
+            while (!f) // a word longer than 64 bytes
+                f = m.finsMots[++wf];
+            wd += d == 0;
+            d = d ? d : m.debutsMots[wd];
+            while (!d)
+                d = m.debutsMots[++wd];
+            const std::ptrdiff_t debut = std::ptrdiff_t(wd * 64) + __builtin_ctzll(d);
+            const int bit = __builtin_ctzll(f);
+            const std::ptrdiff_t q = std::ptrdiff_t(wf * 64) + bit;
+            d &= d - 1;
+            f &= f - 1;
+            const std::uint64_t nombre = std::uint64_t(tiretsMuets(u + debut, q - debut + 1));
+            m.gardees[wf] |= std::uint64_t(nombre != 0) << bit;
+            m.doubles[wf] |= std::uint64_t(nombre == 2) << bit;
+        }
+    }
+    if (motif(0))
+        sortie.ajouter(' ');
+    copierAvecTirets(u, 0, fin, m.gardees.data(), m.doubles.data(), sortie);
+    return fin;
+}
+
 // One text line of a word marking; false (nothing written) for a blank line.
 // Each word is written after a space, unless a "!", ";", "?" or a character
 // reference stands glued before it. Tags and references are copied as they
@@ -379,21 +471,20 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     const bool tirets = kind == MarquageMots::SyllabesTirets;
     const Octet* u = reinterpret_cast<const Octet*>(ligne.data());
     const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
-    // The stops, the bytes that send a word the long way, the cuts of the
-    // whole line and those kept, as bits; reused line after line.
-    thread_local std::vector<std::uint64_t> arrets, rares, marques, coupures, consonnes, gardees,
-        doubles, debutsMots, finsMots;
     const std::size_t mots = std::size_t(n) / 64 + 1;
-    if (arrets.size() < mots + 1) // one more, read after the last
-        for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles,
-                        &debutsMots, &finsMots})
-            v->resize(mots + 1);
-    const Ligne lue = masquesMots(u, n, muet, arrets.data(), rares.data(), marques.data());
+    thread_local Masques masques;
+    masques.prevoir(mots);
+    auto& arrets = masques.arrets;
+    auto& rares = masques.rares;
+    auto& coupures = masques.coupures;
+    auto& gardees = masques.gardees;
+    auto& doubles = masques.doubles;
+    const Ligne lue = masquesMots(u, n, muet, arrets.data(), rares.data(), masques.marques.data());
     sortie.sourceLibres(lue.libres);
     const std::ptrdiff_t limite = lue.limite;
     const bool ligneRare = lue.rare;
     if (!muet)
-        coupe::coupuresLigne(u, n, coupures.data(), consonnes.data());
+        coupe::coupuresLigne(u, n, coupures.data(), masques.consonnes.data());
     // Lines with dashes are written in runs (below).
     const bool enRuns = tirets || muet;
     if (enRuns) {
@@ -464,80 +555,6 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     bool espace = false; // spaces stood since the last thing written
     bool colle = false;  // a mark was the last thing written, directly before
     bool ecrit = false;  // something of the line was written
-    // The quick way of the dashes, up to the byte limite that needs the walk
-    // below: there each word is written after one space (the first one after
-    // a space of its own) or glued after a "!", ";" or "?", as it stands, so
-    // that the line is written as it stands with its dashes put in. It stops
-    // before the spaces and the word where limite stands, and gives where.
-    auto rapide = [&](std::ptrdiff_t fin) {
-        auto motif = [&](std::ptrdiff_t q) { return !bitDe(arrets.data(), q); };
-        if (fin < n && (motif(fin) || u[fin] == '&' || bitDe(marques.data(), fin))) {
-            while (fin > 0 && motif(fin - 1))
-                --fin;
-            if (fin > 0 && bitDe(marques.data(), fin - 1))
-                --fin;
-        }
-        while (fin > 0 && u[fin - 1] == ' ')
-            --fin;
-        if (fin == 0)
-            return fin;
-        const std::ptrdiff_t derniereMasque = (fin - 1) >> 6;
-        const std::uint64_t avantFin =
-            (fin & 63) != 0 ? (std::uint64_t(1) << (fin & 63)) - 1 : ~std::uint64_t(0);
-        for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w) {
-            // The stops before and after each byte.
-            const std::uint64_t arret = arrets[std::size_t(w)];
-            const std::uint64_t avant = arret << 1 | (w > 0 ? arrets[std::size_t(w - 1)] >> 63 : 1);
-            const std::uint64_t apres = arret >> 1 | arrets[std::size_t(w + 1)] << 63;
-            const std::uint64_t dedans = w == derniereMasque ? avantFin : ~std::uint64_t(0);
-            if (tirets) {
-                // The cuts inside the words, but before a final consonant.
-                gardees[std::size_t(w)] = coupures[std::size_t(w)] & ~arret & ~avant &
-                                          ~(consonnes[std::size_t(w)] & apres) & dedans;
-                continue;
-            }
-            // Where the words open (a mark opens one) and end.
-            const std::uint64_t mot = ~arret | marques[std::size_t(w)];
-            const std::uint64_t motAvant =
-                mot << 1 |
-                (w > 0 ? (~arrets[std::size_t(w - 1)] | marques[std::size_t(w - 1)]) >> 63 : 0);
-            debutsMots[std::size_t(w)] = mot & (marques[std::size_t(w)] | ~motAvant) & dedans;
-            finsMots[std::size_t(w)] = mot & apres & dedans;
-        }
-        if (muet) {
-            // The k-th word opens at the k-th start and ends at the k-th end.
-            // The next mask word is taken without a branch: most are.
-            std::ptrdiff_t nombreMots = 0;
-            for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w)
-                nombreMots += __builtin_popcountll(finsMots[std::size_t(w)]);
-            std::size_t wd = 0, wf = 0;
-            std::uint64_t d = debutsMots[0], f = finsMots[0];
-            for (std::ptrdiff_t k = 0; k < nombreMots; ++k) {
-                wf += f == 0;
-                f = f ? f : finsMots[wf];
-                while (!f) // a word longer than 64 bytes
-                    f = finsMots[++wf];
-                wd += d == 0;
-                d = d ? d : debutsMots[wd];
-                while (!d)
-                    d = debutsMots[++wd];
-                const std::ptrdiff_t debut = std::ptrdiff_t(wd * 64) + __builtin_ctzll(d);
-                const int bit = __builtin_ctzll(f);
-                const std::ptrdiff_t q = std::ptrdiff_t(wf * 64) + bit;
-                d &= d - 1;
-                f &= f - 1;
-                const std::uint64_t nombre = std::uint64_t(tiretsMuets(u + debut, q - debut + 1));
-                gardees[wf] |= std::uint64_t(nombre != 0) << bit;
-                doubles[wf] |= std::uint64_t(nombre == 2) << bit;
-            }
-        }
-        if (motif(0))
-            sortie.ajouter(' ');
-        copierAvecTirets(u, 0, fin, gardees.data(), doubles.data(), sortie);
-        ecrit = true;
-        colle = u[fin - 1] == '!' || u[fin - 1] == ';' || u[fin - 1] == '?';
-        return fin;
-    };
     // A word runs from debut to the next stop, across any "&" that opens no
     // reference; after a space unless a mark stands glued before it (or, for
     // the silent letters, it opens with a mark).
@@ -576,9 +593,11 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         ecrit = true;
         return fin;
     };
-    std::ptrdiff_t j = 0;
-    if (enRuns)
-        j = rapide(limite);
+    std::ptrdiff_t j = enRuns ? voieRapide(u, n, limite, muet, masques, sortie) : 0;
+    if (j > 0) {
+        ecrit = true;
+        colle = u[j - 1] == '!' || u[j - 1] == ';' || u[j - 1] == '?';
+    }
     while (j < n) {
         const Octet c = u[j];
         std::ptrdiff_t e;
