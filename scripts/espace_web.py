@@ -12,12 +12,14 @@ import http.server
 import logging
 import os
 import signal
+import socket
 import sys
 import threading
 import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
 
 
@@ -123,14 +125,33 @@ def main():
 
     if args.plein_apres > 0:
         class FullDTP(Handler.dtp_handler):
-            # A full disk: the bytes that fitted stay written, then 452.
+            # A full disk: the bytes that fitted stay written, the rest is
+            # read and dropped, and the transfer ends with 452 once the client
+            # has sent it all. Closing the data connection at once would race
+            # the client's sending: it could see a reset before the reply.
+            plein = False
+
             def handle_read(self):
-                super().handle_read()
-                if self.receive and self.tot_bytes_received >= args.plein_apres \
-                        and not self._closed:
+                if not self.plein:
+                    super().handle_read()
+                    if self.receive and self.tot_bytes_received >= args.plein_apres \
+                            and not self._closed:
+                        self.plein = True
+                    return
+                try:
+                    self.recv(self.ac_in_buffer_size)  # calls handle_close at the end
+                except RetryError:
+                    pass
+                except socket.error:
+                    self.handle_error()
+
+            def handle_close(self):
+                if self.plein and not self._closed:
                     self.transfer_finished = False
                     self._resp = ("452 Espace disque insuffisant.", logging.info)
                     self.close()
+                    return
+                super().handle_close()
 
             handle_read_event = handle_read
 
