@@ -142,25 +142,30 @@ for m in MARKINGS:
 
 # 5. Cost per word from 10k to 1M words (in one process, from the file to
 # /dev/null, so that neither the start of the process nor the disk counts).
-# The repetitions of the three sizes run interleaved in random order, so that
-# a slow spell of this shared machine does not fall on one size only.
-out = subprocess.run([BENCH, "--benchmark_filter=BM_MarquerFichier",
-                      "--benchmark_format=json", f"--benchmark_repetitions={REPS}",
-                      "--benchmark_enable_random_interleaving=true",
-                      "--benchmark_report_aggregates_only=true", f"--pages={work}"],
-                     check=True, capture_output=True, text=True)
-perword = {}
-for b in json.loads(out.stdout)["benchmarks"]:
-    if b.get("aggregate_name") != "median":
-        continue
-    m, words = b["run_name"].split("/")[1:3]
-    m, words = int(m.split(":")[1]), int(words.split(":")[1])
-    perword.setdefault(m, {})[words] = b["cpu_time"] * 1e6 / words  # ns per word
+# The speed of this shared machine moves between runs by up to half, so the
+# sizes are compared side by side: in each round, one run of the benchmark
+# program measures the three sizes of a marking in a row; the spread of a
+# marking is taken round by round, and its median over the rounds is the
+# figure.
+rounds = max(REPS, 9)
+perword = {}  # marking -> words -> ns per word, one per round
+for r in range(rounds):
+    for m in range(len(MARKINGS)):
+        out = subprocess.run([BENCH, f"--benchmark_filter=BM_MarquerFichier/marquage:{m}/",
+                              "--benchmark_format=json", "--benchmark_min_time=0.2",
+                              f"--pages={work}"],
+                             check=True, capture_output=True, text=True)
+        for b in json.loads(out.stdout)["benchmarks"]:
+            words = int(b["run_name"].split("/")[2].split(":")[1])
+            perword.setdefault(m, {}).setdefault(words, []).append(b["cpu_time"] * 1e6 / words)
 for m, costs in sorted(perword.items()):
-    lo, hi = min(costs.values()), max(costs.values())
-    detail = " / ".join(f"{costs[w]:.0f}" for w in sorted(costs))
+    sizes = sorted(costs)
+    spreads = [max(costs[w][r] for w in sizes) / min(costs[w][r] for w in sizes) - 1
+               for r in range(rounds)]
+    spread = statistics.median(spreads)
+    detail = " / ".join(f"{statistics.median(costs[w]):.0f}" for w in sizes)
     row(f"{MARKINGS[m]}: ns per word at 10k / 100k / 1M", detail, "",
-        f"{(hi / lo - 1) * 100:.0f}% apart", "within 15%", hi <= lo * 1.15)
+        f"{spread * 100:.0f}% apart", "within 15%", spread <= 0.15)
 
 # 6. Peak memory. A child of this script starts as a copy of it, and that copy
 # counts in the child's peak, so the tool is started by GNU time when there is
