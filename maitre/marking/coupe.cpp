@@ -402,40 +402,6 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
     return cut(letters, size, items);
 }
 
-// Each letter's decision needs only its neighbours; what runs from letter
-// to letter is whether this one is skipped (it opens the syllable after a
-// cut after the letter before). No branch on the decisions: a cut position
-// is always written, and kept when there is a cut.
-std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
-                            std::ptrdiff_t* cuts) {
-    if (size < 2)
-        return 0;
-    std::ptrdiff_t count = 0;
-    unsigned c = letters[0];
-    unsigned pair = kPageKinds[c]; // kinds of the letter before and of this one
-    unsigned examined = ~0u;       // all ones, or none for a skipped letter
-    auto step = [&](std::ptrdiff_t i, unsigned x) {
-        const unsigned kx = kPageKinds[x];
-        const unsigned key = x == c ? unsigned(kSame) : kx;
-        const unsigned d = kDecisions[pair * kNextKeys + key] & examined;
-        cuts[count] = i + (d >> 1);
-        count += d != 0;
-        examined = 0u - unsigned(d != 2);
-        pair = (pair * kMaxKinds + kx) % (kMaxKinds * kMaxKinds);
-        c = x;
-    };
-    for (std::ptrdiff_t i = 0; i + 1 < size; ++i)
-        step(i, letters[i + 1]);
-    step(size - 1, 0); // a border after the last letter
-    // A cut after the last letter leaves only an empty syllable; a lone final
-    // consonant joins the syllable before it.
-    if (count > 0 &&
-        (cuts[count - 1] == size || (cuts[count - 1] == size - 1 &&
-                                     (kKinds.classes[kPageKinds[letters[size - 1]]] & kConsonant))))
-        --count;
-    return count;
-}
-
 void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& views,
                   std::u16string& plus) {
     const std::ptrdiff_t size = std::ptrdiff_t(word.size());

@@ -30,27 +30,18 @@ SyllableItem* scratch(std::ptrdiff_t size);
 // The items of a word into items (room for size + 2); gives their count.
 std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableItem* items);
 
-// The same cut for a word of a Windows-1252 page line as the markings see
-// it, without a plus sign: a byte is the letter of that code, and the marks
-// "-" "," "." ":" glued to the word are letters of no class (the markings
-// keep them out of the rules). Told by where each syllable after the first
-// starts: positions strictly inside the word, in order, into cuts (room for
-// size + 1); gives their count. A word of Latin-1 letters with no hyphen is
-// cut the same way. The markings and the syllabes command cut whole lines
-// with coupuresLigne, which the tests hold to this cut.
-std::ptrdiff_t coupuresPage(const unsigned char* letters, std::ptrdiff_t size,
-                            std::ptrdiff_t* cuts);
-
-// The cuts of every word of a page line at once, as bits: bit q of
-// bits[q / 64] is set when a syllable starts at q. Any run of the line that
-// bytes of no class (a space, "<", "!"...) or the line's ends bound is cut as
-// coupuresPage cuts it as a word, except that the last cut of a word is kept
-// when it falls before its last letter; a cut after the last letter falls on
-// the byte that ends the word. Bits on bytes of no class, in tags or references,
-// mean nothing. bits has room for size / 64 + 1 words; so has consonnes,
-// which gets the consonants of the line as bits unless it is null. The byte
-// permutes of AVX-512 are used where the processor has them, unless
-// instructionsLarges is false (the tests hold both ways to the same bits).
+// The cuts of every word of a Windows-1252 page line at once, as bits: bit q
+// of bits[q / 64] is set when a syllable starts at q. A byte is the letter of
+// its code, and a hyphen is a letter of no class, as the page markings see
+// it (a mark glued to the word, kept out of the rules). Any run of the line
+// without a plus sign that bytes of no class (a space, "<", "!"...) or the
+// line's ends bound is cut as cutWord cuts it as a word, except that the last
+// cut is kept when it falls before the word's last letter; a cut after the
+// last letter falls on the byte that ends the word. Bits on bytes of no class, in tags or
+// references, mean nothing. bits has room for size / 64 + 1 words; so has consonnes, which gets the
+// consonants of the line as bits unless it is null. The byte permutes of AVX-512 are used where the
+// processor has them, unless instructionsLarges is false (the tests hold both ways to the same
+// bits).
 void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
                    std::uint64_t* consonnes = nullptr, bool instructionsLarges = true);
 

@@ -54,28 +54,21 @@ char* copier(char* d, std::string_view s) {
     return copier(d, s.data(), s.size());
 }
 
-// n bytes from s, which can be read sixteen bytes past its end, to d, which
-// has room for sixteen bytes more: most pieces of a word go in one move.
-char* copierCourt(char* d, const void* s, std::size_t n) {
-    if (n <= 16)
-        std::memcpy(d, s, 16);
-    else
-        std::memcpy(d, s, n);
-    return d + n;
+#ifdef __SSE2__
+// The bytes of v that the code page leaves free.
+__m128i octetsLibres(__m128i v) {
+    auto est = [&v](unsigned char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))); };
+    return _mm_or_si128(_mm_or_si128(est(0x81), est(0x8D)),
+                        _mm_or_si128(_mm_or_si128(est(0x8F), est(0x90)), est(0x9D)));
 }
+#endif
 
 bool aDesOctetsLibres(std::string_view s) {
     const Octet* p = reinterpret_cast<const Octet*>(s.data());
     std::size_t n = s.size();
 #ifdef __SSE2__
     for (; n >= 16; p += 16, n -= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i t = _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x81)));
-        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x8D))));
-        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x8F))));
-        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x90))));
-        t = _mm_or_si128(t, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x9D))));
-        if (_mm_movemask_epi8(t))
+        if (_mm_movemask_epi8(octetsLibres(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))))
             return true;
     }
 #endif
@@ -188,36 +181,41 @@ bool bitDe(const std::uint64_t* bits, std::ptrdiff_t q) {
     return bits[q >> 6] >> (q & 63) & 1;
 }
 
+// The bits of mask word w that stand for a <= q < b (a < b, w between the
+// words of a and of b - 1).
+std::uint64_t masquePlage(std::ptrdiff_t w, std::ptrdiff_t a, std::ptrdiff_t b) {
+    std::uint64_t m = ~std::uint64_t(0);
+    if (w == a >> 6)
+        m &= ~std::uint64_t(0) << (a & 63);
+    if (w == (b - 1) >> 6 && (b & 63) != 0)
+        m &= (std::uint64_t(1) << (b & 63)) - 1;
+    return m;
+}
+
 // Calls f(q) for each bit q of a <= q < b set in bits, in order.
 template <typename F>
 void bitsEntre(const std::uint64_t* bits, std::ptrdiff_t a, std::ptrdiff_t b, F&& f) {
     if (a >= b)
         return;
-    const std::ptrdiff_t premier = a >> 6, dernier = (b - 1) >> 6;
-    for (std::ptrdiff_t w = premier; w <= dernier; ++w) {
-        std::uint64_t m = bits[w];
-        if (w == premier)
-            m &= ~std::uint64_t(0) << (a & 63);
-        if (w == dernier && (b & 63) != 0)
-            m &= (std::uint64_t(1) << (b & 63)) - 1;
-        for (; m; m &= m - 1)
+    for (std::ptrdiff_t w = a >> 6; w <= (b - 1) >> 6; ++w)
+        for (std::uint64_t m = bits[w] & masquePlage(w, a, b); m; m &= m - 1)
             f(w * 64 + __builtin_ctzll(m));
-    }
 }
 
-// n bytes from s, which can be read 64 bytes past its end, to d, which has
-// room for 64 bytes more: most pieces, a few words, in one move.
-char* copierMorceau(char* d, const void* s, std::size_t n) {
-    std::memcpy(d, s, 64);
-    if (n > 64)
+// n bytes from s, which can be read kLarge bytes past its end, to d, which
+// has room for kLarge bytes more: most pieces in one move of kLarge bytes
+// (16 for a syllable, 64 for a few words).
+template <std::size_t kLarge> char* copierMorceau(char* d, const void* s, std::size_t n) {
+    std::memcpy(d, s, kLarge);
+    if (n > kLarge)
         std::memcpy(d, s, n);
     return d + n;
 }
 
 // The syllables of the word u[debut, fin), without a plus sign, a CR or a
 // code of 32 or less at either end, in colours: cut before each byte q of
-// debut < q < limite whose bit is set in coupures. u can be read sixteen
-// bytes past fin.
+// debut < q < limite whose bit is set in coupures. u can be read 64 bytes
+// past fin.
 void syllabesCouleurs(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
                       std::ptrdiff_t limite, const std::uint64_t* coupures, bool espace,
                       SortieOctets& sortie) {
@@ -233,13 +231,13 @@ void syllabesCouleurs(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
     std::ptrdiff_t morceau = debut;
     std::size_t k = 0;
     bitsEntre(coupures, debut + 1, limite, [&](std::ptrdiff_t q) {
-        d = copierCourt(d, u + morceau, std::size_t(q - morceau));
+        d = copierMorceau<16>(d, u + morceau, std::size_t(q - morceau));
         const Interrupteur& suivant = kInterrupteurs[k++ % 5];
         std::memcpy(d, suivant.octets, 32);
         d += suivant.taille;
         morceau = q;
     });
-    d = copierCourt(d, u + morceau, std::size_t(fin - morceau));
+    d = copierMorceau<16>(d, u + morceau, std::size_t(fin - morceau));
     std::memcpy(d, kFinFont.data(), 7);
     d += kFinFont.size();
     sortie.avancer(d);
@@ -254,12 +252,12 @@ void copierAvecTirets(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
     char* d = sortie.place(3 * std::size_t(fin - debut) + 64);
     std::ptrdiff_t morceau = debut;
     bitsEntre(tirets, debut, fin, [&](std::ptrdiff_t q) {
-        d = copierMorceau(d, u + morceau, std::size_t(q - morceau));
+        d = copierMorceau<64>(d, u + morceau, std::size_t(q - morceau));
         d[0] = d[1] = '-';
         d += 1 + bitDe(doubles, q);
         morceau = q;
     });
-    d = copierMorceau(d, u + morceau, std::size_t(fin - morceau));
+    d = copierMorceau<64>(d, u + morceau, std::size_t(fin - morceau));
     sortie.avancer(d);
 }
 
@@ -322,9 +320,7 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
             const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
             special |= bits(
                 _mm_or_si128(_mm_or_si128(crochet, esperluette), _mm_or_si128(plus, controle)));
-            libre |= bits(_mm_or_si128(
-                _mm_or_si128(est(char(0x81)), est(char(0x8D))),
-                _mm_or_si128(_mm_or_si128(est(char(0x8F)), est(char(0x90))), est(char(0x9D)))));
+            libre |= bits(octetsLibres(v));
         }
 #else
         for (std::ptrdiff_t k = 0; k < 64; ++k) {
@@ -481,8 +477,6 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     auto& doubles = masques.doubles;
     const Ligne lue = masquesMots(u, n, muet, arrets.data(), rares.data(), masques.marques.data());
     sortie.sourceLibres(lue.libres);
-    const std::ptrdiff_t limite = lue.limite;
-    const bool ligneRare = lue.rare;
     if (!muet)
         coupe::coupuresLigne(u, n, coupures.data(), masques.consonnes.data());
     // Lines with dashes are written in runs (below).
@@ -501,7 +495,7 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     };
     // A byte that sends the word u[debut, fin) the long way.
     auto rare = [&](std::ptrdiff_t debut, std::ptrdiff_t fin) {
-        if (!ligneRare)
+        if (!lue.rare)
             return false;
         for (std::ptrdiff_t q = debut; q < fin; ++q)
             if (bitDe(rares.data(), q))
@@ -512,15 +506,8 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     auto garder = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
         if (a >= b)
             return;
-        const std::ptrdiff_t premier = a >> 6, dernier = (b - 1) >> 6;
-        for (std::ptrdiff_t w = premier; w <= dernier; ++w) {
-            std::uint64_t m = coupures[std::size_t(w)];
-            if (w == premier)
-                m &= ~std::uint64_t(0) << (a & 63);
-            if (w == dernier && (b & 63) != 0)
-                m &= (std::uint64_t(1) << (b & 63)) - 1;
-            gardees[std::size_t(w)] |= m;
-        }
+        for (std::ptrdiff_t w = a >> 6; w <= (b - 1) >> 6; ++w)
+            gardees[std::size_t(w)] |= coupures[std::size_t(w)] & masquePlage(w, a, b);
     };
     // With dashes (of syllables or of silent letters), what the line writes
     // is mostly its own bytes with the dashes put in: such bytes gather in a
@@ -593,7 +580,7 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         ecrit = true;
         return fin;
     };
-    std::ptrdiff_t j = enRuns ? voieRapide(u, n, limite, muet, masques, sortie) : 0;
+    std::ptrdiff_t j = enRuns ? voieRapide(u, n, lue.limite, muet, masques, sortie) : 0;
     if (j > 0) {
         ecrit = true;
         colle = u[j - 1] == '!' || u[j - 1] == ';' || u[j - 1] == '?';

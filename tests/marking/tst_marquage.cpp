@@ -40,6 +40,15 @@ Run run(const QStringList& args, const QByteArray& input = QByteArray()) {
 const QStringList kPage{u"<!--DEBUT-->"_qs, u"logo"_qs, u"Le loup joue, il dort.<br>"_qs,
                         u"Où ? « Ici » → là.<br>"_qs, u"<!--FIN-->"_qs};
 
+// The bytes of the page that the editor writes for these lines: each line in
+// the code page, after CR LF.
+QByteArray editorPage(Marquage m, const QStringList& lines, const QString& son = QString()) {
+    QByteArray bytes;
+    for (const QString& line : construirePage(m, lines, son))
+        bytes += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+    return bytes;
+}
+
 } // namespace
 
 class TestMarquage : public QObject {
@@ -188,8 +197,17 @@ void TestMarquage::lineCutAsTheWordCut() {
                 ++i;
             if (line.mid(a, i - a).contains('+'))
                 continue; // a word with a plus sign goes the long way
-            std::vector<std::ptrdiff_t> cuts(std::size_t(i - a + 1));
-            cuts.resize(std::size_t(coupe::coupuresPage(u + a, i - a, cuts.data())));
+            // The word cut, on the word as the page markings see it: a
+            // hyphen there is a mark, a character of no class.
+            std::u16string word;
+            for (int q = a; q < i; ++q)
+                word += u[q] == '-' ? u'\u2010' : char16_t(u[q]);
+            SyllableItem* items = coupe::scratch(i - a);
+            const std::ptrdiff_t count = coupe::cutWord(word.data(), i - a, items);
+            std::vector<std::ptrdiff_t> cuts;
+            for (std::ptrdiff_t k = 1; k < count; ++k)
+                if (items[k].start < i - a) // not the empty syllable after a last cut
+                    cuts.push_back(items[k].start);
             std::vector<std::ptrdiff_t> got;
             for (int q = a + 1; q < i; ++q)
                 if (bit(q))
@@ -231,10 +249,7 @@ void TestMarquage::page() {
     const Run r = run({u"page"_qs, arg, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
-    QByteArray expected;
-    for (const QString& line : construirePage(Marquage(marquage), readLines(path), son))
-        expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
-    QCOMPARE(r.out, expected);
+    QCOMPARE(r.out, editorPage(Marquage(marquage), readLines(path), son));
 }
 
 void TestMarquage::exactBytes() {
@@ -301,9 +316,7 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
                                : arg == u"lettres-muettes"_qs  ? Marquage::LettresMuettes
                                : arg == u"phrases-couleurs"_qs ? Marquage::PhrasesCouleurs
                                                                : Marquage::Son;
-            QByteArray expected;
-            for (const QString& line : construirePage(m, lines, son))
-                expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+            const QByteArray expected = editorPage(m, lines, son);
             const Run r = run({u"page"_qs, arg, path});
             QCOMPARE(r.status, 0);
             if (r.out != expected) {
@@ -327,9 +340,7 @@ void TestMarquage::everyStoredSilentWord() {
     const QString path = dir.filePath(u"page.html"_qs);
     QVERIFY(putBytes(path, "<!--DEBUT-->\r\nlogo\r\n" + encodeAnsi(text.join(u"\r\n"_qs)) +
                                "\r\n<!--FIN-->\r\n"));
-    QByteArray expected;
-    for (const QString& line : construirePage(Marquage::LettresMuettes, readLines(path), QString()))
-        expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+    const QByteArray expected = editorPage(Marquage::LettresMuettes, readLines(path));
     const Run r = run({u"page"_qs, u"lettres-muettes"_qs, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, expected);
@@ -367,8 +378,7 @@ void TestMarquage::endMarkerFarFromTheEnd() {
         QByteArray expected;
         bool refused = false;
         try {
-            for (const QString& line : construirePage(m, lines))
-                expected += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
+            expected = editorPage(m, lines);
         } catch (const PageError&) {
             refused = true;
         }
