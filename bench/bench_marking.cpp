@@ -6,10 +6,10 @@
 //   bench_marking                         run the benchmarks
 //   bench_marking --ecrire-page F N       write a test page of N words to F
 #include "markingcycle.h"
-#include "markingstream.h"
+#include "oracle_stream.h"
+#include "oracle_syllabify.h"
 #include "pageoctets.h"
 #include "replace_reference.h"
-#include "syllabify.h"
 #include "syllabify_reference.h"
 #include "textfile.h"
 
@@ -103,12 +103,12 @@ void BM_SyllabifyContreLibhyphen(benchmark::State& state) {
         return;
     }
     std::vector<char> hyphens(longest + 5);
-    orvane::SyllabesVues syllables;
+    orvane::oracle::SyllabesVues syllables;
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         double t0 = threadSeconds();
         for (const QString& w : words) {
-            orvane::Syllabify(syllables, w);
+            orvane::oracle::Syllabify(syllables, w);
             benchmark::DoNotOptimize(syllables.items.data());
         }
         double t1 = threadSeconds();
@@ -146,7 +146,7 @@ void BM_Syllabify(benchmark::State& state) {
     QStringList syllables;
     for (auto _ : state) {
         for (const QString& w : words) {
-            orvane::Syllabify(syllables, w);
+            orvane::oracle::Syllabify(syllables, w);
             benchmark::DoNotOptimize(syllables.data());
         }
     }
@@ -160,7 +160,7 @@ void BM_SyllableItems(benchmark::State& state) {
     std::vector<orvane::SyllableItem> items;
     for (auto _ : state) {
         for (const QString& w : words) {
-            orvane::syllableItems(w, items);
+            orvane::oracle::syllableItems(w, items);
             benchmark::DoNotOptimize(items.data());
         }
     }
@@ -187,7 +187,7 @@ void BM_Marking(benchmark::State& state) {
     const int count = int(state.range(1));
     const QStringList& page = cachedPage(count);
     for (auto _ : state) {
-        QStringList out = orvane::construirePage(m, page, QStringLiteral("ou"));
+        QStringList out = orvane::oracle::construirePage(m, page, QStringLiteral("ou"));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetComplexityN(count);
@@ -267,7 +267,7 @@ void BM_ReplaceOnePass(benchmark::State& state) {
     const QString line = manyDashes();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            orvane::AnsiReplaceStr(line, QStringLiteral("-"), QStringLiteral("#4")).size());
+            orvane::oracle::AnsiReplaceStr(line, QStringLiteral("-"), QStringLiteral("#4")).size());
 }
 BENCHMARK(BM_ReplaceOnePass)->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,12 @@
 // bytes are then a Windows-1252 page file: the markings on its bytes (the
 // command-line tool's) must write what the editor writes for its lines.
 #include "codepage.h"
-#include "marking.h"
-#include "markingstream.h"
+#include "oracle_marking.h"
+#include "oracle_stream.h"
+#include "oracle_syllabify.h"
 #include "pageoctets.h"
 #include "phrases_reference.h"
 #include "replace_reference.h"
-#include "syllabify.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +25,8 @@
 namespace {
 
 void checkReplacements(const QString& text) {
-    using orvane::detail::placeholdersIn;
-    using orvane::detail::placeholdersOut;
+    using orvane::oracle::detail::placeholdersIn;
+    using orvane::oracle::detail::placeholdersOut;
     // Placeholders come out as the marks they stand for, whatever the text holds.
     for (bool muet : {false, true}) {
         const QString in = placeholdersIn(text, muet);
@@ -45,7 +45,7 @@ void checkReplacements(const QString& text) {
     for (const auto& pair : pairs) {
         const QString src = QString::fromUtf16(pair[0]);
         const QString dest = QString::fromUtf16(pair[1]);
-        if (orvane::AnsiReplaceStr(text, src, dest) != replaceRestartLoop(text, src, dest))
+        if (orvane::oracle::AnsiReplaceStr(text, src, dest) != replaceRestartLoop(text, src, dest))
             __builtin_trap();
     }
 }
@@ -82,14 +82,14 @@ void checkPageBytes(const std::uint8_t* data, std::size_t size, bool framed) {
         std::string expected;
         bool refused = false;
         try {
-            for (const QString& line : orvane::construirePage(m, lines, son)) {
+            for (const QString& line : orvane::oracle::construirePage(m, lines, son)) {
                 const std::size_t at = expected.size();
                 expected.resize(at + std::size_t(line.size()) * orvane::kMaxAnsiBytesPerUnit);
                 expected.resize(std::size_t(orvane::encodeAnsiTo(line, expected.data() + at, true) -
                                             expected.data()));
                 expected += "\r\n";
             }
-        } catch (const orvane::PageError&) {
+        } catch (const orvane::oracle::PageError&) {
             refused = true;
         }
         FILE* in = fmemopen(bytes.data(), bytes.size(), "rb");
@@ -129,13 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = QString::fromUtf16(units.data(), qsizetype(units.size()));
 
     QStringList syllables;
-    orvane::Syllabify(syllables, text);
+    orvane::oracle::Syllabify(syllables, text);
     if (syllables.isEmpty())
         __builtin_trap();
     for (auto kind : {orvane::MarquageMots::SyllabesCouleurs, orvane::MarquageMots::SyllabesTirets,
                       orvane::MarquageMots::LettresMuettes})
-        if (const auto marked = orvane::MiseCouleur(text, kind);
-            marked && marked->contains(orvane::kMarque) && !text.contains(orvane::kMarque))
+        if (const auto marked = orvane::oracle::MiseCouleur(text, kind);
+            marked && marked->contains(orvane::oracle::kMarque) &&
+            !text.contains(orvane::oracle::kMarque))
             __builtin_trap(); // a placeholder left in the page
     if (text.size() <= 512)
         checkReplacements(text);
@@ -151,18 +152,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    orvane::Marquage::LettresMuettes, orvane::Marquage::PhrasesCouleurs,
                    orvane::Marquage::Son}) {
         try {
-            const QStringList whole = orvane::construirePage(m, lines, son);
+            const QStringList whole = orvane::oracle::construirePage(m, lines, son);
             // Streamed in pieces, the page is the page built whole; sentences
             // agree with the replacement passes they replace.
-            orvane::SourceListe source(lines);
-            orvane::SortieListe streamed;
-            orvane::marquerPage(m, source, orvane::bornesPage(lines), son, streamed);
+            orvane::oracle::SourceListe source(lines);
+            orvane::oracle::SortieListe streamed;
+            orvane::oracle::marquerPage(m, source, orvane::oracle::bornesPage(lines), son,
+                                        streamed);
             if (streamed.lignes() != whole)
                 __builtin_trap();
             if (m == orvane::Marquage::PhrasesCouleurs &&
                 whole != phrases_reference::pagePhrasesCouleurs(lines))
                 __builtin_trap();
-        } catch (const orvane::PageError&) {
+        } catch (const orvane::oracle::PageError&) {
             if (mode & 1)
                 __builtin_trap(); // a framed page is always accepted
         }

@@ -1,6 +1,5 @@
 #include "markingcycle.h"
 
-#include "markingstream.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -54,12 +53,10 @@ bool remettreCopie(const QString& cheminW, const QString& pagePath) {
 void appliquerMarquage(const QString& cheminW, const QString& pagePath,
                        const QStringList& pageLines, Marquage m, QStringList& css, bool autreActif,
                        const QString& son) {
-    // Checked first: a page that cannot be marked leaves every file as it is.
-    bornesPage(pageLines);
-
+    // A page that cannot be marked leaves every file as it is.
     const QString travail = cheminW + kTravail;
     const QString copie = cheminW + kCopie;
-    ecrirePageMarquee(travail, m, pageLines, son); // streamed, encoded in blocks
+    writeMarkedPage(travail, m, pageLines, son);
 
     // Putting the undo copy back and then moving that page onto the copy
     // leaves the copy as it was: only the page changes. Otherwise the shown

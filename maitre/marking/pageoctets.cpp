@@ -933,7 +933,12 @@ Bornes LignesFichier::bornes() {
     return {debut, fin};
 }
 
-SortieOctets::SortieOctets(std::FILE* sortie) : m_sortie(sortie) {
+SortieOctets::SortieOctets(std::FILE* sortie)
+    : SortieOctets([sortie](const char* octets, std::size_t n) {
+          return std::fwrite(octets, 1, n, sortie) == n;
+      }) {}
+
+SortieOctets::SortieOctets(Ecrire ecrire) : m_ecrire(std::move(ecrire)) {
     m_octets.resize(2 * kBloc);
 }
 
@@ -980,7 +985,7 @@ void SortieOctets::vider() {
         }
         m_tamponLibres = m_ligneLibres;
     }
-    if (m_utilises > 0 && std::fwrite(m_octets.data(), 1, m_utilises, m_sortie) != m_utilises)
+    if (m_utilises > 0 && !m_ecrire(m_octets.data(), m_utilises))
         m_ok = false;
     m_utilises = 0;
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,7 +86,10 @@ private:
 // the characters they are read as.
 class SortieOctets {
 public:
+    // Where the blocks go: false when a block could not be written whole.
+    using Ecrire = std::function<bool(const char* octets, std::size_t n)>;
     explicit SortieOctets(std::FILE* sortie);
+    explicit SortieOctets(Ecrire ecrire);
 
     // Room for n more bytes: where to write them. avancer(fin) then says how
     // far they were written.
@@ -123,7 +127,7 @@ public:
 private:
     void agrandir(std::size_t n);
 
-    std::FILE* m_sortie;
+    Ecrire m_ecrire;
     std::vector<char> m_octets;
     std::size_t m_utilises = 0;
     bool m_ok = true;

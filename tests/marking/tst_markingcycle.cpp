@@ -1,4 +1,5 @@
 #include "markingcycle.h"
+#include "oracle_marking.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -72,7 +73,7 @@ void TestMarkingCycle::applyThenRemove() {
     const QStringList before = f.page();
 
     appliquerMarquage(f.cheminW, f.pagePath, kPage, m, f.css, false, u"ch"_qs);
-    QCOMPARE(f.page(), construirePage(m, kPage, u"ch"_qs));
+    QCOMPARE(f.page(), oracle::construirePage(m, kPage, u"ch"_qs));
     QVERIFY(f.page() != before);
     QCOMPARE(f.copie(), before);
     QVERIFY(!QFile::exists(f.file(kTravail)));
@@ -95,7 +96,7 @@ void TestMarkingCycle::twoAppliesKeepFirstAsCopy() {
     const QStringList first = f.page();
     appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::Son, f.css, false, u"ch"_qs);
     QCOMPARE(f.copie(), first);
-    QCOMPARE(f.page(), pageSon(kPage, u"ch"_qs));
+    QCOMPARE(f.page(), oracle::pageSon(kPage, u"ch"_qs));
 }
 
 void TestMarkingCycle::removeWithoutCopy() {
@@ -115,7 +116,7 @@ void TestMarkingCycle::otherMarkingUndoneFirst() {
     appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::SyllabesTirets, f.css);
     QCOMPARE(f.line(47), u"/*TIRET*/"_qs);
     appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::SyllabesCouleurs, f.css, true);
-    QCOMPARE(f.page(), pageMotsMarques(kPage, MarquageMots::SyllabesCouleurs));
+    QCOMPARE(f.page(), oracle::pageMotsMarques(kPage, MarquageMots::SyllabesCouleurs));
     QCOMPARE(f.copie(), kPage);
     QCOMPARE(f.line(47), QString());
     QCOMPARE(f.line(48), u"/*SYLLABE*/"_qs);
@@ -133,7 +134,7 @@ void TestMarkingCycle::emptySoundPutsCopyBack() {
     appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::Son, f.css, false, QString());
     // The copy (the unmarked page) went back, then the page was rebuilt and
     // that page became the copy again.
-    QCOMPARE(f.page(), pageSon(kPage, QString()));
+    QCOMPARE(f.page(), oracle::pageSon(kPage, QString()));
     QCOMPARE(f.copie(), kPage);
     QCOMPARE(f.line(48), u"/*PHONEME*/"_qs);
 }
@@ -191,7 +192,8 @@ void TestMarkingCycle::pageOnAnotherFileSystem() {
     const QString pagePath = memory.path() + u"/Autre.html"_qs;
     writeLines(pagePath, kPage);
     appliquerMarquage(f.cheminW, pagePath, kPage, Marquage::SyllabesTirets, f.css);
-    QCOMPARE(readLines(pagePath), construirePage(Marquage::SyllabesTirets, kPage, QString()));
+    QCOMPARE(readLines(pagePath),
+             oracle::construirePage(Marquage::SyllabesTirets, kPage, QString()));
     QCOMPARE(f.copie(), kPage);
     QVERIFY(!QFile::exists(f.file(kTravail)));
     oterMarquage(f.cheminW, pagePath, Marquage::SyllabesTirets, f.css);

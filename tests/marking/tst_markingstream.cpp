@@ -1,9 +1,9 @@
 #include "codepage.h"
-#include "marking.h"
-#include "markingstream.h"
+#include "oracle_marking.h"
+#include "oracle_stream.h"
 #include "pageoctets.h"
 #include "phrases_reference.h"
-#include "syllabify.h"
+#include "oracle_syllabify.h"
 #include "testfiles.h"
 #include "textfile.h"
 
@@ -13,6 +13,7 @@
 #include <QTest>
 
 using namespace orvane;
+using namespace orvane::oracle;
 
 namespace {
 

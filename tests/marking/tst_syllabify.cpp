@@ -1,11 +1,11 @@
-#include "syllabify.h"
+#include "oracle_syllabify.h"
 #include "syllabify_reference.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
-using orvane::Syllabify;
+using orvane::oracle::Syllabify;
 
 class TestSyllabify : public QObject {
     Q_OBJECT
@@ -86,7 +86,7 @@ void TestSyllabify::listIsClearedFirst() {
 void TestSyllabify::viewsMatchList() {
     // The views hold what the list holds, "+" written as "-", word after word
     // with one reused value.
-    orvane::SyllabesVues views;
+    orvane::oracle::SyllabesVues views;
     QStringList list;
     for (const QString& word : {u"extraordinaire"_qs, QString(), u"pa+ta"_qs, u"a+b"_qs,
                                 u"peut-être"_qs, u"x"_qs, u"+a+"_qs}) {
@@ -132,7 +132,7 @@ void TestSyllabify::agreesWithReference() {
     }
     std::vector<orvane::SyllableItem> tuned, plain;
     for (const QString& w : words) {
-        orvane::syllableItems(w, tuned);
+        orvane::oracle::syllableItems(w, tuned);
         syllabify_reference::syllableItemsReference(w, plain);
         if (!sameItems(tuned, plain))
             QFAIL(qPrintable(u"different cuts for "_qs + w));

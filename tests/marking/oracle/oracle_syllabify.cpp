@@ -1,10 +1,10 @@
-#include "syllabify.h"
+#include "oracle_syllabify.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::oracle {
 
 namespace {
 
@@ -49,4 +49,4 @@ void Syllabify(QStringList& Syllables, QString s) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::oracle

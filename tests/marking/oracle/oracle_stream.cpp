@@ -1,4 +1,4 @@
-#include "markingstream.h"
+#include "oracle_stream.h"
 
 #include "codepage.h"
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace orvane {
+namespace orvane::oracle {
 
 namespace {
 
@@ -311,4 +311,4 @@ void ecrirePageMarquee(const QString& path, Marquage m, const QStringList& ligne
         throw FileError(writeError(path));
 }
 
-} // namespace orvane
+} // namespace orvane::oracle

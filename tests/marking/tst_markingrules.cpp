@@ -1,4 +1,4 @@
-#include "marking.h"
+#include "oracle_marking.h"
 #include "replace_reference.h"
 
 #include <QRandomGenerator>
@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace orvane;
+using namespace orvane::oracle;
 
 namespace {
 
@@ -631,4 +632,4 @@ void TestMarking::soundPage() {
 }
 
 QTEST_GUILESS_MAIN(TestMarking)
-#include "tst_marking.moc"
+#include "tst_markingrules.moc"

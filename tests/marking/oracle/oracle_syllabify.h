@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::oracle {
 
 // The cutting itself, without building strings: items is cleared first and
 // keeps its capacity, so a caller that reuses it allocates nothing per word.
@@ -31,4 +31,4 @@ struct SyllabesVues {
 };
 void Syllabify(SyllabesVues& Syllables, QStringView s);
 
-} // namespace orvane
+} // namespace orvane::oracle

@@ -4,7 +4,7 @@
 // few of its lines only. Every marking gives exactly the page that
 // construirePage gives.
 
-#include "marking.h"
+#include "oracle_marking.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvane {
+namespace orvane::oracle {
 
 // Page lines, one at a time, in order.
 class SourceLignes {
@@ -105,4 +105,4 @@ void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QS
 void ecrirePageMarquee(const QString& path, Marquage m, const QStringList& lignes,
                        const QString& son);
 
-} // namespace orvane
+} // namespace orvane::oracle

@@ -5,7 +5,7 @@
 // cycle, then the codes put back. The reference that the one-pass colouring
 // must agree with (tests only).
 
-#include "marking.h"
+#include "oracle_marking.h"
 
 #include <QStringList>
 
@@ -15,6 +15,7 @@
 namespace phrases_reference {
 
 using namespace orvane;
+using namespace orvane::oracle;
 
 inline QString replaceAllPairs(QString s, const std::vector<std::pair<QString, QString>>& pairs) {
     for (const auto& [src, dest] : pairs)

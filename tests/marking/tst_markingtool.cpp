@@ -1,7 +1,8 @@
 #include "coupe.h"
 #include "marking.h"
 #include "motsmuets.h"
-#include "syllabify.h"
+#include "oracle_marking.h"
+#include "oracle_syllabify.h"
 #include "testfiles.h"
 #include "textfile.h"
 
@@ -40,11 +41,11 @@ Run run(const QStringList& args, const QByteArray& input = QByteArray()) {
 const QStringList kPage{u"<!--DEBUT-->"_qs, u"logo"_qs, u"Le loup joue, il dort.<br>"_qs,
                         u"Où ? « Ici » → là.<br>"_qs, u"<!--FIN-->"_qs};
 
-// The bytes of the page that the editor writes for these lines: each line in
-// the code page, after CR LF.
-QByteArray editorPage(Marquage m, const QStringList& lines, const QString& son = QString()) {
+// The bytes of the page that the reference markings give for these lines:
+// each line in the code page, after CR LF.
+QByteArray referencePage(Marquage m, const QStringList& lines, const QString& son = QString()) {
     QByteArray bytes;
-    for (const QString& line : construirePage(m, lines, son))
+    for (const QString& line : oracle::construirePage(m, lines, son))
         bytes += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
     return bytes;
 }
@@ -89,7 +90,7 @@ void TestMarquage::syllables() {
 // The answer for one line, word by word as the splitter gives it.
 QByteArray expectedJson(const QByteArray& line) {
     QStringList items;
-    Syllabify(items, QString::fromUtf8(line));
+    oracle::Syllabify(items, QString::fromUtf8(line));
     QByteArray out = "[";
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
@@ -249,7 +250,7 @@ void TestMarquage::page() {
     const Run r = run({u"page"_qs, arg, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
-    QCOMPARE(r.out, editorPage(Marquage(marquage), readLines(path), son));
+    QCOMPARE(r.out, referencePage(Marquage(marquage), readLines(path), son));
 }
 
 void TestMarquage::exactBytes() {
@@ -288,6 +289,7 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
     QRandomGenerator random(2026);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
+    const QString edited = dir.filePath(u"TexteAlire2.html"_qs);
     for (int k = 0; k < 60; ++k) {
         QByteArray bytes = "<html>\r\n <!--DEBUT-->\r\n<img src=\"l\x81go.jpg\">  \r\n";
         const int lineCount = int(random.bounded(1u, 10u));
@@ -316,12 +318,15 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
                                : arg == u"lettres-muettes"_qs  ? Marquage::LettresMuettes
                                : arg == u"phrases-couleurs"_qs ? Marquage::PhrasesCouleurs
                                                                : Marquage::Son;
-            const QByteArray expected = editorPage(m, lines, son);
+            const QByteArray expected = referencePage(m, lines, son);
             const Run r = run({u"page"_qs, arg, path});
+            // What the editor writes for the lines it reads from that page.
+            writeMarkedPage(edited, m, lines, son);
             QCOMPARE(r.status, 0);
-            if (r.out != expected) {
+            if (r.out != expected || bytesOf(edited) != r.out) {
                 qWarning() << "page" << bytes.toHex(' ') << "marking" << arg;
                 QCOMPARE(r.out, expected);
+                QCOMPARE(bytesOf(edited), r.out);
             }
         }
     }
@@ -340,7 +345,7 @@ void TestMarquage::everyStoredSilentWord() {
     const QString path = dir.filePath(u"page.html"_qs);
     QVERIFY(putBytes(path, "<!--DEBUT-->\r\nlogo\r\n" + encodeAnsi(text.join(u"\r\n"_qs)) +
                                "\r\n<!--FIN-->\r\n"));
-    const QByteArray expected = editorPage(Marquage::LettresMuettes, readLines(path));
+    const QByteArray expected = referencePage(Marquage::LettresMuettes, readLines(path));
     const Run r = run({u"page"_qs, u"lettres-muettes"_qs, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, expected);
@@ -378,8 +383,8 @@ void TestMarquage::endMarkerFarFromTheEnd() {
         QByteArray expected;
         bool refused = false;
         try {
-            expected = editorPage(m, lines);
-        } catch (const PageError&) {
+            expected = referencePage(m, lines);
+        } catch (const oracle::PageError&) {
             refused = true;
         }
         const Run r = run({u"page"_qs, arg, path});
@@ -518,4 +523,4 @@ void TestMarquage::help() {
 }
 
 QTEST_GUILESS_MAIN(TestMarquage)
-#include "tst_marquage.moc"
+#include "tst_markingtool.moc"

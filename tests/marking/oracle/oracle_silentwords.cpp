@@ -1,7 +1,7 @@
-#include "marking.h"
+#include "oracle_marking.h"
 #include "motsmuets.h"
 
-namespace orvane {
+namespace orvane::oracle {
 
 bool consonneFinale(QStringView s) {
     return muettes::consonneFinale(
@@ -16,4 +16,4 @@ QStringList motsConsonneFinale() {
     return words;
 }
 
-} // namespace orvane
+} // namespace orvane::oracle

@@ -1,0 +1,689 @@
+#include "oracle_marking.h"
+
+#include "oracle_stream.h"
+#include "pageoctets.h"
+#include "references.h"
+#include "oracle_syllabify.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane::oracle {
+
+namespace detail {
+QStringView trimView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+} // namespace detail
+
+using detail::trimView;
+
+namespace {
+
+const QString kRouge = QStringLiteral("<FONT color=\"red\">");
+const QString kFinFont = QStringLiteral("</FONT>");
+const QString kDebut = QStringLiteral("<!--DEBUT-->");
+const QString kFin = QStringLiteral("<!--FIN-->");
+
+// The marked line as it grows: appends stay inline (a word costs a few of
+// them), the room is kept from line to line.
+class Tampon {
+public:
+    void append(const QChar* p, qsizetype n) {
+        reserveMore(n);
+        std::copy(p, p + n, data_.data() + size_);
+        size_ += n;
+    }
+    Tampon& operator+=(QChar c) {
+        reserveMore(1);
+        data_[std::size_t(size_++)] = c;
+        return *this;
+    }
+    Tampon& operator+=(QStringView v) {
+        append(v.data(), v.size());
+        return *this;
+    }
+    Tampon& operator+=(const QString& v) {
+        append(v.constData(), v.size());
+        return *this;
+    }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void reserve(qsizetype n) {
+        if (std::size_t(n) > data_.size())
+            data_.resize(std::size_t(n));
+    }
+    QStringView view() const { return QStringView(data_.data(), size_); }
+
+private:
+    void reserveMore(qsizetype n) {
+        if (std::size_t(size_ + n) > data_.size())
+            data_.resize(std::max(2 * data_.size(), std::size_t(size_ + n)));
+    }
+    std::vector<QChar> data_;
+    qsizetype size_ = 0;
+};
+
+// The characters at which the line scanner stops to look (index 128 stands
+// for every character above ASCII: none of them).
+constexpr std::array<bool, 129> makeScannerStops() {
+    std::array<bool, 129> t{};
+    for (char c : {'<', '&', '!', ';', '?', ' ', ',', '.', ':'})
+        t[std::size_t(c)] = true;
+    return t;
+}
+constexpr std::array<bool, 129> kScannerStop = makeScannerStops();
+
+bool isSeparator(QChar c) {
+    switch (c.unicode()) {
+    case u' ':
+    case u',':
+    case u'.':
+    case u':':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Replaces src left to right; dests are taken in turn starting at number k,
+// and k counts on, so that a cycle can run over several pieces of text.
+QString replaceCycle(const QString& s, const QString& src, const QString* dests,
+                     qsizetype destCount, qsizetype& k) {
+    if (src.isEmpty())
+        return s;
+    qsizetype p = s.indexOf(src);
+    if (p < 0)
+        return s;
+    QString out;
+    out.reserve(s.size() + 16);
+    qsizetype from = 0;
+    while (p >= 0) {
+        out.append(QStringView(s).mid(from, p - from));
+        out.append(dests[k % destCount]);
+        ++k;
+        from = p + src.size();
+        p = s.indexOf(src, from);
+    }
+    out.append(QStringView(s).mid(from));
+    return out;
+}
+
+// Syllables joined by "-", the way the per-word step joins them: each item
+// followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
+// colour variant every dash is then a colour switch.
+template <typename Out> void appendSyllables(QStringView mot, Out& out, bool couleurs) {
+    thread_local std::vector<SyllableItem> items;
+    syllableItems(mot, items);
+    // Most words: the first item is not empty (no "-" or "+" first), no code
+    // of 32 or less stands at either end and no CR among the letters, so the
+    // trimming drops only the line end after the last item, and the one
+    // before an empty last item. Each item then comes after a switch, a "-"
+    // item with one more, and every "-" left among the letters is a switch.
+    if (!mot.isEmpty() && mot.front().unicode() > 32 && mot.front() != u'-' &&
+        mot.front() != u'+' && mot.back().unicode() > 32 &&
+        std::find(mot.begin(), mot.end(), u'\r') == mot.end()) {
+        std::size_t count = items.size();
+        if (count > 1 && !items.back().dash && items.back().length == 0)
+            --count;
+        qsizetype k = 0;
+        auto cut = [&] {
+            if (couleurs)
+                out += kCouleurs[std::size_t(k++ % 5)];
+            else
+                out += QLatin1Char('-');
+        };
+        if (couleurs)
+            out += kRouge;
+        for (std::size_t i = 0; i < count; ++i) {
+            const SyllableItem& item = items[i];
+            if (i > 0)
+                cut();
+            if (item.dash)
+                cut();
+            const QChar* run = mot.data() + item.start;
+            const QChar* const end = run + item.length;
+            for (const QChar* d = std::find(run, end, u'-'); d != end;
+                 d = std::find(run, end, u'-')) {
+                out.append(run, d - run);
+                cut();
+                run = d + 1;
+            }
+            out.append(run, end - run);
+        }
+        if (couleurs)
+            out += kFinFont;
+        return;
+    }
+
+    thread_local std::u16string joined;
+    joined.clear();
+    const char16_t* letters = reinterpret_cast<const char16_t*>(mot.utf16());
+    for (const SyllableItem& item : items) {
+        if (item.dash)
+            joined += u'-';
+        if (item.length > 0)
+            joined.append(letters + item.start, std::size_t(item.length));
+        joined += u"\r\n";
+    }
+    const QStringView t = trimView(QStringView(joined.data(), qsizetype(joined.size())));
+    if (couleurs)
+        out += kRouge;
+    qsizetype k = 0;
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        const bool crlf = c == u'\r' && i + 1 < n && t[i + 1] == u'\n';
+        if (crlf || c == u'-') {
+            if (crlf)
+                ++i;
+            if (couleurs)
+                out += kCouleurs[std::size_t(k++ % 5)];
+            else
+                out += QLatin1Char('-');
+        } else {
+            out += c;
+        }
+    }
+    if (couleurs)
+        out += kFinFont;
+}
+
+template <typename Out> void appendMuet(QStringView mot, Out& out) {
+    if (mot.isEmpty())
+        return;
+    // The word with at most three dashes put in, in a buffer kept from word
+    // to word.
+    thread_local std::u16string pc;
+    pc.assign(reinterpret_cast<const char16_t*>(mot.utf16()), std::size_t(mot.size()));
+    bool smuet = consonneFinale(mot);
+    if (smuet)
+        pc.insert(pc.size() - 1, 1, u'-');
+    // Smuet is not reset here and Lg is not recomputed for the last test:
+    // a listed word gets a second dash, and the last test then sees a dash.
+    const std::size_t lg = pc.size();
+    if (pc[lg - 1] == u's')
+        smuet = true;
+    if (smuet)
+        pc.insert(lg - 1, 1, u'-');
+    if (consonneFinale2(QChar(pc[lg - 1])))
+        pc.insert(lg - 1, 1, u'-');
+    out += QStringView(pc.data(), qsizetype(pc.size()));
+}
+
+void appendDemontage(MarquageMots kind, QStringView mot, Tampon& out) {
+    switch (kind) {
+    case MarquageMots::SyllabesCouleurs:
+        appendSyllables(mot, out, true);
+        break;
+    case MarquageMots::SyllabesTirets:
+        appendSyllables(mot, out, false);
+        break;
+    case MarquageMots::LettresMuettes:
+        appendMuet(mot, out);
+        break;
+    }
+}
+
+// Tag from s[pos] == '<' to the next '>', or to the end: index of its last character.
+qsizetype tagEnd(QStringView s, qsizetype pos) {
+    const qsizetype e = s.indexOf(QLatin1Char('>'), pos);
+    return e < 0 ? s.size() - 1 : e;
+}
+
+} // namespace
+
+qsizetype referenceEnd(QStringView s, qsizetype pos) {
+    return finReference(s.utf16(), s.size(), pos);
+}
+
+namespace {
+
+QString pageError(const char* what) {
+    return QString::fromUtf8(what) + QString::fromUtf8(octets::kPageIntacte);
+}
+
+} // namespace
+
+namespace detail {
+
+// Placeholders of the line scanner: punctuation kept out of the way of the
+// syllable cutter (glued to the word) or of the last-letter rule (a word of
+// its own, hence the leading space). In: "-" "," "." ":" become kMarque
+// followed by "4" "1" "2" "3"; out: the reverse. kMarque is a private-use
+// character: no Windows-1252 page can hold one, so the text's own "#1" or
+// "&#322;" never looks like a placeholder. Should a text hold kMarque all the
+// same, it goes in as kMarque "0" and comes out as itself.
+namespace {
+
+// Each mark with the digit of its placeholder.
+constexpr char16_t kMarks[] = u"-,.:";
+constexpr char16_t kDigits[] = u"4123";
+
+char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
+    for (int i = 0; i < 4; ++i)
+        if (c == from[i])
+            return to[i];
+    return 0;
+}
+
+} // namespace
+
+QString placeholdersIn(const QString& s, bool muet) {
+    static constexpr auto kCodes = [] {
+        std::array<char16_t, 128> t{};
+        for (int i = 0; i < 4; ++i)
+            t[std::size_t(kMarks[i])] = kDigits[i];
+        return t;
+    }();
+    auto codeOf = [](QChar c) -> char16_t {
+        const char16_t u = c.unicode();
+        return u < 128 ? kCodes[u] : u == kMarque.unicode() ? u'0' : 0;
+    };
+    qsizetype first = 0;
+    while (first < s.size() && !codeOf(s[first]))
+        ++first;
+    if (first == s.size())
+        return s;
+    // Runs of text between marks go in whole; each mark is written through
+    // a pointer into room reserved for the worst case (three a mark).
+    const qsizetype n = s.size();
+    QString out(n + 2 * (n - first), Qt::Uninitialized);
+    const QChar* from = s.constData();
+    QChar* d = out.data();
+    std::copy(from, from + first, d);
+    d += first;
+    for (qsizetype i = first; i < n; ++i) {
+        if (const char16_t code = codeOf(from[i])) {
+            if (muet && code != u'0')
+                *d++ = QLatin1Char(' ');
+            *d++ = kMarque;
+            *d++ = QChar(code);
+        } else {
+            *d++ = from[i];
+        }
+    }
+    out.truncate(d - out.constData());
+    return out;
+}
+
+// Into out (emptied first); false, out untouched, when s holds no placeholder.
+bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
+    const QChar* const text = s.data();
+    const qsizetype n = s.size();
+    // Qt's vector search: the marked line is mostly tags and letters.
+    auto next = [text, n](qsizetype from) -> qsizetype {
+        return QtPrivate::qustrchr(QStringView(text + from, text + n), kMarque.unicode()) -
+               reinterpret_cast<const char16_t*>(text);
+    };
+    qsizetype m = next(0);
+    if (m == n)
+        return false;
+    out.clear();
+    out.reserve(n);
+    qsizetype from = 0;
+    for (; m < n && m + 1 < n; m = next(m + 1)) {
+        const QChar d = text[m + 1];
+        qsizetype start = m;
+        QChar put;
+        if (d == u'0') {
+            put = kMarque;
+        } else if (const char16_t mark = lookup(d, kDigits, kMarks)) {
+            put = QChar(mark);
+            if (muet && m > from && text[m - 1] == u' ')
+                start = m - 1; // the space put in with it
+        } else {
+            continue;
+        }
+        out.append(text + from, start - from);
+        out += put;
+        from = m + 2;
+        ++m;
+    }
+    out.append(text + from, n - from);
+    return true;
+}
+
+QString placeholdersOut(const QString& s, bool muet) {
+    QString out;
+    return placeholdersOutTo(s, muet, out) ? out : s;
+}
+
+} // namespace detail
+
+const std::array<QString, 5> kCouleurs = {QStringLiteral("</FONT><FONT color=\"green\">"),
+                                          QStringLiteral("</FONT><FONT color=\"blue\">"),
+                                          QStringLiteral("</FONT><FONT color=\"black\">"),
+                                          QStringLiteral("</FONT><FONT color=\"orange\">"),
+                                          QStringLiteral("</FONT><FONT color=\"red\">")};
+
+QString AnsiReplaceStr(const QString& s, const QString& src, const QString& dest) {
+    qsizetype k = 0;
+    return replaceCycle(s, src, &dest, 1, k);
+}
+
+QString AnsiReplaceStrPaire(const QString& s, const QString& src, const QString& dest1,
+                            const QString& dest2, const QString& dest3, const QString& dest4,
+                            const QString& dest5) {
+    const QString dests[5] = {dest1, dest2, dest3, dest4, dest5};
+    qsizetype k = 0;
+    return replaceCycle(s, src, dests, 5, k);
+}
+
+QString cycleCouleurs(const QString& unit) {
+    qsizetype k = 0;
+    return kRouge + replaceCycle(unit, QStringLiteral("-"), kCouleurs.data(), 5, k) + kFinFont;
+}
+
+QString trimAnsi(QStringView s) {
+    return trimView(s).toString();
+}
+
+QString demontageCouleurs(QStringView mot) {
+    QString out;
+    appendSyllables(mot, out, true);
+    return out;
+}
+
+QString demontageTirets(QStringView mot) {
+    QString out;
+    appendSyllables(mot, out, false);
+    return out;
+}
+
+QString demontageMuet(QStringView mot) {
+    QString out;
+    appendMuet(mot, out);
+    return out;
+}
+
+bool consonneFinale2(QChar c) {
+    switch (c.unicode()) {
+    case u'b':
+    case u'c':
+    case u'f':
+    case u'g':
+    case u'h':
+    case u'l':
+    case u'p':
+    case u'w':
+    case u'x':
+    case u'z':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MiseCouleur(QStringView pageLine, MarquageMots kind,
+                 const std::function<void(QStringView)>& write, qsizetype piece) {
+    const bool muet = kind == MarquageMots::LettresMuettes;
+    const QString phrase = detail::placeholdersIn(trimAnsi(pageLine), muet);
+    if (phrase.isEmpty())
+        return false;
+
+    // The marked line leaves in pieces of whole words and tags, so that a
+    // long line never stands whole, marked, in memory. A piece never ends
+    // between a placeholder and the space put in before it, so taking the
+    // placeholders out piece by piece gives what the whole line gives.
+    thread_local Tampon ligne;
+    ligne.clear();
+    ligne.reserve(std::min(phrase.size(), piece) *
+                  (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
+    thread_local QString sansMarques;
+    bool ecrit = false; // something of the line was written
+    auto flush = [&](qsizetype atLeast) {
+        if (ligne.size() < atLeast)
+            return;
+        if (detail::placeholdersOutTo(ligne.view(), muet, sansMarques))
+            write(sansMarques);
+        else
+            write(ligne.view());
+        ecrit = ecrit || !ligne.isEmpty();
+        ligne.clear();
+    };
+    auto written = [&] { return ecrit || !ligne.isEmpty(); };
+    const QStringView text(phrase);
+    qsizetype motDebut = 0, motLongueur = 0; // the word being collected
+    bool espace = false;                     // spaces stood since the last thing written
+    bool colle = false;                      // a mark was the last thing written, directly before
+    auto finishWord = [&](QChar before) {
+        if (motLongueur > 0) {
+            if (!colle) // the separator goes in front of the word it ends
+                ligne += before;
+            appendDemontage(kind, text.mid(motDebut, motLongueur), ligne);
+            espace = colle = false;
+            flush(piece);
+        }
+        motLongueur = 0;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype j = 0; j < n; ++j) {
+        const QChar c = text[j];
+        if (c == u'<') {
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            const qsizetype e = tagEnd(text, j);
+            ligne += text.mid(j, e - j + 1);
+            espace = colle = false;
+            j = e;
+            flush(piece);
+        } else if (qsizetype e; c == u'&' && (e = referenceEnd(text, j)) >= 0) {
+            // A character reference is copied as it stands, like a tag, but
+            // keeps the spacing of the text: "x &lt; y", "&#321;ód&#378;".
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            else if (espace && written())
+                ligne += QLatin1Char(' ');
+            ligne += text.mid(j, e - j + 1);
+            espace = false;
+            colle = true;
+            j = e;
+            flush(piece);
+        } else if (c == u'!' || c == u';' || c == u'?') {
+            // French puts a space before these: the mark stays after the word
+            // before it, glued or after one space as it stood, and a word
+            // glued after it stays glued.
+            if (motLongueur > 0)
+                finishWord(QLatin1Char(' '));
+            else if (espace && written())
+                ligne += QLatin1Char(' ');
+            ligne += c;
+            espace = false;
+            colle = true;
+            flush(piece);
+        } else if (isSeparator(c)) {
+            finishWord(c);
+            if (c == u' ')
+                espace = true;
+            colle = false;
+        } else {
+            if (motLongueur == 0)
+                motDebut = j;
+            // The word's other plain letters in one go.
+            qsizetype k = j + 1;
+            while (k < n && !kScannerStop[std::min<char16_t>(text[k].unicode(), 128)])
+                ++k;
+            motLongueur += k - j;
+            j = k - 1;
+        }
+    }
+    finishWord(QLatin1Char(' '));
+    flush(0);
+    return true;
+}
+
+std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
+    QString marked;
+    constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
+    if (!MiseCouleur(
+            pageLine, kind, [&marked](QStringView piece) { marked += piece; }, kWhole))
+        return std::nullopt;
+    return marked;
+}
+
+PageError detail::pageSansDebut() {
+    return PageError(pageError(octets::kPageSansDebut));
+}
+
+PageError detail::pageSansFin() {
+    return PageError(pageError(octets::kPageSansFin));
+}
+
+BornesPage bornesPage(const QStringList& lines) {
+    const qsizetype count = lines.size();
+    qsizetype k = -1;
+    for (qsizetype j = 0; j < count; ++j) {
+        if (trimView(lines[j]) == kDebut) {
+            k = j;
+            break;
+        }
+    }
+    if (k < 0)
+        throw detail::pageSansDebut();
+    for (qsizetype j = count - 1; j >= k + 2; --j) {
+        if (trimView(lines[j]) == kFin)
+            return {k, j};
+    }
+    throw detail::pageSansFin();
+}
+
+namespace {
+
+// Head up to the start marker and the logo line, trimmed and unmarked.
+QStringList headLines(const QStringList& lines, const BornesPage& b) {
+    QStringList out;
+    out.reserve(lines.size());
+    for (qsizetype j = 0; j <= b.debut + 1; ++j)
+        out.append(trimAnsi(lines[j]));
+    return out;
+}
+
+void appendTail(QStringList& out, const QStringList& lines, const BornesPage& b) {
+    for (qsizetype j = b.fin; j < lines.size(); ++j)
+        out.append(trimAnsi(lines[j]));
+}
+
+} // namespace
+
+QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {
+    const BornesPage b = bornesPage(lines);
+    QStringList out = headLines(lines, b);
+    for (qsizetype j = b.debut + 2; j < b.fin; ++j) {
+        if (std::optional<QString> marked = MiseCouleur(lines[j], kind))
+            out.append(std::move(*marked));
+    }
+    appendTail(out, lines, b);
+    return out;
+}
+
+namespace {
+
+// Copies the tags of s (from "<" to the next ">", or to the end) and its
+// character references to out as they are, and hands each run of text
+// between them to mark(run, out).
+template <typename Mark> void markOutsideTags(const QString& s, QString& out, Mark mark) {
+    const QStringView view(s);
+    const qsizetype n = s.size();
+    qsizetype pos = 0;
+    qsizetype run = 0; // start of the text run not yet handed over
+    while (pos < n) {
+        qsizetype e = -1;
+        if (s[pos] == u'<')
+            e = tagEnd(view, pos);
+        else if (s[pos] == u'&')
+            e = referenceEnd(view, pos);
+        if (e < 0) {
+            ++pos;
+            continue;
+        }
+        if (pos > run)
+            mark(view.mid(run, pos - run), out);
+        out += view.mid(pos, e - pos + 1);
+        pos = run = e + 1;
+    }
+    if (run < n)
+        mark(view.mid(run), out);
+}
+
+} // namespace
+
+QString phrasesEnCouleurs(const QString& text) {
+    SortieListe sortie;
+    PhrasesEnCouleurs phrases(sortie);
+    sortie.ajouter(kRouge);
+    phrases.ajouter(text);
+    phrases.finir();
+    sortie.ajouter(kFinFont);
+    sortie.finLigne();
+    return sortie.lignes().constFirst();
+}
+
+QStringList pagePhrasesCouleurs(const QStringList& lines) {
+    return construirePage(Marquage::PhrasesCouleurs, lines);
+}
+
+QString sonEnRelief(const QString& line, const QString& motChe) {
+    if (motChe.isEmpty())
+        return line;
+    const QString relief =
+        QStringLiteral("<FONT color=\"red\"><B>") + motChe + QStringLiteral("</B></FONT>");
+    QString out;
+    out.reserve(line.size() + 32);
+    markOutsideTags(line, out, [&](QStringView run, QString& o) {
+        qsizetype from = 0;
+        for (qsizetype p = run.indexOf(motChe); p >= 0; p = run.indexOf(motChe, from)) {
+            o += run.mid(from, p - from);
+            o += relief;
+            from = p + motChe.size();
+        }
+        o += run.mid(from);
+    });
+    return out;
+}
+
+QStringList pageSon(const QStringList& lines, const QString& motChe) {
+    const BornesPage b = bornesPage(lines);
+    QStringList out = headLines(lines, b);
+    for (qsizetype j = b.debut + 2; j < b.fin; ++j)
+        out.append(sonEnRelief(trimAnsi(lines[j]), motChe));
+    appendTail(out, lines, b);
+    return out;
+}
+
+QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {
+    const BornesPage b = bornesPage(lines);
+    if (m == Marquage::PhrasesCouleurs) {
+        // Sentences stream (see markingstream.h); the other markings work
+        // line by line here.
+        SourceListe source(lines);
+        SortieListe sortie;
+        marquerPage(m, source, b, son, sortie);
+        return sortie.lignes();
+    }
+    switch (m) {
+    case Marquage::SyllabesCouleurs:
+        return pageMotsMarques(lines, MarquageMots::SyllabesCouleurs);
+    case Marquage::SyllabesTirets:
+        return pageMotsMarques(lines, MarquageMots::SyllabesTirets);
+    case Marquage::LettresMuettes:
+        return pageMotsMarques(lines, MarquageMots::LettresMuettes);
+    case Marquage::PhrasesCouleurs:
+        break;
+    case Marquage::Son:
+        return pageSon(lines, son);
+    }
+    return {};
+}
+
+} // namespace orvane::oracle
