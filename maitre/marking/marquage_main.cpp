@@ -278,6 +278,10 @@ int syllabes() {
         if (!answer())
             return writeFailed();
         pending = size - from;
+        if (pending > orvane::octets::kLigneMax) {
+            std::fputs("Une ligne de l'entrée dépasse 16 Mo : elle est refusée.\n", stderr);
+            return 1;
+        }
         std::memmove(input.data(), input.data() + from, pending);
     }
     return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : writeFailed();

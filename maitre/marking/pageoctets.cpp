@@ -360,6 +360,23 @@ Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* ar
     return ligne;
 }
 
+// Where the quick way of the dashes must stop for a word too long to mark:
+// at the last stop before the first 13 mask words in a row without a stop,
+// which every word of more than kMotMax letters holds; n when there are none.
+std::ptrdiff_t avantMotLong(const std::uint64_t* arrets, std::ptrdiff_t n) {
+    constexpr int kSansArret = 13;
+    static_assert(kSansArret * 64 + 2 * 63 <= kMotMax);
+    int vides = 0;
+    for (std::ptrdiff_t w = 0; w <= n >> 6; ++w) {
+        vides = arrets[w] ? 0 : vides + 1;
+        if (vides < kSansArret)
+            continue;
+        const std::ptrdiff_t avant = w - vides; // the last mask word with a stop
+        return avant < 0 ? 0 : avant * 64 + 63 - __builtin_clzll(arrets[avant]);
+    }
+    return n;
+}
+
 // The bits of a line of a word marking, reused line after line: the stops,
 // the bytes that send a word the long way, the marks, the cuts and the
 // consonants, the dashes kept (two where doubles is set too), and where the
@@ -551,8 +568,19 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
             fin = prochainArret(fin + 1);
         const Octet* lettres = u + debut;
         const std::ptrdiff_t longueur = fin - debut;
-        const bool avecEspace = !colle && !(muet && marque(lettres[0]));
-        if (muet) {
+        // A mark of the silent letters opens a word of its own, written
+        // after the space typed before it, glued when none was.
+        const bool avecEspace =
+            !colle && !(muet && marque(lettres[0]) && (debut == 0 || u[debut - 1] != ' '));
+        if (longueur > kMotMax) {
+            if (couleurs) {
+                if (avecEspace)
+                    sortie.ajouter(' ');
+                sortie.ajouter(std::string_view(ligne.data() + debut, std::size_t(longueur)));
+            } else {
+                ecrire(debut, fin, avecEspace);
+            }
+        } else if (muet) {
             const std::uint64_t nombre = std::uint64_t(tiretsMuets(lettres, longueur));
             const std::ptrdiff_t q = fin - 1;
             gardees[std::size_t(q >> 6)] |= std::uint64_t(nombre != 0) << (q & 63);
@@ -580,7 +608,10 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
         ecrit = true;
         return fin;
     };
-    std::ptrdiff_t j = enRuns ? voieRapide(u, n, lue.limite, muet, masques, sortie) : 0;
+    std::ptrdiff_t j = enRuns
+                           ? voieRapide(u, n, std::min(lue.limite, avantMotLong(arrets.data(), n)),
+                                        muet, masques, sortie)
+                           : 0;
     if (j > 0) {
         ecrit = true;
         colle = u[j - 1] == '!' || u[j - 1] == ';' || u[j - 1] == '?';
@@ -792,6 +823,8 @@ void LignesFichier::remplir() {
         m_positionTampon += m_debut;
         m_debut = 0;
     }
+    if (m_fin > kLigneMax)
+        throw Erreur(std::string(kLigneTropLongue) + kPageIntacte);
     if (m_fin + kMarge == m_octets.size())
         m_octets.resize(2 * m_octets.size() - kMarge);
     const std::size_t lus =

@@ -26,6 +26,15 @@ inline constexpr const char* kPageSansFin =
 inline constexpr const char* kPageIntacte =
     " Le marquage est impossible ; la page et la feuille de style restent telles qu'elles sont.";
 
+inline constexpr const char* kLigneTropLongue =
+    "Une ligne dépasse 16 Mo : ce n'est pas une page de texte.";
+
+// The longest line read (16 MB), and the longest word that the word markings
+// mark (1,000 letters): a longer one is copied as it stands, so that memory
+// stays a small multiple of the line.
+inline constexpr std::size_t kLigneMax = std::size_t(16) << 20;
+inline constexpr std::ptrdiff_t kMotMax = 1000;
+
 // A page refused or a file that cannot be read; what() is French (UTF-8).
 class Erreur : public std::runtime_error {
 public:

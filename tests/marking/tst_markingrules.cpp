@@ -1,3 +1,4 @@
+#include "marking.h"
 #include "oracle_marking.h"
 #include "replace_reference.h"
 
@@ -33,6 +34,24 @@ QStringList page(const QStringList& body) {
 const QStringList kHead{u"<html>"_qs, u"<body>"_qs, u"<!--DEBUT-->"_qs,
                         uR"(<img src="chat.jpg"  width="70" height= "70">)"_qs};
 const QStringList kTail{u"<!--FIN-->"_qs, u"</body>"_qs, u"</html>"_qs};
+
+Marquage marquageDe(MarquageMots kind) {
+    return kind == MarquageMots::SyllabesCouleurs ? Marquage::SyllabesCouleurs
+           : kind == MarquageMots::SyllabesTirets ? Marquage::SyllabesTirets
+                                                  : Marquage::LettresMuettes;
+}
+
+// The page a marking builds, by the page engine that the editor and the tool
+// run; held to the reference's page, which it must equal line for line.
+QStringList marquee(Marquage m, const QStringList& lines, const QString& son = QString()) {
+    const QStringList engine = orvane::construirePage(m, lines, son);
+    const QStringList reference = oracle::construirePage(m, lines, son);
+    if (engine != reference)
+        QTest::qFail(qPrintable(u"the engine parts from the reference:\n"_qs + engine.join(u'\n') +
+                                u"\n--\n"_qs + reference.join(u'\n')),
+                     __FILE__, __LINE__);
+    return engine;
+}
 
 // Two fables of La Fontaine: guillemets, "?", "!", ";", ":", apostrophes,
 // hyphens and dashes as a French text holds them.
@@ -90,14 +109,10 @@ QString sansMarquage(QString marked, MarquageMots kind) {
     return espacesNormalises(marked);
 }
 
-// The body line as the marking must give it back: a "+" is a syllable cut,
-// and silent letters drop the space before "," "." ":" and "-".
+// The body line as the marking must give it back: a "+" is a syllable cut.
 QString attendu(QString line, MarquageMots kind) {
-    static const QRegularExpression spaceBeforeMark(u" +(?=[,.:-])"_qs);
     line = trimAnsi(line);
-    if (kind == MarquageMots::LettresMuettes)
-        line.replace(spaceBeforeMark, QString());
-    else
+    if (kind != MarquageMots::LettresMuettes)
         line.remove(QLatin1Char('+'));
     if (kind != MarquageMots::SyllabesCouleurs)
         line.remove(QLatin1Char('-'));
@@ -407,7 +422,27 @@ void TestMarking::scanner_data() {
     QTest::newRow("silent: prix fixe") << M << u"Un prix fixe, un nez, un sac.<br>"_qs
                                        << u" Un pri--x fixe, un ne-z, un sa-c.<br>"_qs;
     QTest::newRow("silent: vas-y") << M << u"Les enfants, mes amis : vas-y !<br>"_qs
-                                   << u" Le-s enfant-s, me-s ami-s: va-s-y !<br>"_qs;
+                                   << u" Le-s enfant-s, me-s ami-s : va-s-y !<br>"_qs;
+    // Silent letters write the space typed before a mark as typed.
+    QTest::newRow("silent: dit :") << M << u"Il dit : oui"_qs << u" I-l dit : oui"_qs;
+    QTest::newRow("silent: amis :") << M << u"mes amis :"_qs << u" me-s ami-s :"_qs;
+    QTest::newRow("silent: a , b") << M << u"a , b"_qs << u" a , -b"_qs;
+    QTest::newRow("silent: fin .") << M << u"la fin ."_qs << u" la fin ."_qs;
+    QTest::newRow("silent: spaces before a mark")
+        << M << u"chat  ,chien   -x"_qs << u" cha--t ,chien --x"_qs;
+    QTest::newRow("silent: marks glued") << M << u"a,b c.d e:f"_qs << u" a,-b -c.d e:-f"_qs;
+    // A word of more than 1,000 letters is copied as it stands.
+    const QString longWord = QString(1001, u'b');
+    const QString longestMarked = QString(1000, u'b');
+    QTest::newRow("silent: word too long") << M << longWord << u" "_qs + longWord;
+    QTest::newRow("silent: longest word marked")
+        << M << longestMarked << u" "_qs + longestMarked.chopped(1) + u"-b"_qs;
+    QTest::newRow("dashes: word too long")
+        << T << u"a "_qs + longWord + u" ami"_qs << u" a "_qs + longWord + u" a-mi"_qs;
+    QTest::newRow("colour: word too long with marks")
+        << C << longWord + u",."_qs << u" "_qs + longWord + u",."_qs;
+    QTest::newRow("silent: mark opens a word too long")
+        << M << u"x :"_qs + longWord << u" -x :"_qs + longWord;
 
     QTest::newRow("runs of spaces") << T << u"  un    deux <br>"_qs << u" un deux<br>"_qs;
     QTest::newRow("tab glued to a word is trimmed") << T << u"un\t<br>"_qs << u" un<br>"_qs;
@@ -451,7 +486,7 @@ void TestMarking::scanner_data() {
     QTest::newRow("dashes: codes typed")
         << T << u"Chapitre #2, (#1, #3)."_qs << u" Cha-pi-tre #2, (#1, #3)."_qs;
     QTest::newRow("silent: codes typed")
-        << M << u"Chapitre #2, (#1, #3) : #4."_qs << u" Chapitre #2, (#1, #3): #4."_qs;
+        << M << u"Chapitre #2, (#1, #3) : #4."_qs << u" Chapitre #2, (#1, #3) : #4."_qs;
     QTest::newRow("colour: code typed in a word")
         << C << u"n#3"_qs << uR"( <FONT color="red">n#3</FONT>)"_qs;
     QTest::newRow("silent: hyphen after a mark") << M << u"a!-b"_qs << u" a!--b"_qs;
@@ -464,6 +499,9 @@ void TestMarking::scanner() {
     const std::optional<QString> marked = MiseCouleur(line, MarquageMots(kind));
     QVERIFY(marked.has_value());
     QCOMPARE(*marked, expected);
+    // The same line of a page, by the page engine.
+    const QStringList engine = orvane::construirePage(marquageDe(MarquageMots(kind)), page({line}));
+    QCOMPARE(engine.at(kHead.size()), expected);
 }
 
 void TestMarking::textGivenBack() {
@@ -472,7 +510,7 @@ void TestMarking::textGivenBack() {
     for (QString& line : fables)
         line += u"<br>"_qs;
     verifierInvariant(fables);
-    const QStringList marked = construirePage(Marquage::SyllabesTirets, page(fables));
+    const QStringList marked = marquee(Marquage::SyllabesTirets, page(fables));
     QCOMPARE(marked.size(), kHead.size() + fables.size() + kTail.size());
     QCOMPARE(marked[kHead.size() + 4], u" « Hé ! bon-jour, Mon-sieur du Cor-be-au.<br>"_qs);
 
@@ -490,13 +528,13 @@ void TestMarking::wordPage() {
     QStringList expected = kHead;
     expected << u" Le chat.<br>"_qs << u" a-mi<br>"_qs;
     expected += kTail;
-    QCOMPARE(pageMotsMarques(lines, MarquageMots::SyllabesTirets), expected);
-    QCOMPARE(construirePage(Marquage::SyllabesTirets, lines), expected);
+    QCOMPARE(oracle::pageMotsMarques(lines, MarquageMots::SyllabesTirets), expected);
+    QCOMPARE(marquee(Marquage::SyllabesTirets, lines), expected);
 
     // A logo line that looks like text stays unmarked; the last end marker counts.
     QStringList twoEnds = page({u"petit<br>"_qs, u"<!--FIN-->"_qs, u"petit<br>"_qs});
     twoEnds[3] = u"petit"_qs;
-    const QStringList marked = construirePage(Marquage::SyllabesTirets, twoEnds);
+    const QStringList marked = marquee(Marquage::SyllabesTirets, twoEnds);
     QCOMPARE(marked[3], u"petit"_qs);
     QCOMPARE(marked.mid(4, 3),
              QStringList({u" pe-tit<br>"_qs, u"<!--FIN-->"_qs, u" pe-tit<br>"_qs}));
@@ -519,9 +557,15 @@ void TestMarking::refusedPage() {
     for (Marquage m : {Marquage::SyllabesCouleurs, Marquage::SyllabesTirets,
                        Marquage::LettresMuettes, Marquage::PhrasesCouleurs, Marquage::Son}) {
         try {
-            construirePage(m, lines, u"ou"_qs);
+            oracle::construirePage(m, lines, u"ou"_qs);
             QFAIL("page accepted");
-        } catch (const PageError& e) {
+        } catch (const oracle::PageError& e) {
+            QVERIFY(e.message().contains(u"Le marquage est impossible"_qs));
+        }
+        try {
+            orvane::construirePage(m, lines, u"ou"_qs);
+            QFAIL("page accepted by the engine");
+        } catch (const orvane::PageError& e) {
             QVERIFY(e.message().contains(u"Le marquage est impossible"_qs));
         }
     }
@@ -577,7 +621,7 @@ void TestMarking::sentencePage() {
     expected[expected.size() - 3] = F + u"<!--FIN-->"_qs;
     QCOMPARE(pagePhrasesCouleurs(lines), expected);
     // The page lines are not changed: a second run gives the same page.
-    QCOMPARE(construirePage(Marquage::PhrasesCouleurs, lines), expected);
+    QCOMPARE(marquee(Marquage::PhrasesCouleurs, lines), expected);
 }
 
 void TestMarking::sound_data() {
@@ -628,7 +672,7 @@ void TestMarking::soundPage() {
     QStringList plain = kHead;
     plain << u"Le loup joue.<br>"_qs << QString();
     plain += kTail;
-    QCOMPARE(construirePage(Marquage::Son, lines, QString()), plain);
+    QCOMPARE(marquee(Marquage::Son, lines, QString()), plain);
 }
 
 QTEST_GUILESS_MAIN(TestMarking)

@@ -1,9 +1,9 @@
 #include "codepage.h"
 #include "oracle_marking.h"
 #include "oracle_stream.h"
+#include "oracle_syllabify.h"
 #include "pageoctets.h"
 #include "phrases_reference.h"
-#include "oracle_syllabify.h"
 #include "testfiles.h"
 #include "textfile.h"
 

@@ -69,6 +69,7 @@ private slots:
     void endMarkerFarFromTheEnd();
     void refusedPage();
     void fullDisk();
+    void endlessLineRefused();
     void memoryFollowsTheLongestLine_data();
     void memoryFollowsTheLongestLine();
     void badArguments_data();
@@ -349,7 +350,7 @@ void TestMarquage::everyStoredSilentWord() {
     const Run r = run({u"page"_qs, u"lettres-muettes"_qs, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, expected);
-    QVERIFY(r.out.contains(" ven--t-vent, VENT vent-s:"));
+    QVERIFY(r.out.contains(" ven--t -vent, VENT vent-s:"));
 }
 
 void TestMarquage::endMarkerFarFromTheEnd_data() {
@@ -391,6 +392,22 @@ void TestMarquage::endMarkerFarFromTheEnd() {
         QCOMPARE(r.status, refused ? 1 : 0);
         QVERIFY(r.out == expected);
     }
+}
+
+void TestMarquage::endlessLineRefused() {
+    // A line without end (here /dev/zero) is refused once it passes 16 MB,
+    // by both commands, in French.
+    const Run page = run({u"page"_qs, u"syllabes-tirets"_qs, u"/dev/zero"_qs});
+    QCOMPARE(page.status, 1);
+    QCOMPARE(page.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(page.err).contains(u"16 Mo"_qs), page.err.constData());
+
+    QProcess words;
+    words.setStandardInputFile(u"/dev/zero"_qs);
+    words.start(QStringLiteral(ORVANE_MARQUAGE), {u"syllabes"_qs});
+    QVERIFY(words.waitForFinished(60000));
+    QCOMPARE(words.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(words.readAllStandardError()).contains(u"16 Mo"_qs));
 }
 
 void TestMarquage::refusedPage() {

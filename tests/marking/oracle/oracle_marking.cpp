@@ -1,9 +1,9 @@
 #include "oracle_marking.h"
 
 #include "oracle_stream.h"
+#include "oracle_syllabify.h"
 #include "pageoctets.h"
 #include "references.h"
-#include "oracle_syllabify.h"
 
 #include <algorithm>
 #include <functional>
@@ -221,7 +221,15 @@ template <typename Out> void appendMuet(QStringView mot, Out& out) {
     out += QStringView(pc.data(), qsizetype(pc.size()));
 }
 
+// A word of more letters than this (a placeholder counting as the one mark
+// it stands for) is copied as it stands.
+constexpr qsizetype kMotLePlusLong = 1000;
+
 void appendDemontage(MarquageMots kind, QStringView mot, Tampon& out) {
+    if (mot.size() - mot.count(kMarque) > kMotLePlusLong) {
+        out += mot;
+        return;
+    }
     switch (kind) {
     case MarquageMots::SyllabesCouleurs:
         appendSyllables(mot, out, true);
@@ -259,8 +267,10 @@ namespace detail {
 
 // Placeholders of the line scanner: punctuation kept out of the way of the
 // syllable cutter (glued to the word) or of the last-letter rule (a word of
-// its own, hence the leading space). In: "-" "," "." ":" become kMarque
-// followed by "4" "1" "2" "3"; out: the reverse. kMarque is a private-use
+// its own, hence the leading space put in before a mark glued to what stands
+// before it, and taken out again with it; a mark typed after a space keeps
+// that space and has digits of its own, "8" "5" "6" "7"). In: "-" "," "."
+// ":" become kMarque followed by "4" "1" "2" "3"; out: the reverse. kMarque is a private-use
 // character: no Windows-1252 page can hold one, so the text's own "#1" or
 // "&#322;" never looks like a placeholder. Should a text hold kMarque all the
 // same, it goes in as kMarque "0" and comes out as itself.
@@ -269,6 +279,7 @@ namespace {
 // Each mark with the digit of its placeholder.
 constexpr char16_t kMarks[] = u"-,.:";
 constexpr char16_t kDigits[] = u"4123";
+constexpr char16_t kSpacedDigits[] = u"8567";
 
 char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
     for (int i = 0; i < 4; ++i)
@@ -305,10 +316,11 @@ QString placeholdersIn(const QString& s, bool muet) {
     d += first;
     for (qsizetype i = first; i < n; ++i) {
         if (const char16_t code = codeOf(from[i])) {
-            if (muet && code != u'0')
+            const bool espacee = muet && code != u'0' && i > 0 && from[i - 1] == u' ';
+            if (muet && code != u'0' && !espacee)
                 *d++ = QLatin1Char(' ');
             *d++ = kMarque;
-            *d++ = QChar(code);
+            *d++ = espacee ? QChar(lookup(QChar(code), kDigits, kSpacedDigits)) : QChar(code);
         } else {
             *d++ = from[i];
         }
@@ -338,6 +350,8 @@ bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
         QChar put;
         if (d == u'0') {
             put = kMarque;
+        } else if (const char16_t spaced = lookup(d, kSpacedDigits, kMarks)) {
+            put = QChar(spaced);
         } else if (const char16_t mark = lookup(d, kDigits, kMarks)) {
             put = QChar(mark);
             if (muet && m > from && text[m - 1] == u' ')

@@ -1,5 +1,5 @@
-#include "oracle_marking.h"
 #include "motsmuets.h"
+#include "oracle_marking.h"
 
 namespace orvane::oracle {
 
