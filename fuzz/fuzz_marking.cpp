@@ -50,6 +50,33 @@ void checkReplacements(const QString& text) {
     }
 }
 
+// The page engine on the page's bytes with one kernel gives the reference's
+// page, or refuses the page as the reference does.
+bool sameAsReference(const orvane::kernels::Kernels& kernel, orvane::Marquage m, std::string& bytes,
+                     const QString& son, bool refused, const std::string& expected) {
+    FILE* in = fmemopen(bytes.data(), bytes.size(), "rb");
+    char* outData = nullptr;
+    std::size_t outSize = 0;
+    FILE* out = open_memstream(&outData, &outSize);
+    if (!in || !out)
+        __builtin_trap();
+    bool tookIt = false;
+    try {
+        orvane::octets::LignesFichier source(in, "page");
+        const orvane::octets::Bornes b = source.bornes();
+        orvane::octets::SortieOctets sortie(out);
+        orvane::octets::marquerPage(m, source, b, orvane::octets::sonDepuisUtf8(son.toStdString()),
+                                    sortie, kernel);
+        tookIt = true;
+    } catch (const orvane::octets::Erreur&) {
+    }
+    std::fclose(in);
+    std::fclose(out);
+    const std::string got(outData, outSize);
+    std::free(outData);
+    return tookIt != refused && (!tookIt || got == expected);
+}
+
 // The lines of a page file as the editor reads them: Windows-1252, split at
 // CR LF, LF or CR.
 QStringList pageLines(const std::string& bytes) {
@@ -92,28 +119,11 @@ void checkPageBytes(const std::uint8_t* data, std::size_t size, bool framed) {
         } catch (const orvane::oracle::PageError&) {
             refused = true;
         }
-        FILE* in = fmemopen(bytes.data(), bytes.size(), "rb");
-        char* outData = nullptr;
-        std::size_t outSize = 0;
-        FILE* out = open_memstream(&outData, &outSize);
-        if (!in || !out)
-            __builtin_trap();
-        bool tookIt = false;
-        try {
-            orvane::octets::LignesFichier source(in, "page");
-            const orvane::octets::Bornes b = source.bornes();
-            orvane::octets::SortieOctets sortie(out);
-            orvane::octets::marquerPage(m, source, b,
-                                        orvane::octets::sonDepuisUtf8(son.toStdString()), sortie);
-            tookIt = true;
-        } catch (const orvane::octets::Erreur&) {
-        }
-        std::fclose(in);
-        std::fclose(out);
-        const std::string got(outData, outSize);
-        std::free(outData);
-        if (tookIt == refused || (tookIt && got != expected))
-            __builtin_trap();
+        // Every kernel the processor has must give the reference's page.
+        for (orvane::kernels::Kernel k : orvane::kernels::kAll)
+            if (orvane::kernels::available(k) &&
+                !sameAsReference(orvane::kernels::of(k), m, bytes, son, refused, expected))
+                __builtin_trap();
     }
 }
 

@@ -4,12 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
+#include "kernels/blocks.h"
 
 namespace orvane::coupe {
 
@@ -190,205 +185,15 @@ std::ptrdiff_t cut(const char16_t* letters, std::ptrdiff_t len, SyllableItem* it
     return count;
 }
 
-// The line cut works on the classes as bits, 64 bytes at a time. What the
-// rules ask of a byte, one bit each; H is told from the byte itself.
-enum : std::uint8_t {
-    fCons = 1,
-    fVowel = 2,
-    fStrong = 4,
-    fCluster = 8,
-    fDigraph = 16,
-    fS = 32,
-    fN = 64,
-    fRL = 128
-};
-
-constexpr std::array<std::uint8_t, 256> kFlags = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (std::size_t b = 0; b < 256; ++b) {
-        const std::uint16_t c = kKinds.classes[kPageKinds[b]];
-        t[b] =
-            std::uint8_t((c & kConsonant ? fCons : 0) | (c & kVowel ? fVowel : 0) |
-                         (c & kStrongVowel ? fStrong : 0) | (c & kClusterConsonant ? fCluster : 0) |
-                         (c & kDigraphConsonant ? fDigraph : 0) | (c & kLetterS ? fS : 0) |
-                         (c & kLetterN ? fN : 0) | (c & kLetterRL ? fRL : 0));
-    }
-    return t;
-}();
-
-// One bit a byte for 64 bytes; same: the byte after is the same byte.
-struct Drapeaux {
-    std::uint64_t cons, vowel, strong, cluster, digraph, s, n, rl, h, same;
-};
-
-// The flags of b[0, 64); b[64] is read too.
-Drapeaux drapeaux(const unsigned char* b) {
-    Drapeaux f{};
-#ifdef __SSE2__
-    // Eight bytes' flags gathered in a register, not through memory: a
-    // vector load of bytes just stored one by one would wait for them.
-    auto huit = [](const unsigned char* p) {
-        std::uint64_t w = 0;
-        for (int k = 0; k < 8; ++k)
-            w |= std::uint64_t(kFlags[p[k]]) << (8 * k);
-        return static_cast<long long>(w);
-    };
-    for (int j = 0; j < 4; ++j) {
-        const __m128i v = _mm_set_epi64x(huit(b + 16 * j + 8), huit(b + 16 * j));
-        // Each flag moved up to the top bit of its byte, where movemask finds it.
-        auto bit = [&](int shift) {
-            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_slli_epi16(v, shift)))) << (16 * j);
-        };
-        f.cons |= bit(7);
-        f.vowel |= bit(6);
-        f.strong |= bit(5);
-        f.cluster |= bit(4);
-        f.digraph |= bit(3);
-        f.s |= bit(2);
-        f.n |= bit(1);
-        f.rl |= bit(0);
-        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j));
-        const __m128i apres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j + 1));
-        f.h |= std::uint64_t(unsigned(_mm_movemask_epi8(
-                   _mm_cmpeq_epi8(_mm_or_si128(octets, _mm_set1_epi8(0x20)), _mm_set1_epi8('h')))))
-               << (16 * j);
-        f.same |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, apres))))
-                  << (16 * j);
-    }
-#else
-    for (std::size_t k = 0; k < 64; ++k) {
-        const unsigned v = kFlags[b[k]];
-        const std::uint64_t one = std::uint64_t(1) << k;
-        f.cons |= v & fCons ? one : 0;
-        f.vowel |= v & fVowel ? one : 0;
-        f.strong |= v & fStrong ? one : 0;
-        f.cluster |= v & fCluster ? one : 0;
-        f.digraph |= v & fDigraph ? one : 0;
-        f.s |= v & fS ? one : 0;
-        f.n |= v & fN ? one : 0;
-        f.rl |= v & fRL ? one : 0;
-        f.h |= (b[k] | 0x20) == 'h' ? one : 0;
-        f.same |= b[k] == b[k + 1] ? one : 0;
-    }
-#endif
-    return f;
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ORVANE_DRAPEAUX_AVX512 1
-// The same with the byte permutes of AVX-512 VBMI, where the processor has
-// them: the 256 flag bytes are four registers, and each flag a test.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) Drapeaux
-drapeauxAvx512(const unsigned char* b) {
-    const __m512i octets = _mm512_loadu_si512(b);
-    const __m512i apres = _mm512_loadu_si512(b + 1);
-    const __m512i bas = _mm512_permutex2var_epi8(_mm512_loadu_si512(kFlags.data()), octets,
-                                                 _mm512_loadu_si512(kFlags.data() + 64));
-    const __m512i haut = _mm512_permutex2var_epi8(_mm512_loadu_si512(kFlags.data() + 128), octets,
-                                                  _mm512_loadu_si512(kFlags.data() + 192));
-    const __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(octets), bas, haut);
-    // (A lambda would not inherit the target of this function.)
-    Drapeaux f;
-    f.cons = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fCons)));
-    f.vowel = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fVowel)));
-    f.strong = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fStrong)));
-    f.cluster = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fCluster)));
-    f.digraph = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fDigraph)));
-    f.s = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fS)));
-    f.n = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fN)));
-    f.rl = _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(fRL)));
-    f.h = _mm512_cmpeq_epi8_mask(_mm512_or_si512(octets, _mm512_set1_epi8(0x20)),
-                                 _mm512_set1_epi8('h'));
-    f.same = _mm512_cmpeq_epi8_mask(octets, apres);
-    return f;
-}
-
-bool avx512() {
-    static const bool oui = __builtin_cpu_supports("avx512f") &&
-                            __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return oui;
-}
-#endif
-
-// The decisions of decide() for 64 letters at once, with the flags of the
-// letter before (p...) and after (x...) as shifted bits; then the letters
-// skipped after a cut after the letter before, which only a run of such
-// cuts makes more than a shift.
-template <Drapeaux (*drapeauxDe)(const unsigned char*)>
-void couperLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                 std::uint64_t* consonnes) {
-    const std::ptrdiff_t blocs = size / 64 + 1; // the last one holds bit size
-    alignas(16) unsigned char bord[64 + 16];
-    auto flagsOf = [&](std::ptrdiff_t k) {
-        const std::ptrdiff_t at = k * 64;
-        if (at + 65 <= size)
-            return drapeauxDe(line + at);
-        // Past the line: bytes of no class.
-        std::memset(bord, 0, sizeof bord);
-        if (at < size)
-            std::memcpy(bord, line + at, std::size_t(size - at));
-        return drapeauxDe(bord);
-    };
-    Drapeaux c = flagsOf(0);
-    std::uint64_t avantVoyelle = 0, avantN = 0, avantForte = 0; // bit 63 of the block before
-    std::uint64_t report = 0; // a cut after the last letter of the block before
-    for (std::ptrdiff_t k = 0; k < blocs; ++k) {
-        const Drapeaux x = k + 1 < blocs ? flagsOf(k + 1) : Drapeaux{};
-        const std::uint64_t pVowel = c.vowel << 1 | avantVoyelle;
-        const std::uint64_t pN = c.n << 1 | avantN;
-        const std::uint64_t pStrong = c.strong << 1 | avantForte;
-        const std::uint64_t xVowel = c.vowel >> 1 | x.vowel << 63;
-        const std::uint64_t xCons = c.cons >> 1 | x.cons << 63;
-        const std::uint64_t xRL = c.rl >> 1 | x.rl << 63;
-        const std::uint64_t xH = c.h >> 1 | x.h << 63;
-        // A consonant: before a vowel, cut before it after a vowel; "ns" and a
-        // consonant, cut after; after a vowel and before a consonant, cut
-        // before a cluster or digraph, after otherwise; a double consonant
-        // is cut between its letters when nothing else decides.
-        const std::uint64_t ns = ~xVowel & c.s & pN & xCons;
-        const std::uint64_t vc = ~xVowel & ~ns & xCons & pVowel;
-        const std::uint64_t un =
-            (xVowel & pVowel) | (vc & ((xRL & c.cluster) | (~xRL & xH & c.digraph)));
-        const std::uint64_t deux = ns | (vc & ~un) | (~vc & ~ns & ~(xVowel & pVowel) & c.same);
-        const std::uint64_t d1 = (c.cons & un) | (~c.cons & c.strong & pStrong);
-        const std::uint64_t d2 = c.cons & deux;
-        std::uint64_t saute = d2 << 1 | report;
-        if (d2 & saute) { // a cut after a letter right after another one
-            saute = 0;
-            std::uint64_t s = report;
-            for (int i = 0; i < 64; ++i) {
-                saute |= s << i;
-                s = (d2 >> i & 1) & ~s;
-            }
-        }
-        const std::uint64_t e2 = d2 & ~saute;
-        bits[k] = (d1 & ~saute) | e2 << 1 | report;
-        if (consonnes)
-            consonnes[k] = c.cons;
-        report = e2 >> 63;
-        avantVoyelle = c.vowel >> 63;
-        avantN = c.n >> 63;
-        avantForte = c.strong >> 63;
-        c = x;
-    }
-}
-
 } // namespace
 
 void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                   std::uint64_t* consonnes, bool instructionsLarges) {
-#ifdef ORVANE_DRAPEAUX_AVX512
-    if (instructionsLarges && avx512())
-        return couperLigne<drapeauxAvx512>(line, size, bits, consonnes);
-#else
-    (void)instructionsLarges;
-#endif
-    couperLigne<drapeaux>(line, size, bits, consonnes);
+                   std::uint64_t* consonnes, const kernels::Kernels& kernel) {
+    kernel.cutLine(line, size, bits, consonnes);
 }
 
 bool consonnePage(unsigned char c) {
-    return kFlags[c] & fCons;
+    return kernels::kLetterFlags[c] & kernels::fCons;
 }
 
 SyllableItem* scratch(std::ptrdiff_t size) {
@@ -428,3 +233,22 @@ void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& vi
 }
 
 } // namespace orvane::coupe
+
+namespace orvane::kernels {
+
+// The classes of the rules, for the line cut, as one bit each.
+const std::array<std::uint8_t, 256> kLetterFlags = [] {
+    using namespace coupe;
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::uint16_t c = kKinds.classes[kPageKinds[b]];
+        t[b] =
+            std::uint8_t((c & kConsonant ? fCons : 0) | (c & kVowel ? fVowel : 0) |
+                         (c & kStrongVowel ? fStrong : 0) | (c & kClusterConsonant ? fCluster : 0) |
+                         (c & kDigraphConsonant ? fDigraph : 0) | (c & kLetterS ? fS : 0) |
+                         (c & kLetterN ? fN : 0) | (c & kLetterRL ? fRL : 0));
+    }
+    return t;
+}();
+
+} // namespace orvane::kernels

@@ -4,6 +4,8 @@
 // look-ahead. syllabify.h gives it to Qt strings; the command-line tool uses
 // it as it is.
 
+#include "kernels/kernels.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,13 +39,13 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
 // without a plus sign that bytes of no class (a space, "<", "!"...) or the
 // line's ends bound is cut as cutWord cuts it as a word, except that the last
 // cut is kept when it falls before the word's last letter; a cut after the
-// last letter falls on the byte that ends the word. Bits on bytes of no class, in tags or
-// references, mean nothing. bits has room for size / 64 + 1 words; so has consonnes, which gets the
-// consonants of the line as bits unless it is null. The byte permutes of AVX-512 are used where the
-// processor has them, unless instructionsLarges is false (the tests hold both ways to the same
-// bits).
+// last letter falls on the byte that ends the word. Bits on bytes of no
+// class, in tags or references, mean nothing. bits has room for size / 64 + 1
+// words; so has consonnes, which gets the consonants of the line as bits
+// unless it is null. Every kernel gives the same bits.
 void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                   std::uint64_t* consonnes = nullptr, bool instructionsLarges = true);
+                   std::uint64_t* consonnes = nullptr,
+                   const kernels::Kernels& kernel = kernels::dispatched());
 
 // A consonant for the rules, as a page byte.
 bool consonnePage(unsigned char c);

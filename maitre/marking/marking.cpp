@@ -30,10 +30,11 @@ bool caractereLibre(QChar c) {
     return c.unicode() < 0x100 && ansi::isFreeByte((unsigned char)c.unicode());
 }
 
-// The bytes of the page file the lines were read from: each line in the code
-// page after CR LF, a character it cannot hold as its reference, and the
-// five free bytes as the bytes they were read from.
-QByteArray octetsDePage(const QStringList& lines) {
+} // namespace
+
+// Each line in the code page after CR LF, a character it cannot hold as its
+// reference, and the five free bytes as the bytes they were read from.
+QByteArray pageBytes(const QStringList& lines) {
     qsizetype taille = 0;
     for (const QString& line : lines)
         taille += line.size() * qsizetype(kMaxAnsiBytesPerUnit) + 2;
@@ -59,9 +60,8 @@ QByteArray octetsDePage(const QStringList& lines) {
     return octets;
 }
 
-} // namespace
-
-QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son) {
+QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son,
+                         const kernels::Kernels& kernel) {
     if (page.isEmpty())
         throw pageRefusee(octets::kPageSansDebut);
     // The page's bytes read as a file is, so that the engine runs exactly
@@ -79,7 +79,7 @@ QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son)
             marquee.append(octets, qsizetype(n));
             return true;
         });
-        octets::marquerPage(m, lignes, bornes, sonDe(son), sortie);
+        octets::marquerPage(m, lignes, bornes, sonDe(son), sortie, kernel);
     } catch (const octets::Erreur& e) {
         throw PageError(QString::fromUtf8(e.what()));
     }
@@ -88,13 +88,13 @@ QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son)
 
 void writeMarkedPage(const QString& path, Marquage m, const QStringList& lines,
                      const QString& son) {
-    const QByteArray marquee = markPageBytes(m, octetsDePage(lines), son);
+    const QByteArray marquee = markPageBytes(m, pageBytes(lines), son);
     QSaveFile file(path);
     saveWholeTo(file, marquee);
 }
 
 QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {
-    return splitLines(decodeAnsi(markPageBytes(m, octetsDePage(lines), son)));
+    return splitLines(decodeAnsi(markPageBytes(m, pageBytes(lines), son)));
 }
 
 QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {

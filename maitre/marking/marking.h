@@ -4,6 +4,7 @@
 // engine (pageoctets.h), the one Orvane_Marquage runs. Both programs write
 // the same bytes for the same page.
 
+#include "kernels/kernels.h"
 #include "marquages.h"
 #include "textfile.h"
 
@@ -21,8 +22,12 @@ public:
 };
 
 // The bytes of the page that marking m builds from the page file's bytes
-// (son: the sound searched for, for Marquage::Son). Throws PageError.
-QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son = QString());
+// (son: the sound searched for, for Marquage::Son), by the dispatcher's
+// kernel unless another is given. Throws PageError.
+QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son = QString(),
+                         const kernels::Kernels& kernel = kernels::dispatched());
+// The page file's bytes for the page lines the editor holds.
+QByteArray pageBytes(const QStringList& lines);
 
 // Writes the page that marking m builds from the page lines to path, whole
 // (temporary file, then rename). Throws PageError (nothing written) or

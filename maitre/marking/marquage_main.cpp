@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +37,11 @@ const char* const kAide =
     "  Orvane_Marquage --help\n"
     "      Affiche cette aide.\n"
     "\n"
-    "Code de sortie : 0 réussite, 1 page refusée ou illisible, 2 arguments incorrects.\n";
+    "La variable d'environnement ORVANE_KERNEL (portable, sse2 ou avx512) impose le noyau\n"
+    "de calcul ; sans elle, le meilleur que le processeur permet est pris.\n"
+    "\n"
+    "Code de sortie : 0 réussite, 1 page refusée ou illisible (ou noyau impossible),\n"
+    "2 arguments incorrects.\n";
 
 int usage() {
     std::fputs(kAide, stderr);
@@ -133,7 +139,7 @@ bool writeOut(const char* data, std::size_t size) {
 // Words are read in blocks, the Latin ones cut a few thousand letters at a
 // time, and the answers leave in blocks: no flush per word, no string per
 // syllable.
-int syllabes() {
+int syllabes(const orvane::kernels::Kernels& kernel) {
     constexpr std::size_t kBlock = 64 * 1024;
     constexpr std::ptrdiff_t kBatch = 4096; // letters cut at once, kept in the caches
     std::vector<char> input(kBlock);
@@ -159,7 +165,7 @@ int syllabes() {
     // The answers of the batch's words, in order.
     auto answer = [&]() -> bool {
         cuts.resize(std::size_t(total) / 64 + 1);
-        orvane::coupe::coupuresLigne(letters.data(), total, cuts.data());
+        orvane::coupe::coupuresLigne(letters.data(), total, cuts.data(), nullptr, kernel);
         for (const Word& w : words) {
             const std::string_view line = w.line;
             // Room for the longest answer this line can have.
@@ -287,7 +293,7 @@ int syllabes() {
     return writeOut(out.data(), used) && std::fflush(stdout) == 0 ? 0 : writeFailed();
 }
 
-int page(const char* marquage, const char* fichier) {
+int page(const char* marquage, const char* fichier, const orvane::kernels::Kernels& kernel) {
     orvane::Marquage m;
     std::string son;
     if (!orvane::octets::marquageNomme(marquage, m, son))
@@ -299,7 +305,8 @@ int page(const char* marquage, const char* fichier) {
         orvane::octets::LignesFichier lignes(fichier);
         const orvane::octets::Bornes bornes = lignes.bornes();
         orvane::octets::SortieOctets sortie(stdout);
-        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie);
+        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie,
+                                    kernel);
         if (!sortie.ok())
             return writeFailed();
     } catch (const orvane::octets::Erreur& e) {
@@ -307,6 +314,30 @@ int page(const char* marquage, const char* fichier) {
         return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : writeFailed();
+}
+
+// The kernel named by ORVANE_KERNEL, or the dispatcher's when it is unset;
+// null, said in French, for a name unknown or a kernel the processor lacks.
+const orvane::kernels::Kernels* kernelFromEnvironment() {
+    namespace k = orvane::kernels;
+    const char* name = std::getenv("ORVANE_KERNEL");
+    if (!name || !*name)
+        return &k::dispatched();
+    const std::optional<k::Kernel> kernel = k::named(name);
+    if (!kernel) {
+        std::fprintf(stderr,
+                     "ORVANE_KERNEL=%s : noyau inconnu (les noyaux sont portable, sse2 et "
+                     "avx512).\n",
+                     name);
+        return nullptr;
+    }
+    if (!k::available(*kernel)) {
+        std::fprintf(stderr,
+                     "ORVANE_KERNEL=%s : ce processeur n'a pas les instructions de ce noyau.\n",
+                     name);
+        return nullptr;
+    }
+    return &k::of(*kernel);
 }
 
 } // namespace
@@ -319,9 +350,12 @@ int main(int argc, char** argv) {
     // The answers leave in blocks of their own: written as they are, not
     // copied again into the standard output's buffer.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const orvane::kernels::Kernels* kernel = kernelFromEnvironment();
+    if (!kernel)
+        return 1;
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
-        return syllabes();
+        return syllabes(*kernel);
     if (argc == 4 && std::strcmp(argv[1], "page") == 0)
-        return page(argv[2], argv[3]);
+        return page(argv[2], argv[3], *kernel);
     return usage();
 }

@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace orvane::octets {
 
 namespace {
@@ -52,30 +48,6 @@ char* copier(char* d, const void* s, std::size_t n) {
 
 char* copier(char* d, std::string_view s) {
     return copier(d, s.data(), s.size());
-}
-
-#ifdef __SSE2__
-// The bytes of v that the code page leaves free.
-__m128i octetsLibres(__m128i v) {
-    auto est = [&v](unsigned char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))); };
-    return _mm_or_si128(_mm_or_si128(est(0x81), est(0x8D)),
-                        _mm_or_si128(_mm_or_si128(est(0x8F), est(0x90)), est(0x9D)));
-}
-#endif
-
-bool aDesOctetsLibres(std::string_view s) {
-    const Octet* p = reinterpret_cast<const Octet*>(s.data());
-    std::size_t n = s.size();
-#ifdef __SSE2__
-    for (; n >= 16; p += 16, n -= 16) {
-        if (_mm_movemask_epi8(octetsLibres(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))))
-            return true;
-    }
-#endif
-    for (; n > 0; ++p, --n)
-        if (ansi::isFreeByte(*p))
-            return true;
-    return false;
 }
 
 // The marks that the word markings keep out of the syllable and letter
@@ -273,93 +245,6 @@ int tiretsMuets(const Octet* mot, std::ptrdiff_t n) {
                : kUnTiret[derniere];
 }
 
-// What masquesMots tells of a line besides its masks.
-struct Ligne {
-    std::ptrdiff_t limite; // where the quick way of the dashes must stop
-    bool rare;             // a byte that sends a word the long way
-    bool libres;           // a byte that the code page leaves free
-};
-
-// Where the words of a line stop (bit q of arrets[q / 64] for u[q], and bit
-// n), the bytes that make a word go the long way (rares) and, for the silent
-// letters, the marks; in one pass, 64 bytes at a time. The quick way of the
-// dashes (ligneMots) must stop at the first tag, reference, plus sign or
-// control code, second space in a row or, for the silent letters, mark after
-// a space; n when none. u can be read 64 bytes past n; the arrays have room
-// for n / 64 + 1 words.
-Ligne masquesMots(const Octet* u, std::ptrdiff_t n, bool muet, std::uint64_t* arrets,
-                  std::uint64_t* rares, std::uint64_t* marques) {
-    Ligne ligne{n, false, false};
-    std::uint64_t espaceAvant = 0; // the byte before the block is a space
-    std::uint64_t tousRares = 0;
-    for (std::ptrdiff_t w = 0; w <= n >> 6; ++w) {
-        std::uint64_t arret = 0, rare = 0, signes = 0, special = 0, espaces = 0, libre = 0;
-#ifdef __SSE2__
-        for (int j = 0; j < 4; ++j) {
-            const __m128i v =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + 64 * w + 16 * j));
-            auto est = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-            auto bits = [j](__m128i t) {
-                return std::uint64_t(unsigned(_mm_movemask_epi8(t))) << (16 * j);
-            };
-            const __m128i espace = est(' ');
-            const __m128i crochet = est('<'), esperluette = est('&'), plus = est('+');
-            __m128i a = _mm_or_si128(
-                _mm_or_si128(crochet, esperluette),
-                _mm_or_si128(_mm_or_si128(est('!'), est(';')), _mm_or_si128(est('?'), espace)));
-            if (muet) {
-                const __m128i m = _mm_or_si128(_mm_or_si128(est('-'), est(',')),
-                                               _mm_or_si128(est('.'), est(':')));
-                a = _mm_or_si128(a, m);
-                signes |= bits(m);
-            } else {
-                rare |= bits(_mm_or_si128(plus, est('\r')));
-            }
-            arret |= bits(a);
-            espaces |= bits(espace);
-            const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-            special |= bits(
-                _mm_or_si128(_mm_or_si128(crochet, esperluette), _mm_or_si128(plus, controle)));
-            libre |= bits(octetsLibres(v));
-        }
-#else
-        for (std::ptrdiff_t k = 0; k < 64; ++k) {
-            const Octet c = u[64 * w + k];
-            const std::uint64_t bit = std::uint64_t(1) << k;
-            const bool m = muet && marque(c);
-            arret |=
-                c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' || m ? bit : 0;
-            rare |= !muet && (c == '+' || c == '\r') ? bit : 0;
-            signes |= m ? bit : 0;
-            espaces |= c == ' ' ? bit : 0;
-            special |= c == '<' || c == '&' || c == '+' || c <= 31 ? bit : 0;
-            libre |= ansi::isFreeByte(c) ? bit : 0;
-        }
-#endif
-        // Nothing past the line, and a stop at its end.
-        if (w == n >> 6) {
-            const std::uint64_t avant = (std::uint64_t(1) << (n & 63)) - 1;
-            arret = (arret & avant) | (std::uint64_t(1) << (n & 63));
-            rare &= avant;
-            signes &= avant;
-            special &= avant;
-            espaces &= avant;
-            libre &= avant;
-        }
-        arrets[w] = arret;
-        rares[w] = rare;
-        marques[w] = signes;
-        tousRares |= rare;
-        ligne.libres = ligne.libres || libre != 0;
-        const std::uint64_t mauvais = special | ((espaces | signes) & (espaces << 1 | espaceAvant));
-        espaceAvant = espaces >> 63;
-        if (mauvais && ligne.limite == n)
-            ligne.limite = 64 * w + __builtin_ctzll(mauvais);
-    }
-    ligne.rare = tousRares != 0;
-    return ligne;
-}
-
 // Where the quick way of the dashes must stop for a word too long to mark:
 // at the last stop before the first 13 mask words in a row without a stop,
 // which every word of more than kMotMax letters holds; n when there are none.
@@ -473,7 +358,8 @@ std::ptrdiff_t voieRapide(const Octet* u, std::ptrdiff_t n, std::ptrdiff_t fin, 
 // Each word is written after a space, unless a "!", ";", "?" or a character
 // reference stands glued before it. Tags and references are copied as they
 // stand. The line can be read 64 bytes past its end.
-bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) {
+bool ligneMots(std::string_view brute, MarquageMots kind, const kernels::Kernels& kernel,
+               SortieOctets& sortie) {
     const std::string_view ligne = sansBlancs(brute);
     if (ligne.empty()) {
         sortie.sourceLibres(false);
@@ -492,10 +378,11 @@ bool ligneMots(std::string_view brute, MarquageMots kind, SortieOctets& sortie) 
     auto& coupures = masques.coupures;
     auto& gardees = masques.gardees;
     auto& doubles = masques.doubles;
-    const Ligne lue = masquesMots(u, n, muet, arrets.data(), rares.data(), masques.marques.data());
+    const kernels::LineFacts lue =
+        kernel.wordMasks(u, n, muet, arrets.data(), rares.data(), masques.marques.data());
     sortie.sourceLibres(lue.libres);
     if (!muet)
-        coupe::coupuresLigne(u, n, coupures.data(), masques.consonnes.data());
+        coupe::coupuresLigne(u, n, coupures.data(), masques.consonnes.data(), kernel);
     // Lines with dashes are written in runs (below).
     const bool enRuns = tirets || muet;
     if (enRuns) {
@@ -981,10 +868,6 @@ void SortieOctets::agrandir(std::size_t n) {
         m_octets.resize(n);
 }
 
-void SortieOctets::source(std::string_view ligne) {
-    sourceLibres(aDesOctetsLibres(ligne));
-}
-
 void SortieOctets::sourceLibres(bool libres) {
     m_ligneLibres = libres;
     m_tamponLibres = m_tamponLibres || m_ligneLibres;
@@ -1061,7 +944,11 @@ Son sonDepuisUtf8(std::string_view utf8) {
 }
 
 void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& son,
-                 SortieOctets& sortie) {
+                 SortieOctets& sortie, const kernels::Kernels& kernel) {
+    auto source = [&kernel, &sortie](std::string_view ligne) {
+        sortie.sourceLibres(
+            kernel.hasFreeBytes(reinterpret_cast<const Octet*>(ligne.data()), ligne.size()));
+    };
     std::string_view ligne;
     std::ptrdiff_t index = 0;
     bool encore = lignes.suivante(ligne);
@@ -1072,7 +959,7 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
     // Head and logo line, trimmed; for sentences the outer red element opens
     // at the end of the logo line.
     for (; encore && index <= b.debut + 1; suivante()) {
-        sortie.source(ligne);
+        source(ligne);
         sortie.ajouter(sansBlancs(ligne));
         if (m == Marquage::PhrasesCouleurs && index == b.debut + 1)
             sortie.ajouter(kRouge);
@@ -1083,7 +970,7 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
         Phrases phrases(sortie);
         sortie.ajouter(kRouge);
         for (; texte(); suivante()) {
-            sortie.source(ligne);
+            source(ligne);
             phrases.ajouter(ligne);
         }
         sortie.ajouter(kFinFont);
@@ -1091,7 +978,7 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
     } else if (m == Marquage::Son) {
         const std::string relief = "<FONT color=\"red\"><B>" + son.octets + "</B></FONT>";
         for (; texte(); suivante()) {
-            sortie.source(ligne);
+            source(ligne);
             ligneSon(sansBlancs(ligne), son, relief, sortie);
             sortie.finLigne();
             sortie.peutVider();
@@ -1101,14 +988,14 @@ void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& 
                                   : m == Marquage::SyllabesTirets ? MarquageMots::SyllabesTirets
                                                                   : MarquageMots::LettresMuettes;
         for (; texte(); suivante()) {
-            if (ligneMots(ligne, kind, sortie)) // which tells sortie of the free bytes
+            if (ligneMots(ligne, kind, kernel, sortie)) // which tells sortie of the free bytes
                 sortie.finLigne();
             sortie.peutVider();
         }
     }
     // Tail, trimmed; for sentences the outer element closes on the end marker.
     for (; encore; suivante()) {
-        sortie.source(ligne);
+        source(ligne);
         if (m == Marquage::PhrasesCouleurs && lignes.position() == b.fin)
             sortie.ajouter(kFinFont);
         sortie.ajouter(sansBlancs(ligne));

@@ -5,6 +5,7 @@
 // For every page this gives, byte for byte, the file that the editor's
 // marking (marking.h, markingstream.h) writes.
 
+#include "kernels/kernels.h"
 #include "marquages.h"
 
 #include <cstddef>
@@ -123,9 +124,7 @@ public:
         if (m_utilises >= kBloc)
             vider();
     }
-    // Says which page line the next bytes come from, for the free bytes.
-    void source(std::string_view ligne);
-    // The same, told whether that line holds a free byte.
+    // Says whether the page line the next bytes come from holds a free byte.
     void sourceLibres(bool libres);
     void vider();
     // Every block written whole.
@@ -159,8 +158,9 @@ Son sonDepuisUtf8(std::string_view utf8);
 
 // Writes the page that marking m builds from the lines (read once, from the
 // first), whose bounds are b.
+// The kernel is the dispatcher's unless a caller picks another.
 void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& son,
-                 SortieOctets& sortie);
+                 SortieOctets& sortie, const kernels::Kernels& kernel = kernels::dispatched());
 
 // UTF-8 to UTF-16 as the programs read it: each byte of a malformed sequence
 // becomes U+FFFD; a byte-order mark that opens the text is dropped when

@@ -1,3 +1,4 @@
+#include "kernelsundertest.h"
 #include "marking.h"
 #include "oracle_marking.h"
 #include "replace_reference.h"

@@ -1,8 +1,10 @@
 #include "coupe.h"
+#include "kernelsundertest.h"
 #include "marking.h"
 #include "motsmuets.h"
 #include "oracle_marking.h"
 #include "oracle_syllabify.h"
+#include "pageoctets.h"
 #include "testfiles.h"
 #include "textfile.h"
 
@@ -50,6 +52,21 @@ QByteArray referencePage(Marquage m, const QStringList& lines, const QString& so
     return bytes;
 }
 
+// The page marked in this process by one kernel.
+QByteArray markedBy(const kernels::Kernels& kernel, Marquage m, const QString& path,
+                    const QString& son) {
+    QByteArray out;
+    octets::LignesFichier lignes(path.toStdString());
+    const octets::Bornes bornes = lignes.bornes();
+    octets::SortieOctets sortie([&out](const char* bytes, std::size_t n) {
+        out.append(bytes, qsizetype(n));
+        return true;
+    });
+    octets::marquerPage(m, lignes, bornes, octets::sonDepuisUtf8(son.toStdString()), sortie,
+                        kernel);
+    return out;
+}
+
 } // namespace
 
 class TestMarquage : public QObject {
@@ -70,6 +87,7 @@ private slots:
     void refusedPage();
     void fullDisk();
     void endlessLineRefused();
+    void kernelChosen();
     void memoryFollowsTheLongestLine_data();
     void memoryFollowsTheLongestLine();
     void badArguments_data();
@@ -184,10 +202,12 @@ void TestMarquage::lineCutAsTheWordCut() {
             line[i] =
                 t % 5 == 0 ? char(rng.bounded(256)) : letters[int(rng.bounded(letters.size()))];
         const auto* u = reinterpret_cast<const unsigned char*>(line.constData());
-        std::vector<std::uint64_t> bits(std::size_t(n / 64 + 1)), portable(bits.size());
-        coupe::coupuresLigne(u, n, bits.data());
-        coupe::coupuresLigne(u, n, portable.data(), nullptr, false);
-        QCOMPARE(bits, portable);
+        std::vector<std::uint64_t> bits(std::size_t(n / 64 + 1)), other(bits.size());
+        coupe::coupuresLigne(u, n, bits.data(), nullptr, kernels::of(kernels::Kernel::Portable));
+        for (const kernels::Kernels* kernel : kernelsUnderTest()) {
+            coupe::coupuresLigne(u, n, other.data(), nullptr, *kernel);
+            QVERIFY2(bits == other, kernel->name);
+        }
         auto bit = [&](int q) { return bits[std::size_t(q / 64)] >> (q % 64) & 1; };
         for (int i = 0; i < n;) {
             if (stop(u[i])) {
@@ -320,6 +340,8 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
                                : arg == u"phrases-couleurs"_qs ? Marquage::PhrasesCouleurs
                                                                : Marquage::Son;
             const QByteArray expected = referencePage(m, lines, son);
+            for (const kernels::Kernels* kernel : kernelsUnderTest())
+                QVERIFY2(markedBy(*kernel, m, path, son) == expected, kernel->name);
             const Run r = run({u"page"_qs, arg, path});
             // What the editor writes for the lines it reads from that page.
             writeMarkedPage(edited, m, lines, son);
@@ -408,6 +430,39 @@ void TestMarquage::endlessLineRefused() {
     QVERIFY(words.waitForFinished(60000));
     QCOMPARE(words.exitCode(), 1);
     QVERIFY(QString::fromUtf8(words.readAllStandardError()).contains(u"16 Mo"_qs));
+}
+
+void TestMarquage::kernelChosen() {
+    // ORVANE_KERNEL picks the kernel; each gives the same page. A name
+    // unknown, or a kernel the processor lacks, is refused in French.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    writeLines(path, kPage);
+    const QByteArray expected = referencePage(Marquage::SyllabesCouleurs, readLines(path));
+    auto runWith = [&](const char* kernel) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ORVANE_KERNEL"_qs, QString::fromLatin1(kernel));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVANE_MARQUAGE), {u"page"_qs, u"syllabes-couleurs"_qs, path});
+        p.waitForFinished(60000);
+        return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    for (kernels::Kernel k : kernels::kAll) {
+        const Run r = runWith(kernels::nameOf(k));
+        if (kernels::available(k)) {
+            QCOMPARE(r.status, 0);
+            QCOMPARE(r.out, expected);
+        } else {
+            QCOMPARE(r.status, 1);
+            QVERIFY(QString::fromUtf8(r.err).contains(u"ce processeur n'a pas"_qs));
+            qInfo("kernel %s skipped: the processor lacks it", kernels::nameOf(k));
+        }
+    }
+    const Run unknown = runWith("neon");
+    QCOMPARE(unknown.status, 1);
+    QCOMPARE(unknown.out, QByteArray());
+    QVERIFY(QString::fromUtf8(unknown.err).contains(u"noyau inconnu"_qs));
 }
 
 void TestMarquage::refusedPage() {

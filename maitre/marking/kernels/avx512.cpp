@@ -1,0 +1,101 @@
+// The AVX-512 kernel: 64 bytes at a time, the letter flags by the byte
+// permutes of AVX-512 VBMI. Compiled for those instructions and run only
+// where the processor has them.
+#include "blocks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+// Every function from here on, the line-wide algorithms included, is built
+// for AVX-512; the headers above keep their plain build.
+#pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#include "generic.h"
+
+namespace orvane::kernels {
+
+namespace {
+
+__mmask64 equal(__m512i v, char c) {
+    return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c));
+}
+
+__mmask64 freeBytes(__m512i v) {
+    return equal(v, char(0x81)) | equal(v, char(0x8D)) | equal(v, char(0x8F)) |
+           equal(v, char(0x90)) | equal(v, char(0x9D));
+}
+
+__mmask64 flag(__m512i v, std::uint8_t f) {
+    return _mm512_test_epi8_mask(v, _mm512_set1_epi8(char(f)));
+}
+
+struct Avx512 {
+    static LetterFlags flags(const unsigned char* b) {
+        const __m512i octets = _mm512_loadu_si512(b);
+        const __m512i apres = _mm512_loadu_si512(b + 1);
+        const unsigned char* t = kLetterFlags.data();
+        const __m512i bas =
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(t), octets, _mm512_loadu_si512(t + 64));
+        const __m512i haut = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), octets,
+                                                      _mm512_loadu_si512(t + 192));
+        const __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(octets), bas, haut);
+        LetterFlags f;
+        f.cons = flag(v, fCons);
+        f.vowel = flag(v, fVowel);
+        f.strong = flag(v, fStrong);
+        f.cluster = flag(v, fCluster);
+        f.digraph = flag(v, fDigraph);
+        f.s = flag(v, fS);
+        f.n = flag(v, fN);
+        f.rl = flag(v, fRL);
+        f.h = equal(_mm512_or_si512(octets, _mm512_set1_epi8(0x20)), 'h');
+        f.same = _mm512_cmpeq_epi8_mask(octets, apres);
+        return f;
+    }
+
+    static BlockMasks masks(const unsigned char* b, bool muet) {
+        const __m512i v = _mm512_loadu_si512(b);
+        BlockMasks m{};
+        const __mmask64 espace = equal(v, ' '), balise = equal(v, '<'), ref = equal(v, '&');
+        const __mmask64 plus = equal(v, '+');
+        m.arret = balise | ref | equal(v, '!') | equal(v, ';') | equal(v, '?') | espace;
+        if (muet) {
+            m.signes = equal(v, '-') | equal(v, ',') | equal(v, '.') | equal(v, ':');
+            m.arret |= m.signes;
+        } else {
+            m.rare = plus | equal(v, '\r');
+        }
+        m.espaces = espace;
+        m.special = balise | ref | plus | _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(31));
+        m.libre = freeBytes(v);
+        return m;
+    }
+
+    static bool hasFree(const unsigned char* p, std::size_t n) {
+        for (; n >= 64; p += 64, n -= 64)
+            if (freeBytes(_mm512_loadu_si512(p)))
+                return true;
+        for (; n > 0; ++p, --n)
+            if (isFree(*p))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+constexpr Kernels kAvx512 = generic::table<Avx512>(Kernel::Avx512, "avx512");
+const Kernels* const kAvx512Kernels = &kAvx512;
+
+} // namespace orvane::kernels
+
+#else
+
+namespace orvane::kernels {
+const Kernels* const kAvx512Kernels = nullptr;
+} // namespace orvane::kernels
+
+#endif

@@ -1,0 +1,67 @@
+#include "blocks.h"
+
+namespace orvane::kernels {
+
+const char* nameOf(Kernel k) {
+    switch (k) {
+    case Kernel::Portable:
+        return "portable";
+    case Kernel::Sse2:
+        return "sse2";
+    case Kernel::Avx512:
+        return "avx512";
+    }
+    return "";
+}
+
+std::optional<Kernel> named(std::string_view name) {
+    for (Kernel k : kAll)
+        if (name == nameOf(k))
+            return k;
+    return std::nullopt;
+}
+
+namespace {
+
+const Kernels* built(Kernel k) {
+    switch (k) {
+    case Kernel::Portable:
+        return kPortableKernels;
+    case Kernel::Sse2:
+        return kSse2Kernels;
+    case Kernel::Avx512:
+        return kAvx512Kernels;
+    }
+    return nullptr;
+}
+
+bool processorHas(Kernel k) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (k == Kernel::Avx512)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+#endif
+    return true; // the plain kernel anywhere, SSE2 on every x86-64
+}
+
+} // namespace
+
+bool available(Kernel k) {
+    return built(k) != nullptr && processorHas(k);
+}
+
+const Kernels& of(Kernel k) {
+    return available(k) ? *built(k) : *kPortableKernels;
+}
+
+const Kernels& dispatched() {
+    static const Kernels& best = []() -> const Kernels& {
+        for (Kernel k : {Kernel::Avx512, Kernel::Sse2})
+            if (available(k))
+                return *built(k);
+        return *kPortableKernels;
+    }();
+    return best;
+}
+
+} // namespace orvane::kernels

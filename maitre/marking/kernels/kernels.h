@@ -1,0 +1,54 @@
+#pragma once
+// The kernels of the page engine: the work done on a page line 64 bytes at a
+// time (the letter flags of the line cut, the masks of the word markings, the
+// free bytes), one file per instruction set over the plain C++ kernel, which
+// is always built and is the reference. The dispatcher picks the best kernel
+// the processor has; a caller can pick another (the tests run every one,
+// Orvane_Marquage honours ORVANE_KERNEL).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace orvane::kernels {
+
+enum class Kernel { Portable, Sse2, Avx512 };
+
+// What a word marking learns of a line besides its masks.
+struct LineFacts {
+    std::ptrdiff_t limite; // where the quick way of the dashes must stop
+    bool rare;             // a byte that sends a word the long way
+    bool libres;           // a byte that the code page leaves free
+};
+
+struct Kernels {
+    Kernel id;
+    const char* name;
+    // The cuts of a line as bits, and its consonants (see coupe::coupuresLigne).
+    void (*cutLine)(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
+                    std::uint64_t* consonnes);
+    // The stops, rare bytes and marks of a line of a word marking (muet: the
+    // silent letters); u can be read 64 bytes past n, the masks have room
+    // for n / 64 + 1 words.
+    LineFacts (*wordMasks)(const unsigned char* u, std::ptrdiff_t n, bool muet,
+                           std::uint64_t* arrets, std::uint64_t* rares, std::uint64_t* marques);
+    // A byte that the code page leaves free among s[0, n).
+    bool (*hasFreeBytes)(const unsigned char* s, std::size_t n);
+};
+
+// Every kernel, in order from the plain C++ one.
+inline constexpr Kernel kAll[] = {Kernel::Portable, Kernel::Sse2, Kernel::Avx512};
+
+const char* nameOf(Kernel k);
+// "portable", "sse2" or "avx512"; no value for another name.
+std::optional<Kernel> named(std::string_view name);
+// The processor can run it.
+bool available(Kernel k);
+// The kernel (which must be available).
+const Kernels& of(Kernel k);
+// The dispatcher's choice: the best kernel the processor has, told once.
+const Kernels& dispatched();
+
+} // namespace orvane::kernels
