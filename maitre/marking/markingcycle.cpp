@@ -8,39 +8,17 @@ namespace orvane {
 
 namespace {
 
-constexpr int kLigneFin = 55;
-
 void setLine(QStringList& css, int number, const QString& value) {
-    while (css.size() < 71)
+    while (css.size() < pageformat::kLignesCss)
         css.append(QString());
     css[number - 1] = value;
 }
 
-bool typeTiret(Marquage m) {
-    return m == Marquage::SyllabesTirets || m == Marquage::LettresMuettes;
+void markEnd(QStringList& css) {
+    setLine(css, pageformat::kLigneFin, formatText(pageformat::kMarqueFin));
 }
 
 } // namespace
-
-int ligneMarqueur(Marquage m) {
-    return typeTiret(m) ? 47 : 48;
-}
-
-QString valeurMarqueur(Marquage m) {
-    switch (m) {
-    case Marquage::SyllabesCouleurs:
-        return QStringLiteral("/*SYLLABE*/");
-    case Marquage::SyllabesTirets:
-        return QStringLiteral("/*TIRET*/");
-    case Marquage::LettresMuettes:
-        return QStringLiteral("/*MUET*/");
-    case Marquage::PhrasesCouleurs:
-        return QStringLiteral("/*PHRASE*/");
-    case Marquage::Son:
-        return QStringLiteral("/*PHONEME*/");
-    }
-    return QString();
-}
 
 bool remettreCopie(const QString& cheminW, const QString& pagePath) {
     const QString copie = cheminW + kCopie;
@@ -73,18 +51,19 @@ void appliquerMarquage(const QString& cheminW, const QString& pagePath,
     moveOver(travail, pagePath);
 
     if (m != Marquage::Son && autreActif) {
-        setLine(css, typeTiret(m) ? 48 : 47, QString());
-        setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+        setLine(css, pageformat::aTirets(m) ? pageformat::kLigneCouleur : pageformat::kLigneTiret,
+                QString());
+        markEnd(css);
     }
 
     setLine(css, ligneMarqueur(m), valeurMarqueur(m));
-    setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+    markEnd(css);
 }
 
 void oterMarquage(const QString& cheminW, const QString& pagePath, Marquage m, QStringList& css) {
     remettreCopie(cheminW, pagePath);
     setLine(css, ligneMarqueur(m), QString());
-    setLine(css, kLigneFin, QStringLiteral("/*FIN*/"));
+    markEnd(css);
 }
 
 } // namespace orvane

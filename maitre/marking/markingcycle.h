@@ -18,18 +18,30 @@
 // Then SauveCSS and show the page again.
 
 #include "marking.h"
+#include "pageformat.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace orvane {
 
-inline const QString kTravail = QStringLiteral("TexteAlire2.html");
-inline const QString kCopie = QStringLiteral("TexteAlire_copie.html");
+// A text of the page format as the editor holds it.
+inline QString formatText(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+inline const QString kTravail = formatText(pageformat::kPageTravail);
+inline const QString kCopie = formatText(pageformat::kPageCopie);
 
 // The style-sheet line (1-based) that records a marking, and its value.
-int ligneMarqueur(Marquage m);
-QString valeurMarqueur(Marquage m);
+inline int ligneMarqueur(Marquage m) {
+    return pageformat::ligneMarqueur(m);
+}
+inline QString valeurMarqueur(Marquage m) {
+    return formatText(pageformat::valeurMarqueur(m));
+}
 
 // Puts the undo copy back in place of the page when there is one; returns
 // whether there was. The copy goes over the page by one rename, so the page

@@ -1,0 +1,45 @@
+#pragma once
+// The parts of the page engine that pageoctets.cpp puts together, one file
+// each: the word markings (wordmarkings.cpp), sentences in colour
+// (sentences.cpp) and the sound (sound.cpp). For the engine's own files.
+
+#include "kernels/kernels.h"
+#include "marquages.h"
+#include "pageoctets.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace orvane::octets {
+
+// One text line of a word marking; false (nothing written) for a blank line.
+// Each word is written after a space, unless a "!", ";", "?" or a character
+// reference stands glued before it. Tags and references are copied as they
+// stand. The line can be read 64 bytes past its end.
+bool ligneMots(std::string_view brute, MarquageMots kind, const kernels::Kernels& kernel,
+               SortieOctets& sortie);
+
+// Sentences in colour, left to right in one pass over the text lines as if
+// joined: the guillemets become a cut and a straight double quote, "!", "?",
+// ".", ":" a cut and the mark, the ellipsis a cut and three full stops. Tags
+// are copied as they stand and the cycle runs on across them and across
+// lines.
+class Phrases {
+public:
+    explicit Phrases(SortieOctets& sortie) : m_sortie(sortie) {}
+    void ajouter(std::string_view texte);
+
+private:
+    void coupe();
+
+    SortieOctets& m_sortie;
+    bool m_balise = false; // inside a tag
+    std::size_t m_piece = 0;
+};
+
+// One text line with every occurrence of the sound outside tags and
+// character references in red bold (relief: the sound with its tags).
+void ligneSon(std::string_view ligne, const Son& son, std::string_view relief,
+              SortieOctets& sortie);
+
+} // namespace orvane::octets
