@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ORVANE_KERNELS_X86)
 #include <immintrin.h>
 
 // Every function from here on, the line-wide algorithms included, is built
@@ -78,10 +78,7 @@ struct Avx512 {
         for (; n >= 64; p += 64, n -= 64)
             if (freeBytes(_mm512_loadu_si512(p)))
                 return true;
-        for (; n > 0; ++p, --n)
-            if (isFree(*p))
-                return true;
-        return false;
+        return anyFree(p, n);
     }
 };
 
@@ -90,12 +87,6 @@ struct Avx512 {
 constexpr Kernels kAvx512 = generic::table<Avx512>(Kernel::Avx512, "avx512");
 const Kernels* const kAvx512Kernels = &kAvx512;
 
-} // namespace orvane::kernels
-
-#else
-
-namespace orvane::kernels {
-const Kernels* const kAvx512Kernels = nullptr;
 } // namespace orvane::kernels
 
 #endif

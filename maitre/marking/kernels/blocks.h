@@ -5,6 +5,7 @@
 #include "kernels.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace orvane::kernels {
@@ -39,13 +40,24 @@ struct BlockMasks {
     std::uint64_t arret, rare, signes, special, espaces, libre;
 };
 
-// Each kernel's table; null for one this build has not (another processor family).
+// Each kernel's table. The SSE2 and AVX-512 kernels are built for x86-64 only.
 extern const Kernels* const kPortableKernels;
 extern const Kernels* const kSse2Kernels;
 extern const Kernels* const kAvx512Kernels;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVANE_KERNELS_X86 1
+#endif
 
 constexpr bool isFree(unsigned char c) {
     return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// A byte that the code page leaves free among p[0, n), a byte at a time.
+inline bool anyFree(const unsigned char* p, std::size_t n) {
+    for (; n > 0; ++p, --n)
+        if (isFree(*p))
+            return true;
+    return false;
 }
 
 } // namespace orvane::kernels

@@ -27,16 +27,22 @@ const Kernels* built(Kernel k) {
     switch (k) {
     case Kernel::Portable:
         return kPortableKernels;
+#if defined(ORVANE_KERNELS_X86)
     case Kernel::Sse2:
         return kSse2Kernels;
     case Kernel::Avx512:
         return kAvx512Kernels;
+#else
+    case Kernel::Sse2:
+    case Kernel::Avx512:
+        return nullptr;
+#endif
     }
     return nullptr;
 }
 
 bool processorHas(Kernel k) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ORVANE_KERNELS_X86)
     if (k == Kernel::Avx512)
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi");

@@ -44,12 +44,7 @@ struct Portable {
         return m;
     }
 
-    static bool hasFree(const unsigned char* s, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (isFree(s[i]))
-                return true;
-        return false;
-    }
+    static bool hasFree(const unsigned char* s, std::size_t n) { return anyFree(s, n); }
 };
 
 } // namespace

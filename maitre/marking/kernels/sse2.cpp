@@ -1,7 +1,7 @@
 // The SSE2 kernel: sixteen bytes at a time, on every x86-64 processor.
 #include "generic.h"
 
-#if defined(__SSE2__)
+#if defined(ORVANE_KERNELS_X86)
 #include <emmintrin.h>
 
 namespace orvane::kernels {
@@ -86,10 +86,7 @@ struct Sse2 {
         for (; n >= 16; p += 16, n -= 16)
             if (_mm_movemask_epi8(freeBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))))
                 return true;
-        for (; n > 0; ++p, --n)
-            if (isFree(*p))
-                return true;
-        return false;
+        return anyFree(p, n);
     }
 };
 
@@ -98,12 +95,6 @@ struct Sse2 {
 constexpr Kernels kSse2 = generic::table<Sse2>(Kernel::Sse2, "sse2");
 const Kernels* const kSse2Kernels = &kSse2;
 
-} // namespace orvane::kernels
-
-#else
-
-namespace orvane::kernels {
-const Kernels* const kSse2Kernels = nullptr;
 } // namespace orvane::kernels
 
 #endif
