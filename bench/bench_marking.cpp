@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -205,6 +206,18 @@ BENCHMARK(BM_Marking)->Apply(markingArgs)->Unit(benchmark::kMillisecond);
 // Pages written by bench/comparer.py (--pages=FOLDER), or written here.
 QString g_pages;
 
+// The kernel of the page markings: ORVANE_KERNEL's when set (as for the
+// tool), the dispatcher's otherwise.
+const orvane::kernels::Kernels& kernel() {
+    static const orvane::kernels::Kernels& chosen = []() -> const orvane::kernels::Kernels& {
+        const char* name = std::getenv("ORVANE_KERNEL");
+        const auto k = orvane::kernels::named(name ? name : "");
+        return k && orvane::kernels::available(*k) ? orvane::kernels::of(*k)
+                                                   : orvane::kernels::dispatched();
+    }();
+    return chosen;
+}
+
 QString pageFile(int words) {
     const QString given = g_pages + QStringLiteral("/page%1.html").arg(words);
     if (!g_pages.isEmpty() && QFile::exists(given))
@@ -229,7 +242,7 @@ void BM_MarquerFichier(benchmark::State& state) {
         orvane::octets::LignesFichier source(path);
         const orvane::octets::Bornes bornes = source.bornes();
         orvane::octets::SortieOctets sortie(null);
-        orvane::octets::marquerPage(m, source, bornes, son, sortie);
+        orvane::octets::marquerPage(m, source, bornes, son, sortie, kernel());
     }
     std::fclose(null);
     state.SetItemsProcessed(state.iterations() * count);
@@ -258,6 +271,26 @@ void BM_SoundKeystroke(benchmark::State& state) {
                                   sounds[k++ % 2]);
 }
 BENCHMARK(BM_SoundKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke through the text engine the editor marked with before
+// the page engine (the tests' reference now): the same page written whole,
+// the same file moves.
+void BM_SoundKeystrokeReference(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cheminW = dir.path() + QLatin1Char('/');
+    const QString pagePath = cheminW + QStringLiteral("Texte.html");
+    const QStringList& page = cachedPage(1000);
+    orvane::writeLines(pagePath, page);
+    const QString sounds[2] = {QStringLiteral("o"), QStringLiteral("ou")};
+    int k = 0;
+    for (auto _ : state) {
+        orvane::oracle::ecrirePageMarquee(cheminW + orvane::kTravail, orvane::Marquage::Son, page,
+                                          sounds[k++ % 2]);
+        orvane::copyOver(pagePath, cheminW + orvane::kCopie);
+        orvane::moveOver(cheminW + orvane::kTravail, pagePath);
+    }
+}
+BENCHMARK(BM_SoundKeystrokeReference)->Unit(benchmark::kMicrosecond);
 
 QString manyDashes() {
     return QStringLiteral("ab-").repeated(10000);

@@ -43,16 +43,23 @@ work = tempfile.mkdtemp(prefix="orvane-bench-",
                         dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
 
 
-def run(args, stdin=os.devnull, stdout=os.devnull):
-    """One whole process: (processor seconds, wall seconds, peak resident bytes)."""
+def run(args, stdin=os.devnull, stdout=os.devnull, kernel=None, check=True):
+    """One whole process: (processor seconds, wall seconds, peak resident bytes).
+    kernel: the tool's kernel forced through ORVANE_KERNEL."""
+    env = dict(os.environ)
+    env.pop("ORVANE_KERNEL", None)
+    if kernel:
+        env["ORVANE_KERNEL"] = kernel
     with open(stdin, "rb") as fin, open(stdout, "wb") as fout:
         start = time.perf_counter()
-        p = subprocess.Popen(args, stdin=fin, stdout=fout)
+        p = subprocess.Popen(args, stdin=fin, stdout=fout, stderr=subprocess.DEVNULL, env=env)
         _, status, usage = os.wait4(p.pid, 0)
         wall = time.perf_counter() - start
         p.returncode = os.waitstatus_to_exitcode(status)
-    if p.returncode != 0:
+    if p.returncode != 0 and check:
         sys.exit(f"{' '.join(args)} failed ({p.returncode})")
+    if p.returncode != 0:
+        return None
     return usage.ru_utime + usage.ru_stime, wall, usage.ru_maxrss * 1024
 
 
@@ -96,10 +103,37 @@ def long_lines_page():
 
 
 rows = []
+KERNELS = ("portable", "sse2", "avx512")
+# The kernels this processor has: the tool refuses the others.
+HAVE = [k for k in KERNELS if run([MARQUAGE, "syllabes"], kernel=k, check=False) is not None]
 
 
-def row(figure, ours, peer, ratio, target, met):
-    rows.append((figure, ours, peer, ratio, target, "yes" if met else "NO"))
+def row(figure, ours, peer, ratio, target, met, kernels=None):
+    """kernels: the figure with each kernel forced, by name."""
+    kernels = kernels or {}
+    cells = tuple(kernels.get(k, "" if k in HAVE else "lacking") for k in KERNELS)
+    rows.append((figure, ours, peer, ratio, target, "yes" if met else "NO") + cells)
+
+
+def per_kernel(args, stdin=os.devnull, stdout=os.devnull):
+    """The median processor seconds of args with each kernel forced, in turn."""
+    times = {k: [] for k in HAVE}
+    for _ in range(REPS):
+        for k in HAVE:
+            times[k].append(run(args, stdin, stdout, kernel=k)[0])
+    return {k: statistics.median(t) for k, t in times.items()}
+
+
+def kernel_cells(times):
+    return {k: ms(t) for k, t in times.items()}
+
+
+def plain_within(figure, times):
+    """A row: the plain C++ kernel against the best kernel, target 3 times."""
+    best = min(times.values())
+    ratio = times["portable"] / best
+    row(figure + ", plain C++ kernel against the best", ms(times["portable"]), ms(best),
+        f"{ratio:.1f}x", "<= 3x", ratio <= 3)
 
 
 def ms(s):
@@ -117,8 +151,11 @@ row("Syllabify, 346k words of wfrench, one process",
 # 2. The syllabes command against the libhyphen tool.
 ca, wa, cb, wb = paired(lambda: run([MARQUAGE, "syllabes"], WORDS),
                         lambda: run([HYPHEN], WORDS))
+kt = per_kernel([MARQUAGE, "syllabes"], WORDS)
 row("Orvane_Marquage syllabes, 346k words, whole process", ms(ca),
-    f"{ms(cb)} (hyphen_syllabes)", f"{cb / ca:.1f}x faster", ">= 5x", cb / ca >= 5)
+    f"{ms(cb)} (hyphen_syllabes)", f"{cb / ca:.1f}x faster", ">= 5x", cb / ca >= 5,
+    kernel_cells(kt))
+plain_within("Orvane_Marquage syllabes", kt)
 
 # 3. Each marking at 1M words against the floor, writing to a file.
 big = page(1_000_000)
@@ -128,8 +165,10 @@ for m in MARKINGS:
     size = os.path.getsize(outfile)
     ca, wa, cb, wb = paired(lambda: run([MARQUAGE, "page", m, big], stdout=outfile),
                             lambda: run([FLOOR, big, str(size)], stdout=outfile))
+    kt = per_kernel([MARQUAGE, "page", m, big], stdout=outfile)
     row(f"page {m}, 1M words ({size / 1e6:.0f} MB out)", ms(ca), f"{ms(cb)} (floor)",
-        f"{ca / cb:.1f}x the floor", "<= 3x", ca <= 3 * cb)
+        f"{ca / cb:.1f}x the floor", "<= 3x", ca <= 3 * cb, kernel_cells(kt))
+    plain_within(f"page {m}, 1M words", kt)
 
 # 4. Each marking at 100k words, whole process.
 mid = page(100_000)
@@ -185,20 +224,28 @@ for name, path in (("1M words", big), ("lines of 95 KB, 1M words", longp)):
     row(f"peak memory, worst marking, {name}", f"{peak / 2**20:.1f} MB", "", "", "< 32 MB",
         peak < 32 * 2**20)
 
-# 7. One keystroke in the sound field on a 1,000-word page, file moves included.
+# 7. One keystroke in the sound field on a 1,000-word page, file moves included,
+# through the page engine and, in the same run, repetitions interleaved at
+# random, through the text engine it replaced (the tests' reference).
 out = subprocess.run([BENCH, "--benchmark_filter=BM_SoundKeystroke",
-                      "--benchmark_format=json", f"--benchmark_repetitions={REPS}",
+                      "--benchmark_format=json", f"--benchmark_repetitions={max(REPS, 9)}",
+                      "--benchmark_enable_random_interleaving=true",
                       "--benchmark_report_aggregates_only=true"],
                      check=True, capture_output=True, text=True)
+keystroke = {}
 for b in json.loads(out.stdout)["benchmarks"]:
     if b.get("aggregate_name") == "median":
-        cpu, wall = b["cpu_time"] / 1e3, b["real_time"] / 1e3  # microseconds to ms
-        row("keystroke, sound field, 1,000 words, median CPU", f"{cpu:.2f} ms", "", "",
-            "< 1 ms", cpu < 1)
-        row("keystroke, same, median wall", f"{wall:.2f} ms", "", "", "< 2 ms", wall < 2)
+        keystroke[b["run_name"]] = (b["cpu_time"] / 1e3, b["real_time"] / 1e3)  # us to ms
+cpu, wall = keystroke["BM_SoundKeystroke"]
+rcpu, rwall = keystroke["BM_SoundKeystrokeReference"]
+row("keystroke, sound field, 1,000 words, median CPU", f"{cpu:.2f} ms",
+    f"{rcpu:.2f} ms (text engine, same run)", f"{cpu / rcpu:.2f}x", "<= 1x and < 1 ms",
+    cpu <= rcpu and cpu < 1)
+row("keystroke, same, median wall", f"{wall:.2f} ms", f"{rwall:.2f} ms (text engine)",
+    f"{wall / rwall:.2f}x", "< 2 ms", wall < 2)
 
 # 8. From the key to the page shown, the editor offscreen.
-editor = os.path.join(BUILD, "bench/bench_editeur_frappe")
+editor = os.path.join(BUILD, "bench/bench_key_to_page")
 if os.access(editor, os.X_OK):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QTWEBENGINE_DISABLE_SANDBOX="1")
     out = subprocess.run([editor, str(max(REPS, 5) * 4)], check=True, capture_output=True,
@@ -207,7 +254,8 @@ if os.access(editor, os.X_OK):
     row("key to page shown in the editor's view, median", f"{median:.1f} ms", "", "",
         "< 100 ms", median < 100)
 
-head = ("Figure", "Ours", "Peer or floor", "Ratio", "Target", "Met?")
+head = ("Figure", "Ours", "Peer or floor", "Ratio", "Target", "Met?") + tuple(
+    f"{k} forced" for k in KERNELS)
 print("| " + " | ".join(head) + " |")
 print("|" + "---|" * len(head))
 for r in rows:

@@ -3,7 +3,7 @@
 // key is sent, the page is marked and its files moved, and the time runs
 // until the view's loadFinished. Needs no Google Benchmark.
 //
-//   QT_QPA_PLATFORM=offscreen bench_editeur_frappe [KEYSTROKES]
+//   QT_QPA_PLATFORM=offscreen bench_key_to_page [KEYSTROKES]
 // prints the median in milliseconds, then the slowest, then every figure.
 #include "affichage_test.h"
 #include "dialogs.h"
