@@ -319,6 +319,18 @@ int main(int argc, char** argv) {
         orvane::writeHtmlLines(QString::fromLocal8Bit(argv[2]), testPage(std::atoi(argv[3])));
         return 0;
     }
+    if (argc == 5 && std::strcmp(argv[1], "--comme-editeur") == 0) {
+        // What the editor writes for a marking of that page: its lines read
+        // as the editor reads them, marked, written to the given file.
+        orvane::Marquage m;
+        std::string son;
+        if (!orvane::octets::marquageNomme(argv[2], m, son))
+            return 2;
+        orvane::writeMarkedPage(QString::fromLocal8Bit(argv[4]), m,
+                                orvane::readLines(QString::fromLocal8Bit(argv[3])),
+                                QString::fromStdString(son));
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--pages=", 8) == 0) {
             g_pages = QString::fromLocal8Bit(argv[i] + 8);

@@ -13,6 +13,7 @@ page of 1,000,000 words; the markings on 100,000 words; the cost per word from
 Times are processor times (user + system) of the whole process, the median of
 REPETITIONS runs (5 unless told), ours and the peer's taken in turn.
 """
+import filecmp
 import json
 import os
 import statistics
@@ -169,6 +170,15 @@ for m in MARKINGS:
     row(f"page {m}, 1M words ({size / 1e6:.0f} MB out)", ms(ca), f"{ms(cb)} (floor)",
         f"{ca / cb:.1f}x the floor", "<= 3x", ca <= 3 * cb, kernel_cells(kt))
     plain_within(f"page {m}, 1M words", kt)
+
+# 3b. The editor writes the same bytes as the tool for each marking at 1M words.
+edited = os.path.join(work, "editeur.html")
+for m in MARKINGS:
+    run([MARQUAGE, "page", m, big], stdout=outfile)
+    run([BENCH, "--comme-editeur", m, big, edited])
+    same = filecmp.cmp(outfile, edited, shallow=False)
+    row(f"page {m}, 1M words, editor's bytes", "the tool's" if same else "DIFFERENT", "", "",
+        "the same bytes", same)
 
 # 4. Each marking at 100k words, whole process.
 mid = page(100_000)
