@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     TForm2 registry; // the shared state the editor reads, never shown
     registry.Label1->setText(folder);
     registry.Edit5->setText(page);
-    TForm1 editor(&registry);
+    TForm1 editor(registry.pupilContext());
     editor.show();
     editor.Label3->setText(page);
     QObject::connect(

@@ -16,6 +16,7 @@ struct TestState {
     QStringList prompts;
     QList<std::optional<QString>> answers;
     QList<bool> questionAnswers;
+    QStringList offered;
 };
 
 TestState& state() {
@@ -79,6 +80,19 @@ QString Dialogs::getText(QWidget* parent, const QString& title, const QString& l
                                  password ? QLineEdit::Password : QLineEdit::Normal, text, ok);
 }
 
+QString Dialogs::getItem(QWidget* parent, const QString& title, const QString& label,
+                         const QStringList& items) {
+    if (state().on) {
+        state().prompts.append(label);
+        state().offered = items;
+        const QString answer = nextAnswer().value_or(QString());
+        return items.contains(answer) ? answer : QString();
+    }
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, items, 0, false, &ok);
+    return ok ? chosen : QString();
+}
+
 void Dialogs::setTestMode(bool on) {
     state() = TestState{};
     state().on = on;
@@ -110,6 +124,9 @@ void Dialogs::clearQueuedAnswers() {
 }
 QStringList Dialogs::askedPrompts() {
     return state().prompts;
+}
+QStringList Dialogs::lastOfferedItems() {
+    return state().offered;
 }
 
 } // namespace orvane

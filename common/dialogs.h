@@ -25,6 +25,9 @@ public:
     // ok is false when cancelled.
     static QString getText(QWidget* parent, const QString& title, const QString& label,
                            const QString& text, bool* ok, bool password = false);
+    // One of `items`, chosen in a list; empty when cancelled.
+    static QString getItem(QWidget* parent, const QString& title, const QString& label,
+                           const QStringList& items);
 
     // --- test hooks -------------------------------------------------------
     // In test mode nothing is shown: messages are recorded and the queued
@@ -40,6 +43,8 @@ public:
     static void clearQueuedAnswers();
     // Captions of the file dialogs and prompts asked so far, in order.
     static QStringList askedPrompts();
+    // The items the last list offered.
+    static QStringList lastOfferedItems();
 };
 
 } // namespace orvane

@@ -158,6 +158,10 @@ QString checkFolderName(const QString& folded, const QString& what) {
                                   "par une lettre sans accent.")
                 .arg(what, shown, codePoint(c));
     }
+    // Hidden names are the program's own (registration markers, temporary
+    // uploads): no pupil, class or school folder may take one.
+    if (folded.startsWith(QLatin1Char('.')))
+        return QStringLiteral("Le champ %1 ne peut pas commencer par un point.").arg(what);
     return QString();
 }
 

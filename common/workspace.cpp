@@ -35,6 +35,19 @@ QString pupilIdentity(const QString& nom, const QString& prenom, const QString& 
     return nom + QLatin1Char('_') + prenom + QLatin1Char('_') + mail;
 }
 
+IdentityParts splitIdentity(const QString& identity) {
+    IdentityParts p;
+    const qsizetype first = identity.indexOf(QLatin1Char('_'));
+    if (first >= 0)
+        p.nom = identity.left(first);
+    const QString rest = identity.mid(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char('_'));
+    if (second >= 0)
+        p.prenom = rest.left(second);
+    p.mail = rest.mid(second + 1);
+    return p;
+}
+
 QString pupilFolder(const QString& pupilsFolderPath, const QString& identity) {
     return pupilsFolderPath + identity + QLatin1Char('/');
 }

@@ -13,6 +13,14 @@ QString classFolder(const QString& town, const QString& school, const QString& c
 QString pupilsFolder(const QString& town, const QString& school, const QString& classe);
 // NOM_PRENOM_MAIL from already folded surname and first name.
 QString pupilIdentity(const QString& nom, const QString& prenom, const QString& mail);
+// The identity back in its parts, split at its first and second "_" (both
+// programs read it so); a missing "_" leaves the parts before it empty and
+// the whole rest in the last one. A folded part holding "_" cannot be told
+// apart: "Le_Bris_Anne_MAIL" gives Le, Bris and Anne_MAIL.
+struct IdentityParts {
+    QString nom, prenom, mail;
+};
+IdentityParts splitIdentity(const QString& identity);
 QString pupilFolder(const QString& pupilsFolder, const QString& identity);
 
 // Web-space layout, shared with the reader.

@@ -94,14 +94,8 @@ QString pupilTocAddress(const QString& prefix, const QString& town, const QStrin
 }
 
 Pupil splitIdentity(const QString& identity) {
-    Pupil pupil;
-    const qsizetype first = identity.indexOf(QLatin1Char('_'));
-    pupil.nom = first < 0 ? QString() : identity.left(first);
-    const QString rest = identity.mid(first + 1);
-    const qsizetype second = rest.indexOf(QLatin1Char('_'));
-    pupil.prenom = second < 0 ? QString() : rest.left(second);
-    pupil.mail = rest.mid(second + 1);
-    return pupil;
+    const orvane::IdentityParts parts = orvane::splitIdentity(identity);
+    return {parts.nom, parts.prenom, parts.mail};
 }
 
 AddressMatch classifyAddress(const QString& address, const QString& prefix) {

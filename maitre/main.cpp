@@ -1,4 +1,5 @@
 #include "gui.h"
+#include "programend.h"
 #include "unit2.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane_Maitre"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-maitre"));
+    // "Sauvegarder ces réglages" in the layout editor brings a new registry form.
+    orvane::setRegistryOpener([](QWidget* owner) { return new TForm2(owner); });
     TForm2 form;
     form.show();
     orvane::quitAfterShownIfAsked(&form);

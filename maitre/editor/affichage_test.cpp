@@ -5,10 +5,10 @@
 #include "gui.h"
 #include "markingcycle.h"
 #include "pagefiles.h"
+#include "pagemarkings.h"
 #include "programend.h"
 #include "publication.h"
 #include "textfile.h"
-#include "unit2.h"
 #include "workspace.h"
 
 #include <QCloseEvent>
@@ -61,7 +61,8 @@ void TForm1::setScreenSizeOverride(std::optional<QSize> size) {
     screenOverride() = size;
 }
 
-TForm1::TForm1(TForm2* registry, QWidget* owner) : QWidget(owner), m_registry(registry) {
+TForm1::TForm1(PupilContext pupil, QWidget* owner, Opening opening)
+    : QWidget(owner), m_pupil(std::move(pupil)), m_opening(opening) {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -245,8 +246,8 @@ void TForm1::FormCreate() {
     m_templateCss = loadTemplateCss();
     try {
         // 1-3
-        cheminW = m_registry ? m_registry->Label1->text() : QString();
-        TitreText = m_registry ? m_registry->Edit5->text() : QString();
+        cheminW = m_pupil.pupilFolder;
+        TitreText = m_pupil.pagePath;
         Label3->setText(TitreText);
         Css = loadCss(cheminW, &notes);
         Label1->setText(cssLine(Css, kLineViewHeight));
@@ -328,19 +329,43 @@ void TForm1::FormCreate() {
     else if (markers.restoreMarking == kRestoreDashes)
         CheckBox6->setChecked(true);
     // 19-20
-    try {
-        setPageLines(readPageLines(Label3->text()));
-        writePageLines(Label3->text(), m_pageLines);
-        if (backupDue(Css))
-            writeBackup(Label3->text(), m_pageLines);
-    } catch (const std::exception& e) {
-        showError(e);
-    }
+    loadPage();
     for (const QString& note : std::as_const(notes))
         Dialogs::information(this, note);
     // 21
     m_reloadTimer.stop();
     navigatePage();
+}
+
+void TForm1::loadPage() {
+    try {
+        // The undo copy belongs to the page shown before: undo must never put
+        // one text's copy onto another.
+        QFile::remove(cheminW + kUndoPageName);
+        setPageLines(readPageLines(Label3->text()));
+        writePageLines(Label3->text(), m_pageLines);
+        if (m_opening == Opening::SavedPage)
+            markingsFromPage();
+        if (backupDue(Css))
+            writeBackup(Label3->text(), m_pageLines);
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+}
+
+void TForm1::markingsFromPage() {
+    const PageMarkings carried = pageMarkings(m_pageLines);
+    // Click boxes: set from here, they run no handler.
+    CheckBox2->setChecked(carried.syllableColours);
+    CheckBox9->setChecked(carried.sentenceColours);
+    CheckBox6->setChecked(carried.syllableDashes);
+    CheckBox8->setChecked(carried.silentLetters);
+    setCssLine(Css, kLineDashMarking,
+               carried.syllableDashes ? kMarkTiret
+                                      : (carried.silentLetters ? kMarkMuet : QString()));
+    setCssLine(Css, kLineColourMarking,
+               carried.syllableColours ? kMarkSyllabe
+                                       : (carried.sentenceColours ? kMarkPhrase : QString()));
 }
 
 void TForm1::applyViewSizesFromCss() {
@@ -517,10 +542,12 @@ void TForm1::Button1Click() {
             setCssLine(Css, kLineRestoreMarking, kRestoreDashes);
         saveCss();
         // A new registry form, modal over the program; the editor stays hidden for good.
-        auto* registry = new TForm2(this);
+        QWidget* registry = openRegistry(this);
+        hide();
+        if (!registry)
+            return;
         registry->setWindowFlag(Qt::Window);
         registry->setWindowModality(Qt::ApplicationModal);
-        hide();
         registry->show();
     });
 }
@@ -537,8 +564,8 @@ void TForm1::Button9Click() {
     Dialogs::information(
         this, QStringLiteral("Ceci permet au lecteur de récupérer les textes aménagés sur sa "
                              "tablette ou son ordi au travers l'application \"Orvane\"-lecteur"));
-    Edit4->setText(m_registry ? m_registry->Label1->text() : QString());
-    Edit7->setText(m_registry ? m_registry->Edit10->text() : QString());
+    Edit4->setText(m_pupil.pupilFolder);
+    Edit7->setText(m_pupil.remoteFolder);
     UploadOutcome outcome;
     try {
         outcome = publishPupilFolder(this, IdFTP1, Edit4->text(), Edit7->text());

@@ -6,6 +6,7 @@
 
 #include "editorwidgets.h"
 #include "ftpclient.h"
+#include "pupilcontext.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -18,7 +19,6 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class TForm2;
 
 namespace orvane {
 struct NumberField;
@@ -28,9 +28,12 @@ enum class Marquage;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // The start-up runs here: it reads the pupil folder (Label1) and the page
-    // path (Edit5) from the registry form.
-    explicit TForm1(TForm2* registry, QWidget* owner = nullptr);
+    // A text just saved, or a saved text taken up again: then the marking
+    // boxes show what the page itself carries.
+    enum class Opening { NewPage, SavedPage };
+    // The start-up runs here, on the pupil folder and the page path handed over.
+    explicit TForm1(orvane::PupilContext pupil, QWidget* owner = nullptr,
+                    Opening opening = Opening::NewPage);
 
     // Controls, under their own names (also their objectNames).
     orvane::PageView* WebBrowser1 = nullptr;
@@ -163,7 +166,12 @@ private:
         }
     }
 
-    TForm2* m_registry = nullptr;
+    // The boxes and the marker lines 47 and 48 from the markings the page carries.
+    void markingsFromPage();
+    void loadPage();
+
+    orvane::PupilContext m_pupil;
+    Opening m_opening = Opening::NewPage;
     QStringList m_pageLines;
     QStringList m_templateCss;
     double m_viewWidth = 1366;

@@ -9,6 +9,10 @@ std::function<void()>& hook() {
     static std::function<void()> h;
     return h;
 }
+std::function<QWidget*(QWidget*)>& registryOpener() {
+    static std::function<QWidget*(QWidget*)> opener;
+    return opener;
+}
 } // namespace
 
 void endProgram() {
@@ -27,6 +31,18 @@ void endProgram() {
 
 void setEndProgramHook(std::function<void()> h) {
     hook() = std::move(h);
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+void setRegistryOpener(std::function<QWidget*(QWidget* owner)> opener) {
+    registryOpener() = std::move(opener);
+}
+
+QWidget* openRegistry(QWidget* owner) {
+    return registryOpener() ? registryOpener()(owner) : nullptr;
 }
 
 } // namespace orvane

@@ -2,9 +2,13 @@
 
 #include "htmltext.h"
 #include "textfile.h"
+#include "workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace orvane {
 
@@ -22,6 +26,51 @@ QString takeField(QString& rest, int maxLength) {
     const QString part = rest.left(at);
     rest = rest.mid(at + 1);
     return part.left(maxLength);
+}
+
+// "&amp;", "&lt;", "&gt;", "&quot;" and numeric references back to their
+// characters, as the table of contents writes them.
+QString decodeReferences(QString text) {
+    static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]+);"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = numeric.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        out += text.mid(from, m.capturedStart() - from);
+        const char32_t c = ok && code <= 0x10FFFF ? char32_t(code) : U'\uFFFD';
+        out += QString::fromUcs4(&c, 1);
+        from = m.capturedEnd();
+    }
+    out += text.mid(from);
+    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return out;
+}
+
+// The text of an entry's link, between the end of its `<a href="...">` and
+// `</a>`; empty when the line has no link.
+QString tocLinkText(const QString& line) {
+    const qsizetype start = line.indexOf(kLinkStart);
+    const qsizetype open = start < 0 ? -1 : line.indexOf(QStringLiteral("\">"), start);
+    const qsizetype close = open < 0 ? -1 : line.indexOf(QStringLiteral("</a>"), open);
+    return close < 0 ? QString() : line.mid(open + 2, close - open - 2);
+}
+
+// A file name in `folder` that no file uses yet, from `fileName`.
+QString freeFileName(const QString& folder, const QString& fileName) {
+    if (!QFileInfo::exists(folder + fileName))
+        return fileName;
+    const QFileInfo info(fileName);
+    for (int n = 2;; ++n) {
+        const QString candidate =
+            QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+        if (!QFileInfo::exists(folder + candidate))
+            return candidate;
+    }
 }
 
 QString cleanAbsolute(const QString& path) {
@@ -121,6 +170,60 @@ QStringList writeTableOfContents(const QString& pupilFolder, const QString& entr
     page.append(readLines(pupilFolder + kFootName));
     writeHtmlLines(pupilFolder + kTocPageName, page);
     return working;
+}
+
+QList<SavedText> savedTexts(const QString& pupilFolder) {
+    QList<SavedText> texts;
+    const QStringList lines = readLinesIfExists(pupilFolder + kTocListName);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString target = tocLinkTarget(*it);
+        const QString name = decodeReferences(QUrl::fromPercentEncoding(target.toUtf8()));
+        // A file of the pupil folder only, whatever a hand-edited list says.
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name == QLatin1String(".."))
+            continue;
+        const QString page = pupilFolder + name;
+        if (!QFileInfo(page).isFile())
+            continue;
+        QString title = decodeReferences(tocLinkText(*it)).trimmed();
+        if (title.endsWith(kHtmlSuffix))
+            title.chop(kHtmlSuffix.size());
+        texts.append({title.isEmpty() ? QFileInfo(name).completeBaseName() : title, page});
+    }
+    return texts;
+}
+
+QStringList saveTextFiles(const TextToSave& text) {
+    const QString& folder = text.pupilFolder;
+    appendLines(folder + kUsedImagesName, {text.card});
+    // The card leaves the stock; a picture taken from elsewhere stays where it is.
+    const QString logoCopy = folder + freeFileName(folder, QFileInfo(text.card).fileName());
+    copyTemplateBytes(text.card, logoCopy);
+    if (isInFolder(text.card, text.cardsFolder))
+        QFile::remove(text.card);
+
+    const QStringList kept = keptTextLines(text.lines);
+    QStringList plain;
+    for (const QString& line : kept)
+        plain.append(plainAnsiText(line));
+    writeLines(text.names.textPath, plain);
+
+    copyMissingTemplates(folder, reserveFolder());
+    // The page shows the text as pasted: "<", ">" and "&" become references.
+    QStringList shown;
+    for (const QString& line : kept)
+        shown.append(escapeHtmlText(line));
+    writeHtmlLines(text.names.pagePath,
+                   buildTextPage(readLines(folder + kHeadName), urlPathSegment(text.names.NomImage),
+                                 shown, readLines(folder + kFootName)));
+    if (QFileInfo(logoCopy).absoluteFilePath() !=
+        QFileInfo(text.names.logoPath).absoluteFilePath()) {
+        // One rename over an older logo of that name: never no logo at all.
+        moveOver(logoCopy, text.names.logoPath);
+    }
+    return writeTableOfContents(
+        folder, tocEntryLine(text.names.NomImage, text.names.NomFichier, tocShownName(text.names)),
+        text.names.NomFichier);
 }
 
 void copyMissingTemplates(const QString& pupilFolder, const QString& reserve) {

@@ -5,6 +5,7 @@
 
 #include "pagefiles.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,30 @@ QStringList tocWithout(const QStringList& lines, const QString& pageName);
 // first, foot). Gives the working list, new entry last. Throws FileError.
 QStringList writeTableOfContents(const QString& pupilFolder, const QString& entry,
                                  const QString& pageName);
+
+// A text of the pupil's table of contents: its title as the list shows it
+// (without ".html") and its page.
+struct SavedText {
+    QString title;
+    QString pagePath;
+};
+// The texts of the table-of-contents list, newest first; an entry whose page
+// is not a file of the pupil folder is left out. Throws FileError.
+QList<SavedText> savedTexts(const QString& pupilFolder);
+
+// What step 2 writes for one text.
+struct TextToSave {
+    QString pupilFolder;
+    QString card;        // the chosen logo picture
+    QString cardsFolder; // the stock: a card taken from it leaves it
+    TitleNames names;
+    QStringList lines; // the text area's lines
+};
+// Writes the files of a text: the used-images line, the logo (the card
+// leaves the stock), the plain-text copy, the missing templates, the page,
+// then both tables of contents. Returns the working table-of-contents list,
+// new entry last. Throws FileError; what was written before stays.
+QStringList saveTextFiles(const TextToSave& text);
 
 // Copies the reserve templates that the pupil folder lacks. Throws FileError.
 void copyMissingTemplates(const QString& pupilFolder, const QString& reserve);

@@ -9,7 +9,6 @@
 #include "pagefiles.h"
 #include "publication.h"
 #include "textfile.h"
-#include "unit2.h"
 #include "workspace.h"
 
 #include <QFile>
@@ -32,6 +31,7 @@ namespace {
 const QString kMsgNoText = QStringLiteral("Vous n'avez pas collé de texte dans la fenêtre");
 const QString kMsgImageUsed = QStringLiteral("Choisis une autre image celle est déja utilisée");
 const QString kMsgTypeTitle = QStringLiteral("il faut tapper un titre pour ce nouveau text");
+const QString kMsgTitleTaken = QStringLiteral("Un texte porte déjà ce titre. Le remplacer ?");
 const QString kMsgReuseLayout =
     QStringLiteral("Vous avez choisi de réutiliser une mise en page d'un texte prcédent");
 const QString kMsgPublish =
@@ -88,29 +88,21 @@ QPixmap stepBanner() {
     return banner;
 }
 
-// A file name in `folder` that no file uses yet, from `fileName`.
-QString freeFileName(const QString& folder, const QString& fileName) {
-    if (!QFileInfo::exists(folder + fileName))
-        return fileName;
-    const QFileInfo info(fileName);
-    for (int n = 2;; ++n) {
-        const QString candidate =
-            QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
-        if (!QFileInfo::exists(folder + candidate))
-            return candidate;
-    }
-}
-
 } // namespace
 
-TForm3::TForm3(TForm2* owner) : QDialog(owner), m_owner(owner) {
+TForm3::TForm3(QWidget* owner, orvane::PupilContext pupil)
+    : QDialog(owner), m_pupil(std::move(pupil)) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Importer des textes"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     resize(1366, 980);
     orvane::applyVerticalGradient(this, Qt::white, QColor(0x0C, 0x7B, 0x7B));
+    createControls();
+    FormCreate();
+}
 
+void TForm3::createControls() {
     Label1 = make<QLabel>(this, "Label1", QStringLiteral("Importer des textes"), {16, 8, 481, 73});
     orvane::setFontPixels(Label1, 48, false);
     Button7 = stepButton(this, "Button7",
@@ -186,22 +178,20 @@ TForm3::TForm3(TForm2* owner) : QDialog(owner), m_owner(owner) {
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm3::Memo1ChangeTracking);
-
-    FormCreate();
 }
 
-TForm3* TForm3::openModal(TForm2* owner) {
-    auto* form = new TForm3(owner); // owned by the registry, released with it
+TForm3* TForm3::openModal(QWidget* owner, const orvane::PupilContext& pupil) {
+    auto* form = new TForm3(owner, pupil); // owned by the registry, released with it
     form->exec();
     return form;
 }
 
 void TForm3::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
-    Label2->setText(m_owner->Label1->text());
-    Label3->setText(m_owner->Label5->text());
-    Edit6->setText(m_owner->Label1->text());
-    Edit7->setText(m_owner->Edit10->text());
+    Label2->setText(m_pupil.pupilFolder);
+    Label3->setText(orvane::kPupilLabelPrefix + m_pupil.identity);
+    Edit6->setText(m_pupil.pupilFolder);
+    Edit7->setText(m_pupil.remoteFolder);
 
     const orvane::TEleve eleve =
         orvane::splitEleve(Label3->text().mid(orvane::kPupilLabelPrefix.size()));
@@ -210,7 +200,7 @@ void TForm3::FormCreate() {
     Edit3->setText(eleve.classe);
     if (eleve.hasMail)
         Edit4->setText(eleve.mail);
-    Edit3->setText(m_owner->Edit3->text());
+    Edit3->setText(m_pupil.classe);
 
     Edit5->setText(orvane::kNoPageYet);
     MiseEnPage = false;
@@ -269,84 +259,29 @@ void TForm3::Button1Click() {
 
 void TForm3::saveText() {
     using namespace orvane;
-    const QString folder = m_owner->Label1->text();
-    m_owner->Edit6->setText(folder);
-
-    // Logo: a card of the stock that this pupil has not had yet.
+    const QString folder = m_pupil.pupilFolder;
+    Edit6->setText(folder);
+    if (m_pupil.pageSaved)
+        m_pupil.pageSaved(folder, QString());
+    // Nothing is written before the title is settled: a cancel leaves the
+    // disk as it was.
     const QString cards = reserveFolder() + kCardsFolderName + QLatin1Char('/');
-    const QString usedImages = folder + kUsedImagesName;
-    OpenDialog1->InitialDir = cards;
-    OpenDialog1->Filter = kJpgFilter;
-    QString choice;
-    for (;;) {
-        const QString answer = Dialogs::getOpenFileName(
-            this, QStringLiteral("Choisir un logo"), OpenDialog1->InitialDir, OpenDialog1->Filter);
-        // Cancelling ends the save, also after a refused card: with every
-        // card already used the dialog would otherwise never let go.
-        if (answer.isEmpty())
-            return;
-        const QPixmap picture(answer);
-        if (picture.isNull()) {
-            Dialogs::information(this, QStringLiteral("L'image « %1 » ne peut pas être lue : "
-                                                      "choisis une autre image.")
-                                           .arg(answer));
-            return;
-        }
-        choice = answer;
-        Edit5->setText(choice);
-        Image2->setPixmap(picture);
-        if (!isUsedImage(usedImages, choice))
-            break;
-        Dialogs::information(this, kMsgImageUsed);
-    }
-    appendLines(usedImages, {choice});
-
-    // The card leaves the stock; a picture taken from elsewhere stays where it is.
-    const QString logoCopy = folder + freeFileName(folder, QFileInfo(choice).fileName());
-    NomImage = QFileInfo(logoCopy).fileName();
-    copyTemplateBytes(choice, logoCopy);
-    if (isInFolder(choice, cards))
-        QFile::remove(choice);
-
+    const QString card = chooseLogo(cards, folder + kUsedImagesName);
+    if (card.isEmpty())
+        return;
+    NomImage = QFileInfo(card).fileName();
     Dialogs::information(this, kMsgTypeTitle);
-    SaveDialog1->InitialDir = folder;
-    SaveDialog1->Filter = kHtmlFilter;
-    const QString title = Dialogs::getSaveFileName(this, QStringLiteral("Titre du texte"),
-                                                   SaveDialog1->InitialDir, SaveDialog1->Filter);
-    if (title.isEmpty())
-        return; // the logo copy stays in the pupil folder, under the card's name
-    const TitleNames names = titleNames(title);
-    if (names.title.trimmed().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("Le titre est vide : le texte n'est pas "
-                                                  "enregistré. Recommence l'étape 2."));
-        return; // the logo copy stays in the pupil folder, under the card's name
-    }
-    Edit5->setText(names.pagePath);
-    m_owner->Edit5->setText(names.pagePath);
-    NomImage = names.NomImage;
+    const std::optional<TitleNames> names = chooseTitle(folder);
+    if (!names)
+        return;
+    Edit5->setText(names->pagePath);
+    if (m_pupil.pageSaved)
+        m_pupil.pageSaved(folder, names->pagePath);
+    m_pupil.pagePath = names->pagePath;
+    NomImage = names->NomImage;
 
-    const QStringList kept = keptTextLines(splitLines(Memo1->toPlainText()));
-    QStringList plain;
-    for (const QString& line : kept)
-        plain.append(plainAnsiText(line));
-    writeLines(names.textPath, plain);
-
-    copyMissingTemplates(folder, reserveFolder());
-    // The page shows the text as pasted: "<", ">" and "&" become references.
-    QStringList shown;
-    for (const QString& line : kept)
-        shown.append(escapeHtmlText(line));
-    writeHtmlLines(names.pagePath,
-                   buildTextPage(readLines(folder + kHeadName), urlPathSegment(NomImage), shown,
-                                 readLines(folder + kFootName)));
-
-    if (QFileInfo(logoCopy).absoluteFilePath() != QFileInfo(names.logoPath).absoluteFilePath()) {
-        // One rename over an older logo of that name: never no logo at all.
-        moveOver(logoCopy, names.logoPath);
-    }
-
-    const QStringList working = writeTableOfContents(
-        folder, tocEntryLine(NomImage, names.NomFichier, tocShownName(names)), names.NomFichier);
+    const QStringList working =
+        saveTextFiles({folder, card, cards, *names, splitLines(Memo1->toPlainText())});
     Memo2->setPlainText(working.join(QLatin1Char('\n')));
 
     Button1->hide();
@@ -354,6 +289,52 @@ void TForm3::saveText() {
     Button6->setFocus();
     Button5->show();
     Label9->show();
+}
+
+QString TForm3::chooseLogo(const QString& cards, const QString& usedImages) {
+    OpenDialog1->InitialDir = cards;
+    OpenDialog1->Filter = kJpgFilter;
+    for (;;) {
+        const QString answer = Dialogs::getOpenFileName(
+            this, QStringLiteral("Choisir un logo"), OpenDialog1->InitialDir, OpenDialog1->Filter);
+        // Cancelling ends the save, also after a refused card: with every
+        // card already used the dialog would otherwise never let go.
+        if (answer.isEmpty())
+            return QString();
+        const QPixmap picture(answer);
+        if (picture.isNull()) {
+            Dialogs::information(this, QStringLiteral("L'image « %1 » ne peut pas être lue : "
+                                                      "choisis une autre image.")
+                                           .arg(answer));
+            return QString();
+        }
+        Edit5->setText(answer);
+        Image2->setPixmap(picture);
+        if (!orvane::isUsedImage(usedImages, answer))
+            return answer;
+        Dialogs::information(this, kMsgImageUsed);
+    }
+}
+
+std::optional<orvane::TitleNames> TForm3::chooseTitle(const QString& folder) {
+    SaveDialog1->InitialDir = folder;
+    SaveDialog1->Filter = kHtmlFilter;
+    for (;;) {
+        const QString title = Dialogs::getSaveFileName(
+            this, QStringLiteral("Titre du texte"), SaveDialog1->InitialDir, SaveDialog1->Filter);
+        if (title.isEmpty())
+            return std::nullopt;
+        const orvane::TitleNames names = orvane::titleNames(title);
+        if (names.title.trimmed().isEmpty()) {
+            Dialogs::information(this, QStringLiteral("Le titre est vide : le texte n'est pas "
+                                                      "enregistré. Recommence l'étape 2."));
+            return std::nullopt;
+        }
+        // Another text's page, its layout and markings are only replaced on
+        // the teacher's word; « Non » asks for another title.
+        if (!QFileInfo::exists(names.pagePath) || Dialogs::question(this, kMsgTitleTaken))
+            return names;
+    }
 }
 
 void TForm3::Button6Click() {
@@ -373,7 +354,7 @@ void TForm3::Button6Click() {
     WebBrowser2->setUrl(
         QUrl::fromLocalFile(orvane::workspaceRoot() + QStringLiteral("/travaux.html")));
     // An ordinary window owned by this form; each click opens another one.
-    auto* editor = new TForm1(m_owner, this);
+    auto* editor = new TForm1(m_pupil, this);
     Form1 = editor;
     editor->show();
     editor->Label3->setText(Edit5->text());

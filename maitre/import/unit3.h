@@ -3,9 +3,12 @@
 // goes through four numbered steps (paste, save with a logo, lay out, publish).
 
 #include "ftpclient.h"
+#include "importfiles.h"
+#include "pupilcontext.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +16,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWebEngineView;
-class TForm2;
 
 // The folder and filter a file dialog keeps from one use to the next.
 class TFileDialogState : public QObject {
@@ -27,11 +29,12 @@ public:
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    // `owner` is the registry form whose shared state this form reads and writes.
-    explicit TForm3(TForm2* owner);
+    // `pupil` is the current pupil as the registry hands it over; a saved
+    // page is told back through its pageSaved.
+    TForm3(QWidget* owner, orvane::PupilContext pupil);
 
     // The registry's import button: a new instance each time, shown modally.
-    static TForm3* openModal(TForm2* owner);
+    static TForm3* openModal(QWidget* owner, const orvane::PupilContext& pupil);
 
     // Controls, under their own names (also their objectNames).
     QLabel* Label1 = nullptr;
@@ -85,6 +88,13 @@ public:
     static QStringList documentsOpened();
 
 private:
+    void createControls();
     void saveText(); // step 2 proper; throws FileError
-    TForm2* m_owner;
+    // The logo dialog until a card this pupil has not had is chosen; empty
+    // when cancelled. Shows the choice in Edit5 and Image2.
+    QString chooseLogo(const QString& cards, const QString& usedImages);
+    // The title dialog until a title is accepted: a page of that title is
+    // only replaced when the teacher says so. nullopt when cancelled.
+    std::optional<orvane::TitleNames> chooseTitle(const QString& folder);
+    orvane::PupilContext m_pupil;
 };

@@ -1,14 +1,17 @@
 #include "unit2.h"
 
+#include "affichage_test.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "folding.h"
 #include "gui.h"
+#include "importfiles.h"
 #include "publication.h"
 #include "records.h"
 #include "settings.h"
 #include "settingsdialog.h"
 #include "textfile.h"
+#include "transferprogress.h"
 #include "unit3.h"
 #include "workspace.h"
 
@@ -22,52 +25,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 
 using orvane::Dialogs;
 
-namespace orvane {
-
-IdentityParts splitIdentity(const QString& identity) {
-    IdentityParts p;
-    const qsizetype first = identity.indexOf(QLatin1Char('_'));
-    const QString rest = first < 0 ? identity : identity.mid(first + 1);
-    if (first >= 0)
-        p.nom = identity.left(first);
-    const qsizetype second = rest.indexOf(QLatin1Char('_'));
-    p.prenom = second < 0 ? QString() : rest.left(second);
-    p.mail = second < 0 ? rest : rest.mid(second + 1);
-    return p;
-}
-
-QStringList pupilFolderNames(const QString& pupilsFolder) {
-    return QDir(pupilsFolder)
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-}
-
-namespace {
-const char* const kPupilTemplates[] = {"style.css", "entete.html", "FinFichier.html"};
-}
-
-QString unfinishedRegistrationMarker(const QString& pupilsFolder, const QString& identity) {
-    return pupilsFolder + identity + QStringLiteral(".inscription_en_cours");
-}
-
-bool registrationUnfinished(const QString& pupilsFolder, const QString& identity) {
-    if (QFileInfo::exists(unfinishedRegistrationMarker(pupilsFolder, identity)))
-        return true;
-    const QString folder = pupilFolder(pupilsFolder, identity);
-    for (const char* name : kPupilTemplates)
-        if (!QFileInfo::exists(folder + QLatin1String(name)))
-            return true;
-    return false;
-}
-
-} // namespace orvane
-
 namespace {
 
 const QString kNoPupil = QStringLiteral("ELEVE ACTUEL : ");
+const QString kRegistrationCancelled = QStringLiteral("Inscription annulée.");
 const QColor kDarkCyan(0, 139, 139);
 const QColor kGold(255, 215, 0);
 
@@ -185,13 +151,21 @@ void TForm2::buildForm() {
     Button3 = orvane::makeControl<QPushButton>(this, "Button3", QStringLiteral("Info"));
     ButtonReglages = orvane::makeControl<QPushButton>(this, "ButtonReglages",
                                                       QStringLiteral("Réglages de publication"));
+    ButtonReprendre = orvane::makeControl<QPushButton>(this, "ButtonReprendre",
+                                                       QStringLiteral("Reprendre un texte"));
 
     // Left: the list. Right: one field per row with its label on its left.
     Label3->setGeometry(10, 6, 925, 38);
     orvane::setFontPixels(Label3, 24, true);
     Label4->setGeometry(20, 52, 340, 26);
     orvane::setFontPixels(Label4, 14, true);
-    ListView1->setGeometry(20, 80, 340, 350);
+    ListView1->setGeometry(20, 80, 340, 300);
+    // Under the list: the chosen pupil's saved texts.
+    ButtonReprendre->setGeometry(20, 388, 340, 40);
+    orvane::setFontPixels(ButtonReprendre, 16, true);
+    ButtonReprendre->setToolTip(
+        QStringLiteral("Choisir un texte déjà enregistré de cet élève et refaire sa mise en page"));
+    ButtonReprendre->hide();
     const int labelX = 400, editX = 500, editW = 410, rowH = 30, firstRow = 80, step = 40;
     const QList<std::pair<QLabel*, ConfirmEdit*>> rows{{Label6, Edit8},  {Label7, Edit9},
                                                        {Classe, Edit3},  {NOM, Edit1},
@@ -256,7 +230,8 @@ void TForm2::buildForm() {
     QWidget::setTabOrder(Edit2, Edit4);
     QWidget::setTabOrder(Edit4, Button1);
     QWidget::setTabOrder(Button1, ListView1);
-    QWidget::setTabOrder(ListView1, Button2);
+    QWidget::setTabOrder(ListView1, ButtonReprendre);
+    QWidget::setTabOrder(ButtonReprendre, Button2);
     QWidget::setTabOrder(Button2, Edit5);
     QWidget::setTabOrder(Edit5, Edit6);
     QWidget::setTabOrder(Edit6, Edit7);
@@ -275,6 +250,7 @@ void TForm2::buildForm() {
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(ButtonReglages, &QPushButton::clicked, this, &TForm2::ButtonReglagesClick);
+    connect(ButtonReprendre, &QPushButton::clicked, this, &TForm2::ButtonReprendreClick);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
@@ -343,6 +319,7 @@ void TForm2::pupilNameEdited() {
     // A new name is another pupil to register: the registration button comes
     // back from under the import button.
     Button2->hide();
+    ButtonReprendre->hide();
     Button1->show();
 }
 
@@ -357,9 +334,7 @@ void TForm2::ListView1Click() {
         Dialogs::information(this, refusal);
         return;
     }
-    Edit7->setText(identity);
-    Label1->setText(RepertoireW + identity + QLatin1Char('/'));
-    Label5->setText(kNoPupil + identity);
+    showPupil(identity, RepertoireW + identity + QLatin1Char('/'));
     const orvane::IdentityParts parts = orvane::splitIdentity(identity);
     Edit1->setText(parts.nom);
     Edit2->setText(parts.prenom);
@@ -370,6 +345,15 @@ void TForm2::ListView1Click() {
     Button1->hide();
     Button2->show();
     Button2->setFocus();
+}
+
+// The current pupil: its identity, its folder, and the button that takes up
+// its saved texts.
+void TForm2::showPupil(const QString& identity, const QString& folder) {
+    Edit7->setText(identity);
+    Label1->setText(folder);
+    Label5->setText(kNoPupil + identity);
+    ButtonReprendre->show();
 }
 
 void TForm2::Button2Click() {
@@ -389,7 +373,51 @@ void TForm2::Button2Click() {
 
 void TForm2::ouvrirImport() {
     // One new instance per press, owned by this form, shown modally.
-    TForm3::openModal(this);
+    TForm3::openModal(this, pupilContext());
+}
+
+orvane::PupilContext TForm2::pupilContext() {
+    orvane::PupilContext pupil;
+    pupil.pupilFolder = Label1->text();
+    pupil.pagePath = Edit5->text();
+    pupil.remoteFolder = Edit10->text();
+    pupil.identity =
+        Label5->text().startsWith(kNoPupil) ? Label5->text().mid(kNoPupil.size()) : QString();
+    pupil.classe = Edit3->text();
+    pupil.pageSaved = [registry = QPointer<TForm2>(this)](const QString& folder,
+                                                          const QString& page) {
+        if (!registry)
+            return;
+        registry->Edit6->setText(folder);
+        if (!page.isEmpty())
+            registry->Edit5->setText(page);
+    };
+    return pupil;
+}
+
+void TForm2::ButtonReprendreClick() {
+    if (Label5->text() == kNoPupil) {
+        Dialogs::information(this,
+                             QStringLiteral("Il faut choisir un élève ou en créer un nouveau"));
+        return;
+    }
+    const QList<orvane::SavedText> texts = orvane::savedTexts(Label1->text());
+    if (texts.isEmpty()) {
+        Dialogs::information(this, QStringLiteral("Cet élève n'a pas encore de texte enregistré."));
+        return;
+    }
+    QStringList titles;
+    for (const orvane::SavedText& text : texts)
+        titles << text.title;
+    const QString chosen = Dialogs::getItem(this, QStringLiteral("Reprendre un texte"),
+                                            QStringLiteral("Texte à remettre en page :"), titles);
+    if (chosen.isEmpty())
+        return;
+    Edit5->setText(texts.at(titles.indexOf(chosen)).pagePath);
+    // An ordinary window owned by this form, on the chosen page with the
+    // boxes of what that page carries.
+    auto* editor = new TForm1(pupilContext(), this, TForm1::Opening::SavedPage);
+    editor->show();
 }
 
 void TForm2::Button3Click() {
@@ -413,62 +441,52 @@ void TForm2::ConnexionFTP() {
 }
 
 void TForm2::Button1Click() {
+    // The whole registration is watched by one progress window: « Annuler »
+    // in any of its steps ends it with one message.
+    orvane::TransferProgress progress(this, IdFTP1, QStringLiteral("Inscription de l'élève…"));
     // A file or FTP error ends the handler with its message; what was done
     // before stays done.
     try {
         registration();
+        if (progress.cancelRequested())
+            Dialogs::information(this, kRegistrationCancelled);
     } catch (const orvane::FileError& e) {
         Dialogs::information(this, e.message());
     } catch (const orvane::FtpError& e) {
-        Dialogs::information(this, e.message());
+        progress.hideWindow();
+        Dialogs::information(this,
+                             progress.cancelRequested() ? kRegistrationCancelled : e.message());
     }
 }
 
-bool TForm2::namesAccepted(bool withPupil) {
-    struct Name {
-        QString value;
-        const char* field;
-    };
-    QList<Name> names{{orvane::foldPlaceName(Edit8->text()), "« Ville »"},
-                      {orvane::foldSchoolName(Edit9->text()), "« Ecole »"},
-                      {orvane::foldPlaceName(Edit3->text()), "« Classe »"}};
-    if (withPupil)
-        names << Name{orvane::foldPersonName(Edit1->text()), "« Nom »"}
-              << Name{orvane::foldPersonName(Edit2->text()), "« Prénom »"}
-              << Name{Edit4->text(), "« Mail »"};
-    for (const Name& n : names) {
-        // Empty fields get their own messages further on.
-        if (n.value.isEmpty())
-            continue;
-        const QString refusal = orvane::checkFolderName(n.value, QString::fromUtf8(n.field));
-        if (!refusal.isEmpty()) {
-            Dialogs::information(this, refusal);
-            return false;
-        }
-    }
-    return true;
+orvane::RegistrationFields TForm2::registrationFields() const {
+    return {Edit8->text(), Edit9->text(), Edit3->text(),
+            Edit1->text(), Edit2->text(), Edit4->text()};
 }
 
 void TForm2::classChange(const QString& root) {
     Dialogs::information(this, QStringLiteral("Vous avez changez de classe ?"));
-    if (!namesAccepted(false))
+    if (const QString refusal = orvane::folderNamesProblem(registrationFields(), false);
+        !refusal.isEmpty()) {
+        Dialogs::information(this, refusal);
         return;
+    }
     // Folded as at registration, so that the folder and the records match
     // what registration wrote.
-    Edit8->setText(orvane::foldPlaceName(Edit8->text()));
-    Edit9->setText(orvane::foldSchoolName(Edit9->text()));
-    Edit3->setText(orvane::foldPlaceName(Edit3->text()));
-    RepertoireW = orvane::pupilsFolder(Edit8->text(), Edit9->text(), Edit3->text());
+    const orvane::RegistrationClass c = orvane::registrationClass(registrationFields());
+    Edit8->setText(c.town);
+    Edit9->setText(c.school);
+    Edit3->setText(c.classe);
+    RepertoireW = c.pupilsFolder;
     if (QFileInfo(RepertoireW).isDir()) {
         fillPupilList();
-        NomClasse = Edit3->text();
-        m_classTown = Edit8->text();
-        m_classSchool = Edit9->text();
+        NomClasse = c.classe;
+        m_classTown = c.town;
+        m_classSchool = c.school;
         Label1->setText(RepertoireW);
-        orvane::writeClassRecord(RepertoireW + QStringLiteral("ecole.txt"), Edit8->text(),
-                                 Edit9->text(), NomClasse);
-        orvane::writeClassRecord(root + QStringLiteral("/ecole.txt"), Edit8->text(), Edit9->text(),
+        orvane::writeClassRecord(RepertoireW + QStringLiteral("ecole.txt"), c.town, c.school,
                                  NomClasse);
+        orvane::writeClassRecord(root + QStringLiteral("/ecole.txt"), c.town, c.school, NomClasse);
         return;
     }
     Dialogs::information(this, QStringLiteral("Cette classe n'existe pas. Redémarrer Orvane"));
@@ -484,130 +502,49 @@ void TForm2::registration() {
         classChange(root);
         return;
     }
-
-    const std::pair<orvane::ConfirmEdit*, const char*> firstChecks[] = {
-        {Edit3, "Classe"}, {Edit8, "Ville"}, {Edit9, "Ecole"}, {Edit1, "Nom"}, {Edit2, "Prénom"}};
-    const char* firstMessages[] = {"Entrez une Classe valide", "Entrez une Ville valide",
-                                   "Entrez une Ecole valide", "Entrez un Nom valide",
-                                   "Entrez un Prénom valide"};
-    for (int i = 0; i < 5; ++i) {
-        if (firstChecks[i].first->text() == QString::fromUtf8(firstChecks[i].second)) {
-            Dialogs::information(this, QString::fromUtf8(firstMessages[i]));
-            return;
-        }
-    }
-    if (!namesAccepted(true))
+    const orvane::RegistrationFields fields = registrationFields();
+    if (const QString refusal = orvane::registrationFieldsProblem(fields); !refusal.isEmpty()) {
+        Dialogs::information(this, refusal);
         return;
-
-    // Every path from the folded, checked names only.
-    const QString NomVille = orvane::foldPlaceName(Edit8->text());
-    Edit8->setText(NomVille);
-    const QString NomEcole = orvane::foldSchoolName(Edit9->text());
-    Edit9->setText(NomEcole);
-    NomClasse = orvane::foldPlaceName(Edit3->text());
-    Edit3->setText(NomClasse);
-    m_classTown = NomVille;
-    m_classSchool = NomEcole;
-    const auto classPath = [&] { return orvane::classFolder(NomVille, NomEcole, NomClasse); };
-    QString RepertoireWW = classPath();
-    RepertoireW = RepertoireWW + QStringLiteral("lecteurs/");
-
-    if (!(QFileInfo::exists(root + QStringLiteral("/ecole.txt")) &&
-          QFileInfo(RepertoireWW).isDir())) {
-        const std::pair<orvane::ConfirmEdit*, const char*> secondChecks[] = {
-            {Edit8, "Ville"}, {Edit9, "Ecole"}, {Edit3, "Classe"}};
-        const char* secondMessages[] = {"Il faut mettre un nom de ville valide",
-                                        "Il faut mettre un nom d'école valide",
-                                        "Il faut mettre un nom de classe valide"};
-        for (int i = 0; i < 3; ++i) {
-            const QString text = secondChecks[i].first->text();
-            if (text.isEmpty() || text == QString::fromUtf8(secondChecks[i].second)) {
-                Dialogs::information(this, QString::fromUtf8(secondMessages[i]));
-                return;
-            }
-        }
-        if (!QFileInfo(RepertoireWW).isDir()) {
-            RepertoireWW = classPath();
-            RepertoireW = RepertoireWW + QStringLiteral("lecteurs/");
-            if (!QDir().mkpath(RepertoireW))
-                throw orvane::FileError(
-                    QStringLiteral("Impossible de créer le dossier « %1 ».").arg(RepertoireW));
-        }
-        orvane::writeClassRecord(RepertoireW + QStringLiteral("ecole.txt"), NomVille, NomEcole,
-                                 NomClasse);
-        orvane::writeClassRecord(root + QStringLiteral("/ecole.txt"), NomVille, NomEcole,
-                                 NomClasse);
     }
+    // Every path from the folded, checked names only.
+    const orvane::RegistrationClass c = orvane::registrationClass(fields);
+    Edit8->setText(c.town);
+    Edit9->setText(c.school);
+    Edit3->setText(c.classe);
+    NomClasse = c.classe;
+    m_classTown = c.town;
+    m_classSchool = c.school;
+    RepertoireW = c.pupilsFolder;
+    if (const QString refusal = orvane::prepareClassFolders(c, root); !refusal.isEmpty()) {
+        Dialogs::information(this, refusal);
+        return;
+    }
+    registerPupil(fields, c);
+}
 
-    bool enregistre = true;
+void TForm2::registerPupil(const orvane::RegistrationFields& fields,
+                           const orvane::RegistrationClass& c) {
     ConnexionFTP();
-    const QString nom = orvane::foldPersonName(Edit1->text());
-    const QString prenom = orvane::foldPersonName(Edit2->text());
-    QString EleveAct = orvane::pupilIdentity(nom, prenom, Edit4->text());
-    if (Edit4->text() == QLatin1String("@") || Edit4->text().isEmpty()) {
+    if (orvane::mailMissing(fields.mail)) {
         Dialogs::information(this, QStringLiteral("Il faut mettre un nom d'email valide"));
         return; // the session stays open until the next connection sequence
     }
-    const QString CheminFTP = orvane::remotePupilFolder(NomVille, NomEcole, NomClasse, EleveAct);
-    Edit10->setText(CheminFTP);
-    try {
-        orvane::ForceFtpDirectories(IdFTP1, CheminFTP);
-    } catch (...) {
-        IdFTP1.disconnect();
-        throw;
-    }
-    IdFTP1.disconnect();
+    const orvane::RegistrationPupil pupil = orvane::registrationPupil(c, fields);
+    Edit10->setText(pupil.remoteFolder);
+    orvane::createRemotePupilFolder(IdFTP1, pupil.remoteFolder);
 
-    const int NbrLigne = ListView1->count();
-    EleveAct = orvane::pupilIdentity(nom, prenom, Edit4->text());
-    Edit7->setText(EleveAct);
-    Label5->setText(kNoPupil + EleveAct);
-    const QString pupilFolder = orvane::pupilFolder(RepertoireW, EleveAct);
-    if (!QDir().mkpath(pupilFolder))
-        throw orvane::FileError(
-            QStringLiteral("Impossible de créer le dossier « %1 ».").arg(pupilFolder));
-
-    // A registration stopped half-way (the class page not online, the
-    // templates not copied) is finished by the same button, without a
-    // second register line.
     QStringList listed;
-    bool inList = false;
-    for (int i = 0; i < NbrLigne; ++i) {
-        const QString item = ListView1->item(i)->text();
-        if (item == EleveAct)
-            inList = true;
-        else
-            listed << item;
-    }
-    const QString unfinished = orvane::unfinishedRegistrationMarker(RepertoireW, EleveAct);
-    const bool resumed = orvane::registrationUnfinished(RepertoireW, EleveAct) &&
-                         (inList || QFileInfo::exists(unfinished));
-    if (inList && !resumed) {
+    for (int i = 0; i < ListView1->count(); ++i)
+        listed << ListView1->item(i)->text();
+    Edit7->setText(pupil.identity);
+    Label5->setText(kNoPupil + pupil.identity);
+    const orvane::RegistrationResult result =
+        orvane::registerPupilFiles(this, IdFTP1, c, fields, pupil, listed);
+    if (result.alreadyRegistered)
         Dialogs::information(this, QStringLiteral("Cet élève est déjà enregistré"));
-        Label1->setText(pupilFolder);
-        enregistre = false;
-    }
-
-    if (enregistre) {
-        orvane::writeLines(unfinished, {EleveAct});
-        orvane::appendPupilRegister(RepertoireW, nom, prenom, Edit3->text(), Edit4->text());
-        const bool online =
-            orvane::indexHtml(this, IdFTP1, orvane::reserveFolder(), RepertoireWW,
-                              {QString(), Edit8->text(), Edit9->text(), Edit3->text(),
-                               Edit1->text(), Edit2->text(), Edit4->text(), listed});
-        QDir().mkpath(pupilFolder);
-        Label1->setText(pupilFolder);
-        // A resumed registration keeps the pupil's own style sheet.
-        for (const char* name : orvane::kPupilTemplates)
-            if (!resumed || !QFileInfo::exists(pupilFolder + QLatin1String(name)))
-                orvane::copyTemplateText(RepertoireR + QLatin1String(name),
-                                         pupilFolder + QLatin1String(name));
-        if (!inList)
-            addPupilItem(EleveAct);
-        if (online) // finished, as silently as a registration in one go
-            QFile::remove(unfinished);
-    }
-    orvane::copyTemplateBytes(orvane::reserveFolder() + QStringLiteral("fond.jpg"),
-                              pupilFolder + QStringLiteral("fond.jpg"));
+    showPupil(pupil.identity, pupil.folder);
+    if (result.newListItem)
+        addPupilItem(pupil.identity);
     Button2->show();
 }

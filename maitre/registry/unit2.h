@@ -5,6 +5,8 @@
 
 #include "confirmedit.h"
 #include "ftpclient.h"
+#include "pupilcontext.h"
+#include "registration.h"
 
 #include <QWidget>
 
@@ -41,11 +43,12 @@ public:
     orvane::ConfirmEdit* Edit9 = nullptr; // school
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    orvane::ConfirmEdit* Edit10 = nullptr; // hidden: remote pupil folder
-    QLabel* Image2 = nullptr;              // icon
-    QLabel* Label8 = nullptr;              // "Orvane": help
-    QPushButton* Button3 = nullptr;        // "Info": help
-    QPushButton* ButtonReglages = nullptr; // publication settings
+    orvane::ConfirmEdit* Edit10 = nullptr;  // hidden: remote pupil folder
+    QLabel* Image2 = nullptr;               // icon
+    QLabel* Label8 = nullptr;               // "Orvane": help
+    QPushButton* Button3 = nullptr;         // "Info": help
+    QPushButton* ButtonReglages = nullptr;  // publication settings
+    QPushButton* ButtonReprendre = nullptr; // "Reprendre un texte": lay out a saved text again
     orvane::FtpClient IdFTP1;
 
     QString RepertoireW; // pupils folder of the current class, ends with "/lecteurs/"
@@ -69,6 +72,12 @@ public:
     void Button3Click();
     void Label8Click();
     void ButtonReglagesClick();
+    void ButtonReprendreClick();
+
+    // The current pupil as the next window needs it: folder, identity, class,
+    // remote folder and the page being laid out; a saved page comes back to
+    // the hidden Edit5 and Edit6.
+    orvane::PupilContext pupilContext();
 
     // Connection sequence on IdFTP1; shows its own failure and returns.
     void ConnexionFTP();
@@ -83,29 +92,14 @@ protected:
 private:
     void buildForm();
     void registration();
+    void registerPupil(const orvane::RegistrationFields& fields,
+                       const orvane::RegistrationClass& c);
     void classChange(const QString& root);
-    bool namesAccepted(bool withPupil);
+    orvane::RegistrationFields registrationFields() const;
+    void showPupil(const QString& identity, const QString& folder);
     void fillPupilList();
     void addPupilItem(const QString& text);
     void openHelp();
     // Opens the text import form (modal, owned by this form).
     void ouvrirImport();
 };
-
-namespace orvane {
-// Surname, first name and e-mail from a pupil identity, split at its first
-// and second "_"; a missing "_" leaves the part before it empty.
-struct IdentityParts {
-    QString nom, prenom, mail;
-};
-IdentityParts splitIdentity(const QString& identity);
-// Sub-folders of a folder ("." and ".." excluded), in file-system order.
-QStringList pupilFolderNames(const QString& pupilsFolder);
-// Written in the pupils folder before a registration's register line and
-// removed once the class page is online: while it is there, pressing
-// "Enregistrer cet élève" again finishes the registration.
-QString unfinishedRegistrationMarker(const QString& pupilsFolder, const QString& identity);
-// The marker, or a listed pupil whose folder lacks its templates (a
-// registration that stopped before copying them).
-bool registrationUnfinished(const QString& pupilsFolder, const QString& identity);
-} // namespace orvane

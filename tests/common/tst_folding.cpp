@@ -127,6 +127,9 @@ private slots:
         QTest::newRow("dot") << "." << false << "« . »";
         QTest::newRow("dotdot") << ".." << false << "« .. »";
         QTest::newRow("dots inside") << "a..b" << true << "";
+        // Hidden names are the program's own: markers, temporary uploads.
+        QTest::newRow("hidden") << ".inscriptions_en_cours" << false << "point";
+        QTest::newRow("hidden part") << ".a.html.part" << false << "point";
         for (const char* bad : {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b",
                                 "CM1#2", "100%", "Martin;Lea"}) {
             const QString name = QString::fromLatin1(bad);

@@ -74,6 +74,26 @@ private slots:
                  QStringLiteral("http://h/Quenela_LYON_LES_PRES_CM1/"));
         QDir::setCurrent(old);
     }
+
+    // Both programs split a pupil folder name back at its first two "_".
+    void identitySplit_data() {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("three parts") << "Martin_Lea_MAIL" << QStringList{"Martin", "Lea", "MAIL"};
+        QTest::newRow("folded space in the surname")
+            << "Le_Bris_Anne_MAIL" << QStringList{"Le", "Bris", "Anne_MAIL"};
+        QTest::newRow("one _") << "Martin_MAIL" << QStringList{"Martin", "", "MAIL"};
+        QTest::newRow("no _") << "MAIL" << QStringList{"", "", "MAIL"};
+        QTest::newRow("empty parts") << "__" << QStringList{"", "", ""};
+    }
+    void identitySplit() {
+        QFETCH(QString, identity);
+        QFETCH(QStringList, parts);
+        const IdentityParts p = splitIdentity(identity);
+        QCOMPARE((QStringList{p.nom, p.prenom, p.mail}), parts);
+        if (identity.count('_') == 2)
+            QCOMPARE(pupilIdentity(p.nom, p.prenom, p.mail), identity);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecords)

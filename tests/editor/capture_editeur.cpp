@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     TForm2 registry;
     registry.Label1->setText(pupil);
     registry.Edit5->setText(page);
-    TForm1 editor(&registry);
+    TForm1 editor(registry.pupilContext());
     editor.show();
     editor.CheckBox2->click(); // syllables in colour
     editor.CheckBox3->click(); // highlight

@@ -116,7 +116,7 @@ struct Workspace {
         QDir::setCurrent(oldCurrent);
     }
     TForm1* open() {
-        editor = std::make_unique<TForm1>(registry.get());
+        editor = std::make_unique<TForm1>(registry->pupilContext());
         return editor.get();
     }
     QString css(int line) const { return lineAt(fileLines(pupil + kStyleSheetName), line); }
@@ -138,6 +138,8 @@ private slots:
     void initTestCase() {
         Dialogs::setTestMode(true);
         setEndProgramHook([this] { ++m_ends; });
+        // As the program sets it at start.
+        setRegistryOpener([](QWidget* owner) { return new TForm2(owner); });
         TForm1::setScreenSizeOverride(QSize(1920, 1080));
     }
     void init() {

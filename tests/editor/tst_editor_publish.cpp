@@ -50,7 +50,7 @@ class TestEditorPublish : public QObject {
 
     // Step 2 of a new import form: the text saved as "Le loup.html".
     TForm3* importAndSave() {
-        auto* form = new TForm3(registry.get());
+        auto* form = new TForm3(registry.get(), registry->pupilContext());
         form->show();
         form->Memo1->setPlainText(QStringLiteral("Le loup joue.\nIl dort."));
         Dialogs::queueAnswer(ws->path() + QStringLiteral("/reserve/Cartes/carte1.jpg"));
@@ -119,7 +119,7 @@ private slots:
     void stepThreeChecks() {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        auto* form = new TForm3(registry.get());
+        auto* form = new TForm3(registry.get(), registry->pupilContext());
         form->Memo1->setPlainText(text);
         form->Button6Click();
         QCOMPARE(Dialogs::lastMessage(), message);

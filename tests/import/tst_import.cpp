@@ -61,17 +61,20 @@ class TestImport : public QObject {
 
     // A fresh form, owned by the registry, shown offscreen.
     TForm3* openForm() {
-        auto* form = new TForm3(registry.get());
+        auto* form = new TForm3(registry.get(), registry->pupilContext());
         form->show();
         return form;
     }
 
-    // Step 2 with a card of the stock and a title answered in advance.
+    // Step 2 with a card of the stock and a title answered in advance; a
+    // page of that title is replaced.
     void save(TForm3* form, const QString& card, const QString& title,
               const QString& text = QStringLiteral("Il était une fois.")) {
         form->Memo1->setPlainText(text);
         Dialogs::queueAnswer(card.contains('/') ? card : cards + card);
         Dialogs::queueAnswer(pupil + title);
+        if (QFile::exists(titleNames(pupil + title).pagePath))
+            Dialogs::queueQuestionAnswer(true);
         QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
     }
 
@@ -333,12 +336,75 @@ private slots:
         Dialogs::queueCancel();
         form->Button1Click();
         QCOMPARE(Dialogs::shownMessages(), QStringList{kTitleMessage});
-        QStringList files = QDir(pupil).entryList(QDir::Files);
-        files.sort();
-        QCOMPARE(files, (QStringList{"ListeImages.txt", "carte1.jpg"}));
+        // Nothing written before the title is settled: the card stays in the stock.
+        QVERIFY(QDir(pupil).entryList(QDir::Files).isEmpty());
+        QVERIFY(QFile::exists(cards + "carte1.jpg"));
         QVERIFY(registry->Edit5->text().isEmpty());
+        QCOMPARE(registry->Edit6->text(), pupil);
         QVERIFY(form->Button1->isVisible());
         QVERIFY(!form->Button6->isVisible());
+    }
+
+    // A title whose page exists is only replaced when the teacher says so;
+    // « Non » asks for another title, and a cancel there leaves the disk as
+    // it was before the save began.
+    void takenTitleAsksFirst_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("secondTitle"); // after « Non »; empty: cancelled
+        QTest::addColumn<QString>("savedAs");     // empty: nothing saved
+        QTest::newRow("Oui") << true << QString() << "Le loup";
+        QTest::newRow("Non, then cancelled") << false << QString() << QString();
+        QTest::newRow("Non, then another title") << false << "Le loup 2"
+                                                 << "Le loup 2";
+    }
+    void takenTitleAsksFirst() {
+        QFETCH(bool, replace);
+        QFETCH(QString, secondTitle);
+        QFETCH(QString, savedAs);
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "Le loup", "Premier texte.");
+        QStringList before = QDir(pupil).entryList(QDir::Files);
+        before.sort();
+        QVERIFY(before.contains("ListeImages.txt") && before.contains("_Tablematieres.txt"));
+        QMap<QString, QByteArray> disk;
+        for (const QString& name : before)
+            disk[name] = bytesOf(pupil + name);
+        const QByteArray card = bytesOf(cards + "carte2.jpg");
+        Dialogs::clearShownMessages();
+
+        TForm3* second = openForm();
+        second->Memo1->setPlainText("Second texte.");
+        Dialogs::queueAnswer(cards + "carte2.jpg");
+        Dialogs::queueAnswer(pupil + "Le loup");
+        Dialogs::queueQuestionAnswer(replace);
+        if (!secondTitle.isEmpty())
+            Dialogs::queueAnswer(pupil + secondTitle);
+        second->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(),
+                 (QStringList{kTitleMessage, "Un texte porte déjà ce titre. Le remplacer ?"}));
+        QCOMPARE(Dialogs::askedPrompts().size(),
+                 replace ? 4 : 5); // the title asked again after « Non »
+
+        if (savedAs.isEmpty()) {
+            QStringList files = QDir(pupil).entryList(QDir::Files);
+            files.sort();
+            QCOMPARE(files, before);
+            for (const QString& name : before)
+                QVERIFY2(bytesOf(pupil + name) == disk[name], qPrintable(name));
+            QCOMPARE(bytesOf(cards + "carte2.jpg"), card);
+            QVERIFY(second->Button1->isVisible());
+            return;
+        }
+        QCOMPARE(readLines(pupil + savedAs + ".html").filter("texte.<br>"),
+                 QStringList{"Second texte.<br>"});
+        QCOMPARE(bytesOf(pupil + savedAs + ".jpg"), card);
+        QVERIFY(!QFile::exists(cards + "carte2.jpg"));
+        QCOMPARE(readLines(pupil + "ListeImages.txt"),
+                 (QStringList{cards + "carte1.jpg", cards + "carte2.jpg"}));
+        if (!replace) // the first text is untouched
+            QCOMPARE(bytesOf(pupil + "Le loup.html"), disk["Le loup.html"]);
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt").last(), entry(savedAs));
+        QVERIFY(second->Button6->isVisible());
     }
 
     void noTextNoSave() {

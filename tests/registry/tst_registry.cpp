@@ -1,16 +1,22 @@
 // The registry form driven offscreen by objectName, with registrations
 // published to the real local web space.
+#include "affichage_test.h"
 #include "folding.h"
+#include "importfiles.h"
+#include "pagefiles.h"
 #include "publicationfixture.h"
 #include "textfile.h"
 #include "unit2.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
@@ -98,6 +104,69 @@ struct Form {
         type("Edit4", mail);
     }
 };
+
+// An FTP server on 127.0.0.1 that logs in and then never answers a CWD: the
+// registration's folder step waits until it is cancelled.
+class SilentFolderServer : public QTcpServer {
+public:
+    SilentFolderServer() {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* peer = nextPendingConnection()) {
+                peer->write("220 ici\r\n");
+                connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+                    while (peer->canReadLine()) {
+                        const QByteArray line = peer->readLine().trimmed();
+                        const QByteArray verb = line.left(line.indexOf(' ')).toUpper();
+                        if (verb == "CWD")
+                            continue; // silence
+                        if (verb == "USER")
+                            peer->write("331 mot de passe\r\n");
+                        else if (verb == "PASS")
+                            peer->write("230 bienvenue\r\n");
+                        else if (verb == "PWD")
+                            peer->write("257 \"/\"\r\n");
+                        else if (verb == "AUTH")
+                            peer->write("500 non\r\n");
+                        else if (verb == "QUIT")
+                            peer->write("221 au revoir\r\n");
+                        else
+                            peer->write("200 ok\r\n");
+                    }
+                });
+            }
+        });
+    }
+};
+
+// Clicks « Annuler » in the progress window as soon as it shows.
+struct CancelWhenShown {
+    QTimer timer;
+    bool clicked = false;
+    CancelWhenShown() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "ProgressionEnvoi" || !w->isVisible())
+                    continue;
+                auto* button = w->findChild<QPushButton*>("Annuler");
+                if (button && button->isEnabled() && !clicked) {
+                    clicked = true;
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        timer.start(100);
+    }
+};
+
+// The reserve supplied with the program, with two cards of its own.
+void copyRealReserve(const QString& root) {
+    const QString from = QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/");
+    for (const char* name : {"style.css", "entete.html", "FinFichier.html", "fond.jpg"}) {
+        QFile::remove(root + "/reserve/" + name);
+        QVERIFY(QFile::copy(from + name, root + "/reserve/" + name));
+    }
+}
 
 QStringList nothingExists(const QString& cls, const QString& pupil) {
     return {"CWD " + cls + pupil, "CWD ../",           "CWD " + cls, "MKD " + cls,
@@ -688,10 +757,166 @@ private slots:
             QCOMPARE(end.count(), 1);
         }
     }
+
+    // A pupil whose e-mail ends like a marker name takes no other pupil's
+    // place: markers live in a hidden folder of the class.
+    void markerNamesCannotBeTaken() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Dupont", "Zoé", "z@x.fr.inscription_en_cours");
+        f.click("Button1");
+        f.type("Edit4", "z@x.fr");
+        f.get("Button2")->hide();
+        f.get("Button1")->show();
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        const QString pupils = ws.root + "/LYON_X_CM1/lecteurs/";
+        const QStringList both{"Dupont_Zoe_z@x.fr.inscription_en_cours", "Dupont_Zoe_z@x.fr"};
+        QCOMPARE(f.items(), both);
+        QStringList folders = pupilFolderNames(pupils);
+        folders.sort();
+        QCOMPARE(folders, (QStringList{both[1], both[0]}));
+        for (const QString& pupil : both)
+            QVERIFY2(QFileInfo::exists(pupils + pupil + "/style.css"), qPrintable(pupil));
+        QVERIFY(QDir(registrationMarkersFolder(pupils)).isEmpty());
+        QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count('\n'), 2);
+    }
+
+    // A registration refused before its marker is written leaves no empty
+    // pupil folder behind to be listed at the next start.
+    void refusedRegistrationLeavesNoEmptyFolder() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        writeFile(ws.root + "/LYON_X_CM1/.inscriptions_en_cours", "pas un dossier");
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+        QDir().mkpath(ws.root + "/LYON_X_CM1/lecteurs");
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().contains(".inscriptions_en_cours"),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(pupilFolderNames(ws.root + "/LYON_X_CM1/lecteurs/").isEmpty());
+        QVERIFY(f.items().isEmpty());
+        QVERIFY(!QFileInfo::exists(ws.root + "/LYON_X_CM1/lecteurs/ListeLecteurs.txt"));
+    }
+
+    // « Annuler » in any step of a registration ends it with one word.
+    void cancelEndsTheRegistration_data() {
+        QTest::addColumn<bool>("folderStep"); // otherwise the class page upload
+        QTest::newRow("folder step") << true;
+        QTest::newRow("class page") << false;
+    }
+    void cancelEndsTheRegistration() {
+        QFETCH(bool, folderStep);
+        SilentFolderServer silent;
+        LocalWebSpace::Options o;
+        o.stallUploads = true;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        if (folderStep) {
+            PublicationSettings s = PublicationSettings::load();
+            s.setHostSetting(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+            s.save();
+            ftppassword::remember(s.user, s.hostSetting(), space.options().password);
+        }
+        Workspace ws;
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "MAIL");
+        CancelWhenShown cancel;
+        f.click("Button1");
+        QVERIFY(cancel.clicked);
+        QVERIFY2(!Dialogs::shownMessages().contains("Non connecté au serveur FTP."),
+                 qPrintable(Dialogs::shownMessages().join(" | ")));
+        QCOMPARE(Dialogs::lastMessage(), QString("Inscription annulée."));
+        QVERIFY(f.items().isEmpty());
+    }
+
+    // « Reprendre un texte » opens the layout editor on a saved text of the
+    // chosen pupil, with the boxes of what that page carries and no undo
+    // copy of another text.
+    void takingUpASavedText() {
+        Workspace ws;
+        copyRealReserve(ws.root);
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+        const QString pupil = ws.root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
+        QDir().mkpath(pupil);
+        for (const QString& name : {kStyleSheetName, kHeadName, kFootName, kBackgroundName})
+            QVERIFY(QFile::copy(ws.root + "/reserve/" + name, pupil + name));
+        QImage card(40, 30, QImage::Format_RGB32);
+        card.fill(Qt::red);
+        for (const char* c : {"chat.jpg", "loup.jpg"})
+            QVERIFY(card.save(ws.root + "/" + c, "JPG"));
+        const QString cards = ws.root + "/reserve/Cartes/";
+        saveTextFiles({pupil,
+                       ws.root + "/chat.jpg",
+                       cards,
+                       titleNames(pupil + "Le chat"),
+                       {"Le petit chat dort dans la maison."}});
+        saveTextFiles({pupil,
+                       ws.root + "/loup.jpg",
+                       cards,
+                       titleNames(pupil + "Le loup"),
+                       {"Le loup joue dehors avec ses amis."}});
+        TForm1::setScreenSizeOverride(QSize(1366, 768));
+
+        Form f;
+        QVERIFY(!f.get("ButtonReprendre")->isVisible());
+        f.clickItem("Martin_Lea_MAIL");
+        QVERIFY(f.get("ButtonReprendre")->isVisible());
+        auto takeUp = [&](const QString& title) -> TForm1* {
+            Dialogs::queueAnswer(title);
+            f.click("ButtonReprendre");
+            const QList<TForm1*> editors = f.form.findChildren<TForm1*>();
+            return editors.isEmpty() ? nullptr : editors.last();
+        };
+        auto boxes = [](TForm1* ed) {
+            QString s;
+            for (QCheckBox* b :
+                 {static_cast<QCheckBox*>(ed->CheckBox2), static_cast<QCheckBox*>(ed->CheckBox9),
+                  static_cast<QCheckBox*>(ed->CheckBox6), static_cast<QCheckBox*>(ed->CheckBox8)})
+                s += b->isChecked() ? '1' : '0';
+            return s;
+        };
+        const QString copie = pupil + kUndoPageName;
+
+        TForm1* ed = takeUp("Le chat");
+        QCOMPARE(Dialogs::lastOfferedItems(), (QStringList{"Le loup", "Le chat"}));
+        QVERIFY(ed && ed->isVisible());
+        QCOMPARE(ed->Label3->text(), pupil + "Le chat.html");
+        QCOMPARE(f.text("Edit5"), pupil + "Le chat.html");
+        ed->CheckBox2->click(); // the syllables of this text in colour
+        QVERIFY(readFile(pupil + "Le chat.html").contains("<FONT color="));
+        QVERIFY(QFile::exists(copie));
+        ed->Button1->click(); // the pupil's style sheet now says so for every text
+        QCOMPARE(lineAt(readLines(pupil + kStyleSheetName), 58), kRestoreSyllables);
+
+        ed = takeUp("Le loup");
+        QVERIFY(ed && ed->isVisible());
+        QCOMPARE(boxes(ed), QString("0000"));
+        QVERIFY(!QFile::exists(copie)); // the other text's undo copy is gone
+        const QByteArray loup = readFile(pupil + "Le loup.html");
+        ed->CheckBox2->click();
+        QVERIFY(readFile(pupil + "Le loup.html").contains("<FONT color="));
+        ed->CheckBox2->click(); // undo gives this text back, not the other one
+        QCOMPARE(readFile(pupil + "Le loup.html"), loup);
+        delete ed;
+
+        ed = takeUp("Le chat");
+        QCOMPARE(boxes(ed), QString("1000"));
+        QVERIFY(readFile(pupil + "Le chat.html").contains("<FONT color="));
+        delete ed;
+        TForm1::setScreenSizeOverride(std::nullopt);
+    }
 };
 
 int main(int argc, char** argv) {
     fixture::configHome();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestRegistry t;
     return QTest::qExec(&t, argc, argv);

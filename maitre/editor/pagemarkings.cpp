@@ -1,0 +1,71 @@
+#include "pagemarkings.h"
+
+#include "pagefiles.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace orvane {
+
+namespace {
+
+const QString kRedElement = QStringLiteral("<FONT color=\"red\">");
+
+// Letters joined by dashes, as the dash markings leave the words.
+QSet<QString> dashedWords(const QString& text) {
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression references(QStringLiteral("&#?[A-Za-z0-9]+;"));
+    static const QRegularExpression word(QStringLiteral("[\\p{L}-]+"));
+    QString plain = text;
+    plain.replace(tags, QString());
+    plain.replace(references, QStringLiteral(" "));
+    QSet<QString> words;
+    for (auto it = word.globalMatch(plain); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (w.contains(QLatin1Char('-')) &&
+            w.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+            words.insert(w);
+    }
+    return words;
+}
+
+bool silentShape(const QString& word) {
+    static const QRegularExpression shape(QStringLiteral("^\\p{L}*-{1,2}\\p{L}$"));
+    return shape.match(word).hasMatch();
+}
+
+} // namespace
+
+PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typedLines) {
+    PageMarkings carried;
+    const PageLayout layout = findPageLayout(pageLines);
+    if (!layout.valid() || layout.logoLine() >= pageLines.size())
+        return carried;
+    const QString text =
+        pageLines.mid(layout.firstTextLine(), layout.textEnd - layout.firstTextLine())
+            .join(QLatin1Char('\n'));
+    carried.sentenceColours =
+        trimmedPageLine(pageLines.at(layout.logoLine())).endsWith(kRedElement, Qt::CaseInsensitive);
+    if (!carried.sentenceColours) {
+        QString colours = text;
+        // The sound emphasis is a red bold element of its own.
+        colours.remove(QRegularExpression(QStringLiteral("<FONT color=\"red\"><B>.*?</B></FONT>"),
+                                          QRegularExpression::CaseInsensitiveOption));
+        carried.syllableColours =
+            colours.contains(QStringLiteral("<FONT color="), Qt::CaseInsensitive);
+    }
+    const QSet<QString> own = dashedWords(typedLines.join(QLatin1Char('\n')));
+    for (const QString& word : dashedWords(text)) {
+        if (own.contains(word))
+            continue;
+        if (silentShape(word))
+            carried.silentLetters = true;
+        else
+            carried.syllableDashes = true;
+    }
+    if (carried.syllableDashes)
+        carried.silentLetters = false;
+    return carried;
+}
+
+} // namespace orvane

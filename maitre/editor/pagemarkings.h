@@ -1,0 +1,23 @@
+#pragma once
+// What a saved page itself carries of the word and sentence markings, read
+// from its text lines (the style sheet is the pupil's, shared by every text,
+// and says nothing about one page).
+
+#include <QStringList>
+
+namespace orvane {
+
+struct PageMarkings {
+    bool syllableColours = false; // colour switches inside words
+    bool sentenceColours = false; // the red element opened at the end of the logo line
+    bool syllableDashes = false;  // dashes between syllables
+    bool silentLetters = false;   // dashes only before a word's last letter
+};
+
+// `typedLines` are the text as the teacher typed it (the page's ".txt"
+// copy): a hyphenated word found there ("peut-être") is the text's own, not
+// a marking. The sound emphasis alone is no colour marking. A page without
+// its markers carries nothing.
+PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typedLines = {});
+
+} // namespace orvane
