@@ -5,6 +5,7 @@
 #include "publishable.h"
 #include "settingsdialog.h"
 #include "textfile.h"
+#include "transferprogress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,10 @@ QByteArray tocPage(const QStringList& titles) {
                "\"  width=\"70\" height= \"70\"><a href=\"" + QUrl::toPercentEncoding(t + ".html") +
                "\"> " + encodeAnsi(t) + ".html</a><br>\r\n";
     return out + "</body></html>\r\n";
+}
+
+QByteArray newPage() {
+    return QByteArray(64 * 1024, 'n');
 }
 
 int closedPort() {
@@ -647,6 +652,148 @@ private slots:
         QCOMPARE(out.filesSent.size(), 1); // stopped at the first file
         QCOMPARE(readFile(remoteFolder + "b.html"), QByteArray("ancien\r\n"));
         QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"b.html"});
+    }
+
+    // Servers that may not rename, or not over a file, and cuts and stalls
+    // at each step of the replacement: the page is online under its own
+    // name or under its hidden aside name, the teacher is told which, and
+    // the next publication puts it right.
+    void replacementNeverLosesThePage_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<QByteArray>("ownAfter");
+        QTest::addColumn<QByteArray>("asideAfter");
+        QTest::addColumn<QString>("message");
+        const QByteArray old = "ancienne\r\n", none;
+        const QString own = "« page.html » est en ligne sous son nom.";
+        QTest::newRow("no rename right") << "norename"
+                                         << "" << old << none << kRenameRefused;
+        QTest::newRow("no rename over a file") << "noover"
+                                               << "" << newPage() << none << "";
+        QTest::newRow("full disk") << "noover+full"
+                                   << "" << old << none
+                                   << "L'espace web est plein : « page.html » n'a pas pu être "
+                                      "envoyé ; la version déjà en ligne reste en place.";
+        QTest::newRow("cut at the rename") << ""
+                                           << "die RNTO:1" << old << none << own;
+        QTest::newRow("cut moving the old one aside") << "noover"
+                                                      << "die RNTO:2" << old << none << own;
+        QTest::newRow("cut renaming the new one in")
+            << "noover"
+            << "die RNTO:3" << none << old
+            << "La version précédente de « page.html » est sur l'espace web sous le nom "
+               "« .page.html.ancien » ; publiez à nouveau pour remettre « page.html » sous son "
+               "nom.";
+        QTest::newRow("cut removing the old one")
+            << "noover"
+            << "die DELE:1" << newPage() << old
+            << "La nouvelle version de « page.html » est en ligne sous son nom.";
+        QTest::newRow("stall renaming the new one in") << "noover"
+                                                       << "stall RNTO:3" << old << none << own;
+    }
+    void replacementNeverLosesThePage() {
+        QFETCH(QString, server);
+        QFETCH(QString, failAt);
+        QFETCH(QByteArray, ownAfter);
+        QFETCH(QByteArray, asideAfter);
+        QFETCH(QString, message);
+        LocalWebSpace::Options o;
+        o.noRename = server == "norename";
+        o.noRenameOver = server.startsWith("noover");
+        o.fullAfterBytes = server.endsWith("full") ? 24 * 1024 : 0;
+        (failAt.startsWith("die") ? o.dieAt : o.stallAt) = failAt.section(' ', 1);
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        PublicationSettings s = PublicationSettings::load();
+        s.stallSeconds = 2;
+        s.save();
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        writeFile(remote + "page.html", "ancienne\r\n");
+        QTemporaryDir pupil;
+        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"page"}));
+        writeFile(pupil.path() + "/page.html", newPage());
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
+        QCOMPARE(readFile(remote + "page.html"), ownAfter);
+        QCOMPARE(readFile(remote + ".page.html.ancien"), asideAfter);
+        if (message.isEmpty()) {
+            QCOMPARE(out.status, UploadOutcome::Done);
+            QVERIFY(Dialogs::shownMessages().isEmpty());
+        } else {
+            QCOMPARE(out.status, UploadOutcome::TransferFailed);
+            QCOMPARE(Dialogs::shownMessages().size(), 1);
+            QVERIFY2(Dialogs::lastMessage().startsWith(message) ||
+                         Dialogs::lastMessage().endsWith(message),
+                     qPrintable(Dialogs::lastMessage()));
+        }
+        if (failAt.isEmpty()) {
+            // Nothing of ours left behind.
+            QVERIFY(!QFileInfo::exists(remote + ".page.html.part"));
+            return;
+        }
+        // The link is back: the next publication puts everything right.
+        space.stop();
+        space.options().dieAt.clear();
+        space.options().stallAt.clear();
+        QVERIFY(space.start());
+        Dialogs::clearShownMessages();
+        QCOMPARE(
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/").status,
+            UploadOutcome::Done);
+        QCOMPARE(readFile(remote + "page.html"), newPage());
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"_Tablematieres.html", "page.html"}));
+    }
+
+    // « Annuler » at any phase: the same words, and callers can tell.
+    void cancelInEveryPhase_data() {
+        QTest::addColumn<QString>("stallAt");
+        QTest::newRow("connection") << "PASS:1";
+        QTest::newRow("folder step") << "CWD:1";
+        QTest::newRow("upload") << "STOR:1";
+        QTest::newRow("rename") << "RNTO:1";
+    }
+    void cancelInEveryPhase() {
+        QFETCH(QString, stallAt);
+        LocalWebSpace::Options o;
+        o.stallAt = stallAt;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        writeFile(remote + "page.html", "ancienne\r\n");
+        QTemporaryDir local;
+        writeFile(local.path() + "/page.html", newPage());
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "ProgressionEnvoi" && w->isVisible())
+                    if (auto* b = w->findChild<QPushButton*>("Annuler"); b && b->isEnabled())
+                        QTest::mouseClick(b, Qt::LeftButton);
+        });
+        watch.start(100);
+        FtpClient client;
+        TransferProgress progress(nullptr, client, "Essai");
+        QString message;
+        bool cancelled = false;
+        if (!connectionSequence(nullptr, client)) {
+            message = Dialogs::lastMessage();
+            cancelled = client.lastCancelled();
+        } else {
+            try {
+                ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
+                client.upload(local.path() + "/page.html", "../Quenela_A_B_C/D/page.html");
+            } catch (const FtpError& e) {
+                message = e.message();
+                cancelled = e.cancelled();
+            }
+        }
+        QVERIFY2(message.startsWith(kSendCancelled), qPrintable(message));
+        QVERIFY(cancelled);
+        QCOMPARE(readFile(remote + "page.html"), QByteArray("ancienne\r\n"));
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
     }
 
     void settingsFileAsDeployed() {
