@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "folding.h"
 #include "htmltext.h"
+#include "publicaddress.h"
 #include "publishable.h"
 #include "settings.h"
 #include "textfile.h"
@@ -24,6 +25,13 @@ bool connectionSequence(QWidget* parent, FtpClient& client, const QString& cance
         Dialogs::information(
             parent, QStringLiteral("Le serveur FTP ou le nom d'utilisateur n'est pas réglé : "
                                    "indiquez-les avec le bouton « Réglages de publication »."));
+        return false;
+    }
+    if (!s.publicUrlProblem.isEmpty()) {
+        Dialogs::information(parent,
+                             s.publicUrlProblem +
+                                 QStringLiteral(" Elle n'est pas utilisée : corrigez-la "
+                                                "avec le bouton « Réglages de publication »."));
         return false;
     }
     bool ok = false;
@@ -77,7 +85,9 @@ void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
 }
 
 QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c) {
-    const QString classAddress = publicClassAddress(c.publicUrl, c.town, c.school, c.classe);
+    // The address goes between the quotes of each link.
+    const QString classAddress =
+        escapeHtmlAttribute(publicClassAddress(c.publicUrl, c.town, c.school, c.classe));
     const QString typed = c.nom + QLatin1Char('_') + c.prenom + QLatin1Char('_') + c.mail;
     QStringList lines = head;
     // Addresses percent-encoded, names shown as typed.

@@ -821,6 +821,30 @@ private slots:
         QCOMPARE(helpPageAddress(), QString("file:///srv/aide.htm"));
     }
 
+    // A hand-edited settings file: an address that could break out of the
+    // class page's links is not used, and the teacher is told.
+    void handEditedPublicAddressIsNotUsed() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QSettings(settingsFilePath(), QSettings::IniFormat)
+            .setValue("publication/adresse_publique", "http://x\"><script>alert(1)</script>");
+        const PublicationSettings s = PublicationSettings::load();
+        QVERIFY(s.publicUrl.isEmpty());
+        FtpClient client;
+        QVERIFY(!connectionSequence(nullptr, client));
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().startsWith("L'adresse publique « http://x\"><script>") &&
+                     Dialogs::lastMessage().endsWith("« Réglages de publication »."),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(space.journal().isEmpty()); // nothing sent with it
+        // Wherever an address is written into a page, it stays inside the quotes.
+        ClassIndex c{"http://h/\"><b", "A", "B", "C", "N", "P", "m", {"X_y_z"}};
+        const QStringList lines = orvane::classIndexLines({"<a href="}, {}, c);
+        QCOMPARE(lines.value(1).left(30), QString("\"http://h/&quot;&gt;&lt;b/Quen"));
+        QVERIFY(lines.value(2).startsWith("<a href=\"http://h/&quot;&gt;&lt;b/Quenela_A_B_C/"));
+    }
+
     void settingsDialog_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("url");
@@ -837,6 +861,9 @@ private slots:
         QTest::newRow("address without scheme") << "ftp.ecole.fr"
                                                 << "www.ecole.fr"
                                                 << "L'adresse publique";
+        QTest::newRow("address leaving the link's quotes") << "ftp.ecole.fr"
+                                                           << "http://x\"><script>alert(1)</script>"
+                                                           << "L'adresse publique";
     }
     void settingsDialog() {
         QFETCH(QString, host);
