@@ -2,6 +2,7 @@
 
 #include "folding.h"
 #include "htmltext.h"
+#include "publicaddress.h"
 #include "workspace.h"
 
 #include <QFileInfo>
@@ -43,7 +44,8 @@ QString normaliseBaseUrl(const QString& typed, QString* error) {
     }
     QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+    if (!url.isValid() || orvane::checkedPublicAddress(text).isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty() || url.hasQuery() || url.hasFragment()) {
         if (error)
             *error = QStringLiteral("L'adresse de l'espace web doit commencer par http:// ou "

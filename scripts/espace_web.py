@@ -45,6 +45,14 @@ def main():
                    help="refuse uploads with 452 after this many bytes, as a full disk (tests)")
     p.add_argument("--lecture-seule", action="store_true",
                    help="the account may read but not write: 550 on MKD and STOR (tests)")
+    p.add_argument("--sans-renommer", action="store_true",
+                   help="the account may not rename: 550 on RNFR, as some hosts answer (tests)")
+    p.add_argument("--sans-remplacer", action="store_true",
+                   help="RNTO onto an existing file is refused with 550 (tests)")
+    p.add_argument("--couper-a", metavar="COMMANDE:N",
+                   help="the server dies on receiving the Nth such command, before doing it (tests)")
+    p.add_argument("--bloquer-a", metavar="COMMANDE:N",
+                   help="the Nth such command is never answered (tests)")
     args = p.parse_args()
     if bool(args.utilisateur) != (args.mot_de_passe is not None):
         p.error("--utilisateur and --mot-de-passe go together")
@@ -64,6 +72,16 @@ def main():
     warnings.filterwarnings("ignore", message="write permissions assigned to anonymous")
 
     journal_lock = threading.Lock()
+
+    def command_step(text):
+        if not text:
+            return None
+        command, _, count = text.partition(":")
+        return command.upper(), int(count or 1)
+
+    cut_at = command_step(args.couper_a)
+    stall_at = command_step(args.bloquer_a)
+    seen = {}
 
     base = FTPHandler
     if args.tls_cert:
@@ -92,7 +110,19 @@ def main():
                 shown = "PASS ****" if cmd == "PASS" else line
                 with journal_lock, open(args.journal, "a", encoding="utf-8") as f:
                     f.write(shown + "\n")
+            seen[cmd] = seen.get(cmd, 0) + 1
+            if cut_at == (cmd, seen[cmd]):
+                os._exit(0)  # the link is gone: no reply, no more server
+            if stall_at == (cmd, seen[cmd]):
+                return  # never answered
             return super().pre_process_command(line, cmd, arg)
+
+        def ftp_RNTO(self, path):
+            if args.sans_remplacer and self._rnfr and self.fs.lexists(path):
+                self._rnfr = None
+                self.respond("550 File exists.")
+                return
+            return super().ftp_RNTO(path)
 
     if args.couper_apres > 0:
         class CuttingDTP(Handler.dtp_handler):
@@ -159,6 +189,8 @@ def main():
 
     authorizer = DummyAuthorizer()
     perm = "elr" if args.lecture_seule else "elradfmwMT"
+    if args.sans_renommer:
+        perm = perm.replace("f", "")
     if args.utilisateur:
         authorizer.add_user(args.utilisateur, args.mot_de_passe, root, perm=perm)
     if args.anonyme:

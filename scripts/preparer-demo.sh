@@ -13,20 +13,16 @@ cp -r "$SRC/resources/reserve" "$DEMO/atelier/reserve"
 cp -r "$SRC/resources/atelier/." "$DEMO/atelier/"
 
 # The demo has settings of its own (scripts/demarrer.sh points XDG_CONFIG_HOME at
-# them), so it never publishes to a school's real web space.
+# them), so it never publishes to a school's real web space. Only the keys the
+# demo needs are written: what the programs remembered (the reader's zoom and
+# ruler, the teacher's other settings) stays from one start to the next.
 CONF="$DEMO/config/Orvane"
 mkdir -p "$CONF"
-cat >"$CONF/Orvane_Maitre.conf" <<CONF
-[publication]
-hote=127.0.0.1:2121
-utilisateur=anonymous
-adresse_publique=http://127.0.0.1:8080
-tls_obligatoire=false
-CONF
-cat >"$CONF/Orvane_Lecteur.conf" <<CONF
-[publication]
-adresse_publique=http://127.0.0.1:8080
-CONF
+/usr/bin/python3 "$SRC/scripts/reglages-ini.py" "$CONF/Orvane_Maitre.conf" publication \
+    hote=127.0.0.1:2121 utilisateur=anonymous adresse_publique=http://127.0.0.1:8080 \
+    tls_obligatoire=false
+/usr/bin/python3 "$SRC/scripts/reglages-ini.py" "$CONF/Orvane_Lecteur.conf" publication \
+    adresse_publique=http://127.0.0.1:8080
 
 # The pupil's data folder for the reader's demo.
 mkdir -p "$DEMO/lecteur"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 
 namespace orvane {
@@ -190,6 +191,7 @@ int FtpClient::perform() {
     m_watch.lastMove = std::chrono::steady_clock::now();
     m_watch.stalled = false;
     m_watch.cancelled = false;
+    m_lastCancelled = false;
     int rc = CURLE_OK;
     try {
         rc = m_observer ? m_observer->run([this] { return int(curl_easy_perform(m_curl)); })
@@ -250,74 +252,233 @@ void FtpClient::makeDir(const QString& path) {
     }
 }
 
-QString FtpClient::temporaryName(const QString& remotePath) {
+namespace {
+
+QString remoteFileName(const QString& remotePath) {
+    return remotePath.mid(remotePath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString hiddenBeside(const QString& remotePath, const QString& suffix) {
     const qsizetype slash = remotePath.lastIndexOf(QLatin1Char('/'));
-    return remotePath.left(slash + 1) + QLatin1Char('.') + remotePath.mid(slash + 1) +
-           QStringLiteral(".part");
+    return remotePath.left(slash + 1) + QLatin1Char('.') + remotePath.mid(slash + 1) + suffix;
+}
+
+const QString kPartSuffix = QStringLiteral(".part");
+const QString kAsideSuffix = QStringLiteral(".ancien");
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+} // namespace
+
+QString FtpClient::temporaryName(const QString& remotePath) {
+    return hiddenBeside(remotePath, kPartSuffix);
+}
+
+QString FtpClient::asideName(const QString& remotePath) {
+    return hiddenBeside(remotePath, kAsideSuffix);
+}
+
+bool FtpClient::isOwnHiddenName(const QString& fileName) {
+    return fileName.size() > 1 && fileName.startsWith(QLatin1Char('.')) &&
+           (fileName.endsWith(kPartSuffix) || fileName.endsWith(kAsideSuffix));
 }
 
 void FtpClient::upload(const QString& localFile, const QString& remotePath) {
     requireConnection();
-    const QString fileName = QFileInfo(localFile).fileName();
     const QString temporary = temporaryName(remotePath);
-    const QByteArray target = encodePath(remotePath);
-    const QByteArray sent = encodePath(temporary);
-    if (hasLineBreak(target))
+    if (hasLineBreak(encodePath(remotePath)))
         throw FtpError(QStringLiteral("Nom de fichier distant invalide : « %1 ».").arg(remotePath));
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(QStringLiteral("Impossible de lire le fichier « %1 » : %2")
                            .arg(localFile, file.errorString()));
+    int rc = sendData(file, temporary);
+    // A stop asked for while the last bytes went: nothing is replaced.
+    if (rc == CURLE_OK && m_observer && m_observer->cancelRequested()) {
+        m_watch.cancelled = true;
+        rc = CURLE_ABORTED_BY_CALLBACK;
+    }
+    if (rc != CURLE_OK)
+        failSwap(swapError(rc, remotePath), temporary, remotePath, Place::Untouched);
+    swapIn(temporary, remotePath);
+}
+
+int FtpClient::sendData(QFile& file, const QString& remotePath) {
     prepare(false);
-    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(temporary).constData());
+    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(remotePath).constData());
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, onRead);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, &file);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    // Once the whole file is there, it takes the target's place in one step.
-    curl_slist* rename = curl_slist_append(nullptr, QByteArray("RNFR " + sent).constData());
-    rename = curl_slist_append(rename, QByteArray("RNTO " + target).constData());
-    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, rename);
     int rc = CURLE_OK;
     try {
         rc = perform();
     } catch (...) {
-        curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(rename);
+        curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
         throw;
     }
-    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
-    curl_slist_free_all(rename);
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
-    if (rc == CURLE_QUOTE_ERROR) {
-        // Some servers will not rename over an existing file.
-        rc = performQuotes({"*DELE " + target, "RNFR " + sent, "RNTO " + target});
-    }
+    return rc;
+}
+
+bool FtpClient::repliedReadyToRename() const {
+    return std::any_of(m_replies.cbegin(), m_replies.cend(),
+                       [](const QByteArray& line) { return line.startsWith("350"); });
+}
+
+void FtpClient::swapIn(const QString& temporary, const QString& target) {
+    const QByteArray part = encodePath(temporary), name = encodePath(target),
+                     old = encodePath(asideName(target));
+    // Most servers rename over the target in one step; an old copy left
+    // aside by an earlier cut goes with it.
+    int rc = performQuotes({"RNFR " + part, "RNTO " + name, "*DELE " + old});
     if (rc == CURLE_OK)
         return;
-    const FtpError error = describe(
-        rc, QStringLiteral("Échec de l'envoi de « %1 » vers « %2 »").arg(fileName, remotePath),
-        fileName);
+    if (rc != CURLE_QUOTE_ERROR)
+        failSwap(swapError(rc, target), temporary, target, Place::OwnName);
+    // Refused: perhaps only because the target exists. It moves aside; an
+    // old aside copy in the way goes once the target is known to be there.
+    rc = performQuotes({"RNFR " + name, "RNTO " + old});
+    if (rc == CURLE_QUOTE_ERROR && repliedReadyToRename())
+        rc = performQuotes({"*DELE " + old, "RNFR " + name, "RNTO " + old});
+    if (rc == CURLE_QUOTE_ERROR) // not there, or no file may be renamed
+        failSwap(FtpError(kRenameRefused, 0, FtpError::Kind::RenameRefused), temporary, target,
+                 Place::OwnName);
+    if (rc != CURLE_OK) {
+        // Cut while moving it aside: put back if it went.
+        const FtpError error = swapError(rc, target);
+        runQuietly({"RNFR " + old, "RNTO " + name});
+        failSwap(error, temporary, target, Place::OwnName);
+    }
+    rc = performQuotes({"RNFR " + part, "RNTO " + name});
+    if (rc == CURLE_OK) {
+        rc = performQuotes({"*DELE " + old});
+        if (rc != CURLE_OK)
+            failSwap(swapError(rc, target), temporary, target, Place::NewInPlace);
+        return;
+    }
+    FtpError error = rc == CURLE_QUOTE_ERROR
+                         ? FtpError(kRenameRefused, 0, FtpError::Kind::RenameRefused)
+                         : swapError(rc, target);
+    const bool restored = runQuietly({"RNFR " + old, "RNTO " + name}) == CURLE_OK;
+    if (!restored && error.renameRefused())
+        error = FtpError(QStringLiteral("L'espace web a refusé de renommer « %1 ».")
+                             .arg(remoteFileName(target)));
+    failSwap(error, temporary, target, restored ? Place::OwnName : Place::Aside);
+}
+
+FtpError FtpClient::swapError(int curlCode, const QString& target) {
+    const QString fileName = remoteFileName(target);
+    return describe(curlCode,
+                    QStringLiteral("Échec de l'envoi de « %1 » vers « %2 »").arg(fileName, target),
+                    fileName);
+}
+
+void FtpClient::failSwap(FtpError error, const QString& temporary, const QString& target,
+                         Place place) {
+    const QString fileName = remoteFileName(target);
+    QString where;
+    if (place == Place::OwnName && !error.renameRefused())
+        where = QStringLiteral("« %1 » est en ligne sous son nom.").arg(fileName);
+    else if (place == Place::Aside)
+        where = QStringLiteral("La version précédente de « %1 » est sur l'espace web sous le nom "
+                               "« %2 » ; publiez à nouveau pour remettre « %1 » sous son nom.")
+                    .arg(fileName, remoteFileName(asideName(target)));
+    else if (place == Place::NewInPlace)
+        where = QStringLiteral("La nouvelle version de « %1 » est en ligne sous son nom.")
+                    .arg(fileName);
+    if (!where.isEmpty()) {
+        const FtpError::Kind kind =
+            error.cancelled() ? FtpError::Kind::Cancelled : FtpError::Kind::Other;
+        error = FtpError(error.message() + QLatin1Char(' ') + where, error.replyCode(), kind);
+    }
     removeQuietly(temporary);
     close();
     throw error;
 }
 
-void FtpClient::removeQuietly(const QString& remotePath) {
-    if (!m_curl)
+QStringList FtpClient::listNames(const QString& remoteFolder) {
+    requireConnection();
+    QString folder = remoteFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (hasLineBreak(encodePath(folder)))
+        return {};
+    QByteArray listing;
+    prepare(false);
+    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(folder).constData());
+    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &listing);
+    int rc = CURLE_OK;
+    try {
+        rc = perform();
+    } catch (...) {
+        curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
+        throw;
+    }
+    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    if (rc != CURLE_OK) {
+        if (m_watch.cancelled)
+            fail(rc, QStringLiteral("Lecture du dossier « %1 »").arg(remoteFolder));
+        return {};
+    }
+    QStringList names;
+    for (QByteArray line : listing.split('\n')) {
+        line = line.trimmed();
+        line = line.mid(line.lastIndexOf('/') + 1);
+        if (line.isEmpty() || line == "." || line == "..")
+            continue;
+        names << (m_utf8 ? QString::fromUtf8(line) : decodeAnsi(line));
+    }
+    return names;
+}
+
+void FtpClient::removeFiles(const QStringList& remotePaths) {
+    requireConnection();
+    if (remotePaths.isEmpty())
         return;
+    QList<QByteArray> commands;
+    for (const QString& path : remotePaths) {
+        const QByteArray encoded = encodePath(path);
+        if (!hasLineBreak(encoded))
+            commands << "*DELE " + encoded;
+    }
+    const int rc = performQuotes(commands);
+    if (rc != CURLE_OK)
+        fail(rc, QStringLiteral("Nettoyage de l'espace web"));
+}
+
+int FtpClient::runQuietly(const QList<QByteArray>& commands) {
+    if (!m_curl)
+        return CURLE_FAILED_INIT;
+    const bool lastCancelled = m_lastCancelled;
     // libcurl logs in again when the failure closed the connection.
     m_watch.ignoreCancel = true;
     const long bound = m_stallSeconds > 0 ? qMin(m_stallSeconds, 10) : 10;
     curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, bound);
+    int rc = CURLE_FAILED_INIT;
     try {
-        performQuote("DELE " + encodePath(remotePath));
+        rc = performQuotes(commands);
     } catch (const FtpError&) {
-        // Left behind under its temporary name; the target is untouched.
     }
     curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, 0L);
-    m_watch.ignoreCancel = false;
+    m_lastCancelled = lastCancelled;
+    return rc;
+}
+
+void FtpClient::removeQuietly(const QString& remotePath) {
+    // Left behind under its hidden name otherwise, removed at the next
+    // publication of that folder; the target is untouched.
+    runQuietly({"DELE " + encodePath(remotePath)});
 }
 
 QByteArray FtpClient::encodePath(const QString& path) const {
@@ -346,6 +507,10 @@ FtpError FtpClient::describe(int curlCode, const QString& what, const QString& f
             break;
         }
     }
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK && m_watch.cancelled) {
+        m_lastCancelled = true;
+        return FtpError(kSendCancelled, int(code), FtpError::Kind::Cancelled);
+    }
     const QString detail = m_errorBuffer[0]
                                ? QString::fromUtf8(m_errorBuffer)
                                : QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)));
@@ -360,14 +525,6 @@ FtpError FtpClient::describe(int curlCode, const QString& what, const QString& f
                                  "l'espace web, puis publiez à nouveau. (%2)")
                       .arg(fileName, cause),
             int(code));
-    }
-    if (curlCode == CURLE_ABORTED_BY_CALLBACK && m_watch.cancelled) {
-        return FtpError(fileName.isEmpty()
-                            ? what + QStringLiteral(" : annulé à votre demande.")
-                            : QStringLiteral("Envoi de « %1 » annulé à votre demande ; la version "
-                                             "déjà en ligne reste en place.")
-                                  .arg(fileName),
-                        int(code));
     }
     if ((curlCode == CURLE_ABORTED_BY_CALLBACK && m_watch.stalled) ||
         (curlCode == CURLE_OPERATION_TIMEDOUT && m_stallSeconds > 0)) {

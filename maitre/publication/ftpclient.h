@@ -4,6 +4,7 @@
 // server's current folder moves as the requests say.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <atomic>
@@ -15,20 +16,34 @@ typedef void CURL;
 
 namespace orvane {
 
+// What the teacher reads when they stop a transfer, whatever its phase.
+inline const QString kSendCancelled = QStringLiteral("Envoi annulé.");
+// What the teacher reads when the account may not rename files.
+inline const QString kRenameRefused = QStringLiteral(
+    "L'espace web refuse de renommer les fichiers : la version en ligne n'a pas été changée. "
+    "Demandez à votre hébergeur le droit de renommer les fichiers de ce compte.");
+
 // Raised by the client; message() is the French text shown to the teacher.
 class FtpError : public std::exception {
 public:
-    explicit FtpError(QString message, int replyCode = 0)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_code(replyCode) {}
+    enum class Kind { Other, Cancelled, RenameRefused };
+    explicit FtpError(QString message, int replyCode = 0, Kind kind = Kind::Other)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_code(replyCode),
+          m_kind(kind) {}
     const char* what() const noexcept override { return m_utf8.constData(); }
     const QString& message() const { return m_message; }
     int replyCode() const { return m_code; } // server's reply code, 0 when none
     bool loginRefused() const { return m_code == 530; }
+    // The teacher stopped it (« Annuler », Escape): message() starts with
+    // kSendCancelled; a caller may show its own words instead.
+    bool cancelled() const { return m_kind == Kind::Cancelled; }
+    bool renameRefused() const { return m_kind == Kind::RenameRefused; }
 
 private:
     QString m_message;
     QByteArray m_utf8;
     int m_code;
+    Kind m_kind;
 };
 
 // Watches the requests of one client: a progress window, for instance.
@@ -69,14 +84,28 @@ public:
     bool changeDir(const QString& path);
     // MKD. Throws FtpError when the server refuses or when not connected.
     void makeDir(const QString& path);
-    // Sends the file under a temporary name in the same remote folder, then
-    // renames it over remotePath, so the remote file is always whole: the
-    // old one or the new one. The temporary file is removed when the upload
-    // fails. The remote path is relative to the current folder. Throws
-    // FtpError (the client is then disconnected).
+    // Sends the file under a hidden temporary name in the same remote folder,
+    // then renames it over remotePath, so the remote file is always whole:
+    // the old one or the new one. A server that will not rename over a file
+    // gets the old one moved aside (asideName) first, the new one renamed in,
+    // then the old one removed; the online file is never removed before its
+    // replacement is in place. The temporary file is removed when the upload
+    // fails, and the message says under which name the online file is. The
+    // remote path is relative to the current folder. Throws FtpError (the
+    // client is then disconnected).
     void upload(const QString& localFile, const QString& remotePath);
-    // Name under which upload() sends remotePath.
-    static QString temporaryName(const QString& remotePath);
+    // Hidden names of ours beside remotePath: no published file has them.
+    static QString temporaryName(const QString& remotePath); // ".name.part"
+    static QString asideName(const QString& remotePath);     // ".name.ancien"
+    // True for a file name that temporaryName() or asideName() gives.
+    static bool isOwnHiddenName(const QString& fileName);
+
+    // Names in the remote folder ("../A/B/"), as the server lists them (NLST);
+    // empty when the server will not list it. Throws FtpError when cancelled.
+    QStringList listNames(const QString& remoteFolder);
+    // Removes these remote files, those that exist; a refusal is no error.
+    // Throws FtpError when the connection is lost or the teacher cancels.
+    void removeFiles(const QStringList& remotePaths);
 
     // A request gives up when no byte has moved for that long (0: never).
     // Takes effect at the next connect().
@@ -85,6 +114,9 @@ public:
     // Not owned; nullptr runs every request on the calling thread.
     void setObserver(TransferObserver* observer) { m_observer = observer; }
     TransferObserver* observer() const { return m_observer; }
+
+    // True when the last request stopped because the teacher cancelled it.
+    bool lastCancelled() const { return m_lastCancelled; }
 
     bool binary() const { return true; }
     // Tests: a PEM file of extra trusted certificates (the local server's own).
@@ -102,8 +134,21 @@ private:
     int runCommand(const QByteArray& command);
     // curl_easy_perform through the observer, with the stall and cancel watch.
     int perform();
-    // Best effort, bounded in time, never cancelled: removes a remote file.
+    // Best effort, bounded in time, never cancelled: these commands, on a
+    // new connection when the last one was lost.
+    int runQuietly(const QList<QByteArray>& commands);
     void removeQuietly(const QString& remotePath);
+    // The data of an upload, sent to remotePath; libcurl's result code.
+    int sendData(QFile& file, const QString& remotePath);
+    // The uploaded temporary file takes the target's place.
+    void swapIn(const QString& temporary, const QString& target);
+    enum class Place { Untouched, OwnName, Aside, NewInPlace };
+    FtpError swapError(int curlCode, const QString& target);
+    // Removes the temporary file, disconnects and throws error, saying where
+    // the online file is when that is not simply under its own name.
+    [[noreturn]] void failSwap(FtpError error, const QString& temporary, const QString& target,
+                               Place place);
+    bool repliedReadyToRename() const;
     QByteArray encodePath(const QString& path) const;
     QByteArray urlFor(const QString& remotePath) const;
     // The French error for a failed request; fileName names the file sent.
@@ -125,6 +170,7 @@ private:
     int m_stallSeconds = kDefaultStallSeconds;
     TransferObserver* m_observer = nullptr;
     bool m_busy = false;
+    bool m_lastCancelled = false;
     // Watch of the running request (read and written by its thread only).
     struct Watch {
         long long moved = 0;

@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "folding.h"
 #include "htmltext.h"
+#include "publicaddress.h"
+#include "publishable.h"
 #include "settings.h"
 #include "textfile.h"
 #include "transferprogress.h"
@@ -15,7 +17,7 @@
 
 namespace orvane {
 
-bool connectionSequence(QWidget* parent, FtpClient& client) {
+bool connectionSequence(QWidget* parent, FtpClient& client, const QString& cancelText) {
     if (client.connected())
         client.disconnect();
     const PublicationSettings s = PublicationSettings::load();
@@ -23,6 +25,13 @@ bool connectionSequence(QWidget* parent, FtpClient& client) {
         Dialogs::information(
             parent, QStringLiteral("Le serveur FTP ou le nom d'utilisateur n'est pas réglé : "
                                    "indiquez-les avec le bouton « Réglages de publication »."));
+        return false;
+    }
+    if (!s.publicUrlProblem.isEmpty()) {
+        Dialogs::information(parent,
+                             s.publicUrlProblem +
+                                 QStringLiteral(" Elle n'est pas utilisée : corrigez-la "
+                                                "avec le bouton « Réglages de publication »."));
         return false;
     }
     bool ok = false;
@@ -42,7 +51,8 @@ bool connectionSequence(QWidget* parent, FtpClient& client) {
         if (e.loginRefused())
             ftppassword::forget(s.user, s.hostSetting());
         progress.hideWindow();
-        Dialogs::information(parent, e.message());
+        Dialogs::information(parent,
+                             e.cancelled() && !cancelText.isEmpty() ? cancelText : e.message());
         return false;
     }
     return true;
@@ -54,8 +64,10 @@ void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
     auto changeDir = [&](const QString& path) {
         try {
             return client.changeDir(path);
-        } catch (const FtpError&) {
-            return false; // any failure is the signal to create
+        } catch (const FtpError& e) {
+            if (e.cancelled())
+                throw;
+            return false; // any other failure is the signal to create
         }
     };
     if (changeDir(pathToForce))
@@ -73,7 +85,9 @@ void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
 }
 
 QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c) {
-    const QString classAddress = publicClassAddress(c.publicUrl, c.town, c.school, c.classe);
+    // The address goes between the quotes of each link.
+    const QString classAddress =
+        escapeHtmlAttribute(publicClassAddress(c.publicUrl, c.town, c.school, c.classe));
     const QString typed = c.nom + QLatin1Char('_') + c.prenom + QLatin1Char('_') + c.mail;
     QStringList lines = head;
     // Addresses percent-encoded, names shown as typed.
@@ -117,6 +131,49 @@ QString publicTableOfContentsAddress(const QString& publicUrl, const QString& re
     return publicUrl + parts.join(QLatin1Char('/')) + QStringLiteral("_Tablematieres.html");
 }
 
+namespace {
+
+// The copy beside the workspace, when that folder exists; nothing creates
+// it and a failed copy is not reported, but it never leaves a half copy in
+// place of the old one.
+void copyBesideWorkspace(const QString& localFile, const QString& remote) {
+    const QString besideCopy = QDir::current().filePath(remote);
+    if (!QFileInfo(besideCopy).dir().exists())
+        return;
+    try {
+        copyOver(localFile, besideCopy);
+    } catch (const FileError&) {
+    }
+}
+
+// One clean-up of the remote pupil folder after a publication: what an
+// earlier publication put there and no longer belongs (a text taken out,
+// private files older versions sent), and the hidden leftovers of a cut
+// transfer. A host's own ".ht" files stay.
+QStringList remoteLeftovers(const QStringList& listed, const QStringList& sent,
+                            const QString& remoteFolder) {
+    QStringList out;
+    for (const QString& name : listed) {
+        if (sent.contains(name) || name.startsWith(QLatin1String(".ht")))
+            continue;
+        out << remoteFolder + name;
+    }
+    // Servers that do not list hidden files: our own hidden names of every
+    // file named there, whether listed or not.
+    QStringList named = sent;
+    for (const QString& name : listed)
+        if (!name.startsWith(QLatin1Char('.')) && !named.contains(name))
+            named << name;
+    for (const QString& name : std::as_const(named))
+        for (const QString& hidden : {FtpClient::temporaryName(remoteFolder + name),
+                                      FtpClient::asideName(remoteFolder + name)})
+            if (!out.contains(hidden))
+                out << hidden;
+    return out;
+}
+
+} // namespace
+
 UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,
                                  const QString& remoteFolder) {
     UploadOutcome out;
@@ -135,36 +192,31 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         dir.exists()
             ? dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)
             : QFileInfoList();
-    const auto fileCount = std::count_if(entries.cbegin(), entries.cend(),
-                                         [](const QFileInfo& e) { return !e.isDir(); });
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
+    const QStringList toSend =
+        dir.exists() ? publishableFiles(dir.path() + QLatin1Char('/')) : QStringList();
+    for (const QFileInfo& entry : entries)
+        if (entry.isDir() || !toSend.contains(entry.fileName()))
             out.entriesSkipped << entry.fileName();
-            continue;
+    try {
+        for (const QString& name : toSend) {
+            const QString remote = remoteFolder + name;
+            out.filesSent << name;
+            out.remotePaths << remote;
+            copyBesideWorkspace(dir.filePath(name), remote);
+            progress.setFile(name, int(out.filesSent.size()), int(toSend.size()));
+            client.upload(dir.filePath(name), remote);
         }
-        const QString remote = remoteFolder + entry.fileName();
-        out.filesSent << entry.fileName();
-        out.remotePaths << remote;
-        // The copy beside the workspace, when that folder exists; nothing
-        // creates it and a failed copy is not reported, but it never leaves
-        // a half copy in place of the old one.
-        const QString besideCopy = QDir::current().filePath(remote);
-        if (QFileInfo(besideCopy).dir().exists()) {
-            try {
-                copyOver(entry.filePath(), besideCopy);
-            } catch (const FileError&) {
-            }
+        if (!toSend.isEmpty()) {
+            progress.setStep(QStringLiteral("Nettoyage du dossier sur l'espace web…"));
+            client.removeFiles(
+                remoteLeftovers(client.listNames(remoteFolder), toSend, remoteFolder));
         }
-        progress.setFile(entry.fileName(), int(out.filesSent.size()), int(fileCount));
-        try {
-            client.upload(entry.filePath(), remote);
-        } catch (const FtpError& e) {
-            out.status = UploadOutcome::TransferFailed;
-            out.error = e.message();
-            progress.hideWindow();
-            Dialogs::information(parent, e.message());
-            return out;
-        }
+    } catch (const FtpError& e) {
+        out.status = e.cancelled() ? UploadOutcome::Cancelled : UploadOutcome::TransferFailed;
+        out.error = e.message();
+        progress.hideWindow();
+        Dialogs::information(parent, e.message());
+        return out;
     }
     if (!entries.isEmpty())
         client.disconnect();

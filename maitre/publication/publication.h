@@ -12,12 +12,15 @@ namespace orvane {
 
 // Connection sequence on one form's client: disconnect if connected, then
 // connect with the publication settings (passive, binary). On failure the
-// error's own text is shown and false returned.
-bool connectionSequence(QWidget* parent, FtpClient& client);
+// error's own text is shown and false returned; a cancel shows cancelText
+// when one is given, kSendCancelled otherwise (client.lastCancelled() is
+// then true).
+bool connectionSequence(QWidget* parent, FtpClient& client, const QString& cancelText = QString());
 
 // Makes sure the remote folder pathToForce ("../A/B/") exists: CWD to it;
 // when refused, CWD then MKD for each prefix in turn ("../", "../A/",
 // "../A/B/"). A refused MKD raises FtpError; the client stays connected.
+// A cancel raises FtpError with cancelled() true, in whichever request.
 void ForceFtpDirectories(FtpClient& client, const QString& pathToForce);
 
 // The class index page: the head's lines, the new pupil's link (which
@@ -42,20 +45,23 @@ bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder);
 
 struct UploadOutcome {
-    enum Status { ConnectionFailed, TransferFailed, Done };
+    enum Status { ConnectionFailed, TransferFailed, Cancelled, Done };
     Status status = ConnectionFailed;
     QStringList filesSent;      // names of the files sent (ListBox1)
-    QStringList entriesSkipped; // folder entries not sent (ListBox2)
+    QStringList entriesSkipped; // folder entries not sent (ListBox2): folders, private files
     QStringList remotePaths;    // remote folder + name of each file sent (editor's Memo2)
     QString error;              // the error's own text, already shown to the teacher
     QString browserAddress;     // address the browser was opened on (Done only)
 };
 
-// Connection sequence, every plain file of localFolder (hidden ones too; a
-// sub-folder is only listed) sent to remoteFolder, the copy beside the
-// workspace, disconnect, and the browser opened on the public table of
-// contents. Messages go through Dialogs. A transfer that fails stops there:
-// what was sent stays, the error is shown, the browser is not opened.
+// Connection sequence, the files of localFolder that a reader needs
+// (publishableFiles) sent to remoteFolder with the copy beside the
+// workspace, every other entry only listed; then the remote folder cleaned
+// of what no longer belongs there and of the leftovers of cut transfers;
+// disconnect, and the browser opened on the public table of contents.
+// Messages go through Dialogs. A transfer that fails stops there: what was
+// sent stays, the error is shown, the browser is not opened. A cancel gives
+// the status Cancelled, after « Envoi annulé. ».
 UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,
                                  const QString& remoteFolder);
 

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "gui.h"
+#include "publicaddress.h"
 #include "workspace.h"
 
 #include <QEventLoop>
@@ -38,9 +39,12 @@ PublicationSettings PublicationSettings::load() {
     QSettings q = openSettings();
     s.setHostSetting(q.value(QStringLiteral("publication/hote")).toString().trimmed());
     s.user = q.value(QStringLiteral("publication/utilisateur")).toString().trimmed();
-    s.publicUrl = q.value(QStringLiteral("publication/adresse_publique")).toString().trimmed();
-    while (s.publicUrl.endsWith(QLatin1Char('/')))
-        s.publicUrl.chop(1);
+    // A hand-edited file may hold anything: an address that is not a plain
+    // web address is not used.
+    const QString stored =
+        q.value(QStringLiteral("publication/adresse_publique")).toString().trimmed();
+    if (!stored.isEmpty())
+        s.publicUrl = checkedPublicAddress(stored, &s.publicUrlProblem);
     s.requireTls = q.value(QStringLiteral("publication/tls_obligatoire"), false).toBool();
     bool number = false;
     const int stall = q.value(QStringLiteral("publication/delai_blocage")).toInt(&number);

@@ -20,7 +20,8 @@ struct PublicationSettings {
     QString host; // FTP host name, without the port
     int port = 21;
     QString user;
-    QString publicUrl; // "http://host", no final "/"
+    QString publicUrl;        // "http://host", no final "/"; empty when the stored one is refused
+    QString publicUrlProblem; // the French message when the stored address was refused
     bool requireTls = false;
     int stallSeconds = 30; // 1 to 3600
     QString browser;       // program started with one address; empty: the desktop's browser

@@ -1,6 +1,7 @@
 #include "settingsdialog.h"
 
 #include "dialogs.h"
+#include "publicaddress.h"
 #include "settings.h"
 
 #include <QCheckBox>
@@ -79,13 +80,11 @@ bool PublicationSettingsDialog::save() {
                                                   "suivi au besoin de « :port » (1 à 65535)."));
         return false;
     }
-    QString url = adressePublique->text().trimmed();
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
-    if (!url.isEmpty() && !url.startsWith(QLatin1String("http://")) &&
-        !url.startsWith(QLatin1String("https://"))) {
-        Dialogs::information(this, QStringLiteral("L'adresse publique doit commencer par "
-                                                  "« http:// » ou « https:// »."));
+    QString url, problem;
+    if (!adressePublique->text().trimmed().isEmpty())
+        url = checkedPublicAddress(adressePublique->text(), &problem);
+    if (!problem.isEmpty()) {
+        Dialogs::information(this, problem);
         return false;
     }
     s.user = utilisateur->text().trimmed();

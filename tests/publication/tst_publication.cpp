@@ -2,8 +2,10 @@
 // the real local web space.
 #include "publication.h"
 #include "publicationfixture.h"
+#include "publishable.h"
 #include "settingsdialog.h"
 #include "textfile.h"
+#include "transferprogress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,20 @@ using namespace orvane;
 namespace {
 using fixture::readFile;
 using fixture::writeFile;
+
+// A table of contents as the import form writes it: logo and link per text.
+QByteArray tocPage(const QStringList& titles) {
+    QByteArray out = "<html><body>\r\n";
+    for (const QString& t : titles)
+        out += "<img src=\" " + QUrl::toPercentEncoding(t + ".jpg") +
+               "\"  width=\"70\" height= \"70\"><a href=\"" + QUrl::toPercentEncoding(t + ".html") +
+               "\"> " + encodeAnsi(t) + ".html</a><br>\r\n";
+    return out + "</body></html>\r\n";
+}
+
+QByteArray newPage() {
+    return QByteArray(64 * 1024, 'n');
+}
 
 int closedPort() {
     QTcpServer probe;
@@ -287,25 +303,48 @@ private slots:
         QVERIFY(!client.connected());
     }
 
-    void uploadSendsEveryPlainFile() {
+    // What a reader needs goes online, nothing else; what an earlier
+    // publication left there and the leftovers of cut transfers go away.
+    void publicationSendsWhatAReaderNeeds() {
         LocalWebSpace space;
         QVERIFY(space.start());
         fixture::useWebSpace(space);
         QTemporaryDir ws;
-        QDir::setCurrent(ws.path() + "/");
         QDir().mkpath(ws.path() + "/atelier");
         QVERIFY(QDir::setCurrent(ws.path() + "/atelier"));
         const QString pupil = ws.path() + "/atelier/V_E_C/lecteurs/D_e_m/";
-        const QMap<QString, QByteArray> files{{"_Tablematieres.html", "<p>table</p>\r\n"},
-                                              {"Le loup.html", "<p>loup</p>\r\n"},
-                                              {"Leçon été.txt", "accents\r\n"},
-                                              {".cache", "caché"},
-                                              {"fond.jpg", QByteArray(3000, '\xff')}};
-        for (auto it = files.begin(); it != files.end(); ++it)
-            writeFile(pupil + it.key(), it.value());
+        const QByteArray page = "<link rel=\"stylesheet\" href=\"style.css\">\r\n"
+                                "<TD width=30 background=\"fond.jpg\"></TD><p>texte</p>\r\n";
+        const QMap<QString, QByteArray> published{
+            {"_Tablematieres.html", tocPage({"Le loup", "Leçon été"})},
+            {"Le loup.html", page},
+            {"Le loup.txt", "loup\r\n"},
+            {"Le loup.jpg", "logo"},
+            {"Leçon été.html", page},
+            {"Leçon été.txt", "accents\r\n"},
+            {"Leçon été.jpg", "logo"},
+            {"style.css", "body { }\r\n"},
+            {"fond.jpg", QByteArray(3000, '\xff')}};
+        const QMap<QString, QByteArray> local{
+            {"ListeImages.txt", "C:\\Users\\maitresse\\Images\\chat.jpg\r\n"},
+            {"_Tablematieres.txt", "liste\r\n"},
+            {"entete.html", "<html>\r\n"},
+            {"FinFichier.html", "</html>\r\n"},
+            {"TexteAlire2.html", page},
+            {"TexteAlire_copie.html", page},
+            {"Le loup.html.bak", page},
+            {"style.css.Xa12bQ", "body {"},
+            {".Le loup.html.part", "fichier caché de l'élève"},
+            {"reglages.ini", "[eleve]\r\n"}};
+        for (const auto* files : {&published, &local})
+            for (auto it = files->begin(); it != files->end(); ++it)
+                writeFile(pupil + it.key(), it.value());
         QDir().mkpath(pupil + "brouillons");
-        writeFile(pupil + "brouillons/ne_pas_envoyer.txt", "x");
-        QDir().mkpath(space.root() + "/Quenela_V_E_C/D_e_m");
+        const QString remote = space.root() + "/Quenela_V_E_C/D_e_m/";
+        // Online from earlier publications and cut transfers.
+        for (const char* name : {"ListeImages.txt", "TexteAlire_copie.html", "Ancien texte.html",
+                                 ".Le loup.html.part", ".Ancien texte.html.ancien", ".htaccess"})
+            writeFile(remote + name, "en ligne");
         QDir().mkpath(ws.path() + "/Quenela_V_E_C/D_e_m"); // the copy beside the workspace
         FtpClient client;
         const UploadOutcome out =
@@ -313,23 +352,90 @@ private slots:
         QCOMPARE(out.status, UploadOutcome::Done);
         QStringList sent = out.filesSent;
         sent.sort();
-        QStringList names = files.keys();
-        names.sort();
-        QCOMPARE(sent, names);
+        QCOMPARE(sent, published.keys());
         QStringList skipped = out.entriesSkipped;
         skipped.sort();
-        const QStringList expectedSkipped{".", "..", "brouillons"};
+        QStringList expectedSkipped = QStringList{".", "..", "brouillons"} + local.keys();
+        expectedSkipped.sort();
         QCOMPARE(skipped, expectedSkipped);
-        for (auto it = files.begin(); it != files.end(); ++it) {
-            QCOMPARE(readFile(space.root() + "/Quenela_V_E_C/D_e_m/" + it.key()), it.value());
+        const QStringList online = QStringList{".htaccess"} + published.keys();
+        QCOMPARE(QDir(remote).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                        QDir::Name),
+                 online);
+        for (auto it = published.begin(); it != published.end(); ++it) {
+            QCOMPARE(readFile(remote + it.key()), it.value());
             QCOMPARE(readFile(ws.path() + "/Quenela_V_E_C/D_e_m/" + it.key()), it.value());
         }
-        QVERIFY(!QFileInfo::exists(space.root() + "/Quenela_V_E_C/D_e_m/brouillons"));
         QCOMPARE(fixture::browserCalls(),
                  QStringList{space.publicBaseUrl() + "/Quenela_V_E_C/D_e_m/_Tablematieres.html"});
         QVERIFY(Dialogs::shownMessages().isEmpty());
         QVERIFY(!client.connected());
         QCOMPARE(space.journal().count("USER orvane"), 1);
+    }
+
+    // The rule on its own: which names of a pupil folder a reader needs.
+    void publishableFiles_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QByteArray>("toc");
+        QTest::addColumn<QByteArray>("pageText");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray plain = "<p>texte</p>";
+        const QStringList privateNames{"ListeImages.txt",
+                                       "_Tablematieres.txt",
+                                       "entete.html",
+                                       "FinFichier.html",
+                                       "TexteAlire.html",
+                                       "TexteAlire2.html",
+                                       "TexteAlire_copie.html",
+                                       "A.html.bak",
+                                       "style.css.AbC123",
+                                       ".A.html.part",
+                                       ".cache",
+                                       "reglages.ini"};
+        QTest::newRow("one text among private files")
+            << QStringList{"A.html", "A.txt", "A.jpg", "style.css", "fond.jpg"} + privateNames
+            << tocPage({"A"}) << QByteArray("<td background=\"fond.jpg\">")
+            << QStringList{
+                   "_Tablematieres.html", "A.html", "A.txt", "A.jpg", "fond.jpg", "style.css"};
+        QTest::newRow("no table of contents")
+            << QStringList{"A.html", "style.css"} << QByteArray() << plain << QStringList{};
+        QTest::newRow("a listed page that is gone")
+            << QStringList{"A.jpg", "style.css"} << tocPage({"A"}) << plain
+            << QStringList{"_Tablematieres.html", "A.jpg", "style.css"};
+        QTest::newRow("links leaving the folder or to private files")
+            << QStringList{"A.html", "style.css", "ListeImages.txt", "entete.html"}
+            << QByteArray("<a href=\"../A.html\">x</a><a href=\"http://h/A.html\">x</a>"
+                          "<a href='sous/A.html'>x</a><a href=ListeImages.txt>x</a>"
+                          "<a href=\"entete.html\">x</a>")
+            << plain << QStringList{"_Tablematieres.html", "style.css"};
+        QTest::newRow("pictures and sheets the pages use, written every way")
+            << QStringList{"A&B.html",  "photo 1.png", "extra.css",
+                           "motif.gif", "autre.html",  "style.css"}
+            << QByteArray("<a href=\"A&amp;B.html#haut\">A</a>")
+            << QByteArray("<img SRC='photo%201.png'><link href=\"extra.css?v=2\">"
+                          "<a href=\"autre.html\">pas une image</a>")
+            << QStringList{"_Tablematieres.html", "A&B.html",  "photo 1.png",
+                           "extra.css",           "style.css", "motif.gif"};
+    }
+    void publishableFiles() {
+        QFETCH(QStringList, names);
+        QFETCH(QByteArray, toc);
+        QFETCH(QByteArray, pageText);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        for (const QString& name : names)
+            writeFile(folder + name, name.endsWith(".html") ? pageText
+                                     : name == "extra.css"
+                                         ? QByteArray("p { background: url( \"motif.gif\" ) }")
+                                         : QByteArray("x"));
+        if (!toc.isEmpty())
+            writeFile(folder + "_Tablematieres.html", toc);
+        QStringList files = orvane::publishableFiles(folder);
+        QCOMPARE(files.value(files.size() - 1), expected.value(0)); // the table of contents last
+        files.sort();
+        expected.sort();
+        QCOMPARE(files, expected);
     }
 
     void uploadOfAMissingFolderStillOpensTheBrowser() {
@@ -391,6 +497,7 @@ private slots:
         if (how != "missing")
             QDir().mkpath(space.root() + "/Quenela_A_B_C/D");
         QTemporaryDir pupil;
+        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"gros"}));
         writeFile(pupil.path() + "/gros.jpg", QByteArray(4 * 1024 * 1024, 'x'));
         const QByteArray before = readFile(pupil.path() + "/gros.jpg");
         if (how == "down")
@@ -442,12 +549,15 @@ private slots:
         writeFile(remoteFolder + "gros.jpg", online);
         QTemporaryDir pupil;
         const QByteArray next(1024 * 1024, 'n');
+        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"gros"}));
         writeFile(pupil.path() + "/gros.jpg", next);
         FtpClient client;
         const UploadOutcome out =
             publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
         QCOMPARE(readFile(remoteFolder + "gros.jpg"), how == "ok" ? next : online);
-        QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"gros.jpg"});
+        const QStringList listed =
+            how == "ok" ? QStringList{"_Tablematieres.html", "gros.jpg"} : QStringList{"gros.jpg"};
+        QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), listed);
         QCOMPARE(readFile(pupil.path() + "/gros.jpg"), next);
         if (how == "ok") {
             QCOMPARE(out.status, UploadOutcome::Done);
@@ -482,6 +592,7 @@ private slots:
         const QString remoteFolder = space.root() + "/Quenela_A_B_C/D/";
         writeFile(remoteFolder + "page.html", "ancienne\r\n");
         QTemporaryDir pupil;
+        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"page"}));
         writeFile(pupil.path() + "/page.html", QByteArray(size, 'p'));
         int ticks = 0;
         QTimer tick;
@@ -510,10 +621,11 @@ private slots:
         fixture::useWebSpace(space);
         QCOMPARE(PublicationSettings::load().stallSeconds, 30);
         const QString remoteFolder = space.root() + "/Quenela_A_B_C/D/";
-        writeFile(remoteFolder + "b.txt", "ancien\r\n");
+        writeFile(remoteFolder + "b.html", "ancien\r\n");
         QTemporaryDir pupil;
-        writeFile(pupil.path() + "/a.txt", "a\r\n");
-        writeFile(pupil.path() + "/b.txt", "b\r\n");
+        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"b", "a"}));
+        writeFile(pupil.path() + "/a.html", "a\r\n");
+        writeFile(pupil.path() + "/b.html", "b\r\n");
         QString shownText, buttonText;
         QTimer watch;
         connect(&watch, &QTimer::timeout, [&] {
@@ -532,17 +644,156 @@ private slots:
         FtpClient client;
         const UploadOutcome out =
             publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
-        QCOMPARE(out.status, UploadOutcome::TransferFailed);
+        QCOMPARE(out.status, UploadOutcome::Cancelled);
         QCOMPARE(buttonText, QString("Annuler"));
-        QVERIFY2(shownText.startsWith("Envoi de « ") && shownText.contains(" sur 2"),
+        QVERIFY2(shownText.startsWith("Envoi de « ") && shownText.contains(" sur 3"),
                  qPrintable(shownText));
-        QCOMPARE(Dialogs::shownMessages().size(), 1);
-        QVERIFY2(Dialogs::lastMessage().endsWith(
-                     " annulé à votre demande ; la version déjà en ligne reste en place."),
-                 qPrintable(Dialogs::lastMessage()));
+        QCOMPARE(Dialogs::shownMessages(), QStringList{"Envoi annulé."});
         QCOMPARE(out.filesSent.size(), 1); // stopped at the first file
-        QCOMPARE(readFile(remoteFolder + "b.txt"), QByteArray("ancien\r\n"));
-        QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"b.txt"});
+        QCOMPARE(readFile(remoteFolder + "b.html"), QByteArray("ancien\r\n"));
+        QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"b.html"});
+    }
+
+    // Servers that may not rename, or not over a file, and cuts and stalls
+    // at each step of the replacement: the page is online under its own
+    // name or under its hidden aside name, the teacher is told which, and
+    // the next publication puts it right.
+    void replacementNeverLosesThePage_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<QByteArray>("ownAfter");
+        QTest::addColumn<QByteArray>("asideAfter");
+        QTest::addColumn<QString>("message");
+        const QByteArray old = "ancienne\r\n", none;
+        const QString own = "« page.html » est en ligne sous son nom.";
+        QTest::newRow("no rename right") << "norename"
+                                         << "" << old << none << kRenameRefused;
+        QTest::newRow("no rename over a file") << "noover"
+                                               << "" << newPage() << none << "";
+        QTest::newRow("full disk") << "noover+full"
+                                   << "" << old << none
+                                   << "L'espace web est plein : « page.html » n'a pas pu être "
+                                      "envoyé ; la version déjà en ligne reste en place.";
+        QTest::newRow("cut at the rename") << ""
+                                           << "die RNTO:1" << old << none << own;
+        QTest::newRow("cut moving the old one aside") << "noover"
+                                                      << "die RNTO:2" << old << none << own;
+        QTest::newRow("cut renaming the new one in")
+            << "noover"
+            << "die RNTO:3" << none << old
+            << "La version précédente de « page.html » est sur l'espace web sous le nom "
+               "« .page.html.ancien » ; publiez à nouveau pour remettre « page.html » sous son "
+               "nom.";
+        QTest::newRow("cut removing the old one")
+            << "noover"
+            << "die DELE:1" << newPage() << old
+            << "La nouvelle version de « page.html » est en ligne sous son nom.";
+        QTest::newRow("stall renaming the new one in") << "noover"
+                                                       << "stall RNTO:3" << old << none << own;
+    }
+    void replacementNeverLosesThePage() {
+        QFETCH(QString, server);
+        QFETCH(QString, failAt);
+        QFETCH(QByteArray, ownAfter);
+        QFETCH(QByteArray, asideAfter);
+        QFETCH(QString, message);
+        LocalWebSpace::Options o;
+        o.noRename = server == "norename";
+        o.noRenameOver = server.startsWith("noover");
+        o.fullAfterBytes = server.endsWith("full") ? 24 * 1024 : 0;
+        (failAt.startsWith("die") ? o.dieAt : o.stallAt) = failAt.section(' ', 1);
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        PublicationSettings s = PublicationSettings::load();
+        s.stallSeconds = 2;
+        s.save();
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        writeFile(remote + "page.html", "ancienne\r\n");
+        QTemporaryDir pupil;
+        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"page"}));
+        writeFile(pupil.path() + "/page.html", newPage());
+        FtpClient client;
+        const UploadOutcome out =
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
+        QCOMPARE(readFile(remote + "page.html"), ownAfter);
+        QCOMPARE(readFile(remote + ".page.html.ancien"), asideAfter);
+        if (message.isEmpty()) {
+            QCOMPARE(out.status, UploadOutcome::Done);
+            QVERIFY(Dialogs::shownMessages().isEmpty());
+        } else {
+            QCOMPARE(out.status, UploadOutcome::TransferFailed);
+            QCOMPARE(Dialogs::shownMessages().size(), 1);
+            QVERIFY2(Dialogs::lastMessage().startsWith(message) ||
+                         Dialogs::lastMessage().endsWith(message),
+                     qPrintable(Dialogs::lastMessage()));
+        }
+        if (failAt.isEmpty()) {
+            // Nothing of ours left behind.
+            QVERIFY(!QFileInfo::exists(remote + ".page.html.part"));
+            return;
+        }
+        // The link is back: the next publication puts everything right.
+        space.stop();
+        space.options().dieAt.clear();
+        space.options().stallAt.clear();
+        QVERIFY(space.start());
+        Dialogs::clearShownMessages();
+        QCOMPARE(
+            publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/").status,
+            UploadOutcome::Done);
+        QCOMPARE(readFile(remote + "page.html"), newPage());
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"_Tablematieres.html", "page.html"}));
+    }
+
+    // « Annuler » at any phase: the same words, and callers can tell.
+    void cancelInEveryPhase_data() {
+        QTest::addColumn<QString>("stallAt");
+        QTest::newRow("connection") << "PASS:1";
+        QTest::newRow("folder step") << "CWD:1";
+        QTest::newRow("upload") << "STOR:1";
+        QTest::newRow("rename") << "RNTO:1";
+    }
+    void cancelInEveryPhase() {
+        QFETCH(QString, stallAt);
+        LocalWebSpace::Options o;
+        o.stallAt = stallAt;
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        writeFile(remote + "page.html", "ancienne\r\n");
+        QTemporaryDir local;
+        writeFile(local.path() + "/page.html", newPage());
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "ProgressionEnvoi" && w->isVisible())
+                    if (auto* b = w->findChild<QPushButton*>("Annuler"); b && b->isEnabled())
+                        QTest::mouseClick(b, Qt::LeftButton);
+        });
+        watch.start(100);
+        FtpClient client;
+        TransferProgress progress(nullptr, client, "Essai");
+        QString message;
+        bool cancelled = false;
+        if (!connectionSequence(nullptr, client)) {
+            message = Dialogs::lastMessage();
+            cancelled = client.lastCancelled();
+        } else {
+            try {
+                ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
+                client.upload(local.path() + "/page.html", "../Quenela_A_B_C/D/page.html");
+            } catch (const FtpError& e) {
+                message = e.message();
+                cancelled = e.cancelled();
+            }
+        }
+        QVERIFY2(message.startsWith(kSendCancelled), qPrintable(message));
+        QVERIFY(cancelled);
+        QCOMPARE(readFile(remote + "page.html"), QByteArray("ancienne\r\n"));
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
     }
 
     void settingsFileAsDeployed() {
@@ -570,6 +821,30 @@ private slots:
         QCOMPARE(helpPageAddress(), QString("file:///srv/aide.htm"));
     }
 
+    // A hand-edited settings file: an address that could break out of the
+    // class page's links is not used, and the teacher is told.
+    void handEditedPublicAddressIsNotUsed() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QSettings(settingsFilePath(), QSettings::IniFormat)
+            .setValue("publication/adresse_publique", "http://x\"><script>alert(1)</script>");
+        const PublicationSettings s = PublicationSettings::load();
+        QVERIFY(s.publicUrl.isEmpty());
+        FtpClient client;
+        QVERIFY(!connectionSequence(nullptr, client));
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QVERIFY2(Dialogs::lastMessage().startsWith("L'adresse publique « http://x\"><script>") &&
+                     Dialogs::lastMessage().endsWith("« Réglages de publication »."),
+                 qPrintable(Dialogs::lastMessage()));
+        QVERIFY(space.journal().isEmpty()); // nothing sent with it
+        // Wherever an address is written into a page, it stays inside the quotes.
+        ClassIndex c{"http://h/\"><b", "A", "B", "C", "N", "P", "m", {"X_y_z"}};
+        const QStringList lines = orvane::classIndexLines({"<a href="}, {}, c);
+        QCOMPARE(lines.value(1).left(30), QString("\"http://h/&quot;&gt;&lt;b/Quen"));
+        QVERIFY(lines.value(2).startsWith("<a href=\"http://h/&quot;&gt;&lt;b/Quenela_A_B_C/"));
+    }
+
     void settingsDialog_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("url");
@@ -586,6 +861,9 @@ private slots:
         QTest::newRow("address without scheme") << "ftp.ecole.fr"
                                                 << "www.ecole.fr"
                                                 << "L'adresse publique";
+        QTest::newRow("address leaving the link's quotes") << "ftp.ecole.fr"
+                                                           << "http://x\"><script>alert(1)</script>"
+                                                           << "L'adresse publique";
     }
     void settingsDialog() {
         QFETCH(QString, host);

@@ -58,6 +58,14 @@ bool LocalWebSpace::start() {
         args << QStringLiteral("--bloquer-envois");
     if (m_options.readOnly)
         args << QStringLiteral("--lecture-seule");
+    if (m_options.noRename)
+        args << QStringLiteral("--sans-renommer");
+    if (m_options.noRenameOver)
+        args << QStringLiteral("--sans-remplacer");
+    if (!m_options.dieAt.isEmpty())
+        args << QStringLiteral("--couper-a") << m_options.dieAt;
+    if (!m_options.stallAt.isEmpty())
+        args << QStringLiteral("--bloquer-a") << m_options.stallAt;
     if (!m_options.tlsCertificate.isEmpty())
         args << QStringLiteral("--tls-cert") << m_options.tlsCertificate;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

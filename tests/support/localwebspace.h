@@ -16,6 +16,10 @@ public:
         int fullAfterBytes = 0;      // > 0: uploads refused with 452 after that many bytes
         bool stallUploads = false;   // uploads: data connection accepted, then silence
         bool readOnly = false;       // 550 on MKD and STOR
+        bool noRename = false;       // 550 on RNFR: an account without the rename right
+        bool noRenameOver = false;   // 550 on RNTO onto an existing file
+        QString dieAt;               // "RNTO:2": the server dies on the 2nd RNTO, before doing it
+        QString stallAt;             // "RNTO:2": the 2nd RNTO is never answered
         QString tlsCertificate;      // PEM file: offer explicit FTPS
     };
 
