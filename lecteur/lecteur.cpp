@@ -100,6 +100,24 @@ Pupil splitIdentity(const QString& identity) {
     return {parts.nom, parts.prenom, parts.mail};
 }
 
+bool recordablePupil(const Pupil& pupil) {
+    for (const QString& name : {pupil.nom, pupil.prenom})
+        if (orvane::foldPersonName(name) != name)
+            return false;
+    for (const QString& name : {pupil.nom, pupil.prenom, pupil.mail})
+        if (!name.isEmpty() && !orvane::checkFolderName(name, QString()).isEmpty())
+            return false;
+    return true;
+}
+
+bool recordableClass(const QString& town, const QString& school, const QString& classe) {
+    return orvane::foldPlaceName(town) == town && orvane::foldSchoolName(school) == school &&
+           orvane::foldPlaceName(classe) == classe &&
+           orvane::checkFolderName(town, QString()).isEmpty() &&
+           orvane::checkFolderName(school, QString()).isEmpty() &&
+           orvane::checkFolderName(classe, QString()).isEmpty();
+}
+
 AddressMatch classifyAddress(const QString& address, const QString& prefix) {
     AddressMatch match;
     // Only addresses of the web space itself: one that merely quotes it (in a

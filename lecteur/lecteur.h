@@ -52,6 +52,13 @@ struct Pupil {
 // empty part before it and keeps the whole rest.
 Pupil splitIdentity(const QString& identity);
 
+// True when the teacher's program could have made these folder names: each
+// is already folded as the teacher's program folds it and passes its
+// folder-name check. Anything else (a letter no record file can hold, a line
+// break) would be written back as another name: the records keep the old one.
+bool recordablePupil(const Pupil& pupil);
+bool recordableClass(const QString& town, const QString& school, const QString& classe);
+
 // What an address shown in the address field names.
 struct AddressMatch {
     bool pupilToc = false;   // a pupil's table of contents: remember the pupil

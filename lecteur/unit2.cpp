@@ -152,9 +152,8 @@ void TForm2::createControls() {
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
     connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
             &TForm2::WebBrowser1LoadingChanged);
-    connect(
-        static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
-        [this](const QUrl& url) { orvane::Dialogs::information(this, refusedLinkMessage(url)); });
+    connect(static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
+            [this] { orvane::Dialogs::information(this, refusedLinkMessage()); });
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
@@ -194,10 +193,12 @@ void TForm2::layoutReadAloud() {
 
 // Text zoom and reading ruler, in one row under the picture.
 void TForm2::layoutComfort() {
-    const int x = 835, y = 664, w = 120, gap = 10, h = 40;
+    const int x = 835, y = 664, w = 90, gap = 10, h = 40, shown = 80;
     Confort->zoomPlus->setGeometry(x, y, w, h);
     Confort->zoomMoins->setGeometry(x + w + gap, y, w, h);
-    Confort->regle->setGeometry(x + 2 * (w + gap), y, w, h);
+    Confort->LabelZoom->setGeometry(x + 2 * (w + gap), y, shown, h);
+    Confort->regle->setGeometry(x + 2 * (w + gap) + shown + gap, y,
+                                380 - 2 * (w + gap) - shown - gap, h);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {
@@ -313,7 +314,7 @@ void TForm2::Edit7Change() {
     if (m_loadedAddress.isEmpty() || Edit7->text() != m_loadedAddress)
         return;
     const AddressMatch match = classifyAddress(Edit7->text(), prefix());
-    if (match.pupilToc) {
+    if (match.pupilToc && recordablePupil(match.pupil)) {
         Edit1->setText(match.pupil.nom);
         Edit2->setText(match.pupil.prenom);
         Edit4->setText(match.pupil.mail);
@@ -324,7 +325,7 @@ void TForm2::Edit7Change() {
     }
     // Empty fields would send the next start to a class that cannot exist.
     if (match.classIndex && !Edit5->text().isEmpty() && !Edit6->text().isEmpty() &&
-        !Edit3->text().isEmpty())
+        !Edit3->text().isEmpty() && recordableClass(Edit5->text(), Edit6->text(), Edit3->text()))
         writeRecord(cheminEcole, Edit5->text(), Edit6->text(), Edit3->text());
 }
 

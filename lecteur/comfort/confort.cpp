@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -76,6 +77,10 @@ void writeRulerSetting(bool on) {
     settings.sync();
 }
 
+QString zoomText(int percent) {
+    return QStringLiteral("%1\u00a0%").arg(percent);
+}
+
 QString rulerScriptSource(bool on) {
     return QStringLiteral("var ORVANE_REGLE_ACTIVE = %1;\n").arg(on ? "true" : "false") +
            rulerScriptBody();
@@ -101,6 +106,10 @@ ConfortLecture::ConfortLecture(QWebEngineView* view, QWidget* window)
                    QStringLiteral("Règle de lecture : la ligne sous la souris reste claire ; "
                                   "\u2191 et \u2193 changent de ligne"));
     regle->setCheckable(true);
+    LabelZoom = new QLabel(window);
+    LabelZoom->setObjectName(QStringLiteral("LabelZoom"));
+    LabelZoom->setAlignment(Qt::AlignCenter);
+    LabelZoom->setToolTip(QStringLiteral("Taille du texte"));
     QFont bold = zoomPlus->font();
     bold.setBold(true);
     zoomPlus->setFont(bold);
@@ -146,6 +155,7 @@ void ConfortLecture::setZoom(int percent) {
 }
 
 void ConfortLecture::applyZoom() {
+    LabelZoom->setText(zoomText(m_zoom));
     zoomPlus->setEnabled(m_zoom < kZoomMax);
     zoomMoins->setEnabled(m_zoom > kZoomMin);
     m_view->setZoomFactor(m_zoom / 100.0);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QWebEngineView;
 class QWidget;
@@ -30,6 +31,9 @@ void writeZoomSetting(int percent);
 bool readRulerSetting();
 void writeRulerSetting(bool on);
 
+// The zoom as the pupil reads it beside the buttons: "150 %".
+QString zoomText(int percent);
+
 // The ruler script as the view runs it, starting on or off.
 QString rulerScriptSource(bool on);
 
@@ -43,6 +47,7 @@ public:
     QPushButton* zoomPlus = nullptr;  // « A+ »
     QPushButton* zoomMoins = nullptr; // « A− »
     QPushButton* regle = nullptr;     // « Règle », checkable
+    QLabel* LabelZoom = nullptr;      // the zoom shown beside « A+ » and « A− », "150 %"
 
     int zoom() const { return m_zoom; }
     void setZoom(int percent);

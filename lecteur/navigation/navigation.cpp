@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -12,16 +13,35 @@ bool isWebAddress(const QUrl& url) {
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QString refusedLinkMessage(const QUrl& url) {
-    QString shown = url.toDisplayString();
-    if (shown.size() > 80)
-        shown = shown.left(77) + QStringLiteral("...");
-    return QStringLiteral("Ce lien n'est pas une page web : le lecteur ne l'ouvre pas.\n« %1 »\n"
-                          "Le lecteur n'ouvre que les adresses http:// ou https://.")
-        .arg(shown);
+QString refusedLinkMessage() {
+    return QStringLiteral("Cette page a demandé d'ouvrir autre chose qu'une page web : le "
+                          "lecteur ne l'ouvre pas.\nLe lecteur n'ouvre que les adresses "
+                          "http:// ou https://.");
 }
 
-ReaderPage::ReaderPage(QObject* parent) : QWebEnginePage(parent) {}
+ReaderPage::ReaderPage(QObject* parent) : QWebEnginePage(parent) {
+    connect(this, &QWebEnginePage::loadStarted, this, &ReaderPage::newLoad);
+}
+
+void ReaderPage::newLoad() {
+    m_refusedThisLoad = false;
+}
+
+// A page's boxes would be modal boxes of the reader, with the page's words:
+// none is shown. A confirm is refused, a prompt left unanswered; leaving a
+// page is never held up.
+void ReaderPage::javaScriptAlert(const QUrl&, const QString&) {}
+
+bool ReaderPage::javaScriptConfirm(const QUrl&, const QString& msg) {
+    static const QString leaving = QCoreApplication::translate(
+        "QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    return msg == leaving;
+}
+
+bool ReaderPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) {
+    return false;
+}
 
 bool ReaderPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (isWebAddress(url))
@@ -43,6 +63,9 @@ void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 }
 
 void ReaderPage::refuse(const QUrl& url) {
+    if (m_refusedThisLoad)
+        return;
+    m_refusedThisLoad = true;
     // Told after the engine's call has returned, never from inside it.
     QTimer::singleShot(0, this, [this, url] { emit linkRefused(url); });
 }

@@ -16,11 +16,14 @@ namespace lecteur {
 // an unknown scheme would otherwise start a desktop program on one click.
 bool isWebAddress(const QUrl& url);
 
-// The short French message shown when a link is refused.
-QString refusedLinkMessage(const QUrl& url);
+// The short French message shown when a link is refused. It quotes nothing
+// of the page: a page must not be able to speak through the reader's boxes.
+QString refusedLinkMessage();
 
 // Web page of the reader's view: refuses every navigation that is not http
-// or https, and starts no external program for it.
+// or https, and starts no external program for it. The page's own alert,
+// confirm and prompt boxes are never shown, and a refusal is told at most
+// once per page load.
 class ReaderPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -30,15 +33,23 @@ signals:
     // Emitted after the navigation was refused, outside the engine's call.
     void linkRefused(const QUrl& url);
 
+private slots:
+    void newLoad();
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     // The engine itself stops a remote page's file: links before asking;
     // it says so only on the console.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                          const QString& defaultValue, QString* result) override;
 
 private:
     void refuse(const QUrl& url);
+    bool m_refusedThisLoad = false;
 };
 
 // --- loading outcome ------------------------------------------------------

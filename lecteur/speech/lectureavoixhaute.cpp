@@ -3,6 +3,7 @@
 #include "espeakengine.h"
 #include "speechplayer.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
+#include <QTimer>
+#include <QUrl>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -28,14 +31,24 @@ namespace {
 
 using orvane::speech::SpokenWord;
 
-const QString kPageSansTexte = QStringLiteral("Cette page n'a pas de texte à lire.");
+const QColor kBannerText(0x1e, 0x2a, 0x3a);
+const QColor kBannerBackground(0xff, 0xf4, 0xc2);
 
-// What the page may call: only « this word was clicked ».
+const QString kPageSansTexte = QStringLiteral("Cette page n'a pas de texte à lire.");
+const QString kPreparation = QStringLiteral("Préparation de la lecture…");
+// A short preparation is not announced: the banner would only flash.
+constexpr int kAnnonceMs = 250;
+
+// What the reader's page script may call: « this word was clicked » and
+// « the page is cut into words ».
 class PontPage : public QObject {
     Q_OBJECT
 public:
     explicit PontPage(LectureAVoixHaute* lecture) : QObject(lecture), m_lecture(lecture) {}
     Q_INVOKABLE void motClique(int mot) { m_lecture->motClique(mot); }
+    Q_INVOKABLE void motsPrets(const QString& json, const QString& adresse) {
+        m_lecture->motsPrets(json, adresse);
+    }
 
 private:
     LectureAVoixHaute* m_lecture;
@@ -82,12 +95,16 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
     TrackBarVitesse->setToolTip(QStringLiteral("Vitesse de la voix"));
     LabelLecture = named(new QLabel(form), "LabelLecture");
     LabelLecture->setWordWrap(true);
-    QFont small = LabelLecture->font();
-    small.setPointSize(qMax(7, small.pointSize() - 5));
-    LabelLecture->setFont(small);
-    QPalette red = LabelLecture->palette();
-    red.setColor(QPalette::WindowText, QColor(170, 0, 0));
-    LabelLecture->setPalette(red);
+    // A banner over the top of the page, in the buttons' size: dark text on
+    // a light background (contrast 12.6:1).
+    LabelLecture->setFont(ButtonArreter->font());
+    LabelLecture->setAutoFillBackground(true);
+    LabelLecture->setMargin(8);
+    LabelLecture->setFrameShape(QFrame::Box);
+    QPalette banner = LabelLecture->palette();
+    banner.setColor(QPalette::WindowText, kBannerText);
+    banner.setColor(QPalette::Window, kBannerBackground);
+    LabelLecture->setPalette(banner);
     LabelLecture->hide();
 
     m_player = new orvane::speech::SpeechPlayer(m_engine.get(), this);
@@ -115,7 +132,7 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
     connect(m_player, &orvane::speech::SpeechPlayer::finished, this, [this] {
         changeEtat(Etat::Arret);
         m_motLu = -1;
-        m_view->page()->runJavaScript(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
+        js(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
     });
     connect(m_player, &orvane::speech::SpeechPlayer::failed, this,
             &LectureAVoixHaute::passeEnPasAPas);
@@ -123,6 +140,7 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
     connect(m_view, &QWebEngineView::urlChanged, this, &LectureAVoixHaute::nouvellePage);
     connect(m_view, &QWebEngineView::loadFinished, this, &LectureAVoixHaute::pageChargee);
 
+    m_view->installEventFilter(this);
     installePage();
     vitesseChangee();
     changeEtat(Etat::Arret);
@@ -134,14 +152,31 @@ LectureAVoixHaute::~LectureAVoixHaute() {
         m_view->page()->setWebChannel(nullptr);
 }
 
+quint32 LectureAVoixHaute::mondeDeLecture() {
+    return QWebEngineScript::ApplicationWorld;
+}
+
 void LectureAVoixHaute::installePage() {
-    // The reader's flag hides the page's own button; the page script finds
-    // itself already there when the page carries its copy.
+    // In the page's own world, before its scripts run, a flag that the page
+    // cannot take back: its copy of the page script hides its button and
+    // does nothing else.
+    QWebEngineScript drapeau;
+    drapeau.setName(QStringLiteral("orvane-lecteur"));
+    drapeau.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    drapeau.setWorldId(QWebEngineScript::MainWorld);
+    drapeau.setRunsOnSubFrames(false);
+    drapeau.setSourceCode(QStringLiteral(
+        "Object.defineProperty(window, 'orvaneLecteur', {value: true, writable: false, "
+        "configurable: false});"));
+    m_view->page()->scripts().insert(drapeau);
+    // The reader's own copy lives in a world of its own, out of the page's reach.
     const QString pont = QStringLiteral(R"(
 (function () {
   function relie() {
     new QWebChannel(qt.webChannelTransport, function (canal) {
-      OrvaneMots.surClic(function (i) { canal.objects.lecteur.motClique(i); });
+      var lecteur = canal.objects.lecteur;
+      OrvaneMots.surClic(function (i) { lecteur.motClique(i); });
+      OrvaneMots.quandPret(function (c) { lecteur.motsPrets(JSON.stringify(c), location.href); });
     });
   }
   if (window.qt && qt.webChannelTransport) relie();
@@ -151,13 +186,18 @@ void LectureAVoixHaute::installePage() {
     QWebEngineScript script;
     script.setName(QStringLiteral("orvane-lecture"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(mondeDeLecture());
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral("window.orvaneLecteur = true;\n") +
+    script.setSourceCode(QStringLiteral("window.orvaneLecteur = true;\n"
+                                        "window.orvaneMondeLecteur = true;\n") +
                          readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
                          QLatin1Char('\n') + scriptDeLaPage() + pont);
     m_view->page()->scripts().insert(script);
-    m_view->page()->setWebChannel(m_channel);
+    m_view->page()->setWebChannel(m_channel, mondeDeLecture());
+}
+
+void LectureAVoixHaute::js(const QString& script) {
+    m_view->page()->runJavaScript(script, mondeDeLecture());
 }
 
 void LectureAVoixHaute::placeControls(const QRect& area) {
@@ -168,16 +208,31 @@ void LectureAVoixHaute::placeControls(const QRect& area) {
     ButtonArreter->setGeometry(x + w - half, y + 48, half, 30);
     LabelVitesse->setGeometry(x, y + 82, 108, 24);
     TrackBarVitesse->setGeometry(x + 110, y + 82, w - 110, 24);
-    // A message takes the speed's row: without sound the speed means nothing.
-    LabelLecture->setGeometry(x, y + 80, w, qMax(24, area.height() - 80));
+    placeBanner();
+}
+
+// The notice lies across the top of the web view, wherever the track bars
+// have put it, as high as its text.
+void LectureAVoixHaute::placeBanner() {
+    if (!m_view)
+        return;
+    const QRect page = m_view->geometry();
+    const int height = qMin(page.height(), LabelLecture->heightForWidth(page.width()));
+    LabelLecture->setGeometry(page.x(), page.y(), page.width(), qMax(24, height));
+    LabelLecture->raise();
+}
+
+bool LectureAVoixHaute::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeBanner();
+    return QObject::eventFilter(watched, event);
 }
 
 void LectureAVoixHaute::montreMessage(const QString& message) {
     LabelLecture->setText(message);
     LabelLecture->setToolTip(message);
     LabelLecture->setVisible(!message.isEmpty());
-    LabelVitesse->setVisible(message.isEmpty());
-    TrackBarVitesse->setVisible(message.isEmpty());
+    placeBanner();
 }
 
 void LectureAVoixHaute::setSilentClock(bool on) {
@@ -214,6 +269,7 @@ void LectureAVoixHaute::nouvellePage() {
     ++m_page;
     m_player->stop();
     m_preparee = false;
+    m_attente = -1;
     m_dejaLu = false;
     m_motLu = -1;
     m_mots.clear();
@@ -228,29 +284,60 @@ void LectureAVoixHaute::pageChargee(bool ok) {
     if (!ok)
         return;
     // Other sites are cut only when the pupil asks for them to be read.
-    const int page = m_page;
-    m_view->page()->runJavaScript(
-        QStringLiteral("window.OrvaneMots && OrvaneMots.estPageOrvane() ? "
-                       "JSON.stringify(OrvaneMots.prepare()) : ''"),
-        [this, page](const QVariant& json) {
-            if (page == m_page)
-                recoitMots(json);
-        });
+    lancePreparation(false);
     if (!m_engineStarted && m_engineError.isEmpty())
         m_engineStarted = m_engine->start(&m_engineError);
 }
 
-void LectureAVoixHaute::recoitMots(const QVariant& json) {
-    if (m_preparee)
+// Starts the page script's cutting, in slices; its answer comes through
+// motsPrets. The banner says so when it lasts, or at once when the pupil waits.
+void LectureAVoixHaute::lancePreparation(bool demandee) {
+    const int page = m_page;
+    const QString script = demandee
+                               ? QStringLiteral("window.OrvaneMots ? (OrvaneMots.lance(), 1) : 0")
+                               : QStringLiteral("window.OrvaneMots && OrvaneMots.estPageOrvane() ? "
+                                                "(OrvaneMots.lance(), 1) : 0");
+    m_view->page()->runJavaScript(
+        script, mondeDeLecture(), [this, page, demandee](const QVariant& lancee) {
+            if (page != m_page || m_preparee)
+                return;
+            if (!lancee.toInt()) {
+                if (demandee)
+                    montreMessage(kPageSansTexte);
+                return;
+            }
+            if (demandee)
+                montreMessage(kPreparation);
+            else
+                QTimer::singleShot(kAnnonceMs, this, [this, page] {
+                    if (page == m_page && !m_preparee && LabelLecture->isHidden())
+                        montreMessage(kPreparation);
+                });
+        });
+}
+
+void LectureAVoixHaute::motsPrets(const QString& json, const QString& adresse) {
+    if (QUrl(adresse) != m_view->url() || m_preparee)
         return;
-    const QJsonObject page = QJsonDocument::fromJson(json.toString().toUtf8()).object();
+    recoitMots(json);
+    if (LabelLecture->text() == kPreparation)
+        montreMessage(QString());
+    if (m_attente >= 0) {
+        const int depuis = m_attente;
+        m_attente = -1;
+        pagePreparee(depuis);
+    }
+}
+
+void LectureAVoixHaute::recoitMots(const QString& json) {
+    const QJsonObject page = QJsonDocument::fromJson(json.toUtf8()).object();
     m_texte = page.value(QStringLiteral("texte")).toString();
     m_mots.clear();
     for (const QJsonValue& v : page.value(QStringLiteral("mots")).toArray()) {
         const QJsonArray a = v.toArray();
         m_mots.append({a.at(0).toInt(), a.at(1).toInt()});
     }
-    m_preparee = !json.toString().isEmpty();
+    m_preparee = true;
 }
 
 void LectureAVoixHaute::ecouter() {
@@ -265,20 +352,14 @@ void LectureAVoixHaute::ecouter() {
 
 void LectureAVoixHaute::lireDepuis(int mot) {
     if (m_preparee) {
-        pagePreparee(QVariant(), mot);
+        pagePreparee(mot);
         return;
     }
-    const int page = m_page;
-    m_view->page()->runJavaScript(
-        QStringLiteral("window.OrvaneMots ? JSON.stringify(OrvaneMots.prepare()) : ''"),
-        [this, page, mot](const QVariant& json) {
-            if (page == m_page)
-                pagePreparee(json, mot);
-        });
+    m_attente = mot;
+    lancePreparation(true);
 }
 
-void LectureAVoixHaute::pagePreparee(const QVariant& json, int depuis) {
-    recoitMots(json);
+void LectureAVoixHaute::pagePreparee(int depuis) {
     if (m_mots.isEmpty()) {
         montreMessage(kPageSansTexte);
         return;
@@ -312,7 +393,7 @@ void LectureAVoixHaute::surligne(int index, qint64 audioMs) {
     const int page = m_page;
     m_view->page()->runJavaScript(
         QStringLiteral("window.OrvaneMots ? OrvaneMots.surligne(%1) : ''").arg(index),
-        [this, page, index, audioMs](const QVariant& ecrit) {
+        mondeDeLecture(), [this, page, index, audioMs](const QVariant& ecrit) {
             if (page != m_page)
                 return;
             if (audioMs >= 0 && m_player->isPlaying())
@@ -340,8 +421,9 @@ void LectureAVoixHaute::pauseOuReprise() {
 
 void LectureAVoixHaute::arreter() {
     m_player->stop();
+    montreMessage(QString());
     m_motLu = -1;
-    m_view->page()->runJavaScript(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
+    js(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
     changeEtat(Etat::Arret);
 }
 

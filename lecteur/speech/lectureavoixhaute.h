@@ -41,7 +41,7 @@ public:
     QPushButton* ButtonArreter = nullptr;
     QLabel* LabelVitesse = nullptr;
     QSlider* TrackBarVitesse = nullptr; // 50 to 150: speed 0.5 to 1.5
-    QLabel* LabelLecture = nullptr;     // short messages (no sound output...)
+    QLabel* LabelLecture = nullptr;     // notice banner over the page (no sound output...)
 
     // Lays the controls out in `area` (240 x 128 at the window's base scale).
     void placeControls(const QRect& area);
@@ -62,6 +62,11 @@ public:
 
     // The script that the page gets (also copied into the page templates).
     static QString scriptDeLaPage();
+    // The script world where the reader's copy runs, apart from the page's.
+    static quint32 mondeDeLecture();
+
+    // The page script has cut the page at `adresse` into words (JSON).
+    void motsPrets(const QString& json, const QString& adresse);
 
 public slots:
     void ecouter();
@@ -72,6 +77,9 @@ public slots:
     void motSuivant();
     void motPrecedent();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The page has lit word `index`; `ecrit` is the text of the lit element(s).
     void motSurligne(int index, const QString& ecrit);
@@ -79,15 +87,18 @@ signals:
 
 private:
     void installePage();
-    void pagePreparee(const QVariant& json, int depuis);
+    void pagePreparee(int depuis);
+    void lancePreparation(bool demandee);
+    void js(const QString& script);
     void surligne(int index, qint64 audioMs);
     void passeEnPasAPas(const QString& message);
     void changeEtat(Etat etat);
     void montreMessage(const QString& message); // empty: hides it
+    void placeBanner();
     void vitesseChangee();
     void nouvellePage();
     void pageChargee(bool ok);
-    void recoitMots(const QVariant& json);
+    void recoitMots(const QString& json);
 
     QPointer<QWebEngineView> m_view;
     QWidget* m_form;
@@ -101,7 +112,8 @@ private:
     Etat m_etat = Etat::Arret;
     bool m_dejaLu = false; // a click on a word reads on only once reading began
     bool m_preparee = false;
-    int m_page = 0; // counts page loads, so late answers of an old page are dropped
+    int m_attente = -1; // the word to read from once the page is cut
+    int m_page = 0;     // counts page loads, so late answers of an old page are dropped
     QString m_texte;
     QList<orvane::speech::SpokenWord> m_mots;
     int m_motLu = -1;

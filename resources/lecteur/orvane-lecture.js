@@ -1,12 +1,32 @@
 /* Orvane : lecture a voix haute d'une page, mot par mot.
-   Le meme script sert dans Orvane_Lecteur (qui l'injecte) et dans les pages
-   publiees (copie dans FinFichier.html) : une page marquee est donc toujours
-   coupee en mots de la meme facon. Il ne charge rien d'ailleurs que du
-   dossier de la page. ASCII seulement, sans signe "plus petit" : il vit aussi
-   dans un modele en Windows-1252 que les marquages recopient ligne a ligne. */
+   Le meme script sert dans Orvane_Lecteur (qui l'injecte dans un monde a
+   part, hors de portee des scripts de la page) et dans les pages publiees
+   (copie dans FinFichier.html, pour les navigateurs) : une page marquee est
+   donc toujours coupee en mots de la meme facon. Il ne charge rien d'ailleurs
+   que du dossier de la page. ASCII seulement, sans signe "plus petit" : il
+   vit aussi dans un modele en Windows-1252 que les marquages recopient ligne
+   a ligne.
+   La coupe se fait en un seul passage sur les noeuds de texte, par tranches
+   courtes : la page reste vivante pendant la preparation d'un long texte. */
 (function () {
 "use strict";
 if (window.OrvaneMots) {
+return;
+}
+/* La copie de la page, dans Orvane_Lecteur : le lecteur a la sienne, celle-ci
+   cache son bouton et s'arrete. */
+if (window.orvaneLecteur && !window.orvaneMondeLecteur) {
+var cache = function () {
+var b = document.getElementById("orvane-lecture");
+if (b) {
+b.hidden = true;
+}
+};
+if (document.readyState === "loading") {
+document.addEventListener("DOMContentLoaded", cache);
+} else {
+cache();
+}
 return;
 }
 var LU = "orvane-mot-lu";
@@ -15,9 +35,21 @@ var BLOCS = /^(BR|P|DIV|TD|TH|TR|TABLE|LI|UL|OL|DL|DT|DD|H[1-6]|HR|BODY|SECTION|
 var IGNORES = /^(SCRIPT|STYLE|NOSCRIPT|TEMPLATE|BUTTON|SELECT|TEXTAREA|HEAD|TITLE|svg)$/;
 var MOT = /[\p{L}\p{N}]+(?:(?:-+|['\u2019])[\p{L}\p{N}]+)*/gu;
 var FIN_PHRASE = /[.!?;:]/;
+/* Espaces avant ; : ! ? et le guillemet fermant, apres le guillemet ouvrant :
+   jamais de coupure de ligne la. */
+var AVANT_SIGNE = /([^\s])([ \t\r\n]+)(?=[;:!?\u00bb])/g;
+var APRES_GUILLEMET = /(\u00ab)([ \t\r\n]+)(?=\S)/g;
+var INSECABLE = "\u00a0";
+var JOINT = "\u2060"; /* ni largeur ni coupure */
+var PREPARATION = "Pr\u00e9paration de la lecture\u2026";
+var TRANCHE_MS = 12;
 var coupe = null;
+var travail = null;
+var quandPrets = [];
 var motLu = -1;
+var lus = [];
 var auClic = null;
+var styleAjoute = false;
 
 function lireFichier(adresse, encodage) {
 try {
@@ -103,114 +135,11 @@ function racine() {
 return document.querySelector("td.texte") || document.body;
 }
 
-/* Les noeuds de texte de la page, dans l'ordre, avec un saut de ligne pour
-   chaque bloc : un mot coupe par des balises de couleur reste un seul mot. */
-function lireTextes(debut) {
-var flux = [];
-var noeuds = [];
-var places = [];
-function saut() {
-if (flux.length && flux[flux.length - 1] !== "\n") {
-flux.push("\n");
-places.push(null);
-}
-}
-function visite(n) {
-if (n.nodeType === 3) {
-var t = n.nodeValue;
-var k = noeuds.length;
-noeuds.push(n);
-for (var i = 0; t.length > i; i++) {
-flux.push(t.charAt(i));
-places.push([k, i]);
-}
-return;
-}
-if (n.nodeType !== 1 || IGNORES.test(n.nodeName) || n.id === "orvane-lecture") {
-return;
-}
-var bloc = BLOCS.test(n.nodeName.toUpperCase());
-if (bloc) {
-saut();
-}
-for (var c = n.firstChild; c; c = c.nextSibling) {
-visite(c);
-}
-if (bloc) {
-saut();
-}
-}
-visite(debut);
-return { texte: flux.join(""), noeuds: noeuds, places: places };
-}
-
-/* Entoure les morceaux d'un mot : une seule balise quand le mot occupe des
-   elements entiers (syllabes en couleur), sinon une par morceau. */
-function entoure(morceaux, index) {
-var premier = morceaux[0];
-var dernier = morceaux[morceaux.length - 1];
-var r = document.createRange();
-r.setStart(premier.noeud, premier.debut);
-r.setEnd(dernier.noeud, dernier.fin);
-var commun = r.commonAncestorContainer;
-var d = premier.noeud;
-var od = premier.debut;
-var f = dernier.noeud;
-var of = dernier.fin;
-var entier = true;
-while (d !== commun && d.parentNode !== commun) {
-if (od !== 0 || d.previousSibling) {
-entier = false;
-break;
-}
-d = d.parentNode;
-od = -1;
-}
-while (entier && f !== commun && f.parentNode !== commun) {
-if ((f.nodeType === 3 && of !== f.nodeValue.length) || f.nextSibling) {
-entier = false;
-break;
-}
-f = f.parentNode;
-of = -1;
-}
-var span;
-if (entier) {
-if (od === -1) {
-r.setStartBefore(d);
-}
-if (of === -1) {
-r.setEndAfter(f);
-}
-span = document.createElement("span");
-span.className = "orvane-mot";
-span.setAttribute(ATTR, String(index));
-try {
-r.surroundContents(span);
-return [span];
-} catch (e) {
-/* morceaux separes ci-dessous */
-}
-}
-var elements = [];
-for (var i = morceaux.length - 1; i >= 0; i--) {
-var m = morceaux[i];
-var rr = document.createRange();
-rr.setStart(m.noeud, m.debut);
-rr.setEnd(m.noeud, m.fin);
-span = document.createElement("span");
-span.className = "orvane-mot";
-span.setAttribute(ATTR, String(index));
-rr.surroundContents(span);
-elements.unshift(span);
-}
-return elements;
-}
-
 function ajouteStyle() {
-if (document.getElementById("orvane-lecture-style")) {
+if (styleAjoute) {
 return;
 }
+styleAjoute = true;
 var s = document.createElement("style");
 s.id = "orvane-lecture-style";
 s.textContent =
@@ -224,6 +153,10 @@ s.textContent =
    dessus (queue des virgules, jambages). Le texte place se peint apres tous
    les fonds. */
 "td.texte font,td.texte .orvane-mot,.orvane-signe{position:relative;}" +
+/* Les mots ne se coupent pas en fin de ligne (voir spanMot), sauf un mot
+   plus large que toute la ligne. */
+"td.texte,body{overflow-wrap:break-word;}" +
+(window.orvaneMondeLecteur ? "#orvane-lecture{display:none !important;}" : "") +
 "#orvane-lecture{position:fixed;top:8px;right:8px;z-index:2147483601;display:flex;gap:6px;}" +
 "#orvane-lecture[hidden]{display:none;}" +
 "#orvane-lecture button{font:bold 22px sans-serif;padding:10px 18px;border-radius:12px;" +
@@ -232,98 +165,396 @@ s.textContent =
 (document.head || document.documentElement).appendChild(s);
 }
 
-/* Coupe la page en mots, une seule fois : le texte a dire et la place de
-   chaque mot dans ce texte. */
-function prepare() {
-if (coupe) {
-return coupe;
-}
+/* --- la coupe en mots, par etapes ----------------------------------------
+
+   Chaque etape avance d'un pas et dit si elle a fini ; avance() les enchaine
+   dans le temps donne. Les places sont des positions dans le flux : le texte
+   de tous les noeuds de texte, dans l'ordre, avec un saut de ligne pour
+   chaque bloc (un mot coupe par des balises de couleur reste un seul mot). */
+
+function nouveauTravail() {
 ajouteStyle();
+var r = racine();
 var marquage = marquageDeLaPage();
-var traitsUnion = marquage === "TIRET" ? motsAvecTraitUnion() : null;
-var lu = lireTextes(racine());
-var trouves = [];
-var m;
+return {
+racine: r,
+dansTexte: r !== document.body,
+marquage: marquage,
+traitsUnion: marquage === "TIRET" ? motsAvecTraitUnion() : null,
+etape: 0,
+/* parcours */
+n: r,
+sortie: false,
+noeuds: [],
+debuts: [],
+parts: [],
+longueur: 0,
+/* mots */
+flux: "",
+affiche: null,
+debutsMots: [],
+finsMots: [],
+dits: [],
+mots: [],
+fin: 0,
+k: 0,
+/* habillage */
+noeud: 0,
+mot: 0,
+morceaux: {},
+plusieurs: [],
+p: 0,
+elements: []
+};
+}
+
+function bloc(n) {
+return n.nodeType === 1 && BLOCS.test(n.nodeName.toUpperCase());
+}
+
+function ignore(n) {
+return n.nodeType !== 1 || IGNORES.test(n.nodeName) || n.id === "orvane-lecture";
+}
+
+function saut(t) {
+if (t.longueur && t.parts[t.parts.length - 1] !== "\n") {
+t.parts.push("\n");
+t.longueur += 1;
+}
+}
+
+/* Un noeud de plus du parcours en profondeur de la racine. */
+function pasParcours(t) {
+var n = t.n;
+if (!t.sortie) {
+if (n.nodeType === 3) {
+t.noeuds.push(n);
+t.debuts.push(t.longueur);
+t.parts.push(n.nodeValue);
+t.longueur += n.nodeValue.length;
+} else if (n === t.racine || !ignore(n)) {
+if (bloc(n)) {
+saut(t);
+}
+if (n.firstChild) {
+t.n = n.firstChild;
+return false;
+}
+if (n === t.racine) {
+return true;
+}
+}
+}
+if (n === t.racine) {
+return true;
+}
+if (n.nextSibling) {
+t.sortie = false;
+t.n = n.nextSibling;
+} else {
+t.sortie = true;
+t.n = n.parentNode;
+}
+if (t.sortie && bloc(t.n)) {
+saut(t);
+}
+return false;
+}
+
+/* Les espaces qui ne doivent pas couper la ligne : le premier devient
+   insecable, les suivants des joints sans largeur. */
+function affichage(flux) {
+var a = null;
+function marque(m, avant, espaces, place) {
+var debut = place + avant.length;
+if (!a) {
+a = flux.split("");
+}
+a[debut] = INSECABLE;
+for (var i = 1; espaces.length > i; i++) {
+a[debut + i] = JOINT;
+}
+return m;
+}
+flux.replace(AVANT_SIGNE, marque);
+flux.replace(APRES_GUILLEMET, marque);
+return a ? a.join("") : flux;
+}
+
+/* Un mot de plus : sa place et ce que la voix en dit. */
+function pasMot(t) {
+if (t.k === 0 && !t.flux) {
+t.flux = t.parts.join("");
+t.parts = null;
+t.affiche = affichage(t.flux);
 MOT.lastIndex = 0;
-while ((m = MOT.exec(lu.texte)) !== null) {
+t.k = 1;
+}
+var m = MOT.exec(t.flux);
+if (m === null) {
+t.dits.push(sansExtension(t.flux.slice(t.fin)).replace(/\s+/g, " "));
+return true;
+}
 /* la table des matieres montre les noms de fichiers : "Le loup.html" se dit "Le loup" */
-if (/^html?$/i.test(m[0]) && lu.texte.charAt(m.index - 1) === ".") {
-continue;
+if (/^html?$/i.test(m[0]) && t.flux.charAt(m.index - 1) === ".") {
+return false;
 }
-trouves.push({ debut: m.index, fin: m.index + m[0].length, mot: m[0] });
-}
-var texte = "";
-var mots = [];
-var fin = 0;
-for (var i = 0; trouves.length > i; i++) {
-var t = trouves[i];
-var entre = sansExtension(lu.texte.slice(fin, t.debut)).replace(/[ \t\u00a0]+/g, " ");
+var entre = sansExtension(t.flux.slice(t.fin, m.index)).replace(/[ \t\u00a0]+/g, " ");
 if (entre.indexOf("\n") !== -1) {
 /* un retour a la ligne sans ponctuation fait une petite pause */
 entre = FIN_PHRASE.test(entre) || entre.indexOf(",") !== -1 ? entre.replace(/\n/g, " ") : ", ";
 }
-if (!entre && i > 0) {
+if (!entre && t.debutsMots.length) {
 entre = " ";
 }
-texte += entre;
-var dit = motParle(t.mot, marquage, traitsUnion);
-mots.push([texte.length, dit.length]);
-texte += dit;
-fin = t.fin;
-}
-texte += sansExtension(lu.texte.slice(fin)).replace(/\s+/g, " ");
-/* morceaux de chaque mot, par noeud de texte */
-var morceauxDe = trouves.map(function (t) {
-var morceaux = [];
-for (var p = t.debut; t.fin > p; p++) {
-var place = lu.places[p];
-var noeud = lu.noeuds[place[0]];
-var dernier = morceaux[morceaux.length - 1];
-if (dernier && dernier.noeud === noeud) {
-dernier.fin = place[1] + 1;
-} else {
-morceaux.push({ noeud: noeud, debut: place[1], fin: place[1] + 1 });
-}
-}
-return morceaux;
-});
-/* du dernier au premier : les places des mots d'avant restent justes */
-var elements = new Array(trouves.length);
-for (var j = trouves.length - 1; j >= 0; j--) {
-elements[j] = entoure(morceauxDe[j], j);
-}
-leveLesSignes();
-coupe = { texte: texte, mots: mots, marquage: marquage, elements: elements };
-return coupe;
+t.dits.push(entre);
+t.longueurDite = (t.longueurDite || 0) + entre.length;
+var dit = motParle(m[0], t.marquage, t.traitsUnion);
+t.mots.push([t.longueurDite, dit.length]);
+t.dits.push(dit);
+t.longueurDite += dit.length;
+t.debutsMots.push(m.index);
+t.finsMots.push(m.index + m[0].length);
+t.fin = m.index + m[0].length;
+return false;
 }
 
-/* Le reste du texte (ponctuation, lettres hors des mots) passe lui aussi
-   au-dessus des fonds : voir ajouteStyle. */
-function leveLesSignes() {
-var texte = document.querySelector("td.texte");
+function span(classe, texte) {
+var s = document.createElement("span");
+s.className = classe;
+s.textContent = texte;
+return s;
+}
+
+function spanMot(index, texte) {
+var s = span("orvane-mot", texte.replace(/-/g, "-" + JOINT));
+s.setAttribute(ATTR, String(index));
+return s;
+}
+
+/* Le texte entre les mots ; sur une page de texte, hors des balises de
+   couleur, il passe au-dessus des fonds (voir ajouteStyle). */
+function entreMots(frag, texte, signe) {
 if (!texte) {
 return;
 }
-var it = document.createTreeWalker(texte, NodeFilter.SHOW_TEXT);
-var seuls = [];
-for (var n = it.nextNode(); n; n = it.nextNode()) {
-if (/\S/.test(n.nodeValue) && !n.parentNode.closest("font,.orvane-mot,script,style")) {
-seuls.push(n);
+frag.appendChild(signe && /\S/.test(texte) ? span("orvane-signe", texte) :
+document.createTextNode(texte));
+}
+
+/* Un noeud de texte de plus : remplace d'un coup par ses mots habilles.
+   Les morceaux des mots a cheval sur plusieurs noeuds attendent l'etape
+   suivante. */
+function pasNoeud(t) {
+if (t.noeud >= t.noeuds.length) {
+return true;
+}
+var n = t.noeuds[t.noeud];
+var debut = t.debuts[t.noeud];
+var fin = debut + n.nodeValue.length;
+t.noeud += 1;
+while (t.debutsMots.length > t.mot && debut >= t.finsMots[t.mot]) {
+t.mot += 1;
+}
+var affiche = t.affiche.slice(debut, fin);
+if (!n.parentNode || (t.mot >= t.debutsMots.length || t.debutsMots[t.mot] >= fin)) {
+if (n.parentNode && affiche !== n.nodeValue) {
+n.nodeValue = affiche;
+}
+if (n.parentNode && t.dansTexte && /\S/.test(affiche) && !n.parentNode.closest("font,.orvane-mot")) {
+n.parentNode.replaceChild(span("orvane-signe", affiche), n);
+}
+return false;
+}
+var signe = t.dansTexte && !n.parentNode.closest("font,.orvane-mot");
+var frag = document.createDocumentFragment();
+var place = debut;
+var i = t.mot;
+while (t.debutsMots.length > i && fin > t.debutsMots[i]) {
+var a = Math.max(t.debutsMots[i], debut);
+var b = Math.min(t.finsMots[i], fin);
+entreMots(frag, t.affiche.slice(place, a), signe);
+if (a === t.debutsMots[i] && b === t.finsMots[i]) {
+var s = spanMot(i, t.affiche.slice(a, b));
+frag.appendChild(s);
+t.elements[i] = [s];
+} else {
+var morceau = document.createTextNode(t.affiche.slice(a, b).replace(/-/g, "-" + JOINT));
+frag.appendChild(morceau);
+if (!t.morceaux[i]) {
+t.morceaux[i] = [];
+t.plusieurs.push(i);
+}
+t.morceaux[i].push(morceau);
+}
+place = b;
+if (b === fin) {
+break;
+}
+i += 1;
+}
+entreMots(frag, t.affiche.slice(place, fin), signe);
+n.parentNode.replaceChild(frag, n);
+return false;
+}
+
+/* Le noeud est-il tout le debut (ou toute la fin) de ses parents jusqu'a
+   haut ? Rend l'enfant de haut qui le contient, ou null. */
+function bordJusqua(n, haut, versDebut) {
+while (n.parentNode !== haut) {
+if (versDebut ? n.previousSibling : n.nextSibling) {
+return null;
+}
+n = n.parentNode;
+if (!n) {
+return null;
 }
 }
-seuls.forEach(function (n) {
-var span = document.createElement("span");
-span.className = "orvane-signe";
-n.parentNode.insertBefore(span, n);
-span.appendChild(n);
+return n;
+}
+
+function ancetreCommun(a, b) {
+var vus = [];
+for (var n = a; n; n = n.parentNode) {
+vus.push(n);
+}
+for (var m = b; m; m = m.parentNode) {
+if (vus.indexOf(m) !== -1) {
+return m;
+}
+}
+return null;
+}
+
+/* Un mot a cheval sur plusieurs balises : une seule balise autour quand il
+   occupe des elements entiers (syllabes en couleur), sinon une par morceau. */
+function pasPlusieurs(t) {
+if (t.p >= t.plusieurs.length) {
+return true;
+}
+var i = t.plusieurs[t.p];
+t.p += 1;
+var morceaux = t.morceaux[i].filter(function (m) {
+return m.parentNode;
 });
+if (!morceaux.length) {
+t.elements[i] = [];
+return false;
+}
+var premier = morceaux[0];
+var dernier = morceaux[morceaux.length - 1];
+var haut = ancetreCommun(premier, dernier);
+var d = haut && bordJusqua(premier, haut, true);
+var f = haut && bordJusqua(dernier, haut, false);
+if (d && f) {
+var s = spanMot(i, "");
+haut.insertBefore(s, d);
+var suivant;
+for (var c = d; c; c = suivant) {
+suivant = c === f ? null : c.nextSibling;
+s.appendChild(c);
+}
+t.elements[i] = [s];
+return false;
+}
+t.elements[i] = morceaux.map(function (m) {
+var e = spanMot(i, "");
+m.parentNode.replaceChild(e, m);
+e.appendChild(m);
+return e;
+});
+return false;
+}
+
+var ETAPES = [pasParcours, pasMot, pasNoeud, pasPlusieurs];
+
+/* Avance la coupe pendant ms millisecondes au plus ; vrai quand elle est finie. */
+function avance(ms) {
+if (coupe) {
+return true;
+}
+if (!travail) {
+travail = nouveauTravail();
+}
+var t = travail;
+var limite = performance.now() + ms;
+var compte = 0;
+while (ETAPES.length > t.etape) {
+if (ETAPES[t.etape](t)) {
+t.etape += 1;
+}
+compte += 1;
+if (compte % 64 === 0 && performance.now() >= limite) {
+return false;
+}
+}
+coupe = {
+texte: t.dits.join(""),
+mots: t.mots,
+marquage: t.marquage,
+elements: t.elements
+};
+travail = null;
+var attente = quandPrets;
+quandPrets = [];
+attente.forEach(function (f) {
+f(coupe);
+});
+return true;
+}
+
+/* Coupe la page en mots, une seule fois, d'un coup. */
+function prepare() {
+avance(Infinity);
+return coupe;
+}
+
+/* La meme coupe par tranches : la page repond entre deux tranches. */
+var canalTranches = typeof MessageChannel === "function" ? new MessageChannel() : null;
+var enTranches = false;
+function tranche() {
+enTranches = false;
+if (!avance(TRANCHE_MS)) {
+plusTard();
+}
+}
+function plusTard() {
+if (enTranches) {
+return;
+}
+enTranches = true;
+if (canalTranches) {
+canalTranches.port2.postMessage(0);
+} else {
+setTimeout(tranche, 0);
+}
+}
+if (canalTranches) {
+canalTranches.port1.onmessage = tranche;
+}
+
+function quandPret(f) {
+if (coupe) {
+f(coupe);
+} else {
+quandPrets.push(f);
+}
+}
+
+function lance(f) {
+if (f) {
+quandPret(f);
+}
+if (!coupe) {
+plusTard();
+}
 }
 
 function efface() {
-var lus = document.querySelectorAll("." + LU);
 for (var i = 0; lus.length > i; i++) {
 lus[i].classList.remove(LU);
 }
+lus = [];
 motLu = -1;
 }
 
@@ -341,7 +572,7 @@ function surligne(i) {
 var c = prepare();
 efface();
 var els = c.elements[i];
-if (!els) {
+if (!els || !els.length) {
 return "";
 }
 motLu = i;
@@ -350,8 +581,9 @@ for (var k = 0; els.length > k; k++) {
 els[k].classList.add(LU);
 ecrit += els[k].textContent;
 }
+lus = els.slice();
 montre(els[0]);
-return ecrit;
+return ecrit.split(JOINT).join("");
 }
 
 document.addEventListener("click", function (e) {
@@ -361,11 +593,30 @@ auClic(parseInt(cible.getAttribute(ATTR), 10));
 }
 }, true);
 
+function pourLeLecteur(c) {
+return { texte: c.texte, mots: c.mots, marquage: c.marquage };
+}
+
 window.OrvaneMots = {
 prepare: function () {
-var c = prepare();
-return { texte: c.texte, mots: c.mots, marquage: c.marquage };
+return pourLeLecteur(prepare());
 },
+/* la coupe par tranches ; f(coupe) quand elle est prete */
+lance: function (f) {
+lance(f ? function (c) {
+f(pourLeLecteur(c));
+} : null);
+},
+prete: function () {
+return !!coupe;
+},
+/* f(coupe) quand elle sera prete, sans la lancer */
+quandPret: function (f) {
+quandPret(function (c) {
+f(pourLeLecteur(c));
+});
+},
+preparation: PREPARATION,
 surligne: surligne,
 efface: efface,
 motLu: function () {
@@ -517,15 +768,34 @@ litDepuis(i);
 }
 };
 marque("\u00c9couter");
+if (!coupe) {
+/* la coupe lancee au chargement n'est pas finie */
+ecouter.disabled = true;
+marque(PREPARATION);
+quandPret(function () {
+ecouter.disabled = false;
+marque("\u00c9couter");
+});
+}
 choisitVoix();
 if (synth.addEventListener) {
 synth.addEventListener("voiceschanged", choisitVoix);
 }
 }
 
-if (document.readyState === "loading") {
-document.addEventListener("DOMContentLoaded", boutonDeLaPage);
-} else {
+/* Dans un navigateur, une page du systeme est coupee des son chargement :
+   ses mots ne se coupent plus en fin de ligne. Dans Orvane_Lecteur, le
+   lecteur lance lui-meme la coupe. */
+function auChargement() {
+if (!window.orvaneMondeLecteur && window.OrvaneMots.estPageOrvane()) {
+lance(null);
+}
 boutonDeLaPage();
+}
+
+if (document.readyState === "loading") {
+document.addEventListener("DOMContentLoaded", auChargement);
+} else {
+auChargement();
 }
 })();

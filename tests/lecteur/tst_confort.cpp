@@ -13,6 +13,7 @@
 #include "webscript.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QWebEngineScript>
@@ -250,6 +251,14 @@ private slots:
             QTest::mouseClick(plus, Qt::LeftButton);
             QTest::mouseClick(plus, Qt::LeftButton);
             QCOMPARE(form.WebBrowser1->zoomFactor(), 1.2);
+            // The zoom is shown beside the two buttons, on the same row.
+            auto* shown = form.findChild<QLabel*>("LabelZoom");
+            QVERIFY(shown && shown->isVisible());
+            QCOMPARE(shown->text(), QString::fromUtf8("120\u00a0%"));
+            QVERIFY(QRect(835, 664, 381, 41).contains(shown->geometry()));
+            QVERIFY(!shown->geometry().intersects(plus->geometry()) &&
+                    !shown->geometry().intersects(moins->geometry()) &&
+                    !shown->geometry().intersects(form.Confort->regle->geometry()));
             QTRY_COMPARE_WITH_TIMEOUT(pageZoom(form), 1.2, kLoad);
             QCOMPARE(lecteur::readZoomSetting(), 120);
 

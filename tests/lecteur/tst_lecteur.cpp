@@ -140,12 +140,33 @@ private slots:
                  "Durand_Paul_paul.durand@ecole.fr/_Tablematieres.html\">"
                  "Durand_Paul_paul.durand@ecole.fr</a><br>"
                  "<a id=\"cm2\" href=\"" +
-                 cm2() + "\">CM2</a>");
+                 cm2() +
+                 "\">CM2</a><br>"
+                 "<a id=\"polonais\" href=\"" +
+                 c1 +
+                 "Wi%C5%9Bniewski_%C5%81ukasz_MAIL/_Tablematieres.html\">Lukasz</a><br>"
+                 "<a id=\"deuxlignes\" href=\"" +
+                 c1 + "Dupont%0D%0AX_Zoe_MAIL/_Tablematieres.html\">Zoe</a>");
+        page("Quenela_LYON_LES_PRES_CM1/Wiśniewski_Łukasz_MAIL/_Tablematieres.html",
+             "Table de Lukasz");
+        page("Quenela_LYON_LES_PRES_CM1/Dupont\r\nX_Zoe_MAIL/_Tablematieres.html", "Table de Zoe");
         page("Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL/_Tablematieres.html", "Table de Lea");
         page("Quenela_LYON_LES_PRES_CM1/Durand_Paul_paul.durand@ecole.fr/_Tablematieres.html",
              "Table de Paul");
         page("Quenela_LYON_LES_PRES_CM2/index.html", "CM2");
         page("ailleurs.html", "Ailleurs");
+        page("bavarde.html", "Bavarde",
+             "<img src=\"file:///Ton ordinateur est infecte, appelle le 0800\">"
+             "<script>"
+             "for (var i = 0; i < 5; i++) alert('Ton ordinateur est infecte, appelle le 0800');"
+             "var oui = confirm('Appelle le 0800 ?');"
+             "var dit = prompt('Ton mot de passe ?', 'secret');"
+             "console.error('Not allowed to load local resource: file:///Appelle le 0800');"
+             "console.error('Not allowed to load local resource: file:///Encore le 0800');"
+             "setTimeout(function () { location.href = 'mailto:infecte@0800.fr'; }, 50);"
+             "setTimeout(function () { location.href = 'smb://0800/infecte'; }, 100);"
+             "setTimeout(function () { document.title = 'fini ' + oui + ' ' + dit; }, 400);"
+             "</script>");
         page("liens.html", "Liens",
              "<a id=\"mailto\" href=\"mailto:lea@example.fr\">courriel</a><br>"
              "<a id=\"smb\" href=\"smb://serveur/partage\">partage</a><br>"
@@ -258,6 +279,42 @@ private slots:
         QCOMPARE(again.Edit7->text(), toc(pupil.join('_')));
         waitForTitle(again, title);
         QCOMPARE(record(data("lecteur.txt")), pupil);
+        QCOMPARE(record(data("ecole.txt")), QStringList({"LYON", "LES_PRES", "CM1"}));
+    }
+
+    // Only names the teacher's program could have made are written into the
+    // records: a folder name that no record line can hold keeps the old pupil.
+    void unrecordableNamesKeepTheRecords_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("letters outside the code page") << "polonais"
+                                                       << "Table de Lukasz";
+        QTest::newRow("line break in the name") << "deuxlignes"
+                                                << "Table de Zoe";
+    }
+    void unrecordableNamesKeepTheRecords() {
+        QFETCH(QString, link);
+        QFETCH(QString, title);
+        orvane::writeThreeLineRecord(data("ecole.txt"), "LYON", "LES_PRES", "CM1");
+        orvane::writeThreeLineRecord(data("lecteur.txt"), "Martin", "Lea", "MAIL");
+        const QByteArray before = [&] {
+            QFile f(data("lecteur.txt"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        TForm2 form;
+        form.show();
+        waitForTitle(form, "Table de Lea");
+        form.Edit7->setText(cm1());
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        waitForTitle(form, "CM1");
+        clickLink(form, link);
+        waitForTitle(form, title);
+        QTest::qWait(300);
+        QFile f(data("lecteur.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QStringList({form.Edit1->text(), form.Edit2->text(), form.Edit4->text()}),
+                 QStringList({"Martin", "Lea", "MAIL"}));
         QCOMPARE(record(data("ecole.txt")), QStringList({"LYON", "LES_PRES", "CM1"}));
     }
 
@@ -481,6 +538,34 @@ private slots:
         QVERIFY(launches.asked.isEmpty());
         for (const char* scheme : {"mailto", "smb", "orvane-inconnu", "file"})
             QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    // A page cannot talk to the pupil through the reader's boxes: its own
+    // alert, confirm and prompt are not shown, and of the refusals it
+    // provokes one box at most is shown, in the reader's own words.
+    void pageCannotTalkThroughBoxes() {
+        QStringList modal;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isModal()) {
+                    modal << w->windowTitle() + " " + w->metaObject()->className();
+                    w->close();
+                }
+        });
+        watch.start(20);
+        TForm2 form;
+        form.show();
+        form.Edit7->setText(base() + "/bavarde.html");
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        waitForTitle(form, "fini false null");
+        QTest::qWait(1000);
+        QVERIFY2(modal.isEmpty(), qPrintable(modal.join(", ")));
+        const QStringList shown = orvane::Dialogs::shownMessages();
+        QVERIFY2(shown.size() <= 1, qPrintable(shown.join(" | ")));
+        for (const QString& m : shown)
+            QVERIFY2(!m.contains("0800") && !m.contains("infecte") && !m.contains("file:"),
+                     qPrintable(m));
     }
 
     // A record file that cannot be read gives a French message, not a crash.

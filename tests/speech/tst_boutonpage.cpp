@@ -143,8 +143,9 @@ private slots:
             run(view, "document.getElementById('orvane-ecouter').textContent").toString(),
             QStringLiteral("Écouter"), kLoad);
         QStringList lus = run(view, "window.lus").toStringList();
+        // The joiners that keep a word on one line are invisible.
         for (QString& w : lus)
-            w.remove(QLatin1Char('-'));
+            w.remove(QLatin1Char('-')).remove(QChar(0x2060));
         QCOMPARE(lus, QStringList({"Le", "petit", "chat", "dort", "dehors", "Il", "rêve",
                                    "peutêtre", "d'une", "souris"}));
         // The voice of France, at the pupil's pace, one sentence at a time,

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QtTest>
+#include <cmath>
 
 using lecteur::LectureAVoixHaute;
 using Etat = LectureAVoixHaute::Etat;
@@ -45,6 +46,19 @@ QStringList wordsOf(const QString& text) {
 
 QString withoutDashes(QString s) {
     return s.remove(QLatin1Char('-'));
+}
+
+// Contrast ratio of two colours, as the accessibility guidelines count it.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 struct Lit {
@@ -93,7 +107,10 @@ class TestLectureAVoixHaute : public QObject {
         QVERIFY(loaded.first().first().toBool());
     }
 
-    QVariant js(const QString& script) { return runScript(m_view->page(), script); }
+    // In the reader's own script world, where its page script lives.
+    QVariant js(const QString& script) {
+        return runScript(m_view->page(), script, LectureAVoixHaute::mondeDeLecture());
+    }
 
     bool waitForState(Etat etat, int ms = 60000) {
         return QTest::qWaitFor([&] { return m_lecture->etat() == etat; }, ms);
@@ -129,11 +146,12 @@ private slots:
         QCOMPARE(m_lecture->ButtonEcouter->text(), QStringLiteral("Écouter"));
         QCOMPARE(m_lecture->TrackBarVitesse->minimum(), 50);
         QCOMPARE(m_lecture->TrackBarVitesse->maximum(), 150);
-        // Every control stays inside the free place right of the picture.
+        // Every control stays inside the free place right of the picture; the
+        // notice is a banner over the page.
         const QRect area(975, 528, 240, 128);
-        const QList<QWidget*> controls{m_lecture->ButtonEcouter,   m_lecture->ButtonPause,
-                                       m_lecture->ButtonArreter,   m_lecture->LabelVitesse,
-                                       m_lecture->TrackBarVitesse, m_lecture->LabelLecture};
+        const QList<QWidget*> controls{m_lecture->ButtonEcouter, m_lecture->ButtonPause,
+                                       m_lecture->ButtonArreter, m_lecture->LabelVitesse,
+                                       m_lecture->TrackBarVitesse};
         for (QWidget* w : controls)
             QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
     }
@@ -158,6 +176,8 @@ private slots:
                                        form.lecture->ButtonArreter,   form.lecture->LabelVitesse,
                                        form.lecture->TrackBarVitesse, form.lecture->LabelLecture};
             for (QWidget* w : ours) {
+                if (w == form.lecture->LabelLecture)
+                    continue;
                 QCOMPARE(w->parentWidget(), &form);
                 QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
             }
@@ -440,10 +460,20 @@ private slots:
         QVERIFY(m_lecture->LabelLecture->isVisible());
         QVERIFY(m_lecture->LabelLecture->text().startsWith(
             QStringLiteral("Pas de sortie son : branche un casque ou des haut-parleurs.")));
-        // The whole message shows in its place.
+        // The whole message shows in a banner over the top of the page, in the
+        // buttons' size, dark on light; the speed control stays in its place.
         QLabel* message = m_lecture->LabelLecture;
         QVERIFY2(message->heightForWidth(message->width()) <= message->height(),
                  qPrintable(QString::number(message->heightForWidth(message->width()))));
+        QCOMPARE(message->geometry().topLeft(), m_view->geometry().topLeft());
+        QCOMPARE(message->width(), m_view->width());
+        QCOMPARE(message->font().pointSizeF(), m_lecture->ButtonArreter->font().pointSizeF());
+        const double ratio = contrast(message->palette().color(QPalette::WindowText),
+                                      message->palette().color(QPalette::Window));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+        QVERIFY(message->autoFillBackground());
+        QVERIFY(m_lecture->TrackBarVitesse->isVisible() && m_lecture->LabelVitesse->isVisible());
+        QVERIFY(!m_lecture->TrackBarVitesse->geometry().intersects(message->geometry()));
         QTRY_COMPARE(m_lit.size(), 1);
         QCOMPARE(m_lit.at(0).ecrit, QStringLiteral("Le"));
         QTest::keyClick(m_form, Qt::Key_Right);
@@ -455,7 +485,8 @@ private slots:
         QCOMPARE(m_lit.at(3).ecrit, QStringLiteral("petit"));
         m_lecture->ButtonArreter->click();
         QCOMPARE(m_lecture->etat(), Etat::Arret);
-        QVERIFY(!m_lecture->LabelLecture->text().isEmpty());
+        // The notice goes with « Arrêter ».
+        QVERIFY(m_lecture->LabelLecture->isHidden());
     }
 };
 
