@@ -18,17 +18,17 @@ bool among(std::u32string_view w, Words list) {
     return false;
 }
 
-const Words kPluralDeterminers = {U"les",     U"des",       U"mes",      U"tes",  U"ses",
-                                  U"ces",     U"nos",       U"vos",      U"leurs", U"aux",
-                                  U"quelques", U"plusieurs", U"certains", U"deux", U"trois"};
-const Words kDeterminers = {U"le",  U"la",   U"l",     U"un",    U"une",  U"du",    U"au",
-                            U"ce",  U"cet",  U"cette", U"mon",   U"ton",  U"son",   U"ma",
-                            U"ta",  U"sa",   U"notre", U"votre", U"leur", U"quel",  U"quelle",
-                            U"les", U"des",  U"mes",   U"tes",   U"ses",  U"ces",   U"nos",
-                            U"vos", U"leurs", U"aux",  U"quelques", U"plusieurs", U"deux",
-                            U"trois", U"chaque", U"aucun", U"quels", U"quelles"};
-const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se", U"s", U"me", U"m", U"te",
-                         U"y", U"qu"};
+const Words kPluralDeterminers = {U"les",      U"des",       U"mes",      U"tes",   U"ses",
+                                  U"ces",      U"nos",       U"vos",      U"leurs", U"aux",
+                                  U"quelques", U"plusieurs", U"certains", U"deux",  U"trois"};
+const Words kDeterminers = {
+    U"le",        U"la",    U"l",     U"un",     U"une",    U"du",    U"au",     U"ce",
+    U"cet",       U"cette", U"mon",   U"ton",    U"son",    U"ma",    U"ta",     U"sa",
+    U"notre",     U"votre", U"leur",  U"quel",   U"quelle", U"les",   U"des",    U"mes",
+    U"tes",       U"ses",   U"ces",   U"nos",    U"vos",    U"leurs", U"aux",    U"quelques",
+    U"plusieurs", U"deux",  U"trois", U"chaque", U"aucun",  U"quels", U"quelles"};
+const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se",
+                         U"s",   U"me",    U"m",   U"te", U"y", U"qu"};
 
 // The pieces of a written form, parsed once.
 const WordPieces& form(const char32_t* spec) {
@@ -46,8 +46,9 @@ struct Around {
 
     std::u32string_view word(std::ptrdiff_t d) const {
         const std::ptrdiff_t j = std::ptrdiff_t(k) + d;
-        return j >= 0 && j < std::ptrdiff_t(words.size()) ? std::u32string_view(words[std::size_t(j)].lower)
-                                                           : std::u32string_view();
+        return j >= 0 && j < std::ptrdiff_t(words.size())
+                   ? std::u32string_view(words[std::size_t(j)].lower)
+                   : std::u32string_view();
     }
     // The characters between word k+d and the one after it.
     std::u32string_view gapAfter(std::ptrdiff_t d) const {
@@ -55,8 +56,8 @@ struct Around {
         if (j < 0 || j >= std::ptrdiff_t(words.size()))
             return {};
         const std::size_t from = words[std::size_t(j)].end;
-        const std::size_t to = std::size_t(j) + 1 < words.size() ? words[std::size_t(j) + 1].begin
-                                                                  : text.size();
+        const std::size_t to =
+            std::size_t(j) + 1 < words.size() ? words[std::size_t(j) + 1].begin : text.size();
         return text.substr(from, to - from);
     }
     bool joinedAfter(std::ptrdiff_t d) const {
@@ -82,7 +83,8 @@ signed char verbHint(const Around& a) {
         return 0;
     const std::u32string_view p1 = a.word(-1), p2 = a.word(-2);
     if (w.ends_with(U"tions"))
-        return p1 == U"nous" || (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
+        return p1 == U"nous" ||
+                       (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
                    ? 1
                    : 0;
     if (among(p1, {U"les", U"la", U"le", U"l", U"leur", U"lui", U"nous", U"vous", U"en"}) &&
@@ -131,10 +133,13 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"a=a s=s");
     if (w == U"os" && among(p1, kPluralDeterminers))
         return &form(U"o=o s=");
-    const bool consonantNext = joinedNext && !next.empty() && !isVowelLetter(next[0]) && next[0] != U'h';
+    const bool consonantNext =
+        joinedNext && !next.empty() && !isVowelLetter(next[0]) && next[0] != U'h';
     const bool vowelNext = joinedNext && !next.empty() && !consonantNext;
     if ((w == U"six" || w == U"dix") && (consonantNext || vowelNext))
         return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
+    if (w == U"vingt" && a.gapAfter(0) == U"-" && !next.empty() && next != U"et")
+        return &form(U"v=v in=ɛ̃ g= t=t");
     if (w == U"huit" && consonantNext)
         return &form(U"h= u=ɥ i=i t=");
     return nullptr;
@@ -142,12 +147,21 @@ const WordPieces* homograph(const Around& a) {
 
 const WordPieces* elidedForm(std::u32string_view w) {
     static const std::unordered_map<std::u32string_view, const char32_t*> forms = {
-        {U"c", U"c=s"},         {U"ç", U"ç=s"},         {U"j", U"j=ʒ"},
-        {U"l", U"l=l"},         {U"d", U"d=d"},         {U"n", U"n=n"},
-        {U"m", U"m=m"},         {U"t", U"t=t"},         {U"s", U"s=s"},
-        {U"qu", U"qu=k"},       {U"jusqu", U"j=ʒ u=y s=s qu=k"},
-        {U"lorsqu", U"l=l o=ɔ r=ʁ s=s qu=k"}, {U"puisqu", U"p=p u=ɥ i=i s=s qu=k"},
-        {U"quelqu", U"qu=k e=ɛ l=l qu=k"},    {U"presqu", U"p=p r=ʁ e=ɛ s=s qu=k"},
+        {U"c", U"c=s"},
+        {U"ç", U"ç=s"},
+        {U"j", U"j=ʒ"},
+        {U"l", U"l=l"},
+        {U"d", U"d=d"},
+        {U"n", U"n=n"},
+        {U"m", U"m=m"},
+        {U"t", U"t=t"},
+        {U"s", U"s=s"},
+        {U"qu", U"qu=k"},
+        {U"jusqu", U"j=ʒ u=y s=s qu=k"},
+        {U"lorsqu", U"l=l o=ɔ r=ʁ s=s qu=k"},
+        {U"puisqu", U"p=p u=ɥ i=i s=s qu=k"},
+        {U"quelqu", U"qu=k e=ɛ l=l qu=k"},
+        {U"presqu", U"p=p r=ʁ e=ɛ s=s qu=k"},
         {U"aujourd", U"au=o j=ʒ ou=u r=ʁ d=d"}};
     const auto it = forms.find(w);
     return it == forms.end() ? nullptr : &form(it->second);

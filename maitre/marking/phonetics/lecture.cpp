@@ -99,9 +99,7 @@ WordPieces usualReading(const Lattice& l, std::size_t n) {
 int matchCost(std::string_view ours, std::string_view theirs) {
     int cost = 0;
     for (std::size_t k = 0; k < ours.size(); ++k)
-        cost += ours[k] == theirs[k]                           ? 0
-                : soundClass(ours[k]) == soundClass(theirs[k]) ? 2
-                                                               : 10;
+        cost += ours[k] == theirs[k] ? 0 : soundClass(ours[k]) == soundClass(theirs[k]) ? 2 : 10;
     return cost;
 }
 
@@ -116,7 +114,8 @@ WordPieces alignedReading(const Lattice& l, std::size_t n, std::string_view thei
     std::vector<Cell> cells((n + 1) * (m + 1));
     auto cell = [&](std::size_t i, std::size_t p) -> Cell& { return cells[i * (m + 1) + p]; };
     cell(0, 0).cost = 0;
-    auto relax = [&](std::size_t i, std::size_t p, int cost, std::size_t fi, std::size_t fp, int o) {
+    auto relax = [&](std::size_t i, std::size_t p, int cost, std::size_t fi, std::size_t fp,
+                     int o) {
         Cell& c = cell(i, p);
         if (cost < c.cost)
             c = Cell{cost, fi, fp, o};
@@ -145,8 +144,8 @@ WordPieces alignedReading(const Lattice& l, std::size_t n, std::string_view thei
     }
     std::size_t best = m;
     for (std::size_t p = 0; p <= m; ++p)
-        if (cell(n, p).cost != INT_MAX && cell(n, p).cost + 10 * int(m - p) <
-                                              cell(n, best).cost + 10 * int(m - best))
+        if (cell(n, p).cost != INT_MAX &&
+            cell(n, p).cost + 10 * int(m - p) < cell(n, best).cost + 10 * int(m - best))
             best = p;
     if (cell(n, best).cost == INT_MAX)
         return usualReading(l, n);

@@ -36,7 +36,11 @@ void decode(std::string_view s, std::u32string& text, std::vector<std::size_t>& 
     for (std::size_t i = 0; i < s.size();) {
         starts.push_back(i);
         const auto b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80 ? 0 : b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
+        const int extra = b < 0x80                ? 0
+                          : b >= 0xF0 && b < 0xF8 ? 3
+                          : b >= 0xE0             ? 2
+                          : b >= 0xC2             ? 1
+                                                  : -1;
         bool ok = extra >= 0 && i + std::size_t(extra) < s.size();
         char32_t c = extra > 0 ? (b & (0x3F >> extra)) : b;
         for (int k = 1; ok && k <= extra; ++k) {
@@ -100,9 +104,10 @@ std::vector<Piece> Engine::analyse(std::string_view line) {
         w.end = i;
         words.push_back(std::move(w));
     }
-    readSentence(text, words, [this](const std::u32string& w, const WordContext& c) -> const WordPieces& {
-        return d->read(w, c);
-    });
+    readSentence(text, words,
+                 [this](const std::u32string& w, const WordContext& c) -> const WordPieces& {
+                     return d->read(w, c);
+                 });
     std::vector<Piece> out;
     std::size_t at = 0;
     auto slice = [&](std::size_t from, std::size_t to) {

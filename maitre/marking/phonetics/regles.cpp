@@ -204,12 +204,15 @@ void oOptions(Here& h) {
         return h.vowel(2) ? h.one(2, "waj") : h.one(2, "wa");
     if (h.is(U"ou") || h.is(U"où") || h.is(U"oû")) {
         const std::u32string_view r = h.rest(3);
-        const bool glide = h.vowel(2) && !(h.at(2) == U'e' && (r.empty() || r == U"s" || r == U"nt"));
+        const bool glide =
+            h.vowel(2) && !(h.at(2) == U'e' && (r.empty() || r == U"s" || r == U"nt"));
         h.one(2, "u");
         if (glide)
             h.one(2, "w", 1);
         return;
     }
+    if (h.is(U"oeu"))
+        return h.one(3, h.endAfter(3) ? "2" : "9");
     if (h.is(U"oel") || h.is(U"oêl"))
         return h.one(2, "wa");
     if ((h.is(U"on") || h.is(U"om")) && h.nasalBefore(2))
@@ -308,6 +311,8 @@ void gOptions(Here& h) {
     const char32_t c1 = h.at(1), c2 = h.at(2);
     if (c1 == U'n')
         return h.one(2, "J");
+    if (h.rest(1).starts_with(U"ueil"))
+        return h.one(1, "g");
     if (c1 == U'u' && isFront(c2)) {
         h.one(2, "g");
         return h.one(2, "gH", 1);
@@ -433,23 +438,71 @@ void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
     Here h{w, i, context, out};
     const char32_t c = w[i];
     switch (c) {
-    case U'e': eOptions(h); break;
-    case U'é': h.one(1, "e"); break;
-    case U'è': case U'ê': case U'ë': h.one(1, "E"); break;
-    case U'a': case U'à': case U'â': case U'ä': aOptions(h); break;
-    case U'o': case U'ô': case U'ö': oOptions(h); break;
-    case U'œ': oeOptions(h); break;
-    case U'æ': h.one(1, "e"); break;
-    case U'u': case U'ù': case U'û': case U'ü': uOptions(h); break;
-    case U'i': case U'î': case U'ï': iOptions(h); break;
-    case U'y': case U'ÿ': yOptions(h); break;
-    case U'c': case U'ç': cOptions(h); break;
-    case U'g': gOptions(h); break;
-    case U'h': h.one(1, ""); break;
-    case U's': sOptions(h); break;
-    case U't': tOptions(h); break;
-    case U'x': xOptions(h); break;
-    default: simpleConsonant(h); break;
+    case U'e':
+        eOptions(h);
+        break;
+    case U'é':
+        h.one(1, "e");
+        break;
+    case U'è':
+    case U'ê':
+    case U'ë':
+        h.one(1, "E");
+        break;
+    case U'a':
+    case U'à':
+    case U'â':
+    case U'ä':
+        aOptions(h);
+        break;
+    case U'o':
+    case U'ô':
+    case U'ö':
+        oOptions(h);
+        break;
+    case U'œ':
+        oeOptions(h);
+        break;
+    case U'æ':
+        h.one(1, "e");
+        break;
+    case U'u':
+    case U'ù':
+    case U'û':
+    case U'ü':
+        uOptions(h);
+        break;
+    case U'i':
+    case U'î':
+    case U'ï':
+        iOptions(h);
+        break;
+    case U'y':
+    case U'ÿ':
+        yOptions(h);
+        break;
+    case U'c':
+    case U'ç':
+        cOptions(h);
+        break;
+    case U'g':
+        gOptions(h);
+        break;
+    case U'h':
+        h.one(1, "");
+        break;
+    case U's':
+        sOptions(h);
+        break;
+    case U't':
+        tOptions(h);
+        break;
+    case U'x':
+        xOptions(h);
+        break;
+    default:
+        simpleConsonant(h);
+        break;
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Option& a, const Option& b) { return a.rank < b.rank; });

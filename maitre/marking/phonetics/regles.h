@@ -23,8 +23,8 @@ struct Option {
 
 // What the sentence around a word tells about it.
 struct WordContext {
-    bool elided = false;    // the word ends on an apostrophe (l', qu')
-    signed char verb = 0;   // 1 a verb (-ent silent, -tions with [t]), -1 not a verb
+    bool elided = false;  // the word ends on an apostrophe (l', qu')
+    signed char verb = 0; // 1 a verb (-ent silent, -tions with [t]), -1 not a verb
 };
 
 bool isVowelLetter(char32_t c);

@@ -15,9 +15,11 @@ constexpr std::size_t kSlice = 16 * 1024;
 // The length of the valid UTF-8 sequence at s[i], 0 for a broken one.
 std::size_t sequenceAt(std::string_view s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3
-                                     : b >= 0xF0 && b < 0xF5                        ? 4
-                                                                                    : 0;
+    const std::size_t n = b < 0x80                ? 1
+                          : b >= 0xC2 && b < 0xE0 ? 2
+                          : b >= 0xE0 && b < 0xF0 ? 3
+                          : b >= 0xF0 && b < 0xF5 ? 4
+                                                  : 0;
     if (n == 0 || i + n > s.size())
         return 0;
     for (std::size_t k = 1; k < n; ++k)
@@ -96,8 +98,8 @@ int sons(std::FILE* in, std::FILE* out) {
     bool open = false; // a line's array is started
     auto flushLine = [&](bool last) {
         while (line.size() > (last ? 0 : kSlice)) {
-            const std::size_t cut = last ? line.size() <= kSlice ? line.size() : sliceEnd(line)
-                                         : sliceEnd(line);
+            const std::size_t cut =
+                last ? line.size() <= kSlice ? line.size() : sliceEnd(line) : sliceEnd(line);
             if (!open)
                 json += '[';
             open = true;
@@ -130,7 +132,8 @@ int sons(std::FILE* in, std::FILE* out) {
         flushLine(true);
         json += open ? "]\n" : "[]\n";
     }
-    ok = ok && std::fwrite(json.data(), 1, json.size(), out) == json.size() && std::fflush(out) == 0;
+    ok =
+        ok && std::fwrite(json.data(), 1, json.size(), out) == json.size() && std::fflush(out) == 0;
     if (!ok)
         std::fputs("Impossible d'écrire sur la sortie standard (disque plein ou accès refusé).\n",
                    stderr);
