@@ -185,6 +185,12 @@ constexpr Entry kCorrections[] = {
     {U"quatuor", U"qu=kw a=a t=t u=ɥ o=ɔ r=ʁ"},
     {U"oiseau", U"oi=wa s=z eau=o"},
     {U"rien", U"r=ʁ i=j en=ɛ̃"},
+    {U"parasol", U"p=p a=a r=ʁ a=a s=s o=ɔ l=l"},
+    {U"tournesol", U"t=t ou=u r=ʁ n=n e=ə s=s o=ɔ l=l"},
+    {U"vraisemblable", U"v=v r=ʁ ai=ɛ s=s em=ɑ̃ b=b l=l a=a b=b l=l e="},
+    {U"soixante", U"s=s oi=wa x=s an=ɑ̃ t=t e="},
+    {U"bruxelles", U"b=b r=ʁ u=y x=s e=ɛ ll=l e= s="},
+    {U"acrobatie", U"a=a c=k r=ʁ o=ɔ b=b a=a t=s i=i e="},
 };
 
 struct Table {

@@ -36,7 +36,7 @@ const Words kDeterminers = {U"le",  U"la",       U"l",         U"un",    U"une",
                             U"ce",  U"cet",      U"cette",     U"mon",   U"ton",   U"son", U"ma",
                             U"ta",  U"sa",       U"notre",     U"votre", U"leur",  U"les", U"des",
                             U"mes", U"tes",      U"ses",       U"ces",   U"nos",   U"vos", U"leurs",
-                            U"aux", U"quelques", U"plusieurs", U"deux",  U"trois", U"d"};
+                            U"aux", U"quelques", U"plusieurs", U"deux",  U"trois", U"d",   U"de"};
 const Words kPrepositions = {U"avec",  U"pour",   U"chez",     U"sans",  U"à",    U"de",
                              U"par",   U"sur",    U"contre",   U"entre", U"vers", U"après",
                              U"avant", U"devant", U"derrière", U"comme", U"et",   U"ou"};

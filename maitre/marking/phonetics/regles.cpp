@@ -116,8 +116,12 @@ void eAlone(Here& h) {
     if (c2 == 0)
         return h.one(1, "E");
     if (c1 == c2) {
-        h.one(1, c1 == U's' && h.i > 0 ? "@" : "E");
-        return h.one(1, c1 == U's' && h.i > 0 ? "E" : "@", 1);
+        // dessus, ressembler: [ə]; dessert, dessin: [e].
+        const bool prefix = c1 == U's' && h.i == 1 && (h.at(-1) == U'd' || h.at(-1) == U'r');
+        h.one(1, prefix ? "@" : "E");
+        if (prefix)
+            h.one(1, "E", 1);
+        return;
     }
     if (isVowelLetter(c2))
         return h.one(1, "@");
@@ -135,8 +139,12 @@ bool eFinal(Here& h) {
     const std::u32string_view r = h.rest(1);
     const bool other = h.vowelBefore();
     if (r == U"r" || r == U"rs") {
-        h.add(other ? 0 : 1, {{1, "e"}, {1, ""}});
-        h.add(other ? 1 : 0, {{1, "E"}, {1, "R"}});
+        // -er: a verb or a trade, but [ɛʁ] in short words (mer, hiver).
+        const bool open = h.w.size() <= 6;
+        if (other || !open)
+            h.add(0, {{1, "e"}, {1, ""}});
+        if (!other || open)
+            h.add(other ? 1 : 0, {{1, "E"}, {1, "R"}});
         return true;
     }
     if (r == U"z" || r == U"d" || r == U"ds") {
@@ -167,7 +175,9 @@ void eOptions(Here& h) {
     if ((h.is(U"ein") || h.is(U"eim")) && h.nasalBefore(3))
         return h.one(3, "I");
     if (h.is(U"ei"))
-        return (h.is(U"eil") && h.endAfter(3)) || h.is(U"eill") ? h.one(1, "E") : h.one(2, "E");
+        return (h.is(U"eil") && (h.endAfter(3) || h.rest(3) == U"s")) || h.is(U"eill")
+                   ? h.one(1, "E")
+                   : h.one(2, "E");
     if (h.is(U"ey"))
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
     if ((h.is(U"en") || h.is(U"em")) && enOptions(h))
@@ -182,7 +192,7 @@ void aOptions(Here& h) {
         return h.one(2, "o");
     if ((h.is(U"ain") || h.is(U"aim")) && h.nasalBefore(3))
         return h.one(3, "I");
-    if ((h.is(U"ail") && h.endAfter(3)) || h.is(U"aill"))
+    if ((h.is(U"ail") && (h.endAfter(3) || h.rest(3) == U"s")) || h.is(U"aill"))
         return h.one(1, "a");
     if (h.is(U"ai") || h.is(U"aî"))
         return h.one(2, "E");
@@ -204,12 +214,9 @@ void oOptions(Here& h) {
         return h.vowel(2) ? h.one(2, "waj") : h.one(2, "wa");
     if (h.is(U"ou") || h.is(U"où") || h.is(U"oû")) {
         const std::u32string_view r = h.rest(3);
-        const bool glide =
-            h.vowel(2) && !(h.at(2) == U'e' && (r.empty() || r == U"s" || r == U"nt"));
-        h.one(2, "u");
-        if (glide)
-            h.one(2, "w", 1);
-        return;
+        const bool glide = h.vowel(2) && !h.rest(2).starts_with(U"ill") && !(h.rest(2) == U"il") &&
+                           !(h.at(2) == U'e' && (r.empty() || r == U"s" || r == U"nt"));
+        return h.one(2, glide ? "w" : "u");
     }
     if (h.is(U"oeu"))
         return h.one(3, h.endAfter(3) ? "2" : "9");
@@ -257,22 +264,21 @@ void iOptions(Here& h) {
     if ((h.is(U"in") || h.is(U"im")) && h.nasalBefore(2))
         return h.one(2, "I");
     if (h.is(U"ill") && h.i > 0) {
-        if (h.afterVowel())
+        if (h.afterVowel() && !(h.at(-1) == U'u' && h.at(-2) != U'o' && h.at(-2) != U'e'))
             return h.one(3, "j");
         h.one(3, "ij");
         return h.one(3, "il", 1);
     }
-    if (h.is(U"il") && h.endAfter(2) && h.afterVowel())
+    if (h.is(U"il") && (h.endAfter(2) || h.rest(2) == U"s") && h.afterVowel())
         return h.one(2, "j");
     if (h.at(0) != U'i' || !h.vowel(1))
         return h.one(1, "i");
     const std::u32string_view r = h.rest(2);
     if (h.at(1) == U'e' && (r.empty() || r == U"s"))
         return h.one(1, "i");
-    const bool cluster = (h.at(-1) == U'r' || h.at(-1) == U'l') && h.i >= 2 && !h.vowel(-2);
+    const bool cluster =
+        (h.at(-1) == U'r' || h.at(-1) == U'l') && h.i >= 2 && !h.vowel(-2) && h.at(-2) != h.at(-1);
     h.one(1, cluster ? "i" : "j");
-    h.one(1, cluster ? "j" : "i", 1);
-    h.one(1, "ij", 2);
 }
 
 void yOptions(Here& h) {
@@ -294,7 +300,10 @@ void cOptions(Here& h) {
         if (c2 == U'r' || c2 == U'l' || (c2 != 0 && !isVowelLetter(c2)))
             return h.one(2, "k");
         h.one(2, "S");
-        return h.one(2, "k", 1);
+        // Words from Greek: écho, chorale, chœur, orchidée, psychologue.
+        if (c2 == U'o' || c2 == U'œ' || c2 == U'ô' || h.at(-1) == U'r' || h.at(-1) == U'y')
+            h.one(2, "k", 1);
+        return;
     }
     if (c1 == U'k')
         return h.one(2, "k");
@@ -313,10 +322,8 @@ void gOptions(Here& h) {
         return h.one(2, "J");
     if (h.rest(1).starts_with(U"ueil"))
         return h.one(1, "g");
-    if (c1 == U'u' && isFront(c2)) {
-        h.one(2, "g");
-        return h.one(2, "gH", 1);
-    }
+    if (c1 == U'u' && isFront(c2))
+        return h.one(2, "g");
     if (c1 == U'u' && (c2 == U'a' || c2 == U'â')) {
         h.one(2, "g");
         return h.one(2, "gw", 1);
@@ -342,12 +349,17 @@ void sOptions(Here& h) {
         return h.one(2, "S");
     if (c1 == U'c' && isFront(h.at(2)))
         return h.one(2, "s");
-    if (h.endAfter(1))
-        return finalConsonant(h, "s", true);
-    if (h.i > 0 && h.afterVowel() && isVowelLetter(c1)) {
-        h.one(1, "z");
-        return h.one(1, "s", 1);
+    if (h.endAfter(1)) {
+        // Sounding only after a lone vowel (bus, tennis, hélas, os) or in
+        // ours, mars; silent after a vowel group, a nasal or an e.
+        const char32_t b1 = h.at(-1), b2 = h.at(-2);
+        const bool lone = (std::u32string_view(U"uiaoïy").find(b1) != std::u32string_view::npos &&
+                           !isVowelLetter(b2) && b2 != U'n' && b2 != U'm') ||
+                          (b1 == U'r' && (b2 == U'u' || b2 == U'a'));
+        return lone ? finalConsonant(h, "s", true) : h.one(1, "");
     }
+    if (h.i > 0 && h.afterVowel() && isVowelLetter(c1))
+        return h.one(1, "z");
     h.one(1, "s");
 }
 
@@ -361,14 +373,18 @@ void tOptions(Here& h) {
         if (h.is(U"tion")) {
             if (h.context.verb > 0 && h.rest(0) == U"tions")
                 return h.one(1, "t");
-            h.one(1, "s");
-            return h.one(1, "t", 1);
+            return h.one(1, "s");
         }
         h.one(1, "t");
         return h.one(1, "s", 1);
     }
-    if (h.final())
-        return finalConsonant(h, "t", true);
+    if (h.final()) {
+        // Sounding in short words after a lone vowel (net, but, dot), and
+        // after c, s (direct, ouest); silent after a vowel group or a nasal.
+        const char32_t b1 = h.at(-1), b2 = h.at(-2);
+        const bool lone = isVowelLetter(b1) && !isVowelLetter(b2) && h.w.size() <= 5;
+        return lone || b1 == U'c' || b1 == U's' ? finalConsonant(h, "t", true) : h.one(1, "");
+    }
     h.one(1, "t");
 }
 
@@ -412,7 +428,10 @@ void simpleConsonant(Here& h) {
         return h.one(2, "R");
     if (c == U'q' && c1 == U'u') {
         h.one(2, "k");
-        return h.one(2, "kw", 1);
+        // [kw] in aquarium, équateur, quatuor, adéquat.
+        if (h.at(2) == U'a' && (h.i == 0 || h.at(-1) == U'a' || h.at(-1) == U'é'))
+            h.one(2, "kw", 1);
+        return;
     }
     if (c == U'n' && c1 == U'g' && h.at(-1) == U'i' && (h.endAfter(2) || h.rest(2) == U"s"))
         return h.one(2, "N");
