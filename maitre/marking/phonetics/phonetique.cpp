@@ -11,7 +11,7 @@ namespace orvane::phonetique {
 
 namespace {
 
-constexpr std::size_t kCacheWords = 50000; // emptied when full: memory stays bounded
+constexpr std::size_t kCacheWords = 16384; // emptied when full: memory stays bounded
 
 bool isLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
