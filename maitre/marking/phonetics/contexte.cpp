@@ -116,33 +116,47 @@ const WordPieces* plusForm(const Around& a) {
     return &form(silent);
 }
 
+// Numbers, by the word after them: « six livres », « dix-huit », « vingt-deux ».
+const WordPieces* numberForm(const Around& a) {
+    const std::u32string_view w = a.word(0), p1 = a.word(-1), next = a.word(1);
+    const bool joinedNext = a.joinedAfter(0);
+    const bool hyphen = a.gapAfter(0) == U"-";
+    const bool consonantNext =
+        joinedNext && !next.empty() && !isVowelLetter(next[0]) && next[0] != U'h';
+    const bool vowelNext = joinedNext && !next.empty() && !consonantNext;
+    if ((w == U"six" || w == U"dix") && (consonantNext || vowelNext))
+        return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
+    if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf"}))
+        return &form(U"d=d i=i x=z");
+    if (w == U"vingt" && hyphen && !next.empty() && p1 != U"quatre")
+        return &form(U"v=v in=ɛ̃ g= t=t");
+    if (w == U"huit" && consonantNext)
+        return &form(U"h= u=ɥ i=i t=");
+    return nullptr;
+}
+
 const WordPieces* homograph(const Around& a) {
     const std::u32string_view w = a.word(0), p1 = a.word(-1), next = a.word(1);
     const bool joinedNext = a.joinedAfter(0);
     if (w == U"est" && among(p1, {U"l", U"d", U"le", U"nord", U"sud"}))
         return &form(U"e=ɛ s=s t=t");
+    if (w == U"est" && a.gapAfter(0) == U"-" && next == U"ce")
+        return &form(U"e=ɛ s=s t=");
     if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}))
         return &form(U"f=f i=i l=l s=");
     if (w == U"plus")
         return plusForm(a);
     if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))
         return &form(U"t=t ou=u s=");
-    if (w == U"tous" && joinedNext && among(next, {U"ceux", U"ensemble", U"les"}))
-        return nullptr;
     if (w == U"as" && among(p1, {U"un", U"l", U"des", U"les", U"d"}))
         return &form(U"a=a s=s");
     if (w == U"os" && among(p1, kPluralDeterminers))
         return &form(U"o=o s=");
-    const bool consonantNext =
-        joinedNext && !next.empty() && !isVowelLetter(next[0]) && next[0] != U'h';
-    const bool vowelNext = joinedNext && !next.empty() && !consonantNext;
-    if ((w == U"six" || w == U"dix") && (consonantNext || vowelNext))
-        return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
-    if (w == U"vingt" && a.gapAfter(0) == U"-" && !next.empty() && next != U"et")
-        return &form(U"v=v in=ɛ̃ g= t=t");
-    if (w == U"huit" && consonantNext)
-        return &form(U"h= u=ɥ i=i t=");
-    return nullptr;
+    if (w == U"sens" && among(p1, {U"le", U"un", U"ce", U"mon", U"ton", U"son", U"du", U"bon"}))
+        return &form(U"s=s en=ɑ̃ s=s");
+    if (w == U"vis" && among(p1, {U"une", U"la", U"cette", U"des", U"les", U"ma", U"ta", U"sa"}))
+        return &form(U"v=v i=i s=s");
+    return numberForm(a);
 }
 
 const WordPieces* elidedForm(std::u32string_view w) {

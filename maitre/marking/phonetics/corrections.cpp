@@ -190,6 +190,14 @@ constexpr Entry kCorrections[] = {
     {U"vraisemblable", U"v=v r=ʁ ai=ɛ s=s em=ɑ̃ b=b l=l a=a b=b l=l e="},
     {U"soixante", U"s=s oi=wa x=s an=ɑ̃ t=t e="},
     {U"bruxelles", U"b=b r=ʁ u=y x=s e=ɛ ll=l e= s="},
+    {U"chaos", U"ch=k a=a o=o s="},
+    {U"yaourts", U"y=j a=a ou=u r=ʁ t=t s="},
+    {U"longtemps", U"l=l on=ɔ̃ g= t=t em=ɑ̃ p= s="},
+    {U"plomb", U"p=p l=l om=ɔ̃ b="},
+    {U"sourcil", U"s=s ou=u r=ʁ c=s i=i l="},
+    {U"nombril", U"n=n om=ɔ̃ b=b r=ʁ i=i l="},
+    {U"inès", U"i=i n=n è=ɛ s=s"},
+    {U"agnès", U"a=a gn=ɲ è=ɛ s=s"},
     {U"acrobatie", U"a=a c=k r=ʁ o=ɔ b=b a=a t=s i=i e="},
 };
 

@@ -218,6 +218,8 @@ void oOptions(Here& h) {
                            !(h.at(2) == U'e' && (r.empty() || r == U"s" || r == U"nt"));
         return h.one(2, glide ? "w" : "u");
     }
+    if (h.is(U"oei"))
+        return h.one(2, "9");
     if (h.is(U"oeu"))
         return h.one(3, h.endAfter(3) ? "2" : "9");
     if (h.is(U"oel") || h.is(U"oêl"))
@@ -276,6 +278,10 @@ void iOptions(Here& h) {
     const std::u32string_view r = h.rest(2);
     if (h.at(1) == U'e' && (r.empty() || r == U"s"))
         return h.one(1, "i");
+    if (h.at(1) == U'e' && r == U"nt") { // vient, but rient, crient
+        h.one(1, "j");
+        return h.one(1, "i", 1);
+    }
     const bool cluster =
         (h.at(-1) == U'r' || h.at(-1) == U'l') && h.i >= 2 && !h.vowel(-2) && h.at(-2) != h.at(-1);
     h.one(1, cluster ? "i" : "j");
