@@ -9,15 +9,6 @@ namespace orvane::phonetique {
 
 namespace {
 
-using Words = std::initializer_list<std::u32string_view>;
-
-bool among(std::u32string_view w, Words list) {
-    for (std::u32string_view s : list)
-        if (s == w)
-            return true;
-    return false;
-}
-
 const Words kPluralDeterminers = {U"les",      U"des",       U"mes",      U"tes",   U"ses",
                                   U"ces",      U"nos",       U"vos",      U"leurs", U"aux",
                                   U"quelques", U"plusieurs", U"certains", U"deux",  U"trois"};
@@ -182,8 +173,6 @@ const WordPieces* elidedForm(std::u32string_view w) {
 }
 
 } // namespace
-
-void applyLiaisons(std::u32string_view text, std::vector<Word>& words);
 
 void readSentence(std::u32string_view text, std::vector<Word>& words, const WordReader& read) {
     for (std::size_t k = 0; k < words.size(); ++k) {

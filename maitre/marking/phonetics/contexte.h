@@ -5,6 +5,7 @@
 #include "lecture.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ struct Word {
     std::u32string lower;
     std::vector<SentencePiece> pieces;
 };
+
+using Words = std::initializer_list<std::u32string_view>;
+
+inline bool among(std::u32string_view w, Words list) {
+    for (std::u32string_view s : list)
+        if (s == w)
+            return true;
+    return false;
+}
+
+// The obligatory liaisons between the words of text, their pieces read.
+void applyLiaisons(std::u32string_view text, std::vector<Word>& words);
 
 using WordReader = std::function<const WordPieces&(const std::u32string&, const WordContext&)>;
 

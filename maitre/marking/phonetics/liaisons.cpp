@@ -10,15 +10,6 @@ namespace orvane::phonetique {
 
 namespace {
 
-using Words = std::initializer_list<std::u32string_view>;
-
-bool among(std::u32string_view w, Words list) {
-    for (std::u32string_view s : list)
-        if (s == w)
-            return true;
-    return false;
-}
-
 const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",   U"ses",     U"ces",
                        U"nos",       U"vos",      U"leurs",     U"aux",   U"un",      U"mon",
                        U"ton",       U"son",      U"aucun",     U"quels", U"quelles", U"quelques",
