@@ -4,6 +4,7 @@
 // page markings work on the page's bytes (see pageoctets.h).
 #include "coupe.h"
 #include "pageoctets.h"
+#include "sons.h"
 
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ const char* const kAide =
     "        phrases-couleurs    phrases en couleurs\n"
     "        son=TEXTE           le son TEXTE (UTF-8) en rouge gras\n"
     "      La page doit contenir la ligne « <!--DEBUT--> » puis une ligne « <!--FIN--> ».\n"
+    "  Orvane_Marquage sons\n"
+    "      Lit des lignes de texte (UTF-8) et écrit pour chacune un tableau JSON de ses\n"
+    "      morceaux [texte, son] : son en API, \"\" pour une lettre muette, null hors lettres.\n"
     "  Orvane_Marquage --help\n"
     "      Affiche cette aide.\n"
     "\n"
@@ -389,6 +393,8 @@ int main(int argc, char** argv) {
         return 1;
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
         return syllabes(*kernel);
+    if (argc == 2 && std::strcmp(argv[1], "sons") == 0)
+        return orvane::phonetique::sons(stdin, stdout);
     if (argc == 4 && std::strcmp(argv[1], "page") == 0)
         return page(argv[2], argv[3], *kernel);
     return usage();

@@ -1,0 +1,108 @@
+// The phonetic engine side by side with espeak-ng in one run:
+// - BM_Exactitude: the school list (tests/phonetics/mots_ecole.tsv), the
+//   share of items read right by our engine and by espeak-ng's own phonemes
+//   (same sounds with a/ɑ, e/ɛ, o/ɔ, ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same; for
+//   ours also exactly the same silent letters and liaisons);
+// - BM_EspeakSeul: espeak_TextToPhonemes alone on every word of the
+//   dictionary (one word a line, wfrench's /usr/share/dict/french);
+// - BM_Sons: our engine and its JSON on the same words, cache empty at start;
+// - BM_SonsCommande: the command « Orvane_Marquage sons » on the same file.
+#include "ecole_liste.h"
+#include "espeak.h"
+#include "phonetique.h"
+#include "sons.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+using namespace orvane::phonetique;
+
+namespace {
+
+const char* const kDictionary = "/usr/share/dict/french";
+
+const std::vector<std::string>& dictionary() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> w;
+        std::ifstream in(kDictionary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                w.push_back(line);
+        return w;
+    }();
+    return words;
+}
+
+void BM_Exactitude(benchmark::State& state) {
+    const auto items = ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv");
+    int ours = 0, theirs = 0;
+    for (auto _ : state) {
+        Engine engine;
+        ours = theirs = 0;
+        for (const ecole::Item& item : items) {
+            const ecole::Reading want = ecole::expected(item);
+            ours += ecole::same(want, ecole::ours(engine.analyse(item.text)));
+            std::string sounds = ecole::classes(espeakIpa(item.text));
+            theirs += sounds == want.sounds;
+        }
+    }
+    state.counters["items"] = double(items.size());
+    state.counters["orvane_pct"] = 100.0 * ours / double(items.size());
+    state.counters["espeak_pct"] = 100.0 * theirs / double(items.size());
+}
+BENCHMARK(BM_Exactitude)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EspeakSeul(benchmark::State& state) {
+    const auto& words = dictionary();
+    if (words.empty() || !espeakStart())
+        return state.SkipWithError("no dictionary or no espeak-ng");
+    for (auto _ : state)
+        for (const std::string& w : words) {
+            const void* p = w.c_str();
+            while (p)
+                benchmark::DoNotOptimize(
+                    espeak_TextToPhonemes(&p, espeakCHARS_UTF8, espeakPHONEMES_IPA));
+        }
+    state.counters["mots"] = double(words.size());
+}
+BENCHMARK(BM_EspeakSeul)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Sons(benchmark::State& state) {
+    const auto& words = dictionary();
+    if (words.empty())
+        return state.SkipWithError("no dictionary");
+    for (auto _ : state) {
+        Engine engine;
+        std::string json;
+        for (const std::string& w : words) {
+            appendJson(json, engine.analyse(w));
+            if (json.size() > 65536)
+                json.clear();
+        }
+        benchmark::DoNotOptimize(json);
+    }
+    state.counters["mots"] = double(words.size());
+}
+BENCHMARK(BM_Sons)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SonsCommande(benchmark::State& state) {
+    const std::string command =
+        std::string(ORVANE_MARQUAGE) + " sons < " + kDictionary + " > /dev/null";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0)
+            return state.SkipWithError("the command failed");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_SonsCommande)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

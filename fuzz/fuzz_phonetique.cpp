@@ -1,0 +1,32 @@
+// Arbitrary bytes as a line through the phonetic engine and the JSON of the
+// sons command: no crash, the pieces give the line back byte for byte, and
+// every piece of letters has a sound of our set.
+#include "phonetique.h"
+#include "sons.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static orvane::phonetique::Engine engine;
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const auto pieces = engine.analyse(line);
+    std::string back;
+    for (const auto& p : pieces) {
+        back += p.text;
+        if (p.text.empty()) {
+            std::fputs("empty piece\n", stderr);
+            std::abort();
+        }
+    }
+    if (back != line) {
+        std::fputs("the pieces do not give the line back\n", stderr);
+        std::abort();
+    }
+    std::string json;
+    orvane::phonetique::appendJson(json, pieces);
+    return 0;
+}

@@ -1,0 +1,193 @@
+#include "contexte.h"
+
+#include "sounds.h"
+
+#include <initializer_list>
+#include <unordered_map>
+
+namespace orvane::phonetique {
+
+namespace {
+
+const Words kPluralDeterminers = {U"les",      U"des",       U"mes",      U"tes",   U"ses",
+                                  U"ces",      U"nos",       U"vos",      U"leurs", U"aux",
+                                  U"quelques", U"plusieurs", U"certains", U"deux",  U"trois"};
+const Words kDeterminers = {
+    U"le",        U"la",    U"l",     U"un",     U"une",    U"du",    U"au",     U"ce",
+    U"cet",       U"cette", U"mon",   U"ton",    U"son",    U"ma",    U"ta",     U"sa",
+    U"notre",     U"votre", U"leur",  U"quel",   U"quelle", U"les",   U"des",    U"mes",
+    U"tes",       U"ses",   U"ces",   U"nos",    U"vos",    U"leurs", U"aux",    U"quelques",
+    U"plusieurs", U"deux",  U"trois", U"chaque", U"aucun",  U"quels", U"quelles"};
+const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se",
+                         U"s",   U"me",    U"m",   U"te", U"y", U"qu"};
+
+// The pieces of a written form, parsed once.
+const WordPieces& form(const char32_t* spec) {
+    static std::unordered_map<const char32_t*, WordPieces> forms;
+    auto it = forms.find(spec);
+    if (it == forms.end())
+        it = forms.emplace(spec, parsePieces(spec)).first;
+    return it->second;
+}
+
+struct Around {
+    std::u32string_view text;
+    const std::vector<Word>& words;
+    std::size_t k;
+
+    std::u32string_view word(std::ptrdiff_t d) const {
+        const std::ptrdiff_t j = std::ptrdiff_t(k) + d;
+        return j >= 0 && j < std::ptrdiff_t(words.size())
+                   ? std::u32string_view(words[std::size_t(j)].lower)
+                   : std::u32string_view();
+    }
+    // The characters between word k+d and the one after it.
+    std::u32string_view gapAfter(std::ptrdiff_t d) const {
+        const std::ptrdiff_t j = std::ptrdiff_t(k) + d;
+        if (j < 0 || j >= std::ptrdiff_t(words.size()))
+            return {};
+        const std::size_t from = words[std::size_t(j)].end;
+        const std::size_t to =
+            std::size_t(j) + 1 < words.size() ? words[std::size_t(j) + 1].begin : text.size();
+        return text.substr(from, to - from);
+    }
+    bool joinedAfter(std::ptrdiff_t d) const {
+        const std::u32string_view g = gapAfter(d);
+        if (g.empty() || !word(d + 1).data())
+            return false;
+        for (char32_t c : g)
+            if (c != U' ' && c != U'\t' && c != 0xA0 && c != U'\'' && c != U'’')
+                return false;
+        return true;
+    }
+    bool elided() const {
+        const std::u32string_view g = gapAfter(0);
+        return g.size() == 1 && (g[0] == U'\'' || g[0] == U'’') && k + 1 < words.size();
+    }
+};
+
+signed char verbHint(const Around& a) {
+    const std::u32string_view w = a.word(0);
+    if (!w.ends_with(U"ent") && !w.ends_with(U"tions"))
+        return 0;
+    if (!a.joinedAfter(-1))
+        return 0;
+    const std::u32string_view p1 = a.word(-1), p2 = a.word(-2);
+    if (w.ends_with(U"tions"))
+        return p1 == U"nous" ||
+                       (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
+                   ? 1
+                   : 0;
+    if (among(p1, {U"les", U"la", U"le", U"l", U"leur", U"lui", U"nous", U"vous", U"en"}) &&
+        among(p2, {U"ils", U"elles", U"qui", U"ne", U"n"}))
+        return 1;
+    if (among(p1, kSubjects))
+        return 1;
+    if (among(p1, kDeterminers) || among(p1, {U"d", U"très", U"si", U"plus", U"trop", U"bien"}))
+        return -1;
+    const bool pluralNoun = p1.ends_with(U"s") || p1.ends_with(U"x");
+    for (std::ptrdiff_t d = -2; pluralNoun && d >= -3; --d)
+        if (among(a.word(d), kPluralDeterminers))
+            return 1;
+    return 0;
+}
+
+const WordPieces* plusForm(const Around& a) {
+    static const char32_t* const silent = U"p=p l=l u=y s=";
+    static const char32_t* const sounding = U"p=p l=l u=y s=s";
+    const std::u32string_view p1 = a.word(-1), next = a.word(1);
+    for (std::ptrdiff_t d = -1; d >= -3; --d)
+        if (among(a.word(d), {U"ne", U"n", U"non", U"jamais"}))
+            return &form(silent);
+    if (!a.joinedAfter(0))
+        return &form(sounding);
+    if (among(p1, {U"en", U"de", U"au", U"un", U"deux", U"trois"}) ||
+        among(next, {U"de", U"d", U"que", U"qu"}))
+        return &form(sounding);
+    return &form(silent);
+}
+
+// Numbers, by the word after them: « six livres », « dix-huit », « vingt-deux ».
+const WordPieces* numberForm(const Around& a) {
+    const std::u32string_view w = a.word(0), p1 = a.word(-1), next = a.word(1);
+    const bool joinedNext = a.joinedAfter(0);
+    const bool hyphen = a.gapAfter(0) == U"-";
+    const bool consonantNext =
+        joinedNext && !next.empty() && !isVowelLetter(next[0]) && next[0] != U'h';
+    const bool vowelNext = joinedNext && !next.empty() && !consonantNext;
+    if ((w == U"six" || w == U"dix") && (consonantNext || vowelNext))
+        return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
+    if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf"}))
+        return &form(U"d=d i=i x=z");
+    if (w == U"vingt" && hyphen && !next.empty() && p1 != U"quatre")
+        return &form(U"v=v in=ɛ̃ g= t=t");
+    if (w == U"huit" && consonantNext)
+        return &form(U"h= u=ɥ i=i t=");
+    return nullptr;
+}
+
+const WordPieces* homograph(const Around& a) {
+    const std::u32string_view w = a.word(0), p1 = a.word(-1), next = a.word(1);
+    const bool joinedNext = a.joinedAfter(0);
+    if (w == U"est" && among(p1, {U"l", U"d", U"le", U"nord", U"sud"}))
+        return &form(U"e=ɛ s=s t=t");
+    if (w == U"est" && a.gapAfter(0) == U"-" && next == U"ce")
+        return &form(U"e=ɛ s=s t=");
+    if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}))
+        return &form(U"f=f i=i l=l s=");
+    if (w == U"plus")
+        return plusForm(a);
+    if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))
+        return &form(U"t=t ou=u s=");
+    if (w == U"as" && among(p1, {U"un", U"l", U"des", U"les", U"d"}))
+        return &form(U"a=a s=s");
+    if (w == U"os" && among(p1, kPluralDeterminers))
+        return &form(U"o=o s=");
+    if (w == U"sens" && among(p1, {U"le", U"un", U"ce", U"mon", U"ton", U"son", U"du", U"bon"}))
+        return &form(U"s=s en=ɑ̃ s=s");
+    if (w == U"vis" && among(p1, {U"une", U"la", U"cette", U"des", U"les", U"ma", U"ta", U"sa"}))
+        return &form(U"v=v i=i s=s");
+    return numberForm(a);
+}
+
+const WordPieces* elidedForm(std::u32string_view w) {
+    static const std::unordered_map<std::u32string_view, const char32_t*> forms = {
+        {U"c", U"c=s"},
+        {U"ç", U"ç=s"},
+        {U"j", U"j=ʒ"},
+        {U"l", U"l=l"},
+        {U"d", U"d=d"},
+        {U"n", U"n=n"},
+        {U"m", U"m=m"},
+        {U"t", U"t=t"},
+        {U"s", U"s=s"},
+        {U"qu", U"qu=k"},
+        {U"jusqu", U"j=ʒ u=y s=s qu=k"},
+        {U"lorsqu", U"l=l o=ɔ r=ʁ s=s qu=k"},
+        {U"puisqu", U"p=p u=ɥ i=i s=s qu=k"},
+        {U"quelqu", U"qu=k e=ɛ l=l qu=k"},
+        {U"presqu", U"p=p r=ʁ e=ɛ s=s qu=k"},
+        {U"aujourd", U"au=o j=ʒ ou=u r=ʁ d=d"}};
+    const auto it = forms.find(w);
+    return it == forms.end() ? nullptr : &form(it->second);
+}
+
+} // namespace
+
+void readSentence(std::u32string_view text, std::vector<Word>& words, const WordReader& read) {
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const Around a{text, words, k};
+        WordContext context;
+        context.elided = a.elided();
+        context.verb = verbHint(a);
+        const WordPieces* pieces = context.elided ? elidedForm(words[k].lower) : homograph(a);
+        if (!pieces)
+            pieces = &read(words[k].lower, context);
+        words[k].pieces.clear();
+        for (const WordPiece& p : *pieces)
+            words[k].pieces.push_back({p.length, p.codes, false});
+    }
+    applyLiaisons(text, words);
+}
+
+} // namespace orvane::phonetique

@@ -1,0 +1,15 @@
+// libespeak-ng's French phonemes for a word, in our sound codes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane::phonetique {
+
+// Starts libespeak-ng once with its French voice; false when it cannot.
+bool espeakStart();
+
+// The IPA espeak-ng gives a UTF-8 text; empty when it cannot start.
+std::string espeakPhonemes(std::string_view text);
+
+} // namespace orvane::phonetique

@@ -1,0 +1,155 @@
+// The obligatory liaisons: after a determiner, a pronoun before its verb,
+// « très », « dans », « chez », « en », « quand », numbers, an adjective
+// before its noun, and fixed phrases.
+#include "contexte.h"
+#include "regles.h"
+
+#include <initializer_list>
+
+namespace orvane::phonetique {
+
+namespace {
+
+const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",   U"ses",     U"ces",
+                       U"nos",       U"vos",      U"leurs",     U"aux",   U"un",      U"mon",
+                       U"ton",       U"son",      U"aucun",     U"quels", U"quelles", U"quelques",
+                       U"plusieurs", U"certains", U"certaines", U"deux",  U"trois",   U"six",
+                       U"dix",       U"vingt",    U"cent",      U"très",  U"dans",    U"chez",
+                       U"en",        U"quand",    U"tout",      U"on"};
+const Words kPronouns = {U"nous", U"vous", U"ils", U"elles"};
+const Words kAdjectives = {
+    U"petit",     U"grand",   U"bon",      U"gros",      U"mauvais",  U"premier",   U"dernier",
+    U"petits",    U"petites", U"grands",   U"grandes",   U"bons",     U"bonnes",    U"grosses",
+    U"mauvaises", U"beaux",   U"belles",   U"vieux",     U"vieilles", U"nouveaux",  U"nouvelles",
+    U"jeunes",    U"autres",  U"premiers", U"premières", U"derniers", U"dernières", U"anciens",
+    U"anciennes", U"jolis",   U"jolies",   U"vrais",     U"vraies",   U"certain",   U"ancien"};
+const Words kDeterminers = {U"le",  U"la",       U"l",         U"un",    U"une",   U"du",  U"au",
+                            U"ce",  U"cet",      U"cette",     U"mon",   U"ton",   U"son", U"ma",
+                            U"ta",  U"sa",       U"notre",     U"votre", U"leur",  U"les", U"des",
+                            U"mes", U"tes",      U"ses",       U"ces",   U"nos",   U"vos", U"leurs",
+                            U"aux", U"quelques", U"plusieurs", U"deux",  U"trois", U"d",   U"de"};
+const Words kPrepositions = {U"avec",  U"pour",   U"chez",     U"sans",  U"à",    U"de",
+                             U"par",   U"sur",    U"contre",   U"entre", U"vers", U"après",
+                             U"avant", U"devant", U"derrière", U"comme", U"et",   U"ou"};
+// Words after which a liaison is made only in these phrases.
+struct Pair {
+    std::u32string_view first, second;
+};
+constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},      {U"temps", U"en"},
+                             {U"accent", U"aigu"}, {U"états", U"unis"}, {U"petit", U"à"},
+                             {U"haut", U"en"},     {U"vis", U"à"},      {U"comment", U"allez"},
+                             {U"plus", U"ou"},     {U"plus", U"en"},    {U"nuit", U"et"}};
+// The h said as a break, and the words no liaison goes before.
+const Words kNoLiaisonBefore = {
+    U"héros",  U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
+    U"hall",   U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
+    U"hasard", U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
+    U"hockey", U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
+    U"huit",   U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
+    U"héron",  U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
+    U"yaourt", U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
+    U"hache",  U"hiérarchie", U"hors",     U"hurlement", U"huée"};
+
+bool startsWithVowelSound(const Word& w) {
+    if (w.lower == U"yeux")
+        return true;
+    if (among(w.lower, kNoLiaisonBefore) || w.lower.empty() || w.lower[0] == U'y')
+        return false;
+    const char32_t first = w.lower[0] == U'h' && w.lower.size() > 1 ? w.lower[1] : w.lower[0];
+    return isVowelLetter(first);
+}
+
+bool spacesOnly(std::u32string_view gap) {
+    if (gap.empty())
+        return false;
+    for (char32_t c : gap)
+        if (c != U' ' && c != U'\t' && c != 0xA0)
+            return false;
+    return true;
+}
+
+// Word k makes its liaison with the word after it.
+bool makesLiaison(std::u32string_view text, const std::vector<Word>& words, std::size_t k) {
+    const std::u32string_view w = words[k].lower, next = words[k + 1].lower;
+    const std::u32string_view before = k > 0 ? std::u32string_view(words[k - 1].lower) : U"";
+    const bool hyphenBefore = k > 0 && words[k].begin > 0 && text[words[k].begin - 1] == U'-';
+    for (const Pair& p : kPhrases)
+        if (p.first == w && p.second == next)
+            return true;
+    if (among(w, {U"un", U"deux", U"trois", U"six", U"dix", U"vingt", U"cent"}) &&
+        among(next, {U"un", U"une", U"unième", U"et"}))
+        return w == U"vingt" && next == U"et";
+    if (w == U"neuf")
+        return among(next, {U"ans", U"heures", U"hommes"});
+    if (w == U"plus")
+        return !words[k].pieces.empty() && words[k].pieces.back().codes.empty() &&
+               !among(before, {U"ne", U"n", U"non", U"jamais"}) && next != U"à";
+    if (among(w, kAlways))
+        return !(hyphenBefore && w == U"on");
+    if (among(w, kPronouns))
+        return !hyphenBefore && !among(before, kPrepositions) && !among(next, {U"et", U"ou"});
+    if (among(w, kAdjectives))
+        return among(before, kDeterminers);
+    return false;
+}
+
+char denasal(char c) {
+    switch (c) {
+    case 'A':
+        return 'a';
+    case 'I':
+        return 'E';
+    case 'U':
+        return 'O';
+    default:
+        return c;
+    }
+}
+
+void makeLiaison(Word& w) {
+    if (w.pieces.empty())
+        return;
+    SentencePiece& last = w.pieces.back();
+    const char32_t letter = w.lower.back();
+    if (last.codes.empty()) {
+        const char* sound = letter == U's' || letter == U'x' || letter == U'z' ? "z"
+                            : letter == U't' || letter == U'd'                 ? "t"
+                            : letter == U'r'                                   ? "R"
+                            : letter == U'p'                                   ? "p"
+                            : letter == U'n'                                   ? "n"
+                                                                               : nullptr;
+        if (sound) {
+            last.codes = sound;
+            last.liaison = true;
+        }
+        return;
+    }
+    if (w.lower == U"neuf" && letter == U'f') {
+        last.codes = "v";
+        last.liaison = true;
+        return;
+    }
+    const char end = last.codes.back();
+    if ((letter == U'n' || letter == U'm') &&
+        (end == 'A' || end == 'I' || end == 'U' || end == 'Y')) {
+        if (among(w.lower, {U"bon", U"certain", U"ancien", U"plein", U"prochain", U"moyen"}))
+            last.codes.back() = denasal(end);
+        last.codes += 'n';
+        last.liaison = true;
+    }
+}
+
+} // namespace
+
+void applyLiaisons(std::u32string_view text, std::vector<Word>& words) {
+    for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+        const std::u32string_view gap =
+            text.substr(words[k].end, words[k + 1].begin - words[k].end);
+        if (!spacesOnly(gap) || !startsWithVowelSound(words[k + 1]))
+            continue;
+        if (makesLiaison(text, words, k))
+            makeLiaison(words[k]);
+    }
+}
+
+} // namespace orvane::phonetique

@@ -1,0 +1,134 @@
+#include "phonetique.h"
+
+#include "contexte.h"
+#include "espeak.h"
+#include "lecture.h"
+#include "sounds.h"
+
+#include <unordered_map>
+
+namespace orvane::phonetique {
+
+namespace {
+
+constexpr std::size_t kCacheWords = 16384; // emptied when full: memory stays bounded
+
+bool isLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+           (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c == U'œ' || c == U'Œ';
+}
+
+char32_t lower(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 32;
+    if (c == U'Œ')
+        return U'œ';
+    if (c == 0x178)
+        return U'ÿ';
+    return c;
+}
+
+// The code points of a line and where each starts; a broken byte is one
+// U+FFFD of one byte.
+void decode(std::string_view s, std::u32string& text, std::vector<std::size_t>& starts) {
+    text.clear();
+    starts.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        starts.push_back(i);
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80                ? 0
+                          : b >= 0xF0 && b < 0xF8 ? 3
+                          : b >= 0xE0             ? 2
+                          : b >= 0xC2             ? 1
+                                                  : -1;
+        bool ok = extra >= 0 && i + std::size_t(extra) < s.size();
+        char32_t c = extra > 0 ? (b & (0x3F >> extra)) : b;
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto n = static_cast<unsigned char>(s[i + std::size_t(k)]);
+            ok = (n & 0xC0) == 0x80;
+            c = (c << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            text.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        text.push_back(c);
+        i += std::size_t(extra) + 1;
+    }
+    starts.push_back(s.size());
+}
+
+} // namespace
+
+struct Engine::Impl {
+    bool useEspeak;
+    std::unordered_map<std::u32string, WordPieces> cache;
+
+    const WordPieces& read(const std::u32string& w, const WordContext& context) {
+        std::u32string key = w;
+        key += char32_t(context.elided ? 1 : 0) + char32_t(2 * (context.verb + 1));
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+        if (cache.size() >= kCacheWords)
+            cache.clear();
+        return cache.emplace(std::move(key), readWord(w, context, useEspeak)).first->second;
+    }
+};
+
+Engine::Engine(bool useEspeak) : d(std::make_unique<Impl>()) {
+    d->useEspeak = useEspeak && espeakStart();
+}
+
+Engine::~Engine() = default;
+
+bool Engine::espeakReady() const {
+    return d->useEspeak;
+}
+
+std::vector<Piece> Engine::analyse(std::string_view line) {
+    std::u32string text;
+    std::vector<std::size_t> starts;
+    decode(line, text, starts);
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!isLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        Word w;
+        w.begin = i;
+        while (i < text.size() && isLetter(text[i]))
+            w.lower += lower(text[i++]);
+        w.end = i;
+        words.push_back(std::move(w));
+    }
+    readSentence(text, words,
+                 [this](const std::u32string& w, const WordContext& c) -> const WordPieces& {
+                     return d->read(w, c);
+                 });
+    std::vector<Piece> out;
+    std::size_t at = 0;
+    auto slice = [&](std::size_t from, std::size_t to) {
+        return std::string(line.substr(starts[from], starts[to] - starts[from]));
+    };
+    for (const Word& w : words) {
+        if (w.begin > at)
+            out.push_back({slice(at, w.begin), {}, Piece::Kind::Other, false});
+        std::size_t k = w.begin;
+        for (const SentencePiece& p : w.pieces) {
+            const std::size_t to = std::min(w.end, k + p.length);
+            out.push_back({slice(k, to), toIpa(p.codes), Piece::Kind::Letters, p.liaison});
+            k = to;
+        }
+        if (k < w.end)
+            out.push_back({slice(k, w.end), {}, Piece::Kind::Letters, false});
+        at = w.end;
+    }
+    if (at < text.size())
+        out.push_back({slice(at, text.size()), {}, Piece::Kind::Other, false});
+    return out;
+}
+
+} // namespace orvane::phonetique

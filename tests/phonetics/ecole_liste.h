@@ -1,0 +1,97 @@
+// The school list (mots_ecole.tsv) and how a reading is checked against it:
+// the same sounds (a/ɑ, e/ɛ, o/ɔ, ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same), exactly
+// the same silent letters and the same liaisons. Shared by the table test and
+// the benchmark.
+#pragma once
+
+#include "phonetique.h"
+#include "sounds.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ecole {
+
+struct Expected {
+    std::string letters, sound;
+    bool liaison = false;
+};
+
+struct Item {
+    std::string text;
+    std::vector<Expected> pieces;
+};
+
+inline std::vector<Item> load(const std::string& path) {
+    std::vector<Item> items;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        Item item{line.substr(0, tab), {}};
+        std::string rest = line.substr(tab + 1) + ' ';
+        for (std::size_t i = 0, sp; (sp = rest.find(' ', i)) != std::string::npos; i = sp + 1) {
+            const std::string token = rest.substr(i, sp - i);
+            const std::size_t eq = token.find('=');
+            if (eq == std::string::npos)
+                continue;
+            Expected e{token.substr(0, eq), token.substr(eq + 1), false};
+            if (!e.sound.empty() && e.sound.back() == '~') {
+                e.sound.pop_back();
+                e.liaison = true;
+            }
+            item.pieces.push_back(e);
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The sound classes of an IPA string.
+inline std::string classes(const std::string& ipa) {
+    std::string out = orvane::phonetique::codesOfIpa(ipa);
+    for (char& c : out)
+        c = orvane::phonetique::soundClass(c);
+    return out;
+}
+
+// One mark a byte of letters: 's' silent, 'l' liaison, '.' sounding.
+struct Reading {
+    std::string letters, marks, sounds;
+};
+
+inline void addPiece(Reading& r, const std::string& letters, const std::string& sound,
+                     bool liaison) {
+    r.letters += letters;
+    r.marks += std::string(letters.size(), liaison ? 'l' : sound.empty() ? 's' : '.');
+    r.sounds += classes(sound);
+}
+
+inline Reading expected(const Item& item) {
+    Reading r;
+    for (const Expected& e : item.pieces)
+        addPiece(r, e.letters, e.sound, e.liaison);
+    return r;
+}
+
+inline Reading ours(const std::vector<orvane::phonetique::Piece>& pieces) {
+    Reading r;
+    for (const auto& p : pieces) {
+        if (p.kind != orvane::phonetique::Piece::Kind::Letters)
+            continue;
+        std::string lower;
+        for (char c : p.text)
+            lower += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        addPiece(r, lower, p.sound, p.liaison);
+    }
+    return r;
+}
+
+inline bool same(const Reading& a, const Reading& b) {
+    return a.marks == b.marks && a.sounds == b.sounds;
+}
+
+} // namespace ecole

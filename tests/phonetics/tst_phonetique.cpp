@@ -1,0 +1,139 @@
+// The phonetic engine on the school list, the sons command's output, and
+// text of every kind.
+#include "ecole_liste.h"
+#include "phonetique.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+using orvane::phonetique::Engine;
+using orvane::phonetique::Piece;
+
+namespace {
+
+QByteArray runSons(const QByteArray& input) {
+    QProcess p;
+    p.start(QStringLiteral(ORVANE_MARQUAGE), {QStringLiteral("sons")});
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("failed");
+}
+
+std::string joined(const std::vector<Piece>& pieces) {
+    std::string s;
+    for (const Piece& p : pieces)
+        s += p.text;
+    return s;
+}
+
+std::string shown(const std::vector<Piece>& pieces) {
+    std::string s;
+    for (const Piece& p : pieces)
+        if (p.kind == Piece::Kind::Letters)
+            s += p.text + "=" + p.sound + (p.liaison ? "~ " : " ");
+    return s;
+}
+
+} // namespace
+
+class TestPhonetique : public QObject {
+    Q_OBJECT
+
+    Engine engine;
+
+private slots:
+    void espeakStarts() { QVERIFY(engine.espeakReady()); }
+
+    void schoolList_data() {
+        QTest::addColumn<int>("row");
+        const auto items = ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv");
+        QVERIFY(items.size() >= 500);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            QTest::newRow(items[i].text.c_str()) << int(i);
+    }
+
+    // Every item read with its sounds, silent letters and liaisons, the
+    // pieces covering the text exactly.
+    void schoolList() {
+        QFETCH(int, row);
+        static const auto items = ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv");
+        const ecole::Item& item = items[std::size_t(row)];
+        const auto pieces = engine.analyse(item.text);
+        QCOMPARE(joined(pieces), item.text);
+        const ecole::Reading want = ecole::expected(item), got = ecole::ours(pieces);
+        QCOMPARE(QString::fromStdString(got.letters), QString::fromStdString(want.letters));
+        if (!ecole::same(want, got))
+            QFAIL(qPrintable(QString::fromStdString(item.text + ": " + shown(pieces))));
+    }
+
+    // The fixed format: one array a line, null for what is not a letter,
+    // "" for a silent letter, a third element for a liaison.
+    void sonsCommand_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("liaison")
+            << QByteArray("les amis\n")
+            << QByteArray("[[\"l\",\"l\"],[\"e\",\"e\"],[\"s\",\"z\",\"liaison\"],[\" \",null],"
+                          "[\"a\",\"a\"],[\"m\",\"m\"],[\"i\",\"i\"],[\"s\",\"\"]]"
+                          "\n");
+        QTest::newRow("empty and quoted")
+            << QByteArray("\n\"Où ?\"\r\n")
+            << QByteArray("[]\n"
+                          "[[\"\\\"\",null],[\"Où\",\"u\"],[\" ?\\\"\",null]]"
+                          "\n");
+        QTest::newRow("no final newline") << QByteArray("oui")
+                                          << QByteArray("[[\"ou\",\"w\"],[\"i\",\"i\"]]"
+                                                        "\n");
+        QTest::newRow("broken byte") << QByteArray("a\xff")
+                                     << QByteArray("[[\"a\",\"a\"],[\"\\ufffd\",null]]"
+                                                   "\n");
+    }
+
+    void sonsCommand() {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QCOMPARE(runSons(input), output);
+    }
+
+    // A line far longer than the command reads at once comes out as one
+    // array whose pieces give the line back.
+    void longLine() {
+        QByteArray line;
+        while (line.size() < 300000)
+            line += "Les enfants jouent dans la cour, l'été. ";
+        line += QByteArray(40000, 'e');
+        const QByteArray out = runSons(line + "\nfin\n");
+        const QList<QByteArray> lines = out.split('\n');
+        QCOMPARE(lines.size(), 3);
+        const QJsonArray pieces = QJsonDocument::fromJson(lines[0]).array();
+        QString back;
+        for (const auto& p : pieces)
+            back += p.toArray().at(0).toString();
+        QCOMPARE(back.toUtf8(), line);
+        QCOMPARE(lines[1], QByteArray("[[\"f\",\"f\"],[\"in\",\"ɛ̃\"]]"));
+    }
+
+    // Random text, letters, marks and broken bytes: never a crash, and the
+    // pieces cover every byte.
+    void randomText() {
+        static const char* const parts[] = {
+            "a",  "é", "e", "x",    "ill",  "ent", "h", "y", "'", "’", "-",  " ",  "qu", "gn",
+            "œu", "ç", "9", "\xc3", "\xff", "ï",   "E", "Œ", "s", "t", "ch", "\t", "你", "aon"};
+        QRandomGenerator random(23);
+        for (int round = 0; round < 3000; ++round) {
+            std::string text;
+            const int n = random.bounded(1, 30);
+            for (int k = 0; k < n; ++k)
+                text += parts[random.bounded(int(std::size(parts)))];
+            const auto pieces = engine.analyse(text);
+            QCOMPARE(joined(pieces), text);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPhonetique)
+#include "tst_phonetique.moc"
