@@ -263,14 +263,18 @@ bool endsWithCut(const QString& word) {
 
 QString joinCutWord(const QString& left, const QString& right, const FrenchWords& words) {
     const QString head = left.left(left.size() - 1);
-    const int lead = leadingPunctuation(head);
-    const int trail = trailingPunctuation(right);
-    const QString leftCore = head.mid(lead);
-    const QString rightCore = right.left(right.size() - trail);
-    const QString hyphenated = leftCore + QLatin1Char('-') + rightCore;
-    if (!words.contains(hyphenated) && words.contains(leftCore + rightCore))
+    const QString leftCore = head.mid(leadingPunctuation(head));
+    const QString rightCore = right.left(right.size() - trailingPunctuation(right));
+    // A compound cut at its own hyphen ("porte-" "monnaie") stays whole.
+    if (words.contains(leftCore + QLatin1Char('-') + rightCore))
+        return left + right;
+    // The halves next to the cut, without the parts of a compound around them:
+    // "di-" "sait-elle" is "disait", "arc-en-" "ciel" is "en" and "ciel".
+    const QString before = leftCore.mid(leftCore.lastIndexOf(QLatin1Char('-')) + 1);
+    const QString after = rightCore.left(rightCore.indexOf(QLatin1Char('-')));
+    if (!before.isEmpty() && !after.isEmpty() && words.contains(before + after))
         return head + right;
-    return head + QLatin1Char('-') + right;
+    return left + right;
 }
 
 QStringList frenchPieces(const QString& word) {

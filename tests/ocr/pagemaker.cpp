@@ -21,6 +21,7 @@ struct Line {
     bool last = false;   // a paragraph's last line: not justified
     bool indent = false; // a paragraph's first line
     int paragraph = 0;
+    QString cutWord; // the word whose first part ends the line
 };
 
 bool isVowel(QChar c) {
@@ -67,7 +68,7 @@ QList<Line> breakLines(const QStringList& paragraphs, const QFontMetricsF& metri
     const double indent = metrics.height() * 1.5;
     for (int n = 0; n < paragraphs.size(); ++n) {
         QStringList words = paragraphs.at(n).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        Line line{{}, false, true, n};
+        Line line{{}, false, true, n, {}};
         double used = indent;
         while (!words.isEmpty()) {
             const QString word = words.takeFirst();
@@ -84,6 +85,7 @@ QList<Line> breakLines(const QStringList& paragraphs, const QFontMetricsF& metri
                 const QString left = cutLeft(word, p);
                 if (used + gap + metrics.horizontalAdvance(left) <= width) {
                     line.words.append(left);
+                    line.cutWord = word;
                     words.prepend(word.mid(p));
                     cut = true;
                     break;
@@ -94,7 +96,7 @@ QList<Line> breakLines(const QStringList& paragraphs, const QFontMetricsF& metri
             if (line.words.isEmpty())
                 line.words.append(words.takeFirst()); // longer than the line
             lines.append(line);
-            line = Line{{}, false, false, n};
+            line = Line{{}, false, false, n, {}};
             used = 0;
         }
         line.last = true;
@@ -165,6 +167,8 @@ MadePage drawPage(const Story& story, const PageStyle& style, int first) {
         const double x = kMargin + (i / perColumn) * (columnWidth + kColumnGap);
         const double baseline = top + (i % perColumn) * step + metrics.ascent();
         drawLine(painter, lines.at(i), metrics, x, baseline, columnWidth, style.justified);
+        if (!lines.at(i).cutWord.isEmpty())
+            made.cutWords.append(lines.at(i).cutWord);
     }
     for (int n = 0; shown > 0 && n <= lines.at(shown - 1).paragraph; ++n)
         made.expected += QLatin1Char('\n') + story.paragraphs.at(first + n);

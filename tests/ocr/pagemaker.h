@@ -21,7 +21,8 @@ struct PageStyle {
 
 struct MadePage {
     QImage image;     // A4 at 300 dpi, white
-    QString expected; // the title and the paragraphs drawn, one a line
+    QString expected;     // the title and the paragraphs drawn, one a line
+    QStringList cutWords; // the words drawn cut at a line end, whole
 };
 
 // The title, then as many whole paragraphs as the page holds, from `first`
