@@ -58,6 +58,15 @@ QString Dialogs::getOpenFileName(QWidget* parent, const QString& caption, const 
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList Dialogs::getOpenFileNames(QWidget* parent, const QString& caption,
+                                      const QString& folder, const QString& filter) {
+    if (state().on) {
+        state().prompts.append(caption);
+        return nextAnswer().value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
                                  const QString& filter) {
     if (state().on) {

@@ -20,6 +20,10 @@ public:
     // Empty string when cancelled.
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter);
+    // Several files; empty when cancelled. In test mode a queued answer holds
+    // the paths one a line.
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter);
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
                                    const QString& filter);
     // ok is false when cancelled.

@@ -15,6 +15,8 @@ PAQUETS=(
     libbenchmark-dev clang libclang-rt-14-dev libhyphen-dev hyphen-fr ccache time
     qt6-multimedia-dev libespeak-ng-dev espeak-ng-data espeak-ng speech-dispatcher
     qt6-translations-l10n
+    libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-fra tesseract-ocr-osd qt6-pdf-dev
+    fonts-sil-andika fonts-dejavu-core fonts-urw-base35
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
 )
 

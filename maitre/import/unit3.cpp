@@ -7,6 +7,7 @@
 #include "htmltext.h"
 #include "importfiles.h"
 #include "pagefiles.h"
+#include "photoimport.h"
 #include "publication.h"
 #include "textfile.h"
 #include "workspace.h"
@@ -131,6 +132,14 @@ void TForm3::createControls() {
                          {32, 88, 305, 33});
     Button3 = stepButton(this, "Button3", QStringLiteral("Importer du texte (.txt/.doc/.pdf ...)"),
                          {32, 127, 305, 33});
+    // Beside step 1: the text read from a photo, a scan or a picture.
+    ButtonPhoto = stepButton(this, "ButtonPhoto", QStringLiteral("Depuis une photo ou un scan…"),
+                             {1160, 16, 200, 33});
+    ButtonCollerImage = stepButton(this, "ButtonCollerImage", QStringLiteral("Coller une image"),
+                                   {1160, 88, 200, 33});
+    ButtonAccepter =
+        stepButton(this, "ButtonAccepter", QStringLiteral("Accepter les mots soulignés"),
+                   {1160, 160, 200, 33});
     Image2 = make<QLabel>(this, "Image2", {}, {352, 72, 89, 97});
     Image2->setScaledContents(true);
     Label4 = make<QLabel>(this, "Label4", QStringLiteral("NOM"), {463, 81, 70, 17});
@@ -170,6 +179,10 @@ void TForm3::createControls() {
          std::initializer_list<QWidget*>{Button1, Button6, Button5, Label9, Memo2, ListBox1,
                                          ListBox2, Edit6, Edit7, WebBrowser2})
         hidden->hide();
+    ButtonAccepter->hide();
+    Photo = new orvane::ocr::PhotoImport(Memo1, this);
+    connect(Photo->marks(), &orvane::ocr::DoubtMarks::countChanged, ButtonAccepter,
+            [this](int count) { ButtonAccepter->setVisible(count > 0); });
 
     connect(Button7, &QPushButton::clicked, this, &TForm3::Button7Click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -178,6 +191,9 @@ void TForm3::createControls() {
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm3::Memo1ChangeTracking);
+    connect(ButtonPhoto, &QPushButton::clicked, this, &TForm3::ButtonPhotoClick);
+    connect(ButtonCollerImage, &QPushButton::clicked, this, &TForm3::ButtonCollerImageClick);
+    connect(ButtonAccepter, &QPushButton::clicked, this, &TForm3::ButtonAccepterClick);
 }
 
 TForm3* TForm3::openModal(QWidget* owner, const orvane::PupilContext& pupil) {
@@ -239,6 +255,18 @@ void TForm3::Button3Click() {
         openedDocuments().append(path);
     else
         orvane::openWithDefaultProgram(path);
+}
+
+void TForm3::ButtonPhotoClick() {
+    Photo->chooseFiles();
+}
+
+void TForm3::ButtonCollerImageClick() {
+    Photo->pasteImage();
+}
+
+void TForm3::ButtonAccepterClick() {
+    Photo->marks()->clear();
 }
 
 QStringList TForm3::documentsOpened() {

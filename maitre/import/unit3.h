@@ -16,6 +16,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWebEngineView;
+namespace orvane::ocr {
+class PhotoImport;
+}
 
 // The folder and filter a file dialog keeps from one use to the next.
 class TFileDialogState : public QObject {
@@ -82,6 +85,16 @@ public:
     void Button1Click();
     void Button6Click();
     void Button5Click();
+
+    // Beside step 1: a page read from a photo, a scan or the clipboard's
+    // picture into Memo1, its doubtful words underlined until accepted.
+    QPushButton* ButtonPhoto = nullptr;
+    QPushButton* ButtonCollerImage = nullptr;
+    QPushButton* ButtonAccepter = nullptr;
+    orvane::ocr::PhotoImport* Photo = nullptr;
+    void ButtonPhotoClick();
+    void ButtonCollerImageClick();
+    void ButtonAccepterClick();
 
     // Documents Button3 asked the desktop to open. While the dialogs are in
     // test mode nothing is launched: the paths are only recorded here.

@@ -1,0 +1,257 @@
+#include "recogniser.h"
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orvane::ocr {
+
+namespace {
+
+const QString kMsgNoFrench =
+    QStringLiteral("Les données de la langue française pour la lecture des pages sont absentes : "
+                   "installez le paquet « tesseract-ocr-fra ».");
+
+// Letters are read best at about this height in pixels (from the foot to the
+// top of a small letter, a little over the x-height).
+constexpr int kBestGlyphHeight = 24;
+
+struct PixDeleter {
+    void operator()(PIX* pix) const { pixDestroy(&pix); }
+};
+using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+
+PixPtr greyPix(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    PixPtr pix(pixCreate(grey.width(), grey.height(), 8));
+    l_uint32* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        l_uint32* line = data + y * wpl;
+        for (int x = 0; x < grey.width(); ++x)
+            SET_DATA_BYTE(line, x, row[x]);
+    }
+    return pix;
+}
+
+// Ink and paper, once the lighting is even: what the size of the letters, the
+// slant of the lines and the way the letters stand are measured on.
+PixPtr binary(PIX* grey) {
+    return PixPtr(pixThresholdToBinary(grey, 150));
+}
+
+// The median height of the marks that look like letters; 0 without any.
+int glyphHeight(PIX* bin) {
+    BOXA* boxes = pixConnCompBB(bin, 8);
+    std::vector<int> heights;
+    const int limit = std::max(8, int(pixGetHeight(bin)) / 15);
+    for (int i = 0; i < boxaGetCount(boxes); ++i) {
+        l_int32 x, y, w, h;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        if (h >= 4 && w >= 2 && h <= limit && w <= 4 * h)
+            heights.push_back(h);
+    }
+    boxaDestroy(&boxes);
+    if (heights.size() < 20)
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+PixPtr rotated(PIX* pix, float degrees) {
+    return PixPtr(
+        pixRotate(pix, degrees * float(M_PI) / 180.0f, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+}
+
+bool cancelRequested(void* flag, int) {
+    return static_cast<const std::atomic<bool>*>(flag)->load();
+}
+
+QString takeText(char* text) {
+    const QString out = QString::fromUtf8(text).trimmed();
+    delete[] text;
+    return out;
+}
+
+QRect boxAt(tesseract::ResultIterator* it, tesseract::PageIteratorLevel level) {
+    int left, top, right, bottom;
+    it->BoundingBox(level, &left, &top, &right, &bottom);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
+
+struct Recogniser::Engines {
+    QByteArray dataPath;
+    tesseract::TessBaseAPI reader;
+    // The recogniser's own orientation finder, started only for the pages
+    // whose ascenders and descenders do not tell which way is up.
+    std::unique_ptr<tesseract::TessBaseAPI> orientation;
+    bool orientationTried = false;
+
+    PixPtr prepare(const QImage& image);
+    int quarterTurns(PIX* grey);
+    int quarterTurnsByRecogniser(PIX* grey);
+    OcrPage collect();
+};
+
+Recogniser::Recogniser(const QString& dataPath) : m_engines(std::make_unique<Engines>()) {
+    m_engines->dataPath = dataPath.toLocal8Bit();
+    const char* data = dataPath.isEmpty() ? nullptr : m_engines->dataPath.constData();
+    m_engines->reader.SetVariable("debug_file", "/dev/null");
+    if (m_engines->reader.Init(data, "fra", tesseract::OEM_LSTM_ONLY) != 0)
+        throw ReadError(kMsgNoFrench);
+    m_engines->reader.SetPageSegMode(tesseract::PSM_AUTO);
+    m_engines->reader.SetVariable("user_defined_dpi", "300");
+}
+
+Recogniser::~Recogniser() = default;
+
+// The turn in degrees that straightens the lines of a binary page; 0 when
+// the lines are too few or too unclear to tell.
+static float skewOf(PIX* bin) {
+    l_float32 angle = 0, confidence = 0;
+    if (!bin || pixFindSkewSweepAndSearch(bin, &angle, &confidence, 4, 2, 10.0f, 1.0f, 0.01f) != 0)
+        return 0;
+    return confidence >= 2.5f && std::fabs(angle) >= 0.1f ? angle : 0;
+}
+
+static void straighten(PixPtr& grey, float angle) {
+    if (angle == 0)
+        return;
+    if (PixPtr straight = rotated(grey.get(), angle))
+        grey = std::move(straight);
+}
+
+// Even lighting, straight lines, letters at the height read best, upright.
+PixPtr Recogniser::Engines::prepare(const QImage& image) {
+    PixPtr grey = greyPix(image);
+    if (PixPtr even{pixBackgroundNormSimple(grey.get(), nullptr, nullptr)})
+        grey = std::move(even);
+    PixPtr bin = binary(grey.get());
+    if (!bin)
+        return grey;
+    const int height = glyphHeight(bin.get());
+    straighten(grey, skewOf(bin.get()));
+    if (height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2)) {
+        const float scale = std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f);
+        if (PixPtr scaled{pixScale(grey.get(), scale, scale)})
+            grey = std::move(scaled);
+    }
+    const int turns = quarterTurns(grey.get());
+    if (turns == 0)
+        return grey;
+    if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
+        grey = std::move(upright);
+    // A page turned by a quarter has no lines to straighten until it is upright.
+    if (turns % 2)
+        straighten(grey, skewOf(binary(grey.get()).get()));
+    return grey;
+}
+
+// Clockwise quarter turns that make the page upright: from the ascenders and
+// descenders of the letters, else from the recogniser's orientation finder.
+int Recogniser::Engines::quarterTurns(PIX* grey) {
+    PixPtr bin = binary(grey);
+    l_float32 up = 0, left = 0;
+    l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
+    if (bin && pixOrientDetect(bin.get(), &up, &left, 0, 0) == 0)
+        makeOrientDecision(up, left, 0, 0, &orient, 0);
+    switch (orient) {
+    case L_TEXT_ORIENT_UP:
+        return 0;
+    case L_TEXT_ORIENT_LEFT:
+        return 1;
+    case L_TEXT_ORIENT_DOWN:
+        return 2;
+    case L_TEXT_ORIENT_RIGHT:
+        return 3;
+    default:
+        return quarterTurnsByRecogniser(grey);
+    }
+}
+
+int Recogniser::Engines::quarterTurnsByRecogniser(PIX* grey) {
+    if (!orientationTried) {
+        orientationTried = true;
+        auto finder = std::make_unique<tesseract::TessBaseAPI>();
+        finder->SetVariable("debug_file", "/dev/null");
+        if (finder->Init(dataPath.isEmpty() ? nullptr : dataPath.constData(), "osd") == 0) {
+            finder->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+            finder->SetVariable("user_defined_dpi", "300");
+            orientation = std::move(finder);
+        }
+    }
+    if (!orientation)
+        return 0;
+    orientation->SetImage(grey);
+    int degrees = 0;
+    float confidence = 0, scriptConfidence = 0;
+    const char* script = nullptr;
+    const bool found =
+        orientation->DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
+    orientation->Clear();
+    if (!found || confidence < 2.0f)
+        return 0;
+    // The angle is the page's turn counter-clockwise: turned back clockwise.
+    return (360 - degrees) / 90 % 4;
+}
+
+OcrPage Recogniser::read(const QImage& image, const std::atomic<bool>* cancel) {
+    PixPtr grey = m_engines->prepare(image);
+    tesseract::TessBaseAPI& api = m_engines->reader;
+    api.SetImage(grey.get());
+    tesseract::ETEXT_DESC monitor;
+    if (cancel) {
+        monitor.cancel = &cancelRequested;
+        monitor.cancel_this = const_cast<std::atomic<bool>*>(cancel);
+    }
+    const int status = api.Recognize(&monitor);
+    if (cancel && cancel->load()) {
+        api.Clear();
+        throw ReadCancelled();
+    }
+    OcrPage page;
+    if (status == 0)
+        page = m_engines->collect();
+    page.size = QSize(pixGetWidth(grey.get()), pixGetHeight(grey.get()));
+    api.Clear();
+    return page;
+}
+
+// The words of the text blocks, in the recogniser's reading order.
+OcrPage Recogniser::Engines::collect() {
+    OcrPage page;
+    std::unique_ptr<tesseract::ResultIterator> it(reader.GetIterator());
+    if (!it)
+        return page;
+    bool textBlock = false;
+    do {
+        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+            textBlock = PTIsTextType(it->BlockType()) && it->BlockType() != tesseract::PT_TABLE;
+            if (textBlock)
+                page.blocks.append({{}, boxAt(it.get(), tesseract::RIL_BLOCK)});
+        }
+        if (!textBlock)
+            continue;
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
+            page.blocks.last().lines.append({{}, boxAt(it.get(), tesseract::RIL_TEXTLINE)});
+        const QString text = takeText(it->GetUTF8Text(tesseract::RIL_WORD));
+        if (!text.isEmpty())
+            page.blocks.last().lines.last().words.append(
+                {text, it->Confidence(tesseract::RIL_WORD), boxAt(it.get(), tesseract::RIL_WORD)});
+    } while (it->Next(tesseract::RIL_WORD));
+    for (OcrBlock& block : page.blocks)
+        block.lines.removeIf([](const OcrLine& line) { return line.words.isEmpty(); });
+    page.blocks.removeIf([](const OcrBlock& block) { return block.lines.isEmpty(); });
+    return page;
+}
+
+} // namespace orvane::ocr

@@ -1,0 +1,335 @@
+#include "textassembly.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace orvane::ocr {
+
+namespace {
+
+struct Token {
+    QString text;
+    bool doubt = false;
+};
+using Paragraph = QList<Token>;
+
+const QString kTerminal = QStringLiteral(".!?…:»");
+
+bool isCutHyphen(QChar c) {
+    return c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x00AD) || c == QChar(0x00AC);
+}
+
+int median(QList<int> values) {
+    if (values.isEmpty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values.at(values.size() / 2);
+}
+
+QString lineText(const OcrLine& line) {
+    QStringList words;
+    for (const OcrWord& word : line.words)
+        words.append(word.text);
+    return words.join(QLatin1Char(' '));
+}
+
+// Leading and trailing characters that are not letters or digits.
+int leadingPunctuation(const QString& s) {
+    int i = 0;
+    while (i < s.size() && !s.at(i).isLetterOrNumber())
+        ++i;
+    return i;
+}
+
+int trailingPunctuation(const QString& s) {
+    int i = s.size();
+    while (i > 0 && !s.at(i - 1).isLetterOrNumber())
+        --i;
+    return int(s.size()) - i;
+}
+
+// The geometry of one block's lines: what tells a paragraph's first line.
+struct BlockShape {
+    int left = 0;
+    int right = 0;
+    int lineHeight = 0;
+    int gap = 0;
+    bool indents = false; // some line after the first starts further right
+};
+
+BlockShape shapeOf(const OcrBlock& block) {
+    BlockShape shape;
+    QList<int> lefts, heights, gaps;
+    shape.right = 0;
+    for (int i = 0; i < block.lines.size(); ++i) {
+        const QRect& box = block.lines.at(i).box;
+        lefts.append(box.left());
+        heights.append(box.height());
+        shape.right = std::max(shape.right, box.right());
+        if (i > 0)
+            gaps.append(box.top() - block.lines.at(i - 1).box.bottom());
+    }
+    shape.left = lefts.isEmpty() ? 0 : *std::min_element(lefts.begin(), lefts.end());
+    shape.lineHeight = std::max(1, median(heights));
+    shape.gap = median(gaps);
+    for (int i = 1; i < lefts.size(); ++i)
+        shape.indents = shape.indents || lefts.at(i) - shape.left > shape.lineHeight * 6 / 10;
+    return shape;
+}
+
+bool indented(const QRect& line, const BlockShape& shape) {
+    return line.left() - shape.left > shape.lineHeight * 6 / 10;
+}
+
+bool endsSentence(const Paragraph& paragraph) {
+    return !paragraph.isEmpty() && !paragraph.last().text.isEmpty() &&
+           kTerminal.contains(paragraph.last().text.back());
+}
+
+// Whether line i of the block starts a paragraph.
+bool startsParagraph(const OcrBlock& block, const BlockShape& shape, int i) {
+    const QRect& box = block.lines.at(i).box;
+    const QRect& previous = block.lines.at(i - 1).box;
+    if (box.top() - previous.bottom() > shape.gap + shape.lineHeight / 2)
+        return true;
+    if (shape.indents)
+        return indented(box, shape);
+    const bool shortLine = previous.right() < shape.right - shape.lineHeight * 3 / 2;
+    const QString last = lineText(block.lines.at(i - 1));
+    return shortLine && !last.isEmpty() && kTerminal.contains(last.back());
+}
+
+void appendLine(Paragraph& paragraph, const OcrLine& line, const FrenchWords& words,
+                float doubtBelow) {
+    for (int w = 0; w < line.words.size(); ++w) {
+        const OcrWord& word = line.words.at(w);
+        const bool doubt = word.confidence < doubtBelow;
+        if (w == 0 && !paragraph.isEmpty() && endsWithCut(paragraph.last().text)) {
+            Token& cut = paragraph.last();
+            cut.text = joinCutWord(cut.text, word.text, words);
+            cut.doubt = cut.doubt || doubt;
+            continue;
+        }
+        paragraph.append({word.text, doubt});
+    }
+}
+
+// Whether a block's first line goes on with the paragraph the previous block ended.
+bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& block,
+                        const BlockShape& shape) {
+    if (last.isEmpty() || block.lines.isEmpty())
+        return false;
+    if (endsWithCut(last.last().text))
+        return true;
+    if (endsSentence(last))
+        return false;
+    const int height = shape.lineHeight;
+    if (height * 4 < lastHeight * 3 || height * 3 > lastHeight * 4)
+        return false; // a title above the text, or a note under it
+    const QString first = block.lines.first().words.value(0).text;
+    return !(shape.indents && indented(block.lines.first().box, shape)) ||
+           (!first.isEmpty() && first.at(0).isLower());
+}
+
+QList<Paragraph> paragraphsOf(const QList<OcrPage>& pages, const FrenchWords& words,
+                              float doubtBelow) {
+    QList<Paragraph> paragraphs;
+    int lastHeight = 0;
+    for (const OcrPage& page : pages) {
+        for (const OcrBlock& block : page.blocks) {
+            if (block.lines.isEmpty())
+                continue;
+            const BlockShape shape = shapeOf(block);
+            const bool goesOn = !paragraphs.isEmpty() &&
+                                continuesParagraph(paragraphs.last(), lastHeight, block, shape);
+            for (int i = 0; i < block.lines.size(); ++i) {
+                const bool fresh = i == 0 ? !goesOn : startsParagraph(block, shape, i);
+                if (fresh)
+                    paragraphs.append(Paragraph());
+                appendLine(paragraphs.last(), block.lines.at(i), words, doubtBelow);
+            }
+            lastHeight = shape.lineHeight;
+        }
+    }
+    return paragraphs;
+}
+
+ReadText render(const QList<Paragraph>& paragraphs) {
+    ReadText out;
+    for (const Paragraph& paragraph : paragraphs) {
+        QString line;
+        QList<Doubt> doubts;
+        for (const Token& token : paragraph) {
+            for (const QString& piece : frenchPieces(token.text)) {
+                if (piece.isEmpty())
+                    continue;
+                if (!line.isEmpty())
+                    line += QLatin1Char(' ');
+                if (token.doubt && leadingPunctuation(piece) < piece.size())
+                    doubts.append({int(line.size()), int(piece.size())});
+                line += piece;
+            }
+        }
+        if (line.isEmpty())
+            continue;
+        if (!out.text.isEmpty())
+            out.text += QLatin1Char('\n');
+        for (const Doubt& d : doubts)
+            out.doubts.append({d.start + int(out.text.size()), d.length});
+        out.text += line;
+    }
+    return out;
+}
+
+QString furnitureKey(const QString& text) {
+    QString key = text.toLower();
+    key.remove(QRegularExpression(QStringLiteral("[\\d\\W_]")));
+    return key;
+}
+
+bool isPageNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[\\s\\-–—.·()\\[\\]]*(p\\.?\\s*)?\\d{1,4}[\\s\\-–—.·()\\[\\]]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return number.match(text).hasMatch();
+}
+
+// The room between a line and the nearest line under it; -1 without any.
+int roomBelow(const OcrPage& page, const OcrLine& line) {
+    int room = -1;
+    for (const OcrBlock& block : page.blocks)
+        for (const OcrLine& other : block.lines)
+            if (other.box.top() > line.box.bottom() &&
+                (room < 0 || other.box.top() - line.box.bottom() < room))
+                room = other.box.top() - line.box.bottom();
+    return room;
+}
+
+// A page number, a short line with one, or at the top a line no taller than
+// the text and set apart from it.
+bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, int bodyHeight) {
+    const QString text = lineText(line);
+    if (isPageNumber(text))
+        return true;
+    if (line.words.size() > 10 || line.box.height() * 10 > bodyHeight * 11)
+        return false;
+    if (isPageNumber(line.words.first().text) || isPageNumber(line.words.last().text))
+        return true;
+    return top && roomBelow(page, line) > bodyHeight * 3 / 2;
+}
+
+// The line at the very top or bottom of a page: block and line index.
+struct Edge {
+    int block = -1;
+    int line = -1;
+};
+
+Edge edgeLine(const OcrPage& page, bool top) {
+    Edge edge;
+    for (int b = 0; b < page.blocks.size(); ++b) {
+        const QList<OcrLine>& lines = page.blocks.at(b).lines;
+        for (int l = 0; l < lines.size(); ++l) {
+            if (edge.block < 0) {
+                edge = {b, l};
+                continue;
+            }
+            const QRect& best = page.blocks.at(edge.block).lines.at(edge.line).box;
+            if (top ? lines.at(l).box.top() < best.top() : lines.at(l).box.bottom() > best.bottom())
+                edge = {b, l};
+        }
+    }
+    return edge;
+}
+
+int bodyLineHeight(const OcrPage& page) {
+    QList<int> heights;
+    for (const OcrBlock& block : page.blocks)
+        for (const OcrLine& line : block.lines)
+            heights.append(line.box.height());
+    return median(heights);
+}
+
+void removeLine(OcrPage& page, const Edge& edge) {
+    page.blocks[edge.block].lines.removeAt(edge.line);
+    if (page.blocks.at(edge.block).lines.isEmpty())
+        page.blocks.removeAt(edge.block);
+}
+
+} // namespace
+
+bool endsWithCut(const QString& word) {
+    return word.size() > 1 && isCutHyphen(word.back()) && word.at(word.size() - 2).isLetter();
+}
+
+QString joinCutWord(const QString& left, const QString& right, const FrenchWords& words) {
+    const QString head = left.left(left.size() - 1);
+    const QString leftCore = head.mid(leadingPunctuation(head));
+    const QString rightCore = right.left(right.size() - trailingPunctuation(right));
+    // A compound cut at its own hyphen ("porte-" "monnaie") stays whole.
+    if (words.contains(leftCore + QLatin1Char('-') + rightCore))
+        return left + right;
+    // The halves next to the cut, without the parts of a compound around them:
+    // "di-" "sait-elle" is "disait", "arc-en-" "ciel" is "en" and "ciel".
+    const QString before = leftCore.mid(leftCore.lastIndexOf(QLatin1Char('-')) + 1);
+    const QString after = rightCore.left(rightCore.indexOf(QLatin1Char('-')));
+    if (!before.isEmpty() && !after.isEmpty() && words.contains(before + after))
+        return head + right;
+    return left + right;
+}
+
+QStringList frenchPieces(const QString& word) {
+    QString core = word;
+    core.replace(QStringLiteral("..."), QStringLiteral("…"));
+    core.replace(QLatin1Char('\''), QChar(0x2019));
+    QStringList before, after;
+    if (core.size() > 1 && core.front() == QChar(0x00AB)) {
+        before.append(core.left(1));
+        core.remove(0, 1);
+    }
+    static const QRegularExpression closing(QStringLiteral("»[.,…)]*$"));
+    const QRegularExpressionMatch close = closing.match(core);
+    if (close.hasMatch() && close.capturedStart() > 0) {
+        after.prepend(close.captured());
+        core.truncate(close.capturedStart());
+    }
+    static const QRegularExpression high(QStringLiteral("[;:!?]+$"));
+    const QRegularExpressionMatch mark = high.match(core);
+    if (mark.hasMatch() && mark.capturedStart() > 0) {
+        const QChar before = core.at(mark.capturedStart() - 1);
+        if (before.isLetter() || before == QChar(0x00BB) || before == QLatin1Char(')')) {
+            after.prepend(mark.captured());
+            core.truncate(mark.capturedStart());
+        }
+    }
+    return before + QStringList{core} + after;
+}
+
+void dropPageFurniture(QList<OcrPage>& pages) {
+    QHash<QString, int> topKeys;
+    for (const OcrPage& page : pages) {
+        const Edge top = edgeLine(page, true);
+        if (top.block >= 0)
+            ++topKeys[furnitureKey(lineText(page.blocks.at(top.block).lines.at(top.line)))];
+    }
+    for (OcrPage& page : pages) {
+        const int body = bodyLineHeight(page);
+        for (const bool top : {true, false}) {
+            const Edge edge = edgeLine(page, top);
+            if (edge.block < 0)
+                continue;
+            const OcrLine& line = page.blocks.at(edge.block).lines.at(edge.line);
+            const QString key = furnitureKey(lineText(line));
+            const bool repeated = top && !key.isEmpty() && topKeys.value(key) > 1;
+            if (repeated || isRunningHead(page, line, top, body))
+                removeLine(page, edge);
+        }
+    }
+}
+
+ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, float doubtBelow) {
+    QList<OcrPage> kept = pages;
+    dropPageFurniture(kept);
+    return render(paragraphsOf(kept, words, doubtBelow));
+}
+
+} // namespace orvane::ocr

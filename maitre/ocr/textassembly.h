@@ -1,0 +1,38 @@
+#pragma once
+// From the words the recogniser placed on the pages to a text: one paragraph a
+// line, words cut at a line end joined again, French spacing of punctuation,
+// page numbers and running heads left out.
+
+#include "frenchwords.h"
+#include "ocrtypes.h"
+
+#include <QStringList>
+
+namespace orvane::ocr {
+
+// Words whose confidence is below this are shown to the teacher as doubtful.
+inline constexpr float kDoubtBelow = 70.0f;
+
+// The word cut at a line end, its left half ending with the hyphen: joined
+// when the joined word is French ("mai-" "son" -> "maison"), kept with its
+// hyphen otherwise ("arc-en-" "ciel" -> "arc-en-ciel"). Punctuation around
+// the halves is kept.
+QString joinCutWord(const QString& left, const QString& right, const FrenchWords& words);
+
+// True when `word` ends with a hyphen that may cut it at a line end.
+bool endsWithCut(const QString& word);
+
+// A recognised word split into what French spacing separates: "«Oui" gives
+// "«", "Oui"; "vrai?»" gives "vrai", "?", "»"; "Non..." gives "Non…".
+QStringList frenchPieces(const QString& word);
+
+// Page numbers and running heads taken out of the pages (top and bottom lines
+// made of a number, or of a short text with a number, or repeated at the top
+// of several pages).
+void dropPageFurniture(QList<OcrPage>& pages);
+
+// The text of the pages, in order.
+ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words,
+                      float doubtBelow = kDoubtBelow);
+
+} // namespace orvane::ocr

@@ -1,0 +1,244 @@
+#include "pagemaker.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTransform>
+#include <cmath>
+
+namespace orvane::pages {
+
+namespace {
+
+constexpr int kWidth = 2480; // A4 at 300 dpi
+constexpr int kHeight = 3508;
+constexpr int kMargin = 250;
+constexpr int kColumnGap = 100;
+
+struct Line {
+    QStringList words;
+    bool last = false;   // a paragraph's last line: not justified
+    bool indent = false; // a paragraph's first line
+    int paragraph = 0;
+    QString cutWord; // the word whose first part ends the line
+};
+
+bool isVowel(QChar c) {
+    return QStringLiteral("aeiouyéèêëàâîïôûùüœAEIOUYÉÈÊÀÂÎÔÛ").contains(c);
+}
+
+bool isCluster(QChar a, QChar b) {
+    static const QStringList clusters = {"ch", "ph", "th", "gn", "bl", "br", "cl", "cr", "dr",
+                                         "fl", "fr", "gl", "gr", "pl", "pr", "tr", "vr"};
+    return clusters.contains(QString(a) + b);
+}
+
+// Where the word may be cut, longest left part first.
+QList<int> cutPoints(const QString& word) {
+    QList<int> points;
+    int letters = 0;
+    while (letters < word.size() && word.at(letters).isLetter())
+        ++letters;
+    for (int p = letters - 3; p >= 2; --p) {
+        const QChar before = word.at(p - 1), at = word.at(p), after = word.at(p + 1);
+        const bool vcv = isVowel(before) && !isVowel(at) && isVowel(after);
+        const bool vccv = p >= 2 && isVowel(word.at(p - 2)) && !isVowel(before) && !isVowel(at) &&
+                          isVowel(after) && !isCluster(before, at);
+        if (vcv || vccv)
+            points.append(p);
+    }
+    QList<int> compound; // compound words break at their own hyphen first
+    for (int p = int(word.size()) - 2; p > 1; --p)
+        if (word.at(p - 1) == QLatin1Char('-'))
+            compound.append(p);
+    points = compound + points;
+    if (word.contains(QChar(0x2019)))
+        points.clear();
+    return points;
+}
+
+QString cutLeft(const QString& word, int p) {
+    return word.at(p - 1) == QLatin1Char('-') ? word.left(p) : word.left(p) + QLatin1Char('-');
+}
+
+QList<Line> breakLines(const QStringList& paragraphs, const QFontMetricsF& metrics, double width) {
+    QList<Line> lines;
+    const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+    const double indent = metrics.height() * 1.5;
+    for (int n = 0; n < paragraphs.size(); ++n) {
+        QStringList words = paragraphs.at(n).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        Line line{{}, false, true, n, {}};
+        double used = indent;
+        while (!words.isEmpty()) {
+            const QString word = words.takeFirst();
+            const double need =
+                metrics.horizontalAdvance(word) + (line.words.isEmpty() ? 0 : space);
+            if (used + need <= width) {
+                line.words.append(word);
+                used += need;
+                continue;
+            }
+            const double gap = line.words.isEmpty() ? 0 : space;
+            bool cut = false;
+            for (int p : cutPoints(word)) {
+                const QString left = cutLeft(word, p);
+                if (used + gap + metrics.horizontalAdvance(left) <= width) {
+                    line.words.append(left);
+                    line.cutWord = word;
+                    words.prepend(word.mid(p));
+                    cut = true;
+                    break;
+                }
+            }
+            if (!cut)
+                words.prepend(word);
+            if (line.words.isEmpty())
+                line.words.append(words.takeFirst()); // longer than the line
+            lines.append(line);
+            line = Line{{}, false, false, n, {}};
+            used = 0;
+        }
+        line.last = true;
+        lines.append(line);
+    }
+    return lines;
+}
+
+void drawLine(QPainter& painter, const Line& line, const QFontMetricsF& metrics, double x,
+              double baseline, double width, bool justified) {
+    const double indent = line.indent ? metrics.height() * 1.5 : 0;
+    double natural = 0;
+    for (const QString& word : line.words)
+        natural += metrics.horizontalAdvance(word);
+    const double gaps = std::max<qsizetype>(1, line.words.size() - 1);
+    const double plain = metrics.horizontalAdvance(QLatin1Char(' '));
+    const double space = justified && !line.last ? (width - indent - natural) / gaps : plain;
+    double at = x + indent;
+    for (const QString& word : line.words) {
+        painter.drawText(QPointF(at, baseline), word);
+        at += metrics.horizontalAdvance(word) + space;
+    }
+}
+
+QFont bookFont(const PageStyle& style, double scale, bool bold = false) {
+    QFont font(style.family);
+    font.setPixelSize(int(std::lround(style.pointSize * scale * 300.0 / 72.0)));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+MadePage drawPage(const Story& story, const PageStyle& style, int first) {
+    MadePage made{QImage(kWidth, kHeight, QImage::Format_RGB32), story.title};
+    made.image.fill(Qt::white);
+    QPainter painter(&made.image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(Qt::black);
+    const double textWidth = kWidth - 2 * kMargin;
+    double top = kMargin;
+    if (!style.runningHead.isEmpty()) {
+        painter.setFont(bookFont(style, 0.8));
+        painter.drawText(QRectF(kMargin, top - 130, textWidth, 80), Qt::AlignCenter,
+                         style.runningHead);
+    }
+    const QFont title = bookFont(style, 1.6, true);
+    painter.setFont(title);
+    const double titleHeight = QFontMetricsF(title).height();
+    painter.drawText(QRectF(kMargin, top, textWidth, titleHeight), Qt::AlignCenter, story.title);
+    top += titleHeight * 2;
+
+    const QFont body = bookFont(style, 1.0);
+    painter.setFont(body);
+    const QFontMetricsF metrics(body);
+    const double columnWidth = (textWidth - kColumnGap * (style.columns - 1)) / style.columns;
+    const QList<Line> lines = breakLines(story.paragraphs.mid(first), metrics, columnWidth);
+    const double step = metrics.lineSpacing() * 1.2;
+    const double bottom = kHeight - kMargin - 2 * step;
+    const int perColumn = int((bottom - top) / step);
+    const int fits = std::min<int>(int(lines.size()), perColumn * style.columns);
+    // Whole paragraphs only.
+    int shown = fits;
+    while (shown > 0 && shown < lines.size() && !lines.at(shown - 1).last)
+        --shown;
+    for (int i = 0; i < shown; ++i) {
+        const double x = kMargin + (i / perColumn) * (columnWidth + kColumnGap);
+        const double baseline = top + (i % perColumn) * step + metrics.ascent();
+        drawLine(painter, lines.at(i), metrics, x, baseline, columnWidth, style.justified);
+        if (!lines.at(i).cutWord.isEmpty())
+            made.cutWords.append(lines.at(i).cutWord);
+    }
+    for (int n = 0; shown > 0 && n <= lines.at(shown - 1).paragraph; ++n)
+        made.expected += QLatin1Char('\n') + story.paragraphs.at(first + n);
+    if (style.pageNumber > 0) {
+        painter.setFont(body);
+        painter.drawText(QRectF(kMargin, kHeight - kMargin, textWidth, step), Qt::AlignCenter,
+                         QString::number(style.pageNumber));
+    }
+    return made;
+}
+
+QByteArray photoJpeg(const QImage& page, int variant) {
+    QRandomGenerator dice(quint32(variant) * 7919u + 17u);
+    const QImage small =
+        page.scaled(page.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double angle = (variant % 2 ? 1 : -1) * (2.5 + dice.bounded(1.5));
+    QImage photo(small.size(), QImage::Format_RGB32);
+    photo.fill(QColor(238, 236, 230));
+    {
+        QPainter painter(&photo);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(photo.width() / 2.0, photo.height() / 2.0);
+        painter.rotate(angle);
+        painter.scale(0.94, 0.94);
+        painter.translate(-small.width() / 2.0, -small.height() / 2.0);
+        painter.drawImage(0, 0, small);
+    }
+    // A light from one side, a faint warm tint, then blur and grain.
+    const double lightX = dice.bounded(2) ? 1.0 : -1.0;
+    QImage out(photo.size(), QImage::Format_RGB32);
+    const int w = photo.width(), h = photo.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* above = reinterpret_cast<const QRgb*>(photo.constScanLine(std::max(0, y - 1)));
+        const QRgb* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
+        const QRgb* below =
+            reinterpret_cast<const QRgb*>(photo.constScanLine(std::min(h - 1, y + 1)));
+        QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int l = std::max(0, x - 1), r = std::min(w - 1, x + 1);
+            auto blur = [&](int (*channel)(QRgb)) {
+                return (channel(above[l]) + 2 * channel(above[x]) + channel(above[r]) +
+                        2 * channel(row[l]) + 4 * channel(row[x]) + 2 * channel(row[r]) +
+                        channel(below[l]) + 2 * channel(below[x]) + channel(below[r])) /
+                       16.0;
+            };
+            const double u = lightX > 0 ? double(x) / w : 1.0 - double(x) / w;
+            const double light = 0.58 + 0.42 * (0.7 * u + 0.3 * double(y) / h);
+            const double grain =
+                (dice.generateDouble() + dice.generateDouble() + dice.generateDouble() - 1.5) *
+                18.0;
+            auto level = [&](double v, double tint) {
+                return std::clamp(int(v * light * tint + grain), 0, 255);
+            };
+            target[x] =
+                qRgb(level(blur(qRed), 1.0), level(blur(qGreen), 0.97), level(blur(qBlue), 0.9));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    out.save(&buffer, "JPG", 60);
+    return bytes;
+}
+
+QByteArray scanPng(const QImage& page) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace orvane::pages

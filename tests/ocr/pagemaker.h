@@ -1,0 +1,41 @@
+#pragma once
+// Pages of a book drawn by Qt from our own French texts, at 300 dpi, and the
+// same pages made to look like a phone photo: for the reading tests and the
+// reading benchmark. Needs a QGuiApplication (fonts).
+
+#include "textes.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace orvane::pages {
+
+struct PageStyle {
+    QString family = QStringLiteral("DejaVu Serif");
+    int columns = 1;
+    double pointSize = 12;
+    int pageNumber = 0;  // drawn at the foot of the page when not 0
+    QString runningHead; // drawn above the title when not empty
+    bool justified = true;
+};
+
+struct MadePage {
+    QImage image;     // A4 at 300 dpi, white
+    QString expected;     // the title and the paragraphs drawn, one a line
+    QStringList cutWords; // the words drawn cut at a line end, whole
+};
+
+// The title, then as many whole paragraphs as the page holds, from `first`
+// on. Words that do not fit at a line end are cut with a hyphen at a syllable
+// or at their own hyphen ("arc-en-" / "ciel").
+MadePage drawPage(const Story& story, const PageStyle& style, int first = 0);
+
+// The page as a phone would take it: halved to 150 dpi, turned by a few
+// degrees, blurred, lit unevenly, grainy, saved as JPEG of quality 60.
+// `variant` picks the angle, the light and the grain, always the same way.
+QByteArray photoJpeg(const QImage& page, int variant);
+
+// The page saved as a plain PNG, as a scanner gives it.
+QByteArray scanPng(const QImage& page);
+
+} // namespace orvane::pages

@@ -1,0 +1,169 @@
+// From the words placed on pages to the text: paragraphs, cut words, French
+// spacing, page furniture, doubtful words. Pages are built from lines of
+// words at known places, the word list is the system's French list.
+
+#include "frenchwords.h"
+#include "textassembly.h"
+
+#include <QtTest>
+
+using namespace orvane::ocr;
+
+namespace {
+
+constexpr int kLeft = 100, kRight = 1000, kHeight = 40, kStep = 60;
+
+// A line of words laid out from `left`, the last one ending at `right`.
+OcrLine line(const QString& text, int row, int left = kLeft, int right = kRight,
+             int height = kHeight, float confidence = 95) {
+    OcrLine out{{}, QRect(QPoint(left, row * kStep), QPoint(right, row * kStep + height))};
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts))
+        out.words.append({word, confidence, {}});
+    return out;
+}
+
+OcrBlock block(const QList<OcrLine>& lines) {
+    return {lines, {}};
+}
+
+} // namespace
+
+class TestOcrText : public QObject {
+    Q_OBJECT
+private slots:
+    void cutWordsAtLineEnds_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("a French word is joined") << "mai-"
+                                                 << "son"
+                                                 << "maison";
+        QTest::newRow("a verb form, its comma kept") << "regar-"
+                                                     << "dait,"
+                                                     << "regardait,";
+        QTest::newRow("upper case, with quotes") << "«Bon-"
+                                                 << "jour»"
+                                                 << "«Bonjour»";
+        QTest::newRow("a compound keeps its hyphen") << "arc-en-"
+                                                     << "ciel"
+                                                     << "arc-en-ciel";
+        QTest::newRow("peut-être stays whole") << "peut-"
+                                               << "être."
+                                               << "peut-être.";
+        QTest::newRow("compound listed with its hyphen") << "porte-"
+                                                         << "monnaie"
+                                                         << "porte-monnaie";
+        QTest::newRow("an unknown word keeps its hyphen") << "Zor-"
+                                                          << "blux"
+                                                          << "Zor-blux";
+        QTest::newRow("a verb and its pronoun") << "dit-"
+                                                << "il"
+                                                << "dit-il";
+        QTest::newRow("cut before a pronoun's hyphen") << "di-"
+                                                       << "sait-elle"
+                                                       << "disait-elle";
+    }
+    void cutWordsAtLineEnds() {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, joined);
+        QVERIFY(endsWithCut(left));
+        QCOMPARE(joinCutWord(left, right, FrenchWords::system()), joined);
+    }
+
+    void frenchSpacing_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("opening quote") << "«Oui" << QStringList{"«", "Oui"};
+        QTest::newRow("question mark and closing quote")
+            << "vrai?»" << QStringList{"vrai", "?", "»"};
+        QTest::newRow("closing quote and full stop") << "fin!»." << QStringList{"fin", "!", "»."};
+        QTest::newRow("semicolon") << "classe;" << QStringList{"classe", ";"};
+        QTest::newRow("three dots are an ellipsis") << "Non..." << QStringList{"Non…"};
+        QTest::newRow("straight apostrophe") << "l'herbe" << QStringList{"l’herbe"};
+        QTest::newRow("a time keeps its colon") << "10:30" << QStringList{"10:30"};
+        QTest::newRow("marks alone stay together") << "?!" << QStringList{"?!"};
+        QTest::newRow("a comma stays on its word") << "Bonjour," << QStringList{"Bonjour,"};
+    }
+    void frenchSpacing() {
+        QFETCH(QString, word);
+        QFETCH(QStringList, pieces);
+        QCOMPARE(frenchPieces(word), pieces);
+    }
+
+    // A title, indented paragraphs over several lines with cut words, a
+    // running head and a page number: one paragraph a line, nothing else.
+    void paragraphsOfAPage() {
+        OcrPage page;
+        page.blocks = {
+            block({line("Contes 12", 0, 400, 700, 30)}),
+            block({line("Le jardin", 2, 300, 800, 70)}),
+            block({line("Au bout du village, un jar-", 4, 160), line("din dormait. Mathilde", 5),
+                   line("y entrait chaque ma-", 6), line("tin.", 7, kLeft, 200),
+                   line("«Bonjour, les poireaux!» di-", 8, 160),
+                   line("sait-elle en riant...", 9, kLeft, 600)}),
+            block({line("— 12 —", 12, 500, 600)}),
+        };
+        const ReadText text = assembleText({page}, FrenchWords::system());
+        QCOMPARE(text.text, QStringLiteral("Le jardin\n"
+                                           "Au bout du village, un jardin dormait. Mathilde y "
+                                           "entrait chaque matin.\n"
+                                           "« Bonjour, les poireaux ! » disait-elle en riant…"));
+        QVERIFY(text.doubts.isEmpty());
+    }
+
+    // Without indents, a short line ending a sentence ends its paragraph; a
+    // paragraph goes on into the next column unless it ended a sentence.
+    void paragraphsAcrossColumns() {
+        OcrPage page;
+        page.blocks = {
+            block({line("Les hirondelles se rassemblent", 0), line("sur les fils. Elles", 1),
+                   line("s’envolent vers le sud.", 2, kLeft, 500), line("Le voyage est", 3)}),
+            block({line("long et dangereux. Certains ne", 0, 1100, 2000),
+                   line("reviendront pas.", 1, 1100, 1400)}),
+            block({line("Comment font-elles ?", 3, 1100, 1500)}),
+        };
+        const ReadText text = assembleText({page}, FrenchWords::system());
+        QCOMPARE(text.text, QStringLiteral("Les hirondelles se rassemblent sur les fils. Elles "
+                                           "s’envolent vers le sud.\n"
+                                           "Le voyage est long et dangereux. Certains ne "
+                                           "reviendront pas.\n"
+                                           "Comment font-elles ?"));
+    }
+
+    // A heading repeated at the top of each page is left out; so is a page
+    // number alone at the foot. The paragraph cut by the page goes on.
+    void runningHeadsOfSeveralPages() {
+        OcrPage first, second;
+        first.blocks = {block({line("Histoires du bord de mer", 0, 300, 800, 38)}),
+                        block({line("Le vent soufflait si fort que les", 3, 160),
+                               line("bateaux restaient au", 4)}),
+                        block({line("7", 9, 500, 520)})};
+        second.blocks = {block({line("Histoires du bord de mer", 0, 300, 800, 38)}),
+                         block({line("quai toute la journée.", 3, kLeft, 500)}),
+                         block({line("8", 9, 500, 520)})};
+        const ReadText text = assembleText({first, second}, FrenchWords::system());
+        QCOMPARE(text.text, QStringLiteral("Le vent soufflait si fort que les bateaux restaient "
+                                           "au quai toute la journée."));
+    }
+
+    // Doubtful words are ranges of the final text, after joining and spacing.
+    void doubtsAreRangesOfTheText() {
+        OcrPage page;
+        OcrLine first = line("«Le chat grim-", 0, 160);
+        first.words[2].confidence = 40;
+        first.words[0].confidence = 30;
+        OcrLine second = line("pa sur le toit!»", 1, kLeft, 600);
+        second.words[3].confidence = 50;
+        page.blocks = {block({first, second})};
+        const ReadText text = assembleText({page}, FrenchWords::system());
+        QCOMPARE(text.text, QStringLiteral("« Le chat grimpa sur le toit ! »"));
+        QStringList doubted;
+        for (const Doubt& d : text.doubts)
+            doubted.append(text.text.mid(d.start, d.length));
+        QCOMPARE(doubted, (QStringList{"Le", "grimpa", "toit"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOcrText)
+#include "tst_ocr_text.moc"
