@@ -188,6 +188,7 @@ constexpr Entry kCorrections[] = {
     {U"soixante", U"s=s oi=wa x=s an=ɑ̃ t=t e="},
     {U"bruxelles", U"b=b r=ʁ u=y x=s e=ɛ ll=l e= s="},
     {U"chaos", U"ch=k a=a o=o s="},
+    {U"igloo", U"i=i g=g l=l oo=u"},
     {U"yaourts", U"y=j a=a ou=u r=ʁ t=t s="},
     {U"longtemps", U"l=l on=ɔ̃ g= t=t em=ɑ̃ p= s="},
     {U"plomb", U"p=p l=l om=ɔ̃ b="},
