@@ -16,6 +16,7 @@ PAQUETS=(
     qt6-multimedia-dev libespeak-ng-dev espeak-ng-data espeak-ng speech-dispatcher
     qt6-translations-l10n
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
+    strace iproute2
 )
 
 manquants=()
