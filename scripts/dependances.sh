@@ -18,6 +18,7 @@ PAQUETS=(
     libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-fra tesseract-ocr-osd qt6-pdf-dev
     fonts-sil-andika fonts-dejavu-core fonts-urw-base35
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
+    strace iproute2
 )
 
 manquants=()

@@ -281,11 +281,6 @@ QString FtpClient::asideName(const QString& remotePath) {
     return hiddenBeside(remotePath, kAsideSuffix);
 }
 
-bool FtpClient::isOwnHiddenName(const QString& fileName) {
-    return fileName.size() > 1 && fileName.startsWith(QLatin1Char('.')) &&
-           (fileName.endsWith(kPartSuffix) || fileName.endsWith(kAsideSuffix));
-}
-
 void FtpClient::upload(const QString& localFile, const QString& remotePath) {
     requireConnection();
     const QString temporary = temporaryName(remotePath);

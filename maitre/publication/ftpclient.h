@@ -97,8 +97,6 @@ public:
     // Hidden names of ours beside remotePath: no published file has them.
     static QString temporaryName(const QString& remotePath); // ".name.part"
     static QString asideName(const QString& remotePath);     // ".name.ancien"
-    // True for a file name that temporaryName() or asideName() gives.
-    static bool isOwnHiddenName(const QString& fileName);
 
     // Names in the remote folder ("../A/B/"), as the server lists them (NLST);
     // empty when the server will not list it. Throws FtpError when cancelled.

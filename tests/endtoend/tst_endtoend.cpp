@@ -265,8 +265,8 @@ class TestEndToEnd : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
         QVERIFY(loaded(editor->WebBrowser1, editor->shownUrls().constLast()));
 
-        // Publication: every file of the pupil folder goes up, the table of
-        // contents opens in the browser, the program ends.
+        // Publication: what the reader needs goes up, the table of contents
+        // opens in the browser, the program ends.
         fixture::browserCalls().clear();
         QTest::mouseClick(editor->Button9, Qt::LeftButton);
         QCOMPARE(Dialogs::lastMessage(), kOnline);
@@ -281,10 +281,15 @@ class TestEndToEnd : public QObject {
         for (int i = 0; i < editor->ListBox1->count(); ++i)
             sent << editor->ListBox1->item(i)->text();
         sent.sort();
-        QCOMPARE(sent, QDir(ws.pupil).entryList(QDir::Files | QDir::Hidden, QDir::Name));
-        for (const char* name : {"style.css", "Le loup.html", "Le loup.jpg", "Le loup.txt",
-                                 "_Tablematieres.html", "fond.jpg"})
-            QVERIFY2(sent.contains(QLatin1String(name)), name);
+        const QStringList needed{"Le loup.html", "Le loup.jpg",         "Le loup.txt",
+                                 "_Tablematieres.html", "fond.jpg", "style.css"};
+        QCOMPARE(sent, needed);
+        // The remote folder holds exactly that: the used-images list (the
+        // teacher's local paths), the undo page and the templates stay here.
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name), needed);
+        for (const char* local : {"ListeImages.txt", "_Tablematieres.txt", "TexteAlire_copie.html",
+                                  "entete.html", "FinFichier.html"})
+            QVERIFY2(QFileInfo::exists(ws.pupil + QLatin1String(local)), local);
         for (const QString& name : sent)
             QVERIFY2(readFile(remote + QLatin1Char('/') + name) == readFile(ws.pupil + name),
                      qPrintable(name));

@@ -766,8 +766,13 @@ private slots:
         writeFile(remote + "page.html", "ancienne\r\n");
         QTemporaryDir local;
         writeFile(local.path() + "/page.html", newPage());
+        // « Annuler » once the server has gone silent at that command.
+        const QString command = stallAt.section(':', 0, 0);
         QTimer watch;
         connect(&watch, &QTimer::timeout, [&] {
+            const QStringList journal = space.journal();
+            if (journal.isEmpty() || !journal.constLast().startsWith(command))
+                return;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == "ProgressionEnvoi" && w->isVisible())
                     if (auto* b = w->findChild<QPushButton*>("Annuler"); b && b->isEnabled())
@@ -784,6 +789,8 @@ private slots:
         } else {
             try {
                 ForceFtpDirectories(client, "../Quenela_A_B_C/D/");
+                // As after a registration: a new session for the upload.
+                QVERIFY(connectionSequence(nullptr, client));
                 client.upload(local.path() + "/page.html", "../Quenela_A_B_C/D/page.html");
             } catch (const FtpError& e) {
                 message = e.message();
