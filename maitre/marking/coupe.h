@@ -1,8 +1,7 @@
 #pragma once
 // The syllable cutter itself, without Qt: one written French word cut letter
 // by letter from left to right, with one letter of look-behind and one of
-// look-ahead. syllabify.h gives it to Qt strings; the command-line tool uses
-// it as it is.
+// look-ahead. The page engine and the command-line tool use it as it is.
 
 #include "kernels/kernels.h"
 

@@ -13,20 +13,20 @@ namespace orvane {
 
 namespace {
 
-struct FermerFichier {
+struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-PageError pageRefusee(const char* raison) {
-    return PageError(QString::fromUtf8(raison) + QString::fromUtf8(octets::kPageIntacte));
+PageError pageRefused(const char* reason) {
+    return PageError(QString::fromUtf8(reason) + QString::fromUtf8(octets::kPageIntacte));
 }
 
-octets::Son sonDe(const QString& son) {
+octets::Son soundOf(const QString& son) {
     const QByteArray utf8 = son.toUtf8();
     return octets::sonDepuisUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
-bool caractereLibre(QChar c) {
+bool isFreeChar(QChar c) {
     return c.unicode() < 0x100 && ansi::isFreeByte((unsigned char)c.unicode());
 }
 
@@ -35,62 +35,62 @@ bool caractereLibre(QChar c) {
 // Each line in the code page after CR LF, a character it cannot hold as its
 // reference, and the five free bytes as the bytes they were read from.
 QByteArray pageBytes(const QStringList& lines) {
-    qsizetype taille = 0;
+    qsizetype size = 0;
     for (const QString& line : lines)
-        taille += line.size() * qsizetype(kMaxAnsiBytesPerUnit) + 2;
-    QByteArray octets(taille, Qt::Uninitialized);
-    char* d = octets.data();
+        size += line.size() * qsizetype(kMaxAnsiBytesPerUnit) + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* d = bytes.data();
     for (const QString& line : lines) {
-        QStringView reste(line);
-        for (qsizetype i = 0; i < reste.size();) {
-            if (!caractereLibre(reste[i])) {
+        QStringView rest(line);
+        for (qsizetype i = 0; i < rest.size();) {
+            if (!isFreeChar(rest[i])) {
                 ++i;
                 continue;
             }
-            d = encodeAnsiTo(reste.first(i), d, true);
-            *d++ = char(reste[i].unicode());
-            reste = reste.sliced(i + 1);
+            d = encodeAnsiTo(rest.first(i), d, true);
+            *d++ = char(rest[i].unicode());
+            rest = rest.sliced(i + 1);
             i = 0;
         }
-        d = encodeAnsiTo(reste, d, true);
+        d = encodeAnsiTo(rest, d, true);
         *d++ = '\r';
         *d++ = '\n';
     }
-    octets.truncate(d - octets.constData());
-    return octets;
+    bytes.truncate(d - bytes.constData());
+    return bytes;
 }
 
 QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son,
                          const kernels::Kernels& kernel) {
     if (page.isEmpty())
-        throw pageRefusee(octets::kPageSansDebut);
+        throw pageRefused(octets::kPageSansDebut);
     // The page's bytes read as a file is, so that the engine runs exactly
     // as it runs on a page file.
-    std::unique_ptr<std::FILE, FermerFichier> fichier(
+    std::unique_ptr<std::FILE, CloseFile> input(
         fmemopen(const_cast<char*>(page.constData()), std::size_t(page.size()), "rb"));
-    if (!fichier)
+    if (!input)
         throw FileError(QStringLiteral("Mémoire insuffisante pour marquer la page."));
-    QByteArray marquee;
-    marquee.reserve(page.size() + page.size() / 2);
+    QByteArray marked;
+    marked.reserve(page.size() + page.size() / 2);
     try {
-        octets::LignesFichier lignes(fichier.get(), "page");
-        const octets::Bornes bornes = lignes.bornes();
-        octets::SortieOctets sortie([&marquee](const char* octets, std::size_t n) {
-            marquee.append(octets, qsizetype(n));
+        octets::LignesFichier pageLines(input.get(), "page");
+        const octets::Bornes bounds = pageLines.bornes();
+        octets::SortieOctets out([&marked](const char* data, std::size_t n) {
+            marked.append(data, qsizetype(n));
             return true;
         });
-        octets::marquerPage(m, lignes, bornes, sonDe(son), sortie, kernel);
+        octets::marquerPage(m, pageLines, bounds, soundOf(son), out, kernel);
     } catch (const octets::Erreur& e) {
         throw PageError(QString::fromUtf8(e.what()));
     }
-    return marquee;
+    return marked;
 }
 
 void writeMarkedPage(const QString& path, Marquage m, const QStringList& lines,
                      const QString& son) {
-    const QByteArray marquee = markPageBytes(m, pageBytes(lines), son);
+    const QByteArray marked = markPageBytes(m, pageBytes(lines), son);
     QSaveFile file(path);
-    saveWholeTo(file, marquee);
+    saveWholeTo(file, marked);
 }
 
 QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {

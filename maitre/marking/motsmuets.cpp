@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace orvane::muettes {
@@ -124,17 +123,6 @@ constexpr std::u16string_view kConsonnF[] = {
     u"voix",        u"volontiers",   u"vous",        u"zénith",
 };
 
-// A quick refusal before the hash: for each length (15 and more together),
-// the last letters (modulo 32) that the stored words of that length end with.
-struct Filtre {
-    std::array<std::uint32_t, 16> finales{};
-    static std::size_t slot(std::size_t length) { return std::min<std::size_t>(length, 15); }
-    void ajouter(std::size_t length, unsigned last) { finales[slot(length)] |= 1u << (last & 31u); }
-    bool peutEtre(std::size_t length, unsigned last) const {
-        return (finales[slot(length)] >> (last & 31u)) & 1u;
-    }
-};
-
 // The words as Windows-1252 bytes, in an open-addressing table that a
 // cheap hash of the length and three letters reaches: most words land on an
 // empty slot and are refused without a comparison.
@@ -167,26 +155,19 @@ private:
     std::array<std::uint16_t, kPlaces> m_places{}; // index + 1 of the word, 0 for none
 };
 
-struct Mots {
-    std::unordered_set<std::u16string_view> texte;
-    Filtre filtreTexte;
-    TableOctets octets;
-};
-
-const Mots& mots() {
-    static const Mots m = [] {
-        Mots t;
+// The one table of the stored words.
+const TableOctets& table() {
+    static const TableOctets t = [] {
+        TableOctets t;
         for (std::u16string_view w : kConsonnF) {
-            t.texte.insert(w);
-            t.filtreTexte.ajouter(w.size(), w.back());
             std::string b;
             for (char16_t c : w)
                 b += char(ansi::byteOf(c)); // every stored word is in the code page
-            t.octets.ajouter(std::move(b));
+            t.ajouter(std::move(b));
         }
         return t;
     }();
-    return m;
+    return t;
 }
 
 } // namespace
@@ -220,12 +201,23 @@ std::span<const std::u16string_view> liste() {
 }
 
 bool consonneFinale(std::u16string_view mot) {
-    const Mots& m = mots();
-    return !mot.empty() && m.filtreTexte.peutEtre(mot.size(), mot.back()) && m.texte.count(mot);
+    // As bytes: a word with a character the code page lacks is none of them.
+    unsigned char octets[32];
+    if (mot.empty() || mot.size() > sizeof octets)
+        return false;
+    for (std::size_t i = 0; i < mot.size(); ++i) {
+        const int b = ansi::byteOf(mot[i]);
+        if (b < 0)
+            return false;
+        octets[i] = static_cast<unsigned char>(b);
+    }
+    return peutEtreOctets(octets, mot.size()) &&
+           consonneFinaleOctets(
+               std::string_view(reinterpret_cast<const char*>(octets), mot.size()));
 }
 
 bool consonneFinaleOctets(std::string_view mot) {
-    return !mot.empty() && mots().octets.contient(mot);
+    return !mot.empty() && table().contient(mot);
 }
 
 } // namespace orvane::muettes

@@ -1,6 +1,7 @@
 #pragma once
 // The words whose final letter is silent although the letter rules of the
-// silent-letter marking would not say so, without Qt.
+// silent-letter marking would not say so, without Qt: one table of the words
+// as Windows-1252 bytes, behind one filter (peutEtreOctets).
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,12 @@
 #pragma once
-// The five markings of a page straight on its Windows-1252 bytes, without Qt:
-// what "Orvane_Marquage page" runs. Lines are read in blocks and the marked
-// page leaves in blocks, so memory follows the longest line, not the page.
-// For every page this gives, byte for byte, the file that the editor's
-// marking (marking.h, markingstream.h) writes.
+// The page engine: the five markings of a page straight on its Windows-1252
+// bytes, without Qt. "Orvane_Marquage page" runs it on the page file; the
+// editor (marking.h) on the bytes of the page lines it holds. Lines are read
+// in blocks and the marked page leaves in blocks, so memory follows the
+// longest line, not the page. Its parts: page lines and bounds
+// (pagelines.cpp), output (pageoutput.cpp), UTF-8 (utf8.cpp), the word
+// markings (wordmarkings.cpp), sentences (sentences.cpp), the sound
+// (sound.cpp), and the kernels (kernels/).
 
 #include "kernels/kernels.h"
 #include "marquages.h"

@@ -10,9 +10,16 @@
 #if defined(ORVANE_KERNELS_X86)
 #include <immintrin.h>
 
-// Every function from here on, the line-wide algorithms included, is built
-// for AVX-512; the headers above keep their plain build.
+// Every function from here to the end of the kernel, the line-wide
+// algorithms included, is built for AVX-512; the headers above keep their
+// plain build.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))),               \
+                             apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#endif
 #include "generic.h"
 
 namespace orvane::kernels {
@@ -83,6 +90,12 @@ struct Avx512 {
 };
 
 } // namespace
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 constexpr Kernels kAvx512 = generic::table<Avx512>(Kernel::Avx512, "avx512");
 const Kernels* const kAvx512Kernels = &kAvx512;
