@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -354,7 +355,12 @@ void TForm1::loadPage() {
 }
 
 void TForm1::markingsFromPage() {
-    const PageMarkings carried = pageMarkings(m_pageLines);
+    // The text as typed, beside the page: its own hyphenated words are no marking.
+    QString typed = Label3->text();
+    if (typed.endsWith(QStringLiteral(".html")))
+        typed = typed.chopped(5) + QStringLiteral(".txt");
+    const PageMarkings carried = pageMarkings(
+        m_pageLines, typed == Label3->text() ? QStringList() : readLinesIfExists(typed));
     // Click boxes: set from here, they run no handler.
     CheckBox2->setChecked(carried.syllableColours);
     CheckBox9->setChecked(carried.sentenceColours);
@@ -585,6 +591,14 @@ void TForm1::Button9Click() {
                                                   "Orvane_Lecteur PC ou Tablette"));
     WebBrowser2->hide();
     endProgram();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnScreen || event->spontaneous())
+        return;
+    m_shownOnScreen = true;
+    showPageAgain();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -137,6 +137,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The page is loaded again once the window is on screen: a view that
+    // loaded while hidden may show nothing until its next load.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -172,6 +175,7 @@ private:
 
     orvane::PupilContext m_pupil;
     Opening m_opening = Opening::NewPage;
+    bool m_shownOnScreen = false;
     QStringList m_pageLines;
     QStringList m_templateCss;
     double m_viewWidth = 1366;

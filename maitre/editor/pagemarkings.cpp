@@ -38,14 +38,20 @@ bool silentShape(const QString& word) {
 
 PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typedLines) {
     PageMarkings carried;
-    const PageLayout layout = findPageLayout(pageLines);
-    if (!layout.valid() || layout.logoLine() >= pageLines.size())
+    // The head ends at the start marker; the end marker may follow the
+    // closing tag of the sentence colours on its line.
+    qsizetype logo = -1, end = -1;
+    for (qsizetype i = 0; i < pageLines.size(); ++i) {
+        if (logo < 0 && isMarkerLine(pageLines.at(i), kHeadEndMarker))
+            logo = i + 1;
+        else if (logo >= 0 && pageLines.at(i).contains(kTextEndMarker))
+            end = i;
+    }
+    if (logo < 0 || end <= logo)
         return carried;
-    const QString text =
-        pageLines.mid(layout.firstTextLine(), layout.textEnd - layout.firstTextLine())
-            .join(QLatin1Char('\n'));
+    const QString text = pageLines.mid(logo + 1, end - logo - 1).join(QLatin1Char('\n'));
     carried.sentenceColours =
-        trimmedPageLine(pageLines.at(layout.logoLine())).endsWith(kRedElement, Qt::CaseInsensitive);
+        trimmedPageLine(pageLines.at(logo)).endsWith(kRedElement, Qt::CaseInsensitive);
     if (!carried.sentenceColours) {
         QString colours = text;
         // The sound emphasis is a red bold element of its own.

@@ -173,6 +173,10 @@ RegistrationResult registerPupilFiles(QWidget* parent, FtpClient& client,
         const bool online = indexHtml(
             parent, client, reserveFolder(), c.classFolder,
             {QString(), c.town, c.school, c.classe, typed.nom, typed.prenom, typed.mail, others});
+        // « Annuler » while the class page was being sent ends the
+        // registration there, whatever step it stopped.
+        if (!online && client.observer() && client.observer()->cancelRequested())
+            throw FtpError(QStringLiteral("Inscription annulée."));
         makeFolder(p.folder);
         // A resumed registration keeps the pupil's own style sheet.
         for (const char* name : kPupilTemplates)

@@ -79,7 +79,8 @@ struct RegistrationResult {
 // uploaded), the templates; last "fond.jpg", in every case. `listed` holds
 // the list's items before the registration. A pupil folder made here is
 // removed again, if still empty, when the registration stops before its
-// marker is written. Throws FileError and FtpError.
+// marker is written. Throws FileError and FtpError (also when the class
+// page is cancelled: the registration is then left unfinished).
 RegistrationResult registerPupilFiles(QWidget* parent, FtpClient& client,
                                       const RegistrationClass& c, const RegistrationFields& typed,
                                       const RegistrationPupil& pupil, const QStringList& listed);

@@ -480,6 +480,7 @@ void TForm2::classChange(const QString& root) {
     RepertoireW = c.pupilsFolder;
     if (QFileInfo(RepertoireW).isDir()) {
         fillPupilList();
+        ButtonReprendre->hide(); // Label1 names the class now, not a pupil
         NomClasse = c.classe;
         m_classTown = c.town;
         m_classSchool = c.school;

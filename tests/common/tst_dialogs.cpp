@@ -27,6 +27,15 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(Dialogs::askedPrompts(), (QStringList{"Ouvrir", "Titre ?"}));
         QVERIFY(!Dialogs::question(nullptr, "Sûr ?"));
+        // A list answers one of its items; anything else, or a cancel, is none.
+        const QStringList titles{"Le loup", "Le chat"};
+        Dialogs::queueAnswer("Le chat");
+        Dialogs::queueAnswer("Le renard");
+        Dialogs::queueCancel();
+        QCOMPARE(Dialogs::getItem(nullptr, "Reprendre", "Texte ?", titles), QString("Le chat"));
+        QCOMPARE(Dialogs::getItem(nullptr, "Reprendre", "Texte ?", titles), QString());
+        QCOMPARE(Dialogs::getItem(nullptr, "Reprendre", "Texte ?", titles), QString());
+        QCOMPARE(Dialogs::lastOfferedItems(), titles);
     }
 
     void confirmEditFiresOnceForEachNewText() {

@@ -7,6 +7,7 @@
 #include "programend.h"
 #include "textfile.h"
 #include "unit2.h"
+#include "webscript.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -739,6 +740,103 @@ private slots:
         QCOMPARE(ws.pageLines(), before);
         QVERIFY(!QFile::exists(ws.copie()));
         QCOMPARE(ws.css(48), QString());
+    }
+
+    // The page is shown by the editor itself at every opening in one run
+    // (after the settings were saved and the editor hidden, as the teacher
+    // goes on to the next text), and again after each setting.
+    void pageShownAtEveryOpening() {
+        Workspace ws(readLines(QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/style.css")));
+        auto shownText = [](TForm1* ed) {
+            return runScript(ed->WebBrowser1->page(),
+                             QStringLiteral("document.body ? document.body.innerText : ''"),
+                             QWebEngineScript::MainWorld, 5000)
+                .toString();
+        };
+        std::vector<std::unique_ptr<TForm1>> editors;
+        for (int opening = 1; opening <= 3; ++opening) {
+            editors.push_back(std::make_unique<TForm1>(ws.registry->pupilContext()));
+            TForm1* ed = editors.back().get();
+            QSignalSpy loaded(ed->WebBrowser1, &QWebEngineView::loadFinished);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000); // loaded before it is shown
+            ed->show();
+            // Loaded again by itself once on screen, no box ticked.
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 2, 30000);
+            QVERIFY(loaded.last().first().toBool());
+            QTRY_VERIFY2_WITH_TIMEOUT(shownText(ed).contains(QStringLiteral("Le petit chat dort")),
+                                      qPrintable(QStringLiteral("opening %1").arg(opening)), 30000);
+            const QString size =
+                QStringLiteral("getComputedStyle(document.querySelector('td.texte')).fontSize");
+            const QString before = runScript(ed->WebBrowser1->page(), size).toString();
+            ed->Button2->click(); // +Taille: the page is shown again with the new size
+            QTRY_VERIFY_WITH_TIMEOUT(runScript(ed->WebBrowser1->page(), size).toString() != before,
+                                     30000);
+            QVERIFY(shownText(ed).contains(QStringLiteral("Le petit chat dort")));
+            ed->Button1->click(); // settings saved: hidden for good, a registry opens
+            QVERIFY(ed->isHidden());
+            for (TForm2* registry : ed->findChildren<TForm2*>())
+                registry->close();
+        }
+    }
+
+    // A saved text opened again shows the markings its page carries, read
+    // from the page: not from the pupil's style sheet, which every text shares.
+    void savedPageShowsItsOwnMarkings_data() {
+        QTest::addColumn<QString>("control"); // marked through it before; empty: nothing
+        QTest::addColumn<QString>("boxes");   // CheckBox2, CheckBox9, CheckBox6, CheckBox8
+        QTest::addColumn<QString>("line47");
+        QTest::addColumn<QString>("line48");
+        QTest::newRow("nothing") << ""
+                                 << "0000"
+                                 << ""
+                                 << "";
+        QTest::newRow("syllables in colour") << "CheckBox2"
+                                             << "1000"
+                                             << "" << kMarkSyllabe;
+        QTest::newRow("sentences in colour") << "CheckBox9"
+                                             << "0100"
+                                             << "" << kMarkPhrase;
+        QTest::newRow("syllable dashes") << "CheckBox6"
+                                         << "0010" << kMarkTiret << "";
+        QTest::newRow("silent letters") << "CheckBox8"
+                                        << "0001" << kMarkMuet << "";
+        QTest::newRow("sound only") << "Edit6"
+                                    << "0000"
+                                    << ""
+                                    << "";
+    }
+    void savedPageShowsItsOwnMarkings() {
+        QFETCH(QString, control);
+        QFETCH(QString, boxes);
+        QFETCH(QString, line47);
+        QFETCH(QString, line48);
+        Workspace ws;
+        // A hyphenated word of the text itself is no dash marking.
+        const QStringList typed = kText + QStringList{QStringLiteral("Peut-être qu'il viendra.")};
+        writePageLines(ws.page, buildTextPage(kHead, QStringLiteral("Le chat.jpg"),
+                                              keptTextLines(typed), kFoot));
+        writeLines(ws.pupil + QStringLiteral("Le chat.txt"), typed);
+        TForm1* ed = ws.open();
+        if (control == QLatin1String("Edit6"))
+            ed->Edit6->setText(QStringLiteral("ou"));
+        else if (!control.isEmpty())
+            userClick(ed->findChild<QAbstractButton*>(control));
+        // The style sheet, shared by every text, says something else.
+        QStringList css = loadCss(ws.pupil);
+        setCssLine(css, kLineRestoreMarking, kRestoreDashes);
+        setCssLine(css, kLineDashMarking, kMarkTiret);
+        SauveCSS(ws.pupil, css);
+
+        ws.editor = std::make_unique<TForm1>(ws.registry->pupilContext(), nullptr,
+                                             TForm1::Opening::SavedPage);
+        ed = ws.editor.get();
+        QString shown;
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+                 ed->CheckBox2, ed->CheckBox9, ed->CheckBox6, ed->CheckBox8})
+            shown += b->isChecked() ? '1' : '0';
+        QCOMPARE(shown, boxes);
+        QCOMPARE(cssLine(ed->Css, kLineDashMarking), line47);
+        QCOMPARE(cssLine(ed->Css, kLineColourMarking), line48);
     }
 };
 
