@@ -35,6 +35,7 @@ constexpr int kPdfTextLetters = 20;
 struct PageSource {
     QString path;
     int pdfPage = -1; // -1: a picture file
+    int image = 0;    // the picture of a file that holds several (TIFF)
 };
 
 bool isPdf(const QString& path) {
@@ -62,7 +63,8 @@ QList<PageSource> sourcesOf(const QStringList& paths) {
         QImageReader reader(path);
         if (!reader.canRead())
             throw ReadError(unreadable(path));
-        sources.append({path, -1});
+        for (int image = 0; image < std::max(1, reader.imageCount()); ++image)
+            sources.append({path, -1, image});
     }
     return sources;
 }
@@ -184,6 +186,8 @@ public:
         if (source.pdfPage < 0) {
             QImageReader reader(source.path);
             reader.setAutoTransform(true);
+            if (source.image > 0)
+                reader.jumpToImage(source.image);
             const QImage image = reader.read();
             if (image.isNull())
                 throw ReadError(unreadable(source.path));
