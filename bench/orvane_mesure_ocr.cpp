@@ -8,6 +8,7 @@
 // Usage: orvane_mesure_ocr [FOLDER]   (the pictures are kept in FOLDER)
 
 #include "pagemaker.h"
+#include "scoring.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,69 +67,23 @@ Run measure(const QStringList& command, const QString& out) {
     return run;
 }
 
-// Blank lines ignored, runs of spaces as one, ’ as '.
-QStringList normalisedLines(const QString& text) {
-    QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line.replace(QChar(0x2019), QLatin1Char('\''));
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
-
-template <typename T> int editDistance(const QList<T>& a, const QList<T>& b) {
-    std::vector<int> row(b.size() + 1);
-    for (int j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (int i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = i;
-        for (int j = 1; j <= b.size(); ++j) {
-            const int up = row[j];
-            row[j] =
-                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-// A line break is one character, and one word.
-QList<QChar> characters(const QStringList& lines) {
-    const QString joined = lines.join(QLatin1Char('\n'));
-    return QList<QChar>(joined.begin(), joined.end());
-}
-
-QStringList words(const QStringList& lines) {
-    QStringList out;
-    for (const QString& line : lines) {
-        if (!out.isEmpty())
-            out.append(QStringLiteral("\n"));
-        out += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return out;
-}
-
 struct Score {
-    double characterErrors = 0, characterCount = 0, wordErrors = 0, wordCount = 0, cpu = 0,
-           peak = 0;
+    orvane::pages::Errors characters, words;
+    double cpu = 0, peak = 0;
     int pages = 0;
     void add(const QString& expected, const Run& run) {
-        const QStringList want = normalisedLines(expected), got = normalisedLines(run.text);
-        const QList<QChar> wc = characters(want);
-        characterErrors += editDistance(characters(got), wc);
-        characterCount += wc.size();
-        const QStringList ww = words(want);
-        wordErrors += editDistance(words(got), ww);
-        wordCount += ww.size() - want.size() + 1;
+        const orvane::pages::Errors c = orvane::pages::characterErrors(expected, run.text);
+        const orvane::pages::Errors w = orvane::pages::wordErrors(expected, run.text);
+        characters.errors += c.errors;
+        characters.total += c.total;
+        words.errors += w.errors;
+        words.total += w.total;
         cpu += run.cpuSeconds;
         peak = std::max(peak, run.peakMegabytes);
         ++pages;
     }
-    double cer() const { return 100.0 * characterErrors / std::max(1.0, characterCount); }
-    double wer() const { return 100.0 * wordErrors / std::max(1.0, wordCount); }
+    double cer() const { return characters.rate(); }
+    double wer() const { return words.rate(); }
     double cpuPerPage() const { return cpu / std::max(1, pages); }
 };
 

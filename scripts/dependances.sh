@@ -16,7 +16,7 @@ PAQUETS=(
     qt6-multimedia-dev libespeak-ng-dev espeak-ng-data espeak-ng speech-dispatcher
     qt6-translations-l10n
     libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-fra tesseract-ocr-osd qt6-pdf-dev
-    fonts-sil-andika fonts-dejavu-core fonts-urw-base35
+    fonts-sil-andika fonts-dejavu-core fonts-urw-base35 strace
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
     strace iproute2
 )

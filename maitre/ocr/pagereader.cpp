@@ -4,7 +4,6 @@
 #include "recogniser.h"
 #include "textassembly.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -36,6 +35,7 @@ constexpr int kPdfTextLetters = 20;
 struct PageSource {
     QString path;
     int pdfPage = -1; // -1: a picture file
+    int image = 0;    // the picture of a file that holds several (TIFF)
 };
 
 bool isPdf(const QString& path) {
@@ -63,7 +63,8 @@ QList<PageSource> sourcesOf(const QStringList& paths) {
         QImageReader reader(path);
         if (!reader.canRead())
             throw ReadError(unreadable(path));
-        sources.append({path, -1});
+        for (int image = 0; image < std::max(1, reader.imageCount()); ++image)
+            sources.append({path, -1, image});
     }
     return sources;
 }
@@ -72,30 +73,91 @@ int letterCount(const QString& text) {
     return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
 }
 
-// The text of a PDF page laid out as lines of one character's width per
-// letter, so that the paragraphs are found as on a picture; blank lines part
-// blocks.
-OcrPage pageOfText(const QString& text) {
-    OcrPage page;
-    page.blocks.append(OcrBlock());
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n|\u2029")));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i);
-        if (line.trimmed().isEmpty()) {
-            if (!page.blocks.last().lines.isEmpty())
-                page.blocks.append(OcrBlock());
-            continue;
+// Builds the lines of a PDF page from its letters and their places: the
+// document's own line breaks are not reliable (a justified line may run on
+// into the next one).
+class PdfLines {
+public:
+    void letters(const QString& letters, const QRect& box) {
+        const int middle = box.center().y();
+        if (m_line && (middle > m_line->box.bottom() || middle < m_line->box.top()))
+            endLine();
+        if (!m_line) {
+            m_line = OcrLine{{}, box};
+            m_space = true;
         }
-        const int indent =
-            int(line.size() - QString(line).remove(QRegularExpression("^\\s+")).size());
-        OcrLine out{{}, QRect(indent * 10, i * 15, int(line.trimmed().size()) * 10, 10)};
-        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            out.words.append({word, 100, {}});
-        page.blocks.last().lines.append(out);
+        if (m_space || m_line->words.isEmpty())
+            m_line->words.append({QString(), 100, box});
+        m_space = false;
+        m_line->words.last().text += letters;
+        m_line->box |= box;
     }
-    if (page.blocks.last().lines.isEmpty())
-        page.blocks.removeLast();
-    return page;
+    void space() { m_space = true; }
+    // A cut marked by the document itself at a line end.
+    void hyphen() {
+        if (m_line && !m_line->words.isEmpty())
+            m_line->words.last().text += QLatin1Char('-');
+    }
+    OcrPage finish() {
+        endLine();
+        return m_page;
+    }
+
+private:
+    void endLine() {
+        if (!m_line)
+            return;
+        // A line that goes back up starts a new column.
+        if (m_page.blocks.isEmpty() ||
+            m_line->box.top() < m_page.blocks.last().lines.last().box.top())
+            m_page.blocks.append(OcrBlock());
+        m_page.blocks.last().lines.append(*m_line);
+        m_line.reset();
+    }
+    OcrPage m_page;
+    std::optional<OcrLine> m_line;
+    bool m_space = true;
+};
+
+bool isPdfCut(QChar c) {
+    return c == QChar(0xFFFE) || c == QChar(0x00AD) || c == QChar(0x0002);
+}
+
+// The words of a PDF page's text, each placed on the page by the document: a
+// word at a time, or a letter at a time for the rare word that runs over two
+// lines.
+OcrPage pageOfText(QPdfDocument& document, int pageIndex, const QString& text) {
+    // Points to tenths of a point: as fine as the recogniser's pixels.
+    auto boxOf = [&](int start, int length) {
+        const QRectF r = document.getSelectionAtIndex(pageIndex, start, length).boundingRectangle();
+        return QRect((r.topLeft() * 10).toPoint(), (r.size() * 10).toSize());
+    };
+    PdfLines lines;
+    QList<int> heights;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool cut = i < text.size() && isPdfCut(text.at(i));
+        if (i < text.size() && !cut && !text.at(i).isSpace())
+            continue;
+        if (i > start) {
+            const QRect box = boxOf(start, i - start);
+            std::sort(heights.begin(), heights.end());
+            const int usual = heights.isEmpty() ? box.height() : heights.at(heights.size() / 2);
+            if (box.height() <= 2 * usual) {
+                lines.letters(text.mid(start, i - start), box);
+                if (heights.size() < 50)
+                    heights.append(box.height());
+            } else {
+                for (int j = start; j < i; ++j)
+                    lines.letters(text.mid(j, 1), boxOf(j, 1));
+            }
+            if (cut)
+                lines.hyphen();
+        }
+        lines.space();
+        start = i + 1;
+    }
+    return lines.finish();
 }
 
 QImage pdfPicture(QPdfDocument& document, int page) {
@@ -124,6 +186,8 @@ public:
         if (source.pdfPage < 0) {
             QImageReader reader(source.path);
             reader.setAutoTransform(true);
+            if (source.image > 0)
+                reader.jumpToImage(source.image);
             const QImage image = reader.read();
             if (image.isNull())
                 throw ReadError(unreadable(source.path));
@@ -135,7 +199,7 @@ public:
         }
         const QString text = m_pdf->getAllText(source.pdfPage).text();
         if (letterCount(text) >= kPdfTextLetters)
-            return pageOfText(text);
+            return pageOfText(*m_pdf, source.pdfPage, text);
         const QImage image = pdfPicture(*m_pdf, source.pdfPage);
         if (image.isNull())
             throw ReadError(unreadable(source.path));
@@ -166,12 +230,21 @@ ReadText finish(const QList<OcrPage>& pages) {
 } // namespace
 
 QStringList inNameOrder(const QStringList& paths) {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Runs of digits compare as numbers, the rest without regard to case.
+    static const QRegularExpression pieces(QStringLiteral("\\d+|\\D+"));
+    auto key = [](const QString& path) {
+        QStringList out;
+        for (const QRegularExpressionMatch& m : pieces.globalMatch(QFileInfo(path).fileName())) {
+            const QString piece = m.captured();
+            out.append(piece.at(0).isDigit() ? piece.rightJustified(12, QLatin1Char('0'))
+                                             : piece.toLower());
+        }
+        return out;
+    };
     QStringList sorted = paths;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+        const QStringList ka = key(a), kb = key(b);
+        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
     });
     return sorted;
 }

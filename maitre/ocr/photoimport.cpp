@@ -26,6 +26,7 @@ PhotoImport::~PhotoImport() {
     if (m_thread) {
         m_cancel = true;
         m_thread->wait();
+        delete m_thread;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QTransform>
 #include <cmath>
@@ -129,12 +130,11 @@ QFont bookFont(const PageStyle& style, double scale, bool bold = false) {
     return font;
 }
 
-} // namespace
-
-MadePage drawPage(const Story& story, const PageStyle& style, int first) {
-    MadePage made{QImage(kWidth, kHeight, QImage::Format_RGB32), story.title};
-    made.image.fill(Qt::white);
-    QPainter painter(&made.image);
+// Paints the page at 300 dots an inch; the expected text and the cut words
+// go into `made`.
+void paintPage(QPainter& painter, const Story& story, const PageStyle& style, int first,
+               MadePage& made) {
+    made.expected = story.title;
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
     const double textWidth = kWidth - 2 * kMargin;
@@ -177,7 +177,40 @@ MadePage drawPage(const Story& story, const PageStyle& style, int first) {
         painter.drawText(QRectF(kMargin, kHeight - kMargin, textWidth, step), Qt::AlignCenter,
                          QString::number(style.pageNumber));
     }
+}
+
+} // namespace
+
+MadePage drawPage(const Story& story, const PageStyle& style, int first) {
+    MadePage made{QImage(kWidth, kHeight, QImage::Format_RGB32), {}, {}};
+    made.image.fill(Qt::white);
+    QPainter painter(&made.image);
+    paintPage(painter, story, style, first, made);
     return made;
+}
+
+QString writePdf(const QString& path, const QList<PdfPage>& pages) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    QStringList expected;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        const PdfPage& page = pages.at(i);
+        if (page.picture) {
+            const MadePage made = drawPage(page.story, page.style);
+            painter.drawImage(QRect(0, 0, kWidth, kHeight), made.image);
+            expected.append(made.expected);
+        } else {
+            MadePage made;
+            paintPage(painter, page.story, page.style, 0, made);
+            expected.append(made.expected);
+        }
+    }
+    return expected.join(QLatin1Char('\n'));
 }
 
 QByteArray photoJpeg(const QImage& page, int variant) {

@@ -20,7 +20,7 @@ struct PageStyle {
 };
 
 struct MadePage {
-    QImage image;     // A4 at 300 dpi, white
+    QImage image;         // A4 at 300 dpi, white
     QString expected;     // the title and the paragraphs drawn, one a line
     QStringList cutWords; // the words drawn cut at a line end, whole
 };
@@ -29,6 +29,15 @@ struct MadePage {
 // on. Words that do not fit at a line end are cut with a hyphen at a syllable
 // or at their own hyphen ("arc-en-" / "ciel").
 MadePage drawPage(const Story& story, const PageStyle& style, int first = 0);
+
+// A PDF of pages, each drawn as text (a document that holds its text) or as
+// a picture (a scan saved as PDF). Returns the text expected of all pages.
+struct PdfPage {
+    Story story;
+    PageStyle style;
+    bool picture = false;
+};
+QString writePdf(const QString& path, const QList<PdfPage>& pages);
 
 // The page as a phone would take it: halved to 150 dpi, turned by a few
 // degrees, blurred, lit unevenly, grainy, saved as JPEG of quality 60.

@@ -1,0 +1,223 @@
+// Reading whole pages with the real recogniser: pages drawn from our own
+// texts at 300 dpi, as scans and as phone photos, PDF files with and without
+// their text, turned pages, several files, stopping, French errors, and the
+// command that nothing goes out of the machine.
+
+#include "pagemaker.h"
+#include "pagereader.h"
+#include "recogniser.h"
+#include "scoring.h"
+#include "testfiles.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvane;
+
+namespace {
+
+const QString kMsgNoFrench =
+    QStringLiteral("Les données de la langue française pour la lecture des pages sont absentes : "
+                   "installez le paquet « tesseract-ocr-fra ».");
+
+pages::PageStyle style(const QString& family, int columns, int number, const QString& head = {}) {
+    pages::PageStyle out;
+    out.family = family;
+    out.columns = columns;
+    out.pageNumber = number;
+    out.runningHead = head;
+    return out;
+}
+
+QString unreadable(const QString& name) {
+    return QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une image (JPEG, "
+                          "PNG, TIFF) ni un document PDF lisible.")
+        .arg(name);
+}
+
+} // namespace
+
+class TestOcrPages : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    // One paragraph a line, cut words whole again, page numbers and running
+    // heads gone, few errors.
+    void readsBookPages_data() {
+        QTest::addColumn<int>("story");
+        QTest::addColumn<pages::PageStyle>("look");
+        QTest::addColumn<bool>("photo");
+        QTest::addColumn<double>("maxCharacterErrors");
+        const auto head = QStringLiteral("Histoires du bord de mer");
+        QTest::newRow("scan, two columns, Nimbus Roman")
+            << 1 << style("Nimbus Roman", 2, 37, head) << false << 1.0;
+        QTest::newRow("photo, Andika") << 2 << style("Andika", 1, 5) << true << 3.0;
+        QTest::newRow("photo, DejaVu Serif") << 0 << style("DejaVu Serif", 1, 12) << true << 3.0;
+    }
+    void readsBookPages() {
+        QFETCH(int, story);
+        QFETCH(pages::PageStyle, look);
+        QFETCH(bool, photo);
+        QFETCH(double, maxCharacterErrors);
+        const pages::MadePage made = pages::drawPage(pages::stories().at(story), look);
+        const QString file = path(photo ? "photo.jpg" : "scan.png");
+        QVERIFY(putBytes(file, photo ? pages::photoJpeg(made.image, story + 1)
+                                     : pages::scanPng(made.image)));
+        const ocr::ReadText text = ocr::readFiles({file});
+        const QStringList lines = text.text.split('\n');
+        QCOMPARE(lines.size(), made.expected.split('\n').size());
+        QVERIFY2(!made.cutWords.isEmpty(), "the page cuts no word at a line end");
+        for (const QString& word : made.cutWords) {
+            const QString whole = word.left(word.size() - (word.back().isLetter() ? 0 : 1));
+            QVERIFY2(text.text.contains(whole), qPrintable(whole));
+        }
+        QVERIFY(!text.text.contains(QStringLiteral("Histoires du bord")));
+        const pages::Errors errors = pages::characterErrors(made.expected, text.text);
+        QVERIFY2(errors.rate() <= maxCharacterErrors,
+                 qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
+    }
+
+    void readsTurnedPages_data() {
+        QTest::addColumn<int>("degrees");
+        QTest::newRow("a quarter turn") << 90;
+        QTest::newRow("upside down") << 180;
+    }
+    void readsTurnedPages() {
+        QFETCH(int, degrees);
+        const pages::MadePage made =
+            pages::drawPage(pages::stories().at(2), style("DejaVu Serif", 1, 3));
+        const QImage turned = made.image.transformed(QTransform().rotate(degrees));
+        const ocr::ReadText text = ocr::readImage(turned);
+        QVERIFY2(pages::characterErrors(made.expected, text.text).rate() <= 1.0,
+                 qPrintable(text.text));
+    }
+
+    // Files in the order of their names; a PDF in the order of its pages, a
+    // page that holds its text read as it is, a scanned page recognised.
+    void severalFilesMakeOneText() {
+        const auto stories = pages::stories();
+        const pages::MadePage second = pages::drawPage(stories.at(1), style("DejaVu Serif", 1, 2));
+        QVERIFY(putBytes(path("page10.png"), pages::scanPng(second.image)));
+        const QString pdfText =
+            pages::writePdf(path("page2.pdf"), {{stories.at(0), style("Nimbus Roman", 1, 1), false},
+                                                {stories.at(2), style("Andika", 1, 0), true}});
+        const ocr::ReadText text = ocr::readFiles({path("page10.png"), path("page2.pdf")});
+        const QString expected = pdfText + '\n' + second.expected;
+        QVERIFY2(pages::characterErrors(expected, text.text).rate() <= 1.0, qPrintable(text.text));
+        QCOMPARE(text.text.split('\n').size(), expected.split('\n').size());
+    }
+
+    // Without any language data the text of a PDF is still read: it is taken
+    // as it is, word for word, without the recogniser.
+    void pdfTextIsReadWithoutRecognition() {
+        const auto stories = pages::stories();
+        const QString expected = pages::writePdf(
+            path("texte.pdf"), {{stories.at(0), style("DejaVu Serif", 1, 4), false},
+                                {stories.at(1), style("Nimbus Roman", 2, 5), false}});
+        QTemporaryDir noData;
+        ocr::ReadOptions options;
+        options.dataPath = noData.path();
+        QCOMPARE(ocr::readFiles({path("texte.pdf")}, options).text, expected);
+    }
+
+    void errorsAreToldInFrench_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("withData");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a picture") << "notes.png" << true << unreadable("notes.png");
+        QTest::newRow("missing file") << "absente.jpg" << true << unreadable("absente.jpg");
+        QTest::newRow("broken PDF") << "faux.pdf" << true << unreadable("faux.pdf");
+        QTest::newRow("no text on the page")
+            << "blanche.png" << true
+            << QStringLiteral("Aucun texte n'a été trouvé : la photo est peut-être trop floue, "
+                              "trop sombre ou trop petite.");
+        QTest::newRow("no French language data") << "blanche.png" << false << kMsgNoFrench;
+    }
+    void errorsAreToldInFrench() {
+        QFETCH(QString, file);
+        QFETCH(bool, withData);
+        QFETCH(QString, message);
+        QVERIFY(putBytes(path("notes.png"), "Ceci n'est pas une image.\r\n"));
+        QVERIFY(putBytes(path("faux.pdf"), "%PDF-1.4\nrien\n"));
+        QImage white(1200, 1600, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(path("blanche.png")));
+        QTemporaryDir noData;
+        ocr::ReadOptions options;
+        if (!withData)
+            options.dataPath = noData.path();
+        try {
+            ocr::readFiles({path(file)}, options);
+            QFAIL("no error");
+        } catch (const ocr::ReadError& error) {
+            QCOMPARE(error.message(), message);
+        }
+    }
+
+    // Stopping is honoured inside the recogniser, word by word, and between pages.
+    void cancelStopsTheReading() {
+        const pages::MadePage made =
+            pages::drawPage(pages::stories().at(0), style("DejaVu Serif", 1, 1));
+        QVERIFY(putBytes(path("a.png"), pages::scanPng(made.image)));
+        QVERIFY(putBytes(path("b.png"), pages::scanPng(made.image)));
+        std::atomic<bool> stop{true};
+        ocr::Recogniser recogniser;
+        QVERIFY_THROWS_EXCEPTION(ocr::ReadCancelled, recogniser.read(made.image, &stop));
+
+        stop = false;
+        QList<int> pagesStarted;
+        ocr::ReadOptions options;
+        options.cancel = &stop;
+        options.onPage = [&](int page, int) {
+            pagesStarted.append(page);
+            stop = true; // while the first page is being read
+        };
+        QVERIFY_THROWS_EXCEPTION(ocr::ReadCancelled,
+                                 ocr::readFiles({path("a.png"), path("b.png")}, options));
+        QCOMPARE(pagesStarted, QList<int>{1});
+    }
+
+    // The command prints the text, marks the doubtful words on request, opens
+    // no network socket and works with no network at all; errors end it with 1.
+    void commandLine() {
+        const pages::MadePage made = pages::drawPage(pages::stories().at(1), style("Andika", 1, 9));
+        QVERIFY(putBytes(path("photo.jpg"), pages::photoJpeg(made.image, 3)));
+        const QString program = QStringLiteral(ORVANE_TEXTE_PROGRAM);
+        const QString strace = QStandardPaths::findExecutable("strace");
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        if (strace.isEmpty() || unshare.isEmpty())
+            QSKIP("strace and unshare are needed to watch the network");
+        QProcess run;
+        run.start(unshare, {"--net", strace, "-f", "-e", "trace=socket,connect,sendto,sendmsg",
+                            "-o", path("reseau.log"), program, "--doutes", path("photo.jpg")});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        QString plain = out;
+        plain.remove("[[").remove("]]");
+        QVERIFY2(pages::characterErrors(made.expected, plain).rate() <= 3.0, qPrintable(out));
+        const QByteArray calls = bytesOf(path("reseau.log"));
+        QVERIFY2(!calls.contains("AF_INET") && !calls.contains("connect("), calls.constData());
+
+        for (const QStringList& arguments : {QStringList{path("absente.png")}, QStringList{}}) {
+            run.start(program, arguments);
+            QVERIFY(run.waitForFinished(60000));
+            QCOMPARE(run.exitCode(), 1);
+            QVERIFY(!run.readAllStandardError().isEmpty());
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv); // fonts for the pages
+    TestOcrPages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ocr_pages.moc"
