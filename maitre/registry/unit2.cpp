@@ -437,7 +437,7 @@ void TForm2::ButtonReglagesClick() {
 }
 
 void TForm2::ConnexionFTP() {
-    orvane::connectionSequence(this, IdFTP1);
+    orvane::connectionSequence(this, IdFTP1, kRegistrationCancelled);
 }
 
 void TForm2::Button1Click() {
