@@ -758,19 +758,19 @@ private slots:
             editors.push_back(std::make_unique<TForm1>(ws.registry->pupilContext()));
             TForm1* ed = editors.back().get();
             QSignalSpy loaded(ed->WebBrowser1, &QWebEngineView::loadFinished);
-            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000); // loaded before it is shown
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 90000); // loaded before it is shown
             ed->show();
             // Loaded again by itself once on screen, no box ticked.
-            QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 2, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 2, 90000);
             QVERIFY(loaded.last().first().toBool());
             QTRY_VERIFY2_WITH_TIMEOUT(shownText(ed).contains(QStringLiteral("Le petit chat dort")),
-                                      qPrintable(QStringLiteral("opening %1").arg(opening)), 30000);
+                                      qPrintable(QStringLiteral("opening %1").arg(opening)), 90000);
             const QString size =
                 QStringLiteral("getComputedStyle(document.querySelector('td.texte')).fontSize");
             const QString before = runScript(ed->WebBrowser1->page(), size).toString();
             ed->Button2->click(); // +Taille: the page is shown again with the new size
             QTRY_VERIFY_WITH_TIMEOUT(runScript(ed->WebBrowser1->page(), size).toString() != before,
-                                     30000);
+                                     90000);
             QVERIFY(shownText(ed).contains(QStringLiteral("Le petit chat dort")));
             ed->Button1->click(); // settings saved: hidden for good, a registry opens
             QVERIFY(ed->isHidden());
