@@ -7,6 +7,7 @@
 #include "lectureavoixhaute.h"
 #include "navigation/navigation.h"
 #include "records.h"
+#include "sizecap/sizecaprelay.h"
 #include "textfile.h"
 #include "workspace.h"
 
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
@@ -107,6 +109,8 @@ void TForm2::createControls() {
     Label3 = label(this, "Label3", QStringLiteral("Ecole"));
     Edit6 = edit(this, "Edit6");
     Button2 = named(new QPushButton(QStringLiteral("Chercher Ecole"), this), "Button2");
+    // Every page reaches the web view through the size cap.
+    routeWebThroughSizeCap();
     WebBrowser1 = named(new QWebEngineView(this), "WebBrowser1");
     WebBrowser1->setPage(new ReaderPage(WebBrowser1));
     Edit7 = edit(this, "Edit7");
@@ -154,6 +158,7 @@ void TForm2::createControls() {
             &TForm2::WebBrowser1LoadingChanged);
     connect(static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
             [this] { orvane::Dialogs::information(this, refusedLinkMessage()); });
+    connect(SizeCapRelay::instance(), &SizeCapRelay::capReached, this, &TForm2::sizeCapReached);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
@@ -372,6 +377,15 @@ void TForm2::WebBrowser1DidFinishLoad() {
 
 void TForm2::WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info) {
     const LoadOutcome outcome = loadOutcome(info);
+    if (m_capped && outcome.kind == LoadOutcome::Started && info.url() != m_cappedUrl)
+        m_capped = false; // the pupil has gone on to another page
+    if (m_capped) {
+        // Whatever the engine made of the cut answer, the pupil reads ours.
+        m_loadedAddress.clear();
+        if (outcome.kind != LoadOutcome::Started)
+            showTooLargePage();
+        return;
+    }
     switch (outcome.kind) {
     case LoadOutcome::Started:
         m_loadedAddress.clear();
@@ -406,6 +420,23 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
     request.mail = match.pupil.mail;
     request.outcome = outcome;
     WebBrowser1->page()->runJavaScript(replaceDocumentScript(failurePageHtml(request)),
+                                       QWebEngineScript::ApplicationWorld);
+}
+
+void TForm2::sizeCapReached() {
+    m_capped = true;
+    m_cappedUrl = WebBrowser1->url();
+    WebBrowser1->stop();
+    showTooLargePage();
+    // The engine's own error page may come after ours: ours is put back.
+    QTimer::singleShot(500, this, [this] {
+        if (m_capped && WebBrowser1->url() == m_cappedUrl)
+            showTooLargePage();
+    });
+}
+
+void TForm2::showTooLargePage() {
+    WebBrowser1->page()->runJavaScript(replaceDocumentScript(tooLargePageHtml()),
                                        QWebEngineScript::ApplicationWorld);
 }
 

@@ -5,6 +5,7 @@
 #include "confirmedit.h"
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 
@@ -90,10 +91,14 @@ private:
     QString prefix() const;
     void navigate(const QString& address);
     void showLoadFailure(const QUrl& url, const LoadOutcome& outcome);
+    void sizeCapReached();
+    void showTooLargePage();
     void writeRecord(const QString& path, const QString& l1, const QString& l2, const QString& l3);
 
     QString m_baseUrl;
     QString m_loadedAddress; // the page shown, once it has loaded
+    bool m_capped = false;   // the page shown went past the size cap
+    QUrl m_cappedUrl;
 };
 
 } // namespace lecteur

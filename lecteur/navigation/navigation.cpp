@@ -155,6 +155,20 @@ QString failurePageHtml(const FailedRequest& r) {
     return html;
 }
 
+QString tooLargePageHtml() {
+    return QStringLiteral(
+        "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"orvane-page\" content=\"trop-grande\"><title>Page trop grande</title>"
+        "<style>body{font-family:\"OpenDyslexic-Regular\",sans-serif;font-size:22px;"
+        "line-height:1.7;color:#1e2a3a;background:#fffbe6;margin:40px;}"
+        "h1{font-size:28px;color:#8a3b00;}p{max-width:40em;}</style></head><body>"
+        "<h1>Cette page est trop grande.</h1>"
+        "<p>La page demandée, ou un de ses fichiers, dépasse 20 Mo : le lecteur a arrêté de "
+        "la charger pour que l'ordinateur reste utilisable.</p>"
+        "<p>Reviens en arrière avec le bouton « &lt;&lt; » et demande de l'aide à ton "
+        "enseignant.</p></body></html>");
+}
+
 QString replaceDocumentScript(const QString& html) {
     QString quoted =
         QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact));

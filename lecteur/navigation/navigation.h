@@ -82,6 +82,10 @@ struct FailedRequest {
 QString failurePageTitle(const FailedRequest& request);
 // A small French page (whole HTML document, names escaped).
 QString failurePageHtml(const FailedRequest& request);
+// The French page shown in place of a page or resource that grew past the
+// reader's size cap.
+QString tooLargePageHtml();
+
 // Script that replaces the document shown with that page, in place, so that
 // the history keeps one entry for the failed address.
 QString replaceDocumentScript(const QString& html);

@@ -33,7 +33,9 @@ var LU = "orvane-mot-lu";
 var ATTR = "data-orvane-mot";
 var BLOCS = /^(BR|P|DIV|TD|TH|TR|TABLE|LI|UL|OL|DL|DT|DD|H[1-6]|HR|BODY|SECTION|ARTICLE|BLOCKQUOTE|PRE|CENTER)$/;
 var IGNORES = /^(SCRIPT|STYLE|NOSCRIPT|TEMPLATE|BUTTON|SELECT|TEXTAREA|HEAD|TITLE|svg)$/;
-var MOT = /[\p{L}\p{N}]+(?:(?:-+|['\u2019])[\p{L}\p{N}]+)*/gu;
+/* Un mot : lettres et chiffres, avec traits d'union (et les joints que le
+   lecteur met apres eux, voir pasAffiche) et apostrophes. */
+var MOT = /[\p{L}\p{N}]+(?:(?:(?:-\u2060?)+|['\u2019])[\p{L}\p{N}]+)*/gu;
 var FIN_PHRASE = /[.!?;:]/;
 /* Espaces avant ; : ! ? et le guillemet fermant, apres le guillemet ouvrant :
    jamais de coupure de ligne la. */
@@ -42,7 +44,7 @@ var APRES_GUILLEMET = /(\u00ab)([ \t\r\n]+)(?=\S)/g;
 var INSECABLE = "\u00a0";
 var JOINT = "\u2060"; /* ni largeur ni coupure */
 var PREPARATION = "Pr\u00e9paration de la lecture\u2026";
-var TRANCHE_MS = 12;
+var TRANCHE_MS = 15;
 var coupe = null;
 var travail = null;
 var quandPrets = [];
@@ -50,6 +52,8 @@ var motLu = -1;
 var lus = [];
 var auClic = null;
 var styleAjoute = false;
+var debutCoupe = 0;
+var dureeCoupe = -1;
 
 function lireFichier(adresse, encodage) {
 try {
@@ -189,22 +193,17 @@ noeuds: [],
 debuts: [],
 parts: [],
 longueur: 0,
+/* affichage */
+nouveaux: null,
 /* mots */
 flux: "",
-affiche: null,
 debutsMots: [],
 finsMots: [],
 dits: [],
+longueurDite: 0,
 mots: [],
 fin: 0,
-k: 0,
-/* habillage */
-noeud: 0,
-mot: 0,
-morceaux: {},
-plusieurs: [],
-p: 0,
-elements: []
+k: 0
 };
 }
 
@@ -228,10 +227,11 @@ function pasParcours(t) {
 var n = t.n;
 if (!t.sortie) {
 if (n.nodeType === 3) {
+var v = n.nodeValue;
 t.noeuds.push(n);
 t.debuts.push(t.longueur);
-t.parts.push(n.nodeValue);
-t.longueur += n.nodeValue.length;
+t.parts.push(v);
+t.longueur += v.length;
 } else if (n === t.racine || !ignore(n)) {
 if (bloc(n)) {
 saut(t);
@@ -281,54 +281,10 @@ flux.replace(APRES_GUILLEMET, marque);
 return a ? a.join("") : flux;
 }
 
-/* Un mot de plus : sa place et ce que la voix en dit. */
-function pasMot(t) {
-if (t.k === 0 && !t.flux) {
-t.flux = t.parts.join("");
-t.parts = null;
-t.affiche = affichage(t.flux);
-MOT.lastIndex = 0;
-t.k = 1;
-}
-var m = MOT.exec(t.flux);
-if (m === null) {
-t.dits.push(sansExtension(t.flux.slice(t.fin)).replace(/\s+/g, " "));
-return true;
-}
-/* la table des matieres montre les noms de fichiers : "Le loup.html" se dit "Le loup" */
-if (/^html?$/i.test(m[0]) && t.flux.charAt(m.index - 1) === ".") {
-return false;
-}
-var entre = sansExtension(t.flux.slice(t.fin, m.index)).replace(/[ \t\u00a0]+/g, " ");
-if (entre.indexOf("\n") !== -1) {
-/* un retour a la ligne sans ponctuation fait une petite pause */
-entre = FIN_PHRASE.test(entre) || entre.indexOf(",") !== -1 ? entre.replace(/\n/g, " ") : ", ";
-}
-if (!entre && t.debutsMots.length) {
-entre = " ";
-}
-t.dits.push(entre);
-t.longueurDite = (t.longueurDite || 0) + entre.length;
-var dit = motParle(m[0], t.marquage, t.traitsUnion);
-t.mots.push([t.longueurDite, dit.length]);
-t.dits.push(dit);
-t.longueurDite += dit.length;
-t.debutsMots.push(m.index);
-t.finsMots.push(m.index + m[0].length);
-t.fin = m.index + m[0].length;
-return false;
-}
-
 function span(classe, texte) {
 var s = document.createElement("span");
 s.className = classe;
 s.textContent = texte;
-return s;
-}
-
-function spanMot(index, texte) {
-var s = span("orvane-mot", texte.replace(/-/g, "-" + JOINT));
-s.setAttribute(ATTR, String(index));
 return s;
 }
 
@@ -342,131 +298,203 @@ frag.appendChild(signe && /\S/.test(texte) ? span("orvane-signe", texte) :
 document.createTextNode(texte));
 }
 
-/* Un noeud de texte de plus : remplace d'un coup par ses mots habilles.
-   Les morceaux des mots a cheval sur plusieurs noeuds attendent l'etape
-   suivante. */
-function pasNoeud(t) {
-if (t.noeud >= t.noeuds.length) {
+/* Le texte tel que la page le montrera : les espaces qui ne doivent pas
+   couper la ligne (voir affichage), et un joint apres chaque trait d'union
+   suivi d'une lettre, pour qu'un mot ne se coupe pas en fin de ligne ("rou-ge",
+   "peti--t", y compris d'une balise de couleur a l'autre). Le flux est
+   refait avec ce texte ; les noeuds ne changent qu'a l'etape pasEchange. */
+function pasAffiche(t) {
+var brut = t.parts.join("");
+t.parts = null;
+var vu = affichage(brut);
+var parts = [];
+var fin = 0;
+var longueur = 0;
+t.nouveaux = new Array(t.noeuds.length);
+for (var k = 0; t.noeuds.length > k; k++) {
+var d = t.debuts[k];
+var f = d + t.noeuds[k].nodeValue.length;
+var entre = brut.slice(fin, d);
+parts.push(entre);
+longueur += entre.length;
+var texte = vu.slice(d, f).replace(/-(?=[\p{L}\p{N}-])/gu, "-" + JOINT);
+if (texte.charAt(texte.length - 1) === "-" && /[\p{L}\p{N}]/u.test(vu.charAt(f))) {
+texte += JOINT;
+}
+if (texte !== t.noeuds[k].nodeValue) {
+t.nouveaux[k] = texte;
+}
+t.debuts[k] = longueur;
+parts.push(texte);
+longueur += texte.length;
+fin = f;
+}
+parts.push(brut.slice(fin));
+t.flux = parts.join("");
+MOT.lastIndex = 0;
 return true;
 }
-var n = t.noeuds[t.noeud];
-var debut = t.debuts[t.noeud];
-var fin = debut + n.nodeValue.length;
-t.noeud += 1;
-while (t.debutsMots.length > t.mot && debut >= t.finsMots[t.mot]) {
-t.mot += 1;
+
+/* Un mot de plus : sa place et ce que la voix en dit. */
+function pasMot(t) {
+var m = MOT.exec(t.flux);
+if (m === null) {
+t.dits.push(sansExtension(t.flux.slice(t.fin)).replace(/\s+/g, " ").split(JOINT).join(""));
+return true;
 }
-var affiche = t.affiche.slice(debut, fin);
-if (!n.parentNode || (t.mot >= t.debutsMots.length || t.debutsMots[t.mot] >= fin)) {
-if (n.parentNode && affiche !== n.nodeValue) {
-n.nodeValue = affiche;
-}
-if (n.parentNode && t.dansTexte && /\S/.test(affiche) && !n.parentNode.closest("font,.orvane-mot")) {
-n.parentNode.replaceChild(span("orvane-signe", affiche), n);
-}
+var ecrit = m[0];
+/* la table des matieres montre les noms de fichiers : "Le loup.html" se dit "Le loup" */
+if (5 > ecrit.length && /^html?$/i.test(ecrit) && t.flux.charAt(m.index - 1) === ".") {
 return false;
 }
-var signe = t.dansTexte && !n.parentNode.closest("font,.orvane-mot");
+var entre = t.flux.slice(t.fin, m.index);
+if (entre !== " ") {
+entre = sansExtension(entre).replace(/[ \t\u00a0\u2060]+/g, " ");
+}
+if (entre.indexOf("\n") !== -1) {
+/* un retour a la ligne sans ponctuation fait une petite pause */
+entre = FIN_PHRASE.test(entre) || entre.indexOf(",") !== -1 ? entre.replace(/\n/g, " ") : ", ";
+}
+if (!entre && t.debutsMots.length) {
+entre = " ";
+}
+t.dits.push(entre);
+t.longueurDite += entre.length;
+if (ecrit.indexOf(JOINT) !== -1) {
+ecrit = ecrit.split(JOINT).join("");
+}
+var dit = motParle(ecrit, t.marquage, t.traitsUnion);
+t.mots.push([t.longueurDite, dit.length]);
+t.dits.push(dit);
+t.longueurDite += dit.length;
+t.debutsMots.push(m.index);
+t.finsMots.push(m.index + m[0].length);
+t.fin = m.index + m[0].length;
+return false;
+}
+
+/* Le texte de la page change d'un coup : la page n'est remise en page
+   qu'une fois. */
+function pasEchange(t) {
+for (var k = 0; t.noeuds.length > k; k++) {
+if (t.nouveaux[k] !== undefined && t.noeuds[k].parentNode) {
+t.noeuds[k].nodeValue = t.nouveaux[k];
+}
+}
+t.nouveaux = null;
+return true;
+}
+
+/* --- les mots habilles, a la demande -----------------------------------
+
+   Les mots ne recoivent leur balise (pour l'eclairer, et le clic) qu'au
+   moment ou l'on s'en sert, noeud de texte par noeud de texte : preparer un
+   long texte ne cree aucun element. Un mot a cheval sur plusieurs noeuds
+   (syllabes en couleur) a une balise par morceau. */
+
+/* Le dernier noeud qui commence avant la place p du flux. */
+function noeudDe(c, p) {
+var bas = 0;
+var haut = c.noeuds.length - 1;
+while (haut > bas) {
+var milieu = (bas + haut + 1) >> 1;
+if (c.debuts[milieu] > p) {
+haut = milieu - 1;
+} else {
+bas = milieu;
+}
+}
+return bas;
+}
+
+/* Le premier mot qui finit apres la place p du flux. */
+function motApres(c, p) {
+var bas = 0;
+var haut = c.finsMots.length;
+while (haut > bas) {
+var milieu = (bas + haut) >> 1;
+if (p >= c.finsMots[milieu]) {
+bas = milieu + 1;
+} else {
+haut = milieu;
+}
+}
+return bas;
+}
+
+function habille(c, k) {
+if (k >= c.noeuds.length || 0 > k || c.habilles[k]) {
+return;
+}
+c.habilles[k] = 1;
+var n = c.noeuds[k];
+var debut = c.debuts[k];
+var fin = debut + n.nodeValue.length;
+/* un noeud que la page a change entre-temps reste comme il est */
+if (!n.parentNode || c.flux.slice(debut, fin) !== n.nodeValue) {
+return;
+}
+var signe = c.dansTexte && /\S/.test(n.nodeValue) && !n.parentNode.closest("font,.orvane-mot");
+var i = motApres(c, debut);
+if (!signe && (i >= c.debutsMots.length || c.debutsMots[i] >= fin)) {
+return;
+}
 var frag = document.createDocumentFragment();
 var place = debut;
-var i = t.mot;
-while (t.debutsMots.length > i && fin > t.debutsMots[i]) {
-var a = Math.max(t.debutsMots[i], debut);
-var b = Math.min(t.finsMots[i], fin);
-entreMots(frag, t.affiche.slice(place, a), signe);
-if (a === t.debutsMots[i] && b === t.finsMots[i]) {
-var s = spanMot(i, t.affiche.slice(a, b));
+while (c.debutsMots.length > i && fin > c.debutsMots[i]) {
+var a = Math.max(c.debutsMots[i], debut);
+var b = Math.min(c.finsMots[i], fin);
+entreMots(frag, c.flux.slice(place, a), signe);
+var s = span("orvane-mot", c.flux.slice(a, b));
+s.setAttribute(ATTR, String(i));
 frag.appendChild(s);
-t.elements[i] = [s];
-} else {
-var morceau = document.createTextNode(t.affiche.slice(a, b).replace(/-/g, "-" + JOINT));
-frag.appendChild(morceau);
-if (!t.morceaux[i]) {
-t.morceaux[i] = [];
-t.plusieurs.push(i);
-}
-t.morceaux[i].push(morceau);
-}
+c.elements[i] = (c.elements[i] || []).concat([s]);
 place = b;
 if (b === fin) {
 break;
 }
 i += 1;
 }
-entreMots(frag, t.affiche.slice(place, fin), signe);
+entreMots(frag, c.flux.slice(place, fin), signe);
 n.parentNode.replaceChild(frag, n);
-return false;
 }
 
-/* Le noeud est-il tout le debut (ou toute la fin) de ses parents jusqu'a
-   haut ? Rend l'enfant de haut qui le contient, ou null. */
-function bordJusqua(n, haut, versDebut) {
-while (n.parentNode !== haut) {
-if (versDebut ? n.previousSibling : n.nextSibling) {
-return null;
+/* Les balises du mot i, et celles des lignes autour : leur ponctuation passe
+   au-dessus du surlignage (voir ajouteStyle). */
+function elementsDe(c, i) {
+if (0 > i || i >= c.debutsMots.length) {
+return [];
 }
-n = n.parentNode;
-if (!n) {
-return null;
+var premier = noeudDe(c, c.debutsMots[i]);
+var dernier = noeudDe(c, c.finsMots[i] - 1);
+for (var k = premier - 8; dernier + 8 >= k; k++) {
+habille(c, k);
 }
-}
-return n;
-}
-
-function ancetreCommun(a, b) {
-var vus = [];
-for (var n = a; n; n = n.parentNode) {
-vus.push(n);
-}
-for (var m = b; m; m = m.parentNode) {
-if (vus.indexOf(m) !== -1) {
-return m;
-}
-}
-return null;
+return c.elements[i] || [];
 }
 
-/* Un mot a cheval sur plusieurs balises : une seule balise autour quand il
-   occupe des elements entiers (syllabes en couleur), sinon une par morceau. */
-function pasPlusieurs(t) {
-if (t.p >= t.plusieurs.length) {
-return true;
+function habilleTout(c) {
+for (var k = 0; c.noeuds.length > k; k++) {
+habille(c, k);
 }
-var i = t.plusieurs[t.p];
-t.p += 1;
-var morceaux = t.morceaux[i].filter(function (m) {
-return m.parentNode;
-});
-if (!morceaux.length) {
-t.elements[i] = [];
-return false;
-}
-var premier = morceaux[0];
-var dernier = morceaux[morceaux.length - 1];
-var haut = ancetreCommun(premier, dernier);
-var d = haut && bordJusqua(premier, haut, true);
-var f = haut && bordJusqua(dernier, haut, false);
-if (d && f) {
-var s = spanMot(i, "");
-haut.insertBefore(s, d);
-var suivant;
-for (var c = d; c; c = suivant) {
-suivant = c === f ? null : c.nextSibling;
-s.appendChild(c);
-}
-t.elements[i] = [s];
-return false;
-}
-t.elements[i] = morceaux.map(function (m) {
-var e = spanMot(i, "");
-m.parentNode.replaceChild(e, m);
-e.appendChild(m);
-return e;
-});
-return false;
 }
 
-var ETAPES = [pasParcours, pasMot, pasNoeud, pasPlusieurs];
+/* Le mot sous un clic qui n'est pas (encore) sur une balise. */
+function motAuPoint(x, y) {
+if (!coupe || !document.caretRangeFromPoint) {
+return -1;
+}
+var r = document.caretRangeFromPoint(x, y);
+var k = r && r.startContainer.nodeType === 3 ? coupe.noeuds.indexOf(r.startContainer) : -1;
+if (0 > k) {
+return -1;
+}
+var p = coupe.debuts[k] + r.startOffset;
+var i = motApres(coupe, p);
+return coupe.debutsMots.length > i && p >= coupe.debutsMots[i] - 1 ? i : -1;
+}
+
+var ETAPES = [pasParcours, pasAffiche, pasMot, pasEchange];
 
 /* Avance la coupe pendant ms millisecondes au plus ; vrai quand elle est finie. */
 function avance(ms) {
@@ -474,6 +502,7 @@ if (coupe) {
 return true;
 }
 if (!travail) {
+debutCoupe = performance.now();
 travail = nouveauTravail();
 }
 var t = travail;
@@ -492,9 +521,17 @@ coupe = {
 texte: t.dits.join(""),
 mots: t.mots,
 marquage: t.marquage,
-elements: t.elements
+flux: t.flux,
+noeuds: t.noeuds,
+debuts: t.debuts,
+debutsMots: t.debutsMots,
+finsMots: t.finsMots,
+dansTexte: t.dansTexte,
+habilles: new Uint8Array(t.noeuds.length),
+elements: []
 };
 travail = null;
+dureeCoupe = performance.now() - debutCoupe;
 var attente = quandPrets;
 quandPrets = [];
 attente.forEach(function (f) {
@@ -503,9 +540,10 @@ f(coupe);
 return true;
 }
 
-/* Coupe la page en mots, une seule fois, d'un coup. */
+/* Coupe la page en mots, une seule fois, d'un coup, chaque mot habille. */
 function prepare() {
 avance(Infinity);
+habilleTout(coupe);
 return coupe;
 }
 
@@ -569,9 +607,9 @@ el.scrollIntoView({ block: "center", inline: "nearest" });
 
 /* Eclaire le mot numero i (de 0) ; rend le mot tel qu'il est ecrit. */
 function surligne(i) {
-var c = prepare();
+avance(Infinity);
 efface();
-var els = c.elements[i];
+var els = elementsDe(coupe, i);
 if (!els || !els.length) {
 return "";
 }
@@ -588,8 +626,9 @@ return ecrit.split(JOINT).join("");
 
 document.addEventListener("click", function (e) {
 var cible = e.target && e.target.closest ? e.target.closest("[" + ATTR + "]") : null;
-if (cible && auClic) {
-auClic(parseInt(cible.getAttribute(ATTR), 10));
+var i = cible ? parseInt(cible.getAttribute(ATTR), 10) : motAuPoint(e.clientX, e.clientY);
+if (i >= 0 && auClic) {
+auClic(i);
 }
 }, true);
 
@@ -610,6 +649,10 @@ f(pourLeLecteur(c));
 prete: function () {
 return !!coupe;
 },
+/* du debut a la fin de la coupe, en millisecondes (-1 : pas finie) */
+duree: function () {
+return dureeCoupe;
+},
 /* f(coupe) quand elle sera prete, sans la lancer */
 quandPret: function (f) {
 quandPret(function (c) {
@@ -628,7 +671,8 @@ return !!(document.querySelector("td.texte") || document.getElementById("orvane-
 /_Tablematieres\.html$/i.test(location.pathname));
 },
 nombre: function () {
-return prepare().mots.length;
+avance(Infinity);
+return coupe.mots.length;
 },
 texteParle: texteParle,
 surClic: function (f) {
@@ -727,7 +771,8 @@ synth.speak(u);
 }
 
 function litDepuis(i) {
-var c = prepare();
+avance(Infinity);
+var c = coupe;
 if (!c.mots.length) {
 return;
 }

@@ -155,6 +155,23 @@ private slots:
              "Table de Paul");
         page("Quenela_LYON_LES_PRES_CM2/index.html", "CM2");
         page("ailleurs.html", "Ailleurs");
+        {
+            // Past the reader's size cap (20 MB): a page, and a script of a page.
+            QFile big(m_space.root() + "/gros.html");
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            big.write("<html><head><title>Gros</title></head><body>");
+            const QByteArray block(1024 * 1024, 'x');
+            for (int i = 0; i < 21; ++i)
+                big.write(block);
+            big.write("</body></html>");
+            QFile script(m_space.root() + "/gros.js");
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("/*");
+            for (int i = 0; i < 21; ++i)
+                script.write(block);
+            script.write("*/");
+        }
+        page("script.html", "Script", "<p>Un script :</p><script src=\"gros.js\"></script>");
         page("bavarde.html", "Bavarde",
              "<img src=\"file:///Ton ordinateur est infecte, appelle le 0800\">"
              "<script>"
@@ -566,6 +583,29 @@ private slots:
         for (const QString& m : shown)
             QVERIFY2(!m.contains("0800") && !m.contains("infecte") && !m.contains("file:"),
                      qPrintable(m));
+    }
+
+    // An answer past 20 MB is cut and a French page says so, whether it is
+    // the page itself or a file of the page; nothing is remembered.
+    void oversizeAnswerStopsTheLoad_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("page") << "/gros.html";
+        QTest::newRow("script of a page") << "/script.html";
+    }
+    void oversizeAnswerStopsTheLoad() {
+        QFETCH(QString, address);
+        TForm2 form;
+        form.show();
+        form.Edit7->setText(base() + address);
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        waitForTitle(form, "Page trop grande");
+        QVERIFY(pageText(form).contains("Cette page est trop grande."));
+        QVERIFY2(!pageText(form).contains("xxxxxxxx"), "the page was shown");
+        QVERIFY2(dataFiles().isEmpty(), qPrintable(dataFiles().join(' ')));
+        // The next page loads as usual.
+        form.Edit7->setText(base() + "/ailleurs.html");
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        waitForTitle(form, "Ailleurs");
     }
 
     // A record file that cannot be read gives a French message, not a crash.

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QtTest>
@@ -77,20 +78,24 @@ class TestLectureAVoixHaute : public QObject {
     LectureAVoixHaute* m_lecture = nullptr;
     QList<Lit> m_lit;
 
-    // A text page as the teacher's program writes it, with its style sheet.
+    // A text page as the teacher's program writes it, with its style sheet;
+    // `before` goes into the page ahead of the text.
     QString writePage(const QString& name, const QString& marker47, const QString& marker48,
-                      std::optional<orvane::MarquageMots> marking) {
+                      std::optional<orvane::MarquageMots> marking, const QStringList& text = kText,
+                      const QString& before = QString()) {
         const QString folder = m_space.root() + QStringLiteral("/eleve/");
         QDir().mkpath(folder);
         QStringList lines = orvane::readLines(kReserve + QStringLiteral("entete.html"));
         lines << QStringLiteral("<img src=\"%1.jpg\"  width=\"70\" height= \"70\">").arg(name);
-        for (const QString& l : kText)
+        if (!before.isEmpty())
+            lines << before;
+        for (const QString& l : text)
             lines << l + QStringLiteral("<br>");
         lines << orvane::readLines(kReserve + QStringLiteral("FinFichier.html"));
         if (marking)
             lines = orvane::pageMotsMarques(lines, *marking);
         orvane::writeLines(folder + name + QStringLiteral(".html"), lines);
-        orvane::writeLines(folder + name + QStringLiteral(".txt"), kText);
+        orvane::writeLines(folder + name + QStringLiteral(".txt"), text);
         QStringList css = orvane::readLines(kReserve + QStringLiteral("style.css"));
         while (css.size() < 71)
             css << QString();
@@ -335,6 +340,159 @@ private slots:
         for (qsizetype i = 0; i < boxes.size(); ++i)
             QVERIFY2(shown.at(i) == whole.at(i), qPrintable(QString::number(i)));
         js(QStringLiteral("OrvaneMots.efface()"));
+    }
+
+    // A page's own script can neither replace the reader's page script nor
+    // bring its copy's button into the reader.
+    void pageCannotReplaceTheReaderScript() {
+        load(writePage(
+            QStringLiteral("imposteur"), QString(), QString(), std::nullopt, kText,
+            QStringLiteral(
+                "<script>try { window.orvaneLecteur = false; } catch (e) {}"
+                "var faux = { texte: 'Autre chose que la page', mots: [[0, 5]], marquage: '' };"
+                "window.OrvaneMots = { prepare: function () { return faux; },"
+                "  lance: function (f) { if (f) f(faux); }, quandPret: function (f) { f(faux); },"
+                "  prete: function () { return true; }, estPageOrvane: function () { return true; "
+                "},"
+                "  surligne: function () { return 'Autre'; }, efface: function () {} };"
+                "</script>")));
+        m_lecture->ButtonEcouter->click();
+        QVERIFY(waitForState(Etat::Lecture, kLoad));
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 1, kLoad);
+        m_lecture->ButtonArreter->click();
+        QVERIFY2(!m_lecture->texteParle().contains(QStringLiteral("Autre chose")),
+                 qPrintable(m_lecture->texteParle()));
+        QCOMPARE(m_lecture->nombreDeMots(), wordsOf(kText.join(QLatin1Char(' '))).size());
+        QVERIFY(m_lit.size() >= 1);
+        QCOMPARE(m_lit.first().ecrit, QStringLiteral("Le"));
+        QCOMPARE(js(QStringLiteral(
+                        "getComputedStyle(document.getElementById('orvane-lecture')).display"))
+                     .toString(),
+                 QStringLiteral("none"));
+    }
+
+    // A long text is cut into words while the page stays alive, with a
+    // notice meanwhile; then it is read like any other.
+    void longPageIsPreparedAndRead() {
+        QStringList text;
+        const QString line = QStringLiteral("Le petit chat dort dehors, sur le tapis.");
+        for (int i = 0; i < 12500; ++i)
+            text << line;
+        load(writePage(QStringLiteral("long"), QStringLiteral("/*TIRET*/"), QString(), std::nullopt,
+                       text));
+        QStringList notices;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (m_lecture->LabelLecture->isVisible() &&
+                !notices.contains(m_lecture->LabelLecture->text()))
+                notices << m_lecture->LabelLecture->text();
+        });
+        watch.start(5);
+        m_lecture->TrackBarVitesse->setValue(150);
+        m_lecture->ButtonEcouter->click();
+        // The page answers its own scripts while it is being cut.
+        bool answered = false, answeredBeforeReady = false;
+        m_view->page()->runJavaScript(QStringLiteral("document.title"), [&](const QVariant&) {
+            answered = true;
+            answeredBeforeReady = m_lecture->nombreDeMots() == 0;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, kLoad);
+        QVERIFY(answered && answeredBeforeReady);
+        QCOMPARE(m_lecture->nombreDeMots(), 100000);
+        QCOMPARE(notices.value(0), QStringLiteral("Préparation de la lecture…"));
+        QCOMPARE(m_lit.at(0).index, 0);
+        QCOMPARE(m_lit.at(1).ecrit, QStringLiteral("petit"));
+        QCOMPARE(m_lit.at(2).ecrit, QStringLiteral("chat"));
+        QVERIFY(m_lecture->LabelLecture->isHidden());
+        m_lecture->ButtonArreter->click();
+        QCOMPARE(js(QStringLiteral("OrvaneMots.surligne(99999)")).toString(),
+                 QStringLiteral("tapis"));
+        js(QStringLiteral("OrvaneMots.efface()"));
+    }
+
+    // On a narrow view at 300 %, no word (dashes and colour pieces with it)
+    // breaks across lines unless it is wider than the line, no ; : ! ? »
+    // starts a line and no « ends one.
+    void wordsStayWholeAtLineEnds_data() {
+        QTest::addColumn<QString>("marker47");
+        QTest::addColumn<QString>("marker48");
+        QTest::addColumn<int>("marking");
+        QTest::newRow("syllable dashes") << "/*TIRET*/"
+                                         << "" << int(orvane::MarquageMots::SyllabesTirets);
+        QTest::newRow("syllables in colour")
+            << ""
+            << "/*SYLLABE*/" << int(orvane::MarquageMots::SyllabesCouleurs);
+        QTest::newRow("silent letters") << "/*MUET*/"
+                                        << "" << int(orvane::MarquageMots::LettresMuettes);
+    }
+    void wordsStayWholeAtLineEnds() {
+        QFETCH(QString, marker47);
+        QFETCH(QString, marker48);
+        QFETCH(int, marking);
+        QStringList text;
+        for (int i = 0; i < 4; ++i)
+            text << QStringLiteral("Le chaperon rouge dit : « Bonjour grand-mère ! » Puis elle "
+                                   "demande : « Comment vas-tu ? » Le loup répond ; elle "
+                                   "comprend.")
+                 << QStringLiteral("Anticonstitutionnellement-anticonstitutionnellement, "
+                                   "extraordinairement commencement.");
+        const QSize oldSize = m_view->size();
+        m_view->resize(560, 700);
+        load(writePage(QStringLiteral("lignes%1").arg(marking), marker47, marker48,
+                       orvane::MarquageMots(marking), text));
+        m_view->setZoomFactor(3.0);
+        QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("OrvaneMots.prete()")).toBool(), kLoad);
+        QTRY_COMPARE(js(QStringLiteral("window.innerWidth")).toInt(), 560 / 3);
+        const QString problems = js(QStringLiteral(R"(
+(function () {
+  var texte = document.querySelector('td.texte');
+  var large = texte.clientWidth;
+  var pb = [], lignes = 0;
+  function tops(rs) {
+    var t = [];
+    for (var i = 0; i < rs.length; i++)
+      if (rs[i].width > 0 && t.every(function (x) { return Math.abs(x - rs[i].top) > 2; }))
+        t.push(rs[i].top);
+    return t;
+  }
+  var mots = {};
+  document.querySelectorAll('[data-orvane-mot]').forEach(function (e) {
+    (mots[e.getAttribute('data-orvane-mot')] = mots[e.getAttribute('data-orvane-mot')] || []).push(e);
+  });
+  Object.keys(mots).forEach(function (k) {
+    var r = document.createRange();
+    r.setStartBefore(mots[k][0]); r.setEndAfter(mots[k][mots[k].length - 1]);
+    var b = r.getBoundingClientRect();
+    var n = tops(r.getClientRects()).length;
+    lignes = Math.max(lignes, b.bottom);
+    if (n > 1 && r.toString().length * 0 + b.width <= large)
+      pb.push('mot coupe: ' + r.toString());
+    if (b.right > texte.getBoundingClientRect().right + 1)
+      pb.push('mot qui deborde: ' + r.toString());
+  });
+  var chars = [];
+  var it = document.createNodeIterator(texte, 4);
+  for (var n; (n = it.nextNode());)
+    for (var i = 0; i < n.nodeValue.length; i++) {
+      var c = n.nodeValue.charAt(i);
+      if (/[\s⁠]/.test(c)) continue;
+      var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + 1);
+      var rs = r.getClientRects();
+      if (rs.length) chars.push([c, rs[0].top, rs[0].height]);
+    }
+  for (var j = 0; j < chars.length; j++) {
+    var c = chars[j];
+    if (';:!?»'.indexOf(c[0]) !== -1 && j > 0 && Math.abs(chars[j - 1][1] - c[1]) > c[2] / 2)
+      pb.push('debut de ligne: ' + c[0] + ' apres ' + chars[j - 1][0]);
+    if (c[0] === '«' && j + 1 < chars.length && Math.abs(chars[j + 1][1] - c[1]) > c[2] / 2)
+      pb.push('fin de ligne: «');
+  }
+  return pb.length ? pb.join(' | ') : 'ok ' + lignes;
+})())"))
+                                     .toString();
+        m_view->setZoomFactor(1.0);
+        m_view->resize(oldSize);
+        QVERIFY2(problems.startsWith(QStringLiteral("ok ")), qPrintable(problems));
     }
 
     void pauseStopsTheWordsAndResumeGoesOn() {
