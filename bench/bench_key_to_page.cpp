@@ -5,12 +5,12 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_key_to_page [KEYSTROKES]
 // prints the median in milliseconds, then the slowest, then every figure.
-#include "affichage_test.h"
-#include "dialogs.h"
-#include "gui.h"
-#include "pagefiles.h"
-#include "textfile.h"
-#include "unit2.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/textfile.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/registry/unit2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Read-aloud: how soon espeak-ng gives the first audio of a page, and how
 // fast it speaks a whole page, in memory.
-#include "espeakengine.h"
+#include "lecteur/speech/espeakengine.h"
 
 #include <QRegularExpression>
 #include <QStringList>

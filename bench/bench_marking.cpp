@@ -5,13 +5,13 @@
 //
 //   bench_marking                         run the benchmarks
 //   bench_marking --ecrire-page F N       write a test page of N words to F
-#include "markingcycle.h"
-#include "oracle_stream.h"
-#include "oracle_syllabify.h"
-#include "pageoctets.h"
-#include "replace_reference.h"
-#include "syllabify_reference.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/marking/markingcycle.h"
+#include "maitre/marking/pageengine.h"
+#include "tests/marking/oracle/oracle_stream.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
+#include "tests/marking/oracle/replace_reference.h"
+#include "tests/marking/oracle/syllabify_reference.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // What one keystroke in the editor's sound field costs on disk: the page
 // rebuilt from the page lines, the file moves, and the style sheet saved when
 // a line of it changed (only the first keystroke marks line 48).
-#include "markingcycle.h"
-#include "pagefiles.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/marking/markingcycle.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

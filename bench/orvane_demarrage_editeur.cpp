@@ -3,15 +3,15 @@
 // a text page for a pupil of the class as the import form does, opens the
 // editor on it and, with ORVANE_QUITTER_APRES_AFFICHAGE=1, ends once the page
 // has loaded in the editor's web view.
-#include "affichage_test.h"
-#include "dialogs.h"
-#include "gui.h"
-#include "importfiles.h"
-#include "pagefiles.h"
-#include "records.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "workspace.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/records.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/registry/unit2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // how long after its audio the page lights it. Offscreen; without a sound
 // card the player runs on its silent clock, at the audio's pace.
 //   orvane_mesure_lecture page.html [vitesse]
-#include "lectureavoixhaute.h"
-#include "speechplayer.h"
+#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/speechplayer.h"
 
 #include <QApplication>
 #include <QDir>

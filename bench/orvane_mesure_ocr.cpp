@@ -7,8 +7,8 @@
 //
 // Usage: orvane_mesure_ocr [FOLDER]   (the pictures are kept in FOLDER)
 
-#include "pagemaker.h"
-#include "scoring.h"
+#include "tests/ocr/pagemaker.h"
+#include "tests/ocr/scoring.h"
 
 #include <QDir>
 #include <QFile>

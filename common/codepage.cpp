@@ -1,8 +1,8 @@
-#include "codepage.h"
+#include "common/codepage.h"
 
-#include "ansi.h"
+#include "common/ansi.h"
 
-#include "textfile.h"
+#include "common/textfile.h"
 
 #include <array>
 #include <cstdint>

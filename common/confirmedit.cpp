@@ -1,4 +1,4 @@
-#include "confirmedit.h"
+#include "common/confirmedit.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
-#include "folding.h"
+#include "common/folding.h"
 
-#include "textfile.h"
+#include "common/textfile.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "gui.h"
+#include "common/gui.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "publicaddress.h"
+#include "common/publicaddress.h"
 
-#include "htmltext.h"
+#include "common/htmltext.h"
 
 #include <QRegularExpression>
 

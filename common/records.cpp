@@ -1,7 +1,7 @@
-#include "records.h"
+#include "common/records.h"
 
-#include "folding.h"
-#include "textfile.h"
+#include "common/folding.h"
+#include "common/textfile.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
-#include "workspace.h"
+#include "common/workspace.h"
 
-#include "folding.h"
-#include "htmltext.h"
+#include "common/folding.h"
+#include "common/htmltext.h"
 
 #include <QDir>
 

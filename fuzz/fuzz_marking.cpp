@@ -3,13 +3,13 @@
 // end markers), the rest is the text, two bytes per code unit. The same
 // bytes are then a Windows-1252 page file: the markings on its bytes (the
 // command-line tool's) must write what the editor writes for its lines.
-#include "codepage.h"
-#include "oracle_marking.h"
-#include "oracle_stream.h"
-#include "oracle_syllabify.h"
-#include "pageoctets.h"
-#include "phrases_reference.h"
-#include "replace_reference.h"
+#include "common/codepage.h"
+#include "maitre/marking/pageengine.h"
+#include "tests/marking/oracle/oracle_marking.h"
+#include "tests/marking/oracle/oracle_stream.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
+#include "tests/marking/oracle/phrases_reference.h"
+#include "tests/marking/oracle/replace_reference.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "lecteur.h"
+#include "lecteur/lecteur.h"
 
-#include "folding.h"
-#include "htmltext.h"
-#include "publicaddress.h"
-#include "workspace.h"
+#include "common/folding.h"
+#include "common/htmltext.h"
+#include "common/publicaddress.h"
+#include "common/workspace.h"
 
 #include <QFileInfo>
 #include <QSettings>

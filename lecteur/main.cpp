@@ -1,5 +1,5 @@
-#include "gui.h"
-#include "unit2.h"
+#include "common/gui.h"
+#include "lecteur/unit2.h"
 
 #include <QApplication>
 #include <QWebEngineView>

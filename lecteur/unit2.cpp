@@ -1,15 +1,15 @@
-#include "unit2.h"
+#include "lecteur/unit2.h"
 
-#include "comfort/confort.h"
-#include "dialogs.h"
-#include "gui.h"
-#include "lecteur.h"
-#include "lectureavoixhaute.h"
-#include "navigation/navigation.h"
-#include "records.h"
-#include "sizecap/sizecaprelay.h"
-#include "textfile.h"
-#include "workspace.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/records.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "lecteur/comfort/confort.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/navigation/navigation.h"
+#include "lecteur/sizecap/sizecaprelay.h"
+#include "lecteur/speech/lectureavoixhaute.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

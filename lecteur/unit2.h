@@ -2,7 +2,7 @@
 // The pupil's reader window: a web view on the web space, the class and
 // pupil fields, and the two record files that remember them.
 
-#include "confirmedit.h"
+#include "common/confirmedit.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "gui.h"
-#include "programend.h"
-#include "unit2.h"
+#include "common/gui.h"
+#include "maitre/editor/programend.h"
+#include "maitre/registry/unit2.h"
 
 #include <QApplication>
 

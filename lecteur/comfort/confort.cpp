@@ -1,6 +1,6 @@
-#include "confort.h"
+#include "lecteur/comfort/confort.h"
 
-#include "lecteur.h"
+#include "lecteur/lecteur.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "navigation.h"
+#include "lecteur/navigation/navigation.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "sizecaprelay.h"
+#include "lecteur/sizecap/sizecaprelay.h"
 
 #include <QNetworkProxy>
 #include <QPointer>

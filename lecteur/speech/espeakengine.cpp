@@ -1,4 +1,4 @@
-#include "espeakengine.h"
+#include "lecteur/speech/espeakengine.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,7 +1,7 @@
 #pragma once
 // French speech with libespeak-ng, in the reader's own process, offline.
 
-#include "speechengine.h"
+#include "lecteur/speech/speechengine.h"
 
 namespace orvane::speech {
 

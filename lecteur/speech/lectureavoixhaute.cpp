@@ -1,7 +1,7 @@
-#include "lectureavoixhaute.h"
+#include "lecteur/speech/lectureavoixhaute.h"
 
-#include "espeakengine.h"
-#include "speechplayer.h"
+#include "lecteur/speech/espeakengine.h"
+#include "lecteur/speech/speechplayer.h"
 
 #include <QEvent>
 #include <QFile>

@@ -3,7 +3,7 @@
 // page cut into words by the page script, and the voice that reads it with
 // each word lit up as it is heard.
 
-#include "speechengine.h"
+#include "lecteur/speech/speechengine.h"
 
 #include <QElapsedTimer>
 #include <QList>

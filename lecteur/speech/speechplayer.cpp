@@ -1,4 +1,4 @@
-#include "speechplayer.h"
+#include "lecteur/speech/speechplayer.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -3,7 +3,7 @@
 // word the listener hears: word events follow the audio position of the
 // sound output, not the speed of the engine.
 
-#include "speechengine.h"
+#include "lecteur/speech/speechengine.h"
 
 #include <QElapsedTimer>
 #include <QMutex>

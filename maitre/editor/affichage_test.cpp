@@ -1,15 +1,15 @@
-#include "affichage_test.h"
+#include "maitre/editor/affichage_test.h"
 
-#include "controls.h"
-#include "dialogs.h"
-#include "gui.h"
-#include "markingcycle.h"
-#include "pagefiles.h"
-#include "pagemarkings.h"
-#include "programend.h"
-#include "publication.h"
-#include "textfile.h"
-#include "workspace.h"
+#include "common/controls.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/editor/pagemarkings.h"
+#include "maitre/editor/programend.h"
+#include "maitre/marking/markingcycle.h"
+#include "maitre/publication/publication.h"
 
 #include <QCloseEvent>
 #include <QFile>

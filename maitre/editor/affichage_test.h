@@ -4,9 +4,9 @@
 // the markings. Every change is written to disk first, then the page is
 // shown again.
 
-#include "editorwidgets.h"
-#include "ftpclient.h"
-#include "pupilcontext.h"
+#include "common/pupilcontext.h"
+#include "maitre/editor/editorwidgets.h"
+#include "maitre/publication/ftpclient.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "editorwidgets.h"
+#include "maitre/editor/editorwidgets.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,7 +1,7 @@
-#include "pagefiles.h"
+#include "maitre/editor/pagefiles.h"
 
-#include "textfile.h"
-#include "workspace.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
 
 #include <QLocale>
 #include <cmath>

@@ -4,8 +4,8 @@
 // page (head, logo line, text lines, foot, with marker lines the editor and
 // the markings switch). Plain functions on strings and lines, no window.
 
-#include "markingcycle.h"
-#include "pageformat.h"
+#include "maitre/marking/markingcycle.h"
+#include "maitre/marking/pageformat.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "pagemarkings.h"
+#include "maitre/editor/pagemarkings.h"
 
-#include "pagefiles.h"
+#include "maitre/editor/pagefiles.h"
 
 #include <QRegularExpression>
 #include <QSet>

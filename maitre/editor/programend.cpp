@@ -1,4 +1,4 @@
-#include "programend.h"
+#include "maitre/editor/programend.h"
 
 #include <QCoreApplication>
 

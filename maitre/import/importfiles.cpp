@@ -1,8 +1,8 @@
-#include "importfiles.h"
+#include "maitre/import/importfiles.h"
 
-#include "htmltext.h"
-#include "textfile.h"
-#include "workspace.h"
+#include "common/htmltext.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // identity split, the names a title gives, the used-images list, the
 // table of contents and the files of a saved text.
 
-#include "pagefiles.h"
+#include "maitre/editor/pagefiles.h"
 
 #include <QList>
 #include <QString>

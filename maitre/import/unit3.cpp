@@ -1,16 +1,16 @@
-#include "unit3.h"
+#include "maitre/import/unit3.h"
 
-#include "affichage_test.h"
-#include "controls.h"
-#include "dialogs.h"
-#include "gui.h"
-#include "htmltext.h"
-#include "importfiles.h"
-#include "pagefiles.h"
-#include "photoimport.h"
-#include "publication.h"
-#include "textfile.h"
-#include "workspace.h"
+#include "common/controls.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/htmltext.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/ocr/photoimport.h"
+#include "maitre/publication/publication.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // The text import form: the teacher puts a text into the large text area and
 // goes through four numbered steps (paste, save with a logo, lay out, publish).
 
-#include "ftpclient.h"
-#include "importfiles.h"
-#include "pupilcontext.h"
+#include "common/pupilcontext.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/publication/ftpclient.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "marking.h"
+#include "maitre/marking/marking.h"
 
-#include "ansi.h"
-#include "codepage.h"
-#include "pageoctets.h"
+#include "common/ansi.h"
+#include "common/codepage.h"
+#include "maitre/marking/pageengine.h"
 
 #include <QSaveFile>
 

@@ -1,12 +1,12 @@
 #pragma once
 // The markings for the editor: the page lines it holds as text are encoded
 // once, as the page file holds them, and marked on their bytes by the page
-// engine (pageoctets.h), the one Orvane_Marquage runs. Both programs write
+// engine (pageengine.h), the one Orvane_Marquage runs. Both programs write
 // the same bytes for the same page.
 
-#include "kernels/kernels.h"
-#include "marquages.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/marking/kernels/kernels.h"
+#include "maitre/marking/markingkinds.h"
 
 #include <QByteArray>
 #include <QString>

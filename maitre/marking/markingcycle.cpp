@@ -1,6 +1,6 @@
-#include "markingcycle.h"
+#include "maitre/marking/markingcycle.h"
 
-#include "textfile.h"
+#include "common/textfile.h"
 
 #include <QFile>
 

@@ -17,8 +17,8 @@
 //     an empty text also unchecks CheckBox2 without running its handler.
 // Then SauveCSS and show the page again.
 
-#include "marking.h"
-#include "pageformat.h"
+#include "maitre/marking/marking.h"
+#include "maitre/marking/pageformat.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // marking, in one place for the page engine, the marking cycle and the
 // editor's page files. No Qt: the command-line tool uses it too.
 
-#include "marquages.h"
+#include "maitre/marking/markingkinds.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
-#include "pageformat.h"
-#include "pageoctets.h"
+#include "maitre/marking/pageengine.h"
+#include "maitre/marking/pageformat.h"
 
 #include <algorithm>
 #include <cstring>

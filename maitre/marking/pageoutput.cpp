@@ -1,5 +1,5 @@
-#include "ansi.h"
-#include "pageoctets.h"
+#include "common/ansi.h"
+#include "maitre/marking/pageengine.h"
 
 #include <algorithm>
 #include <cstring>

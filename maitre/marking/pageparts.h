@@ -1,11 +1,11 @@
 #pragma once
-// The parts of the page engine that pageoctets.cpp puts together, one file
+// The parts of the page engine that pageengine.cpp puts together, one file
 // each: the word markings (wordmarkings.cpp), sentences in colour
 // (sentences.cpp) and the sound (sound.cpp). For the engine's own files.
 
-#include "kernels/kernels.h"
-#include "marquages.h"
-#include "pageoctets.h"
+#include "maitre/marking/kernels/kernels.h"
+#include "maitre/marking/markingkinds.h"
+#include "maitre/marking/pageengine.h"
 
 #include <cstddef>
 #include <string_view>

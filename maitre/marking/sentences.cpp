@@ -1,5 +1,5 @@
-#include "pageformat.h"
-#include "pageparts.h"
+#include "maitre/marking/pageformat.h"
+#include "maitre/marking/pageparts.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "ansi.h"
-#include "pageparts.h"
-#include "references.h"
+#include "common/ansi.h"
+#include "maitre/marking/pageparts.h"
+#include "maitre/marking/references.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "pageoctets.h"
+#include "maitre/marking/pageengine.h"
 
 namespace orvane::octets {
 

@@ -1,8 +1,8 @@
-#include "coupe.h"
-#include "motsmuets.h"
-#include "pageformat.h"
-#include "pageparts.h"
-#include "references.h"
+#include "maitre/marking/pageformat.h"
+#include "maitre/marking/pageparts.h"
+#include "maitre/marking/references.h"
+#include "maitre/marking/silentwords.h"
+#include "maitre/marking/syllablecut.h"
 
 #include <algorithm>
 #include <array>

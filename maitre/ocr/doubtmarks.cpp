@@ -1,4 +1,4 @@
-#include "doubtmarks.h"
+#include "maitre/ocr/doubtmarks.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

@@ -2,7 +2,7 @@
 // The words the recogniser doubts, underlined with a wavy line in a text area
 // until the teacher edits them or accepts them all.
 
-#include "ocrtypes.h"
+#include "maitre/ocr/ocrtypes.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "frenchwords.h"
+#include "maitre/ocr/frenchwords.h"
 
 #include <QFile>
 

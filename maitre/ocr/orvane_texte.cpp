@@ -2,7 +2,7 @@
 // from photos, scans or PDF files (UTF-8, one paragraph a line). With
 // --doutes each word the recogniser doubts is written between [[ and ]].
 
-#include "pagereader.h"
+#include "maitre/ocr/pagereader.h"
 
 #include <QCoreApplication>
 #include <QStringList>

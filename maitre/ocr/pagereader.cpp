@@ -1,8 +1,8 @@
-#include "pagereader.h"
+#include "maitre/ocr/pagereader.h"
 
-#include "frenchwords.h"
-#include "recogniser.h"
-#include "textassembly.h"
+#include "maitre/ocr/frenchwords.h"
+#include "maitre/ocr/recogniser.h"
+#include "maitre/ocr/textassembly.h"
 
 #include <QFileInfo>
 #include <QImageReader>

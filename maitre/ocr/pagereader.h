@@ -3,7 +3,7 @@
 // Several files make one text in the order of their names, a PDF in the
 // order of its pages; a PDF page that holds text is read as it is.
 
-#include "ocrtypes.h"
+#include "maitre/ocr/ocrtypes.h"
 
 #include <QImage>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "photoimport.h"
+#include "maitre/ocr/photoimport.h"
 
-#include "dialogs.h"
-#include "pagereader.h"
+#include "common/dialogs.h"
+#include "maitre/ocr/pagereader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 // the text goes into the text area at the caret, its doubtful words
 // underlined; errors are told in French and leave the text area as it was.
 
-#include "doubtmarks.h"
-#include "ocrtypes.h"
+#include "maitre/ocr/doubtmarks.h"
+#include "maitre/ocr/ocrtypes.h"
 
 #include <QImage>
 #include <QObject>

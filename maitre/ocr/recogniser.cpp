@@ -1,4 +1,4 @@
-#include "recogniser.h"
+#include "maitre/ocr/recogniser.h"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>

@@ -4,7 +4,7 @@
 // turned upright, straightened, scaled from the height of its letters and its
 // lighting evened out.
 
-#include "ocrtypes.h"
+#include "maitre/ocr/ocrtypes.h"
 
 #include <QImage>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "textassembly.h"
+#include "maitre/ocr/textassembly.h"
 
 #include <QRegularExpression>
 #include <algorithm>

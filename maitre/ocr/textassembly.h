@@ -3,8 +3,8 @@
 // line, words cut at a line end joined again, French spacing of punctuation,
 // page numbers and running heads left out.
 
-#include "frenchwords.h"
-#include "ocrtypes.h"
+#include "maitre/ocr/frenchwords.h"
+#include "maitre/ocr/ocrtypes.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "ftpclient.h"
+#include "maitre/publication/ftpclient.h"
 
-#include "textfile.h"
+#include "common/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
-#include "publication.h"
+#include "maitre/publication/publication.h"
 
-#include "dialogs.h"
-#include "folding.h"
-#include "htmltext.h"
-#include "publicaddress.h"
-#include "publishable.h"
-#include "settings.h"
-#include "textfile.h"
-#include "transferprogress.h"
-#include "workspace.h"
+#include "common/dialogs.h"
+#include "common/folding.h"
+#include "common/htmltext.h"
+#include "common/publicaddress.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/publication/publishable.h"
+#include "maitre/publication/settings.h"
+#include "maitre/publication/transferprogress.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Publishing to the web space: the connection sequence, the remote folders,
 // the class index page and the upload core shared by both publishing buttons.
 
-#include "ftpclient.h"
+#include "maitre/publication/ftpclient.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "publishable.h"
+#include "maitre/publication/publishable.h"
 
-#include "textfile.h"
+#include "common/textfile.h"
 
 #include <QFileInfo>
 #include <QHash>

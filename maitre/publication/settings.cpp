@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "maitre/publication/settings.h"
 
-#include "dialogs.h"
-#include "gui.h"
-#include "publicaddress.h"
-#include "workspace.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/publicaddress.h"
+#include "common/workspace.h"
 
 #include <QEventLoop>
 #include <QHash>

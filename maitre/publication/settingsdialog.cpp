@@ -1,8 +1,8 @@
-#include "settingsdialog.h"
+#include "maitre/publication/settingsdialog.h"
 
-#include "dialogs.h"
-#include "publicaddress.h"
-#include "settings.h"
+#include "common/dialogs.h"
+#include "common/publicaddress.h"
+#include "maitre/publication/settings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

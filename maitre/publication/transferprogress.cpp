@@ -1,4 +1,4 @@
-#include "transferprogress.h"
+#include "maitre/publication/transferprogress.h"
 
 #include <QApplication>
 #include <QDialog>

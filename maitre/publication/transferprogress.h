@@ -3,7 +3,7 @@
 // many files, and « Annuler ». Requests run on a worker thread while the
 // window's thread keeps serving events, so the program never freezes.
 
-#include "ftpclient.h"
+#include "maitre/publication/ftpclient.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

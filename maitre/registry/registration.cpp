@@ -1,11 +1,11 @@
-#include "registration.h"
+#include "maitre/registry/registration.h"
 
-#include "folding.h"
-#include "ftpclient.h"
-#include "publication.h"
-#include "records.h"
-#include "textfile.h"
-#include "workspace.h"
+#include "common/folding.h"
+#include "common/records.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/publication/ftpclient.h"
+#include "maitre/publication/publication.h"
 
 #include <QDir>
 #include <QFile>

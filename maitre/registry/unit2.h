@@ -3,10 +3,10 @@
 // hidden edits are the program's shared state, read by the import form, the
 // layout editor and publication.
 
-#include "confirmedit.h"
-#include "ftpclient.h"
-#include "pupilcontext.h"
-#include "registration.h"
+#include "common/confirmedit.h"
+#include "common/pupilcontext.h"
+#include "maitre/publication/ftpclient.h"
+#include "maitre/registry/registration.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "codepage.h"
-#include "codepage_reference.h"
-#include "textfile.h"
+#include "common/codepage.h"
+#include "common/textfile.h"
+#include "tests/common/codepage_reference.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 using namespace orvane;
 

@@ -1,6 +1,6 @@
-#include "confirmedit.h"
-#include "dialogs.h"
-#include "gui.h"
+#include "common/confirmedit.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "folding.h"
+#include "common/folding.h"
 
 #include <QtTest>
 

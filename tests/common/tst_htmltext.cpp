@@ -1,4 +1,4 @@
-#include "htmltext.h"
+#include "common/htmltext.h"
 
 #include <QUrl>
 #include <QtTest>

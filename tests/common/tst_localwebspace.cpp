@@ -1,5 +1,5 @@
 // The test fixture's web space: FTP writes are seen over HTTP.
-#include "localwebspace.h"
+#include "tests/support/localwebspace.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

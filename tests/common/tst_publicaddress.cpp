@@ -1,5 +1,5 @@
 // The public address check shared by the teacher's program and the reader.
-#include "publicaddress.h"
+#include "common/publicaddress.h"
 
 #include <QtTest>
 

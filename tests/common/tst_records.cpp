@@ -1,7 +1,7 @@
-#include "folding.h"
-#include "records.h"
-#include "textfile.h"
-#include "workspace.h"
+#include "common/folding.h"
+#include "common/records.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
 
 #include <QDir>
 #include <QFile>

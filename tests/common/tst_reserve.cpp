@@ -1,7 +1,7 @@
 // The reserve shipped with the teacher's program: what the programs rely on
 // in each template, and how a page built from them shows in the web engine.
-#include "textfile.h"
-#include "webscript.h"
+#include "common/textfile.h"
+#include "tests/support/webscript.h"
 
 #include <QCryptographicHash>
 #include <QDir>

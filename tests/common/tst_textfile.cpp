@@ -1,13 +1,13 @@
-#include "textfile.h"
+#include "common/textfile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "faildevice.h"
-#include "smalldisk.h"
-#include "testfiles.h"
+#include "tests/support/faildevice.h"
+#include "tests/support/smalldisk.h"
+#include "tests/support/testfiles.h"
 
 using namespace orvane;
 

@@ -2,13 +2,13 @@
 // Run from a workspace folder holding reserve/ (style.css, entete.html,
 // FinFichier.html, fond.jpg, one card) under a 1920 x 1080 X server; see
 // capture_editeur.sh.
-#include "affichage_test.h"
-#include "dialogs.h"
-#include "gui.h"
-#include "pagefiles.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "workspace.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/registry/unit2.h"
 
 #include <QApplication>
 #include <QDir>

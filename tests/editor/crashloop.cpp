@@ -5,9 +5,9 @@
 //
 // crashloop <pupil folder/> <page path> <page lines file>
 
-#include "markingcycle.h"
-#include "pagefiles.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/marking/markingcycle.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 // the page, the undo copy and the style sheet must each be whole, old or new,
 // never missing or cut.
 
-#include "marking.h"
-#include "markingcycle.h"
-#include "pagefiles.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/marking/marking.h"
+#include "maitre/marking/markingcycle.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,7 +15,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 using namespace orvane;
 

@@ -1,13 +1,13 @@
 // The layout editor driven offscreen on a page saved as the import form
 // saves it, with its real style sheet and work files on disk.
-#include "affichage_test.h"
-#include "dialogs.h"
-#include "editorwidgets.h"
-#include "pagefiles.h"
-#include "programend.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "webscript.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/editorwidgets.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/editor/programend.h"
+#include "maitre/registry/unit2.h"
+#include "tests/support/webscript.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 // The import form's step 3 opening the editor on the page it saved, and the
 // editor's publishing button against the real local web space.
-#include "affichage_test.h"
-#include "dialogs.h"
-#include "importfiles.h"
-#include "pagefiles.h"
-#include "programend.h"
-#include "publicationfixture.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/editor/programend.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/import/unit3.h"
+#include "maitre/registry/unit2.h"
+#include "tests/publication/publicationfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

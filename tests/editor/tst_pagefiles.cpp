@@ -1,12 +1,12 @@
-#include "pagefiles.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/editor/pagefiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 using namespace orvane;
 

@@ -2,9 +2,9 @@
 // window after three registrations against a local web space, then the
 // import form with a text pasted. Run under a 1920 x 1080 X server; see
 // capture_maitre.sh.
-#include "../../maitre/registry/unit2.h"
-#include "publicationfixture.h"
-#include "unit3.h"
+#include "maitre/import/unit3.h"
+#include "maitre/registry/unit2.h"
+#include "tests/publication/publicationfixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,18 +1,18 @@
 // One text for one pupil, through both programs' windows: the teacher's
 // registry, import form and layout editor publish to a real local web space
 // (FTP), then the pupil's reader finds the text there (HTTP).
-#include "../../lecteur/unit2.h"
-#include "../../maitre/registry/unit2.h"
-#include "affichage_test.h"
-#include "fullhdscreen.h"
-#include "importfiles.h"
-#include "lecteur.h"
-#include "pagefiles.h"
-#include "programend.h"
-#include "publicationfixture.h"
-#include "textfile.h"
-#include "unit3.h"
-#include "webscript.h"
+#include "common/textfile.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/editor/programend.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/import/unit3.h"
+#include "maitre/registry/unit2.h"
+#include "tests/publication/publicationfixture.h"
+#include "tests/support/fullhdscreen.h"
+#include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -281,8 +281,8 @@ class TestEndToEnd : public QObject {
         for (int i = 0; i < editor->ListBox1->count(); ++i)
             sent << editor->ListBox1->item(i)->text();
         sent.sort();
-        const QStringList needed{"Le loup.html", "Le loup.jpg",         "Le loup.txt",
-                                 "_Tablematieres.html", "fond.jpg", "style.css"};
+        const QStringList needed{"Le loup.html",        "Le loup.jpg", "Le loup.txt",
+                                 "_Tablematieres.html", "fond.jpg",    "style.css"};
         QCOMPARE(sent, needed);
         // The remote folder holds exactly that: the used-images list (the
         // teacher's local paths), the undo page and the templates stay here.
@@ -397,7 +397,10 @@ class TestEndToEnd : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(readFile(readerFolder + QStringLiteral("/lecteur.txt")),
                                   QByteArray("Le\r\nBris\r\nNoe_noe@cm1\r\n"), kLoad);
         QCOMPARE(runJavaScript(reader.WebBrowser1,
-                               QStringLiteral("document.querySelector('a').textContent"))
+                               // the reader keeps « ? » off a line start with a
+                               // non-breaking space shown in place of the typed one
+                               QStringLiteral("document.querySelector('a').textContent"
+                                              ".replace(/\\u00a0/g, ' ')"))
                      .toString(),
                  QStringLiteral(" Qui a peur du loup ?.html"));
         QCOMPARE(linkStatuses(reader.WebBrowser1), QVariantList{200});

@@ -1,8 +1,8 @@
-#include "dialogs.h"
-#include "importfiles.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/import/unit3.h"
+#include "maitre/registry/unit2.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +18,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 #include <memory>
 
 using namespace orvane;

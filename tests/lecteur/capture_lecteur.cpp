@@ -2,12 +2,12 @@
 // program writes it, for the documentation. Offscreen, against the local web
 // space:
 //   capture_lecteur docs/lecteur.png
-#include "dialogs.h"
-#include "fullhdscreen.h"
-#include "importfiles.h"
-#include "lecteur.h"
-#include "localwebspace.h"
-#include "unit2.h"
+#include "common/dialogs.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
+#include "maitre/import/importfiles.h"
+#include "tests/support/fullhdscreen.h"
+#include "tests/support/localwebspace.h"
 
 #include <QApplication>
 #include <QDir>

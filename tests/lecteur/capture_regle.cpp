@@ -1,16 +1,16 @@
 // Picture of the reader with the reading ruler on a page with syllables in
 // colour, for the documentation. Offscreen, against the local web space:
 //   capture_regle docs/regle.png
-#include "comfort/confort.h"
-#include "dialogs.h"
-#include "fullhdscreen.h"
-#include "lecteur.h"
-#include "localwebspace.h"
-#include "marking.h"
-#include "pagefiles.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "webscript.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "lecteur/comfort/confort.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/marking/marking.h"
+#include "tests/support/fullhdscreen.h"
+#include "tests/support/localwebspace.h"
+#include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The reader's addresses, fields and sizes as plain functions.
-#include "lecteur.h"
+#include "lecteur/lecteur.h"
 
 #include <QFile>
 #include <QTemporaryDir>

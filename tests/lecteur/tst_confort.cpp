@@ -1,16 +1,16 @@
 // Text zoom and reading ruler of the reader, offscreen on a 1920 x 1080
 // screen, on real text pages (the teacher's templates, plain and with
 // syllables in colour) served by a real HTTP server.
-#include "comfort/confort.h"
-#include "dialogs.h"
-#include "fullhdscreen.h"
-#include "lecteur.h"
-#include "localwebspace.h"
-#include "marking.h"
-#include "pagefiles.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "webscript.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "lecteur/comfort/confort.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/marking/marking.h"
+#include "tests/support/fullhdscreen.h"
+#include "tests/support/localwebspace.h"
+#include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The reader window driven offscreen against a real HTTP server serving a
 // small web space; the screen is 1920 x 1080.
-#include "dialogs.h"
-#include "fullhdscreen.h"
-#include "lecteur.h"
-#include "localwebspace.h"
-#include "records.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "webscript.h"
+#include "common/dialogs.h"
+#include "common/records.h"
+#include "common/textfile.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
+#include "tests/support/fullhdscreen.h"
+#include "tests/support/localwebspace.h"
+#include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QDesktopServices>

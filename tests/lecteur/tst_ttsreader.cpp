@@ -2,7 +2,7 @@
 // from the network, and reads sentence by sentence with the word being read
 // highlighted. No speech engine runs here, so a stand-in for the browser's
 // speech synthesis replays word boundaries as an engine reports them.
-#include "webscript.h"
+#include "tests/support/webscript.h"
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>

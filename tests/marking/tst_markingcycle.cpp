@@ -1,13 +1,13 @@
-#include "markingcycle.h"
-#include "oracle_marking.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/marking/markingcycle.h"
+#include "tests/marking/oracle/oracle_marking.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "smalldisk.h"
-#include "testfiles.h"
+#include "tests/support/smalldisk.h"
+#include "tests/support/testfiles.h"
 
 using namespace orvane;
 

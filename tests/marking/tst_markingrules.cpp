@@ -1,7 +1,7 @@
-#include "kernelsundertest.h"
-#include "marking.h"
-#include "oracle_marking.h"
-#include "replace_reference.h"
+#include "maitre/marking/marking.h"
+#include "tests/marking/kernelsundertest.h"
+#include "tests/marking/oracle/oracle_marking.h"
+#include "tests/marking/oracle/replace_reference.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
-#include "codepage.h"
-#include "oracle_marking.h"
-#include "oracle_stream.h"
-#include "oracle_syllabify.h"
-#include "pageoctets.h"
-#include "phrases_reference.h"
-#include "testfiles.h"
-#include "textfile.h"
+#include "common/codepage.h"
+#include "common/textfile.h"
+#include "maitre/marking/pageengine.h"
+#include "tests/marking/oracle/oracle_marking.h"
+#include "tests/marking/oracle/oracle_stream.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
+#include "tests/marking/oracle/phrases_reference.h"
+#include "tests/support/testfiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,12 +1,12 @@
-#include "coupe.h"
-#include "kernelsundertest.h"
-#include "marking.h"
-#include "motsmuets.h"
-#include "oracle_marking.h"
-#include "oracle_syllabify.h"
-#include "pageoctets.h"
-#include "testfiles.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/marking/marking.h"
+#include "maitre/marking/pageengine.h"
+#include "maitre/marking/silentwords.h"
+#include "maitre/marking/syllablecut.h"
+#include "tests/marking/kernelsundertest.h"
+#include "tests/marking/oracle/oracle_marking.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
+#include "tests/support/testfiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>

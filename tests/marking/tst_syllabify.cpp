@@ -1,5 +1,5 @@
-#include "oracle_syllabify.h"
-#include "syllabify_reference.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
+#include "tests/marking/oracle/syllabify_reference.h"
 
 #include <QFile>
 #include <QRandomGenerator>

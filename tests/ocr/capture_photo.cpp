@@ -2,12 +2,12 @@
 // with a phone has been read, its doubtful words underlined.
 // Usage: QT_QPA_PLATFORM=offscreen capture_photo OUTPUT.png
 
-#include "dialogs.h"
-#include "pagemaker.h"
-#include "photoimport.h"
-#include "testfiles.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "common/dialogs.h"
+#include "maitre/import/unit3.h"
+#include "maitre/ocr/photoimport.h"
+#include "maitre/registry/unit2.h"
+#include "tests/ocr/pagemaker.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QEventLoop>

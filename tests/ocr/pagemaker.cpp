@@ -1,4 +1,4 @@
-#include "pagemaker.h"
+#include "tests/ocr/pagemaker.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

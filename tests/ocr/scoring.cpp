@@ -1,4 +1,4 @@
-#include "scoring.h"
+#include "tests/ocr/scoring.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,13 +2,13 @@
 // offscreen and the real recogniser: the buttons beside step 1, the progress
 // window and its « Annuler », the French errors, the underlined words.
 
-#include "dialogs.h"
-#include "pagemaker.h"
-#include "pagereader.h"
-#include "photoimport.h"
-#include "testfiles.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "common/dialogs.h"
+#include "maitre/import/unit3.h"
+#include "maitre/ocr/pagereader.h"
+#include "maitre/ocr/photoimport.h"
+#include "maitre/registry/unit2.h"
+#include "tests/ocr/pagemaker.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QClipboard>

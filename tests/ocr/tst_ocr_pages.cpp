@@ -3,11 +3,11 @@
 // their text, turned pages, several files, stopping, French errors, and the
 // command that nothing goes out of the machine.
 
-#include "pagemaker.h"
-#include "pagereader.h"
-#include "recogniser.h"
-#include "scoring.h"
-#include "testfiles.h"
+#include "maitre/ocr/pagereader.h"
+#include "maitre/ocr/recogniser.h"
+#include "tests/ocr/pagemaker.h"
+#include "tests/ocr/scoring.h"
+#include "tests/support/testfiles.h"
 
 #include <QGuiApplication>
 #include <QProcess>

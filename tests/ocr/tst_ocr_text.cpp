@@ -2,8 +2,8 @@
 // spacing, page furniture, doubtful words. Pages are built from lines of
 // words at known places, the word list is the system's French list.
 
-#include "frenchwords.h"
-#include "textassembly.h"
+#include "maitre/ocr/frenchwords.h"
+#include "maitre/ocr/textassembly.h"
 
 #include <QtTest>
 

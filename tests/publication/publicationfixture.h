@@ -3,9 +3,9 @@
 // XDG_CONFIG_HOME, no keyring, the browser recorded instead of started, and
 // messages read through the dialogs' test mode.
 
-#include "dialogs.h"
-#include "localwebspace.h"
-#include "settings.h"
+#include "common/dialogs.h"
+#include "maitre/publication/settings.h"
+#include "tests/support/localwebspace.h"
 
 #include <QDir>
 #include <QFile>

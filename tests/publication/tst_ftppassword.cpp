@@ -1,8 +1,8 @@
 // The FTP password with a real keyring: a private session bus and
 // gnome-keyring-daemon, against the real local web space.
-#include "localkeyring.h"
-#include "publication.h"
-#include "publicationfixture.h"
+#include "maitre/publication/publication.h"
+#include "tests/publication/publicationfixture.h"
+#include "tests/support/localkeyring.h"
 
 #include <QApplication>
 #include <QEventLoop>

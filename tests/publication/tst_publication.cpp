@@ -1,11 +1,11 @@
 // FTP client, remote folders, class index page and the upload core, against
 // the real local web space.
-#include "publication.h"
-#include "publicationfixture.h"
-#include "publishable.h"
-#include "settingsdialog.h"
-#include "textfile.h"
-#include "transferprogress.h"
+#include "common/textfile.h"
+#include "maitre/publication/publication.h"
+#include "maitre/publication/publishable.h"
+#include "maitre/publication/settingsdialog.h"
+#include "maitre/publication/transferprogress.h"
+#include "tests/publication/publicationfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

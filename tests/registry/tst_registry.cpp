@@ -1,12 +1,12 @@
 // The registry form driven offscreen by objectName, with registrations
 // published to the real local web space.
-#include "affichage_test.h"
-#include "folding.h"
-#include "importfiles.h"
-#include "pagefiles.h"
-#include "publicationfixture.h"
-#include "textfile.h"
-#include "unit2.h"
+#include "common/folding.h"
+#include "common/textfile.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/import/importfiles.h"
+#include "maitre/registry/unit2.h"
+#include "tests/publication/publicationfixture.h"
 
 #include <QApplication>
 #include <QDialog>

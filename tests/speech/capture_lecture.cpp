@@ -1,12 +1,12 @@
 // Picture of the reader reading a page aloud, the spoken word lit, for the
 // documentation. Run under a 1920 x 1080 X server; see capture_lecture.sh.
-#include "dialogs.h"
-#include "lecteur.h"
-#include "lectureavoixhaute.h"
-#include "localwebspace.h"
-#include "marking.h"
-#include "textfile.h"
-#include "unit2.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/speech/lectureavoixhaute.h"
+#include "maitre/marking/marking.h"
+#include "maitre/registry/unit2.h"
+#include "tests/support/localwebspace.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // and browsers, run in a real browser engine (Qt WebEngine). No browser voice
 // can run headless here, so a stand-in for the Web Speech API answers as a
 // browser does: its voices, then one boundary event at each word's offset.
-#include "marking.h"
-#include "textfile.h"
-#include "webscript.h"
+#include "common/textfile.h"
+#include "maitre/marking/marking.h"
+#include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,15 +2,15 @@
 // space: the real espeak-ng voice, the page script, the highlight in the page.
 // There is no sound card here, so the player follows the audio's pace on its
 // silent clock; the no-sound case is tested as the pupil meets it.
-#include "dialogs.h"
-#include "lecteur.h"
-#include "lectureavoixhaute.h"
-#include "localwebspace.h"
-#include "marking.h"
-#include "speechplayer.h"
-#include "textfile.h"
-#include "unit2.h"
-#include "webscript.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/speechplayer.h"
+#include "maitre/marking/marking.h"
+#include "maitre/registry/unit2.h"
+#include "tests/support/localwebspace.h"
+#include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QLabel>

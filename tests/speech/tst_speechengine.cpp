@@ -1,6 +1,6 @@
 // The espeak-ng engine speaks French into memory: real audio, one event per
 // word in order, and a pace that follows the speed.
-#include "espeakengine.h"
+#include "lecteur/speech/espeakengine.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The player with the real espeak-ng engine: word events follow the audio
 // position, pause holds them, stop ends everything, and a missing sound
 // output is said in French without hanging.
-#include "espeakengine.h"
-#include "speechplayer.h"
+#include "lecteur/speech/espeakengine.h"
+#include "lecteur/speech/speechplayer.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "localkeyring.h"
+#include "tests/support/localkeyring.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

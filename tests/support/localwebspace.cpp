@@ -1,4 +1,4 @@
-#include "localwebspace.h"
+#include "tests/support/localwebspace.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

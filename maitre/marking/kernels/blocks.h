@@ -2,7 +2,7 @@
 // What each kernel computes for 64 bytes of a page line, and the tables it
 // computes them from. For the kernels' files only.
 
-#include "kernels.h"
+#include "maitre/marking/kernels/kernels.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +22,7 @@ enum : std::uint8_t {
     fN = 64,
     fRL = 128
 };
-// The flags of each byte of a page (coupe.cpp builds them from the rules).
+// The flags of each byte of a page (syllablecut.cpp builds them from the rules).
 extern const std::array<std::uint8_t, 256> kLetterFlags;
 
 // One bit a byte for 64 bytes; same: the byte after is the same byte.

@@ -1,4 +1,4 @@
-#include "blocks.h"
+#include "maitre/marking/kernels/blocks.h"
 
 namespace orvane::kernels {
 

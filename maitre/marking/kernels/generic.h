@@ -4,8 +4,8 @@
 // K::masks(b, muet). Each kernel's file has its own copy (an unnamed
 // namespace), compiled for its instruction set.
 
-#include "blocks.h"
-#include "kernels.h"
+#include "maitre/marking/kernels/blocks.h"
+#include "maitre/marking/kernels/kernels.h"
 
 #include <cstddef>
 #include <cstdint>

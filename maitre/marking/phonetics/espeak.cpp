@@ -1,6 +1,6 @@
-#include "espeak.h"
+#include "maitre/marking/phonetics/espeak.h"
 
-#include "phonetique.h"
+#include "maitre/marking/phonetics/phonetics.h"
 
 #include <espeak-ng/speak_lib.h>
 

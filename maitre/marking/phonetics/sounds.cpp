@@ -1,6 +1,6 @@
-#include "sounds.h"
+#include "maitre/marking/phonetics/sounds.h"
 
-#include "phonetique.h"
+#include "maitre/marking/phonetics/phonetics.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "oracle_marking.h"
+#include "tests/marking/oracle/oracle_marking.h"
 
-#include "oracle_stream.h"
-#include "oracle_syllabify.h"
-#include "pageoctets.h"
-#include "references.h"
+#include "maitre/marking/pageengine.h"
+#include "maitre/marking/references.h"
+#include "tests/marking/oracle/oracle_stream.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
 
 #include <algorithm>
 #include <functional>

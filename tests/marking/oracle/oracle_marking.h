@@ -1,11 +1,11 @@
 #pragma once
 // The reference of the five markings: plain functions on the page lines held
 // as text, word by word, each rule stated as plainly as it reads. The page
-// engine (pageoctets.h), which the editor and Orvane_Marquage run, is held to
+// engine (pageengine.h), which the editor and Orvane_Marquage run, is held to
 // these byte for byte by the tests and the fuzz target.
 
-#include "marquages.h"
-#include "textfile.h"
+#include "common/textfile.h"
+#include "maitre/marking/markingkinds.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "motsmuets.h"
-#include "oracle_marking.h"
+#include "maitre/marking/silentwords.h"
+#include "tests/marking/oracle/oracle_marking.h"
 
 namespace orvane::oracle {
 

@@ -1,6 +1,6 @@
-#include "oracle_stream.h"
+#include "tests/marking/oracle/oracle_stream.h"
 
-#include "codepage.h"
+#include "common/codepage.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

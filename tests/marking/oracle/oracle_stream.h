@@ -4,7 +4,7 @@
 // few of its lines only. Every marking gives exactly the page that
 // construirePage gives.
 
-#include "oracle_marking.h"
+#include "tests/marking/oracle/oracle_marking.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "oracle_syllabify.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // from left to right with one letter of look-behind and one of look-ahead.
 // Pure functions: no files, no state kept between calls.
 
-#include "coupe.h"
+#include "maitre/marking/syllablecut.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // cycle, then the codes put back. The reference that the one-pass colouring
 // must agree with (tests only).
 
-#include "oracle_marking.h"
+#include "tests/marking/oracle/oracle_marking.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // The syllable cutter as it stood before it was tuned for speed, kept as the
 // reference that the tuned one must agree with on every word (tests only).
 
-#include "oracle_syllabify.h"
+#include "tests/marking/oracle/oracle_syllabify.h"
 
 #include <array>
 #include <cstdint>

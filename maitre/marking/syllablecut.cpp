@@ -1,10 +1,10 @@
-#include "coupe.h"
+#include "maitre/marking/syllablecut.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "kernels/blocks.h"
+#include "maitre/marking/kernels/blocks.h"
 
 namespace orvane::coupe {
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a line through the phonetic engine and the JSON of the
 // sons command: no crash, the pieces give the line back byte for byte, and
 // every piece of letters has a sound of our set.
-#include "phonetique.h"
-#include "sons.h"
+#include "maitre/marking/phonetics/phonetics.h"
+#include "maitre/marking/phonetics/soundscommand.h"
 
 #include <cstdint>
 #include <cstdio>

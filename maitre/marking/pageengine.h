@@ -8,8 +8,8 @@
 // markings (wordmarkings.cpp), sentences (sentences.cpp), the sound
 // (sound.cpp), and the kernels (kernels/).
 
-#include "kernels/kernels.h"
-#include "marquages.h"
+#include "maitre/marking/kernels/kernels.h"
+#include "maitre/marking/markingkinds.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "phonetique.h"
+#include "maitre/marking/phonetics/phonetics.h"
 
-#include "contexte.h"
-#include "espeak.h"
-#include "lecture.h"
-#include "sounds.h"
+#include "maitre/marking/phonetics/context.h"
+#include "maitre/marking/phonetics/espeak.h"
+#include "maitre/marking/phonetics/wordreading.h"
+#include "maitre/marking/phonetics/sounds.h"
 
 #include <unordered_map>
 

@@ -1,6 +1,6 @@
-#include "sons.h"
+#include "maitre/marking/phonetics/soundscommand.h"
 
-#include "phonetique.h"
+#include "maitre/marking/phonetics/phonetics.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "regles.h"
+#include "maitre/marking/phonetics/rules.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // The phonetic engine on the school list, the sons command's output, and
 // text of every kind.
-#include "ecole_liste.h"
-#include "phonetique.h"
+#include "tests/phonetics/schoollist.h"
+#include "maitre/marking/phonetics/phonetics.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,4 +136,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestPhonetique)
-#include "tst_phonetique.moc"
+#include "tst_phonetics.moc"

@@ -1,6 +1,6 @@
-#include "contexte.h"
+#include "maitre/marking/phonetics/context.h"
 
-#include "sounds.h"
+#include "maitre/marking/phonetics/sounds.h"
 
 #include <initializer_list>
 #include <unordered_map>

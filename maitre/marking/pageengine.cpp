@@ -1,7 +1,7 @@
-#include "pageoctets.h"
+#include "maitre/marking/pageengine.h"
 
-#include "pageformat.h"
-#include "pageparts.h"
+#include "maitre/marking/pageformat.h"
+#include "maitre/marking/pageparts.h"
 
 namespace orvane::octets {
 

@@ -1,7 +1,7 @@
-#include "lecture.h"
+#include "maitre/marking/phonetics/wordreading.h"
 
-#include "espeak.h"
-#include "sounds.h"
+#include "maitre/marking/phonetics/espeak.h"
+#include "maitre/marking/phonetics/sounds.h"
 
 #include <algorithm>
 #include <climits>

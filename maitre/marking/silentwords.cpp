@@ -1,8 +1,8 @@
 // The 524 words whose final letter is silent although the letter rules of
 // the silent-letter marking would not say so, in their stored order.
-#include "motsmuets.h"
+#include "maitre/marking/silentwords.h"
 
-#include "ansi.h"
+#include "common/ansi.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // Orvane_Marquage: the markings of the layout editor from the command line.
 //
 // Plain C++ without Qt: a start costs a few hundred microseconds, and the
-// page markings work on the page's bytes (see pageoctets.h).
-#include "coupe.h"
-#include "pageoctets.h"
-#include "sons.h"
+// page markings work on the page's bytes (see pageengine.h).
+#include "maitre/marking/syllablecut.h"
+#include "maitre/marking/pageengine.h"
+#include "maitre/marking/phonetics/soundscommand.h"
 
 #include <unistd.h>
 
