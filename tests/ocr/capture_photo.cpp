@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     TForm2 registry;
     registry.Label5->setText("ELEVE ACTUEL : Martin_Lea_lea@cm1");
     registry.Label1->setText("/home/enseignant/Orvane/LYON_ECOLE_CM1/lecteurs/Martin_Lea_lea@cm1/");
-    TForm3 form(&registry);
+    TForm3 form(&registry, registry.pupilContext());
     form.FormCreate();
     form.setWindowState(Qt::WindowNoState);
     form.resize(1366, 980);

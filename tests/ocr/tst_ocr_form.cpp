@@ -69,7 +69,7 @@ private slots:
     void init() {
         Dialogs::setTestMode(true);
         registry = std::make_unique<TForm2>();
-        form = new TForm3(registry.get());
+        form = new TForm3(registry.get(), registry->pupilContext());
         form->show();
         form->Memo1->setPlainText(kAlready);
         form->Memo1->moveCursor(QTextCursor::End);

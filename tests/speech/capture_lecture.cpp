@@ -5,7 +5,7 @@
 #include "lecteur/lecteur.h"
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "maitre/marking/marking.h"
-#include "maitre/registry/unit2.h"
+#include "lecteur/unit2.h"
 #include "tests/support/localwebspace.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "lecteur/speech/speechplayer.h"
 #include "maitre/marking/marking.h"
-#include "maitre/registry/unit2.h"
+#include "lecteur/unit2.h"
 #include "tests/support/localwebspace.h"
 #include "tests/support/webscript.h"
 
