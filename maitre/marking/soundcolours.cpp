@@ -207,19 +207,25 @@ bool choixDepuisArguments(std::span<const char* const> args, Choix& choix, std::
     return true;
 }
 
-void completerCouleurs(Choix& choix) {
+std::string_view couleurLibre(const Choix& choix, std::string_view preferee) {
     auto prise = [&choix](std::string_view c) {
         return std::any_of(choix.sons.begin(), choix.sons.end(),
                            [c](const auto& s) { return s.second == c; });
     };
+    if (!prise(preferee))
+        return preferee;
+    for (std::string_view c : kPalette)
+        if (!prise(c))
+            return c;
+    return preferee;
+}
+
+void completerCouleurs(Choix& choix) {
     for (auto& [api, couleur] : choix.sons) {
         if (!couleur.empty())
             continue;
         const SonFrancais* son = sonNomme(api);
-        std::string_view c = son ? son->couleur : kPalette[0];
-        for (std::size_t i = 0; prise(c) && i < std::size(kPalette); ++i)
-            c = kPalette[i];
-        couleur = prise(c) && son ? son->couleur : c;
+        couleur = couleurLibre(choix, son ? son->couleur : kPalette[0]);
     }
 }
 

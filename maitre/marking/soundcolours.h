@@ -68,6 +68,9 @@ bool choixDepuisArguments(std::span<const char* const> args, Choix& choix, std::
 // or, when another sound chosen has that one, the first colour of the
 // palette that none has.
 void completerCouleurs(Choix& choix);
+// The colour preferee when no sound of the choice has it, else the first of
+// the palette that none has (preferee when all are taken).
+std::string_view couleurLibre(const Choix& choix, std::string_view preferee);
 
 // Marks text lines (Windows-1252 bytes) for one choice.
 class Coloriste {
