@@ -342,20 +342,16 @@ int syllabes(const orvane::kernels::Kernels& kernel) {
     return answers.finish() ? 0 : writeFailed();
 }
 
-int page(const char* marquage, const char* fichier, const orvane::kernels::Kernels& kernel) {
-    orvane::Marquage m;
-    std::string son;
-    if (!orvane::octets::marquageNomme(marquage, m, son))
-        return usage();
+// A page file marked by marquer(lignes, bornes, sortie) onto the standard
+// output. The bounds of the page from its first and last lines, then the
+// page line by line; the marked page leaves in blocks. Memory holds a few
+// lines, whatever the length of the page.
+template <typename Marquer> int marquerFichier(const char* fichier, Marquer&& marquer) {
     try {
-        // The bounds of the page from its first and last lines, then the page
-        // line by line; the marked page leaves in blocks. Memory holds a few
-        // lines, whatever the length of the page.
         orvane::octets::LignesFichier lignes(fichier);
         const orvane::octets::Bornes bornes = lignes.bornes();
         orvane::octets::SortieOctets sortie(stdout);
-        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie,
-                                    kernel);
+        marquer(lignes, bornes, sortie);
         if (!sortie.ok())
             return writeFailed();
     } catch (const orvane::octets::Erreur& e) {
@@ -363,6 +359,17 @@ int page(const char* marquage, const char* fichier, const orvane::kernels::Kerne
         return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : writeFailed();
+}
+
+int page(const char* marquage, const char* fichier, const orvane::kernels::Kernels& kernel) {
+    orvane::Marquage m;
+    std::string son;
+    if (!orvane::octets::marquageNomme(marquage, m, son))
+        return usage();
+    return marquerFichier(fichier, [&](auto& lignes, const auto& bornes, auto& sortie) {
+        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie,
+                                    kernel);
+    });
 }
 
 // « Sons en couleurs » on a page file, the options after its name.
@@ -373,19 +380,10 @@ int pageSons(const char* fichier, std::span<const char* const> options) {
         std::fprintf(stderr, "%s\n", erreur.c_str());
         return usage();
     }
-    try {
-        orvane::octets::LignesFichier lignes(fichier);
-        const orvane::octets::Bornes bornes = lignes.bornes();
-        orvane::octets::SortieOctets sortie(stdout);
+    return marquerFichier(fichier, [&](auto& lignes, const auto& bornes, auto& sortie) {
         orvane::phonetique::Engine moteur;
         orvane::sons::marquerPageSons(choix, lignes, bornes, sortie, moteur);
-        if (!sortie.ok())
-            return writeFailed();
-    } catch (const orvane::octets::Erreur& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return std::fflush(stdout) == 0 ? 0 : writeFailed();
+    });
 }
 
 // The kernel named by ORVANE_KERNEL, or the dispatcher's when it is unset;
