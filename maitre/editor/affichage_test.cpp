@@ -8,7 +8,9 @@
 #include "maitre/editor/pagefiles.h"
 #include "maitre/editor/pagemarkings.h"
 #include "maitre/editor/programend.h"
+#include "maitre/editor/soundpanel.h"
 #include "maitre/marking/markingcycle.h"
+#include "maitre/marking/soundmarking.h"
 #include "maitre/publication/publication.h"
 
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -113,6 +116,11 @@ void TForm1::createControls() {
     place(CheckBox6, 416, 874, {273, 19});
     CheckBox8 = makeControl<ClickCheckBox>(this, "CheckBox8", QStringLiteral("Lettres muettes"));
     place(CheckBox8, 416, 894, {273, 19});
+    CheckBoxMuettesSon = makeControl<QCheckBox>(this, "CheckBoxMuettesSon",
+                                                QStringLiteral("selon la prononciation"));
+    place(CheckBoxMuettesSon, 545, 894, {140, 19});
+    ButtonSons = makeControl<QPushButton>(this, "ButtonSons", QStringLiteral("Sons en couleurs…"));
+    place(ButtonSons, 1000, 860, {177, 30});
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
                        static_cast<QWidget*>(CheckBox9), static_cast<QWidget*>(CheckBox6),
                        static_cast<QWidget*>(CheckBox8)})
@@ -233,6 +241,8 @@ void TForm1::createControls() {
     connect(CheckBox8, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox8Click);
     connect(CheckBox9, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox9Click);
     connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
+    connect(ButtonSons, &QPushButton::clicked, this, &TForm1::ButtonSonsClick);
+    connect(CheckBoxMuettesSon, &QCheckBox::clicked, this, &TForm1::CheckBoxMuettesSonClick);
     connect(TrackBar1, &TrackBar::changed, this, &TForm1::TrackBar1Change);
     connect(TrackBar2, &TrackBar::changed, this, &TForm1::TrackBar2Change);
     connect(TrackBar1, &TrackBar::pointerLeft, this, &TForm1::TrackBarMouseLeave);
@@ -651,10 +661,11 @@ void TForm1::runMarking(Marquage m, ClickCheckBox* box, QCheckBox* other1, QChec
             if (emptiesSound)
                 Edit6->clear(); // runs the sound handler when the field held text
         } else {
-            const bool autreActif = other1->isChecked() || other2->isChecked();
+            const bool autreActif = other1->isChecked() || other2->isChecked() || sonsActifs(Css);
             appliquerMarquage(cheminW, page, m_pageLines, m, Css, autreActif);
             other1->setChecked(false);
             other2->setChecked(false);
+            CheckBoxMuettesSon->setChecked(false);
             saveCss();
         }
         showPageAgain();
@@ -683,4 +694,44 @@ void TForm1::Edit6ChangeTraccking() {
         saveCss();
         showPageAgain();
     });
+}
+
+// ------------------------------------------------------- sounds in colour
+
+void TForm1::applySounds(const sons::Choix& choix) {
+    guard([&] {
+        ecrireChoixSons(cheminW, choix);
+        const QString page = Label3->text();
+        if (!choixActif(choix)) {
+            if (sonsActifs(Css))
+                oterSons(cheminW, page, Css);
+        } else {
+            // The other markings do not combine with this one.
+            const bool autreActif = sonsActifs(Css) || CheckBox2->isChecked() ||
+                                    CheckBox6->isChecked() || CheckBox8->isChecked() ||
+                                    CheckBox9->isChecked() || !Edit6->text().isEmpty();
+            appliquerSons(cheminW, page, m_pageLines, choix, Css, autreActif);
+            for (QCheckBox* box :
+                 {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
+                  static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
+                box->setChecked(false);
+            const QSignalBlocker blocker(Edit6);
+            Edit6->clear();
+        }
+        CheckBoxMuettesSon->setChecked(choixActif(choix) && choix.muettes);
+        saveCss();
+        showPageAgain();
+    });
+}
+
+void TForm1::ButtonSonsClick() {
+    SoundPanel panel(lireChoixSons(cheminW), this);
+    if (panel.exec() == QDialog::Accepted)
+        applySounds(panel.choix());
+}
+
+void TForm1::CheckBoxMuettesSonClick(bool checked) {
+    sons::Choix choix = lireChoixSons(cheminW);
+    choix.muettes = checked;
+    applySounds(choix);
 }

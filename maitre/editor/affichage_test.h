@@ -6,6 +6,7 @@
 
 #include "common/pupilcontext.h"
 #include "maitre/editor/editorwidgets.h"
+#include "maitre/marking/soundcolours.h"
 #include "maitre/publication/ftpclient.h"
 
 #include <QStringList>
@@ -49,6 +50,8 @@ public:
     orvane::ClickCheckBox* CheckBox9 = nullptr; // sentences in colour (click)
     orvane::ClickCheckBox* CheckBox6 = nullptr; // syllable dashes (click)
     orvane::ClickCheckBox* CheckBox8 = nullptr; // silent letters (click)
+    QCheckBox* CheckBoxMuettesSon = nullptr;    // silent letters by sound (click)
+    QPushButton* ButtonSons = nullptr;          // « Sons en couleurs… »
     QLabel* Label4 = nullptr;                   // "Son à mettre en relief"
     QLineEdit* Edit6 = nullptr;                 // the sound (every change)
     QPushButton* Button2 = nullptr;
@@ -126,6 +129,8 @@ public:
     void TrackBar2Change();
     void TrackBarMouseLeave();
     void Edit6ChangeTraccking();
+    void ButtonSonsClick();
+    void CheckBoxMuettesSonClick(bool checked);
 
     // --- test hooks ------------------------------------------------------
     // Screen size used by the next editors' start-up instead of the real one.
@@ -171,6 +176,9 @@ private:
 
     // The boxes and the marker lines 47 and 48 from the markings the page carries.
     void markingsFromPage();
+    // « Sons en couleurs » for this choice, kept for the pupil: applied
+    // through the marking cycle, or taken away when it marks nothing.
+    void applySounds(const orvane::sons::Choix& choix);
     void loadPage();
 
     orvane::PupilContext m_pupil;

@@ -2,9 +2,11 @@
 //
 // Plain C++ without Qt: a start costs a few hundred microseconds, and the
 // page markings work on the page's bytes (see pageengine.h).
-#include "maitre/marking/syllablecut.h"
 #include "maitre/marking/pageengine.h"
+#include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/phonetics/soundscommand.h"
+#include "maitre/marking/soundcolours.h"
+#include "maitre/marking/syllablecut.h"
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,14 @@ const char* const kAide =
     "        lettres-muettes     lettres muettes finales marquées par des tirets\n"
     "        phrases-couleurs    phrases en couleurs\n"
     "        son=TEXTE           le son TEXTE (UTF-8) en rouge gras\n"
+    "  Orvane_Marquage page sons FICHIER [--sons=SONS] [--muettes] [--liaisons] [--bdpq]\n"
+    "      « Sons en couleurs » : chaque groupe de lettres du texte dans la couleur de\n"
+    "      son son, puis une ligne de légende avant « <!--FIN--> ».\n"
+    "        --sons=o,ɑ̃,wa   les sons à colorer, en API, séparés par des virgules ;\n"
+    "                        o=#RRVVBB donne sa couleur à un son\n"
+    "        --muettes       les lettres muettes en gris (selon la prononciation)\n"
+    "        --liaisons      un petit arc sous chaque liaison\n"
+    "        --bdpq          b, d, p et q chacun dans sa couleur\n"
     "      La page doit contenir la ligne « <!--DEBUT--> » puis une ligne « <!--FIN--> ».\n"
     "  Orvane_Marquage sons\n"
     "      Lit des lignes de texte (UTF-8) et écrit pour chacune un tableau JSON de ses\n"
@@ -331,20 +342,16 @@ int syllabes(const orvane::kernels::Kernels& kernel) {
     return answers.finish() ? 0 : writeFailed();
 }
 
-int page(const char* marquage, const char* fichier, const orvane::kernels::Kernels& kernel) {
-    orvane::Marquage m;
-    std::string son;
-    if (!orvane::octets::marquageNomme(marquage, m, son))
-        return usage();
+// A page file marked by marquer(lignes, bornes, sortie) onto the standard
+// output. The bounds of the page from its first and last lines, then the
+// page line by line; the marked page leaves in blocks. Memory holds a few
+// lines, whatever the length of the page.
+template <typename Marquer> int marquerFichier(const char* fichier, Marquer&& marquer) {
     try {
-        // The bounds of the page from its first and last lines, then the page
-        // line by line; the marked page leaves in blocks. Memory holds a few
-        // lines, whatever the length of the page.
         orvane::octets::LignesFichier lignes(fichier);
         const orvane::octets::Bornes bornes = lignes.bornes();
         orvane::octets::SortieOctets sortie(stdout);
-        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie,
-                                    kernel);
+        marquer(lignes, bornes, sortie);
         if (!sortie.ok())
             return writeFailed();
     } catch (const orvane::octets::Erreur& e) {
@@ -352,6 +359,31 @@ int page(const char* marquage, const char* fichier, const orvane::kernels::Kerne
         return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : writeFailed();
+}
+
+int page(const char* marquage, const char* fichier, const orvane::kernels::Kernels& kernel) {
+    orvane::Marquage m;
+    std::string son;
+    if (!orvane::octets::marquageNomme(marquage, m, son))
+        return usage();
+    return marquerFichier(fichier, [&](auto& lignes, const auto& bornes, auto& sortie) {
+        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie,
+                                    kernel);
+    });
+}
+
+// « Sons en couleurs » on a page file, the options after its name.
+int pageSons(const char* fichier, std::span<const char* const> options) {
+    orvane::sons::Choix choix;
+    std::string erreur;
+    if (!orvane::sons::choixDepuisArguments(options, choix, erreur)) {
+        std::fprintf(stderr, "%s\n", erreur.c_str());
+        return usage();
+    }
+    return marquerFichier(fichier, [&](auto& lignes, const auto& bornes, auto& sortie) {
+        orvane::phonetique::Engine moteur;
+        orvane::sons::marquerPageSons(choix, lignes, bornes, sortie, moteur);
+    });
 }
 
 // The kernel named by ORVANE_KERNEL, or the dispatcher's when it is unset;
@@ -395,6 +427,8 @@ int main(int argc, char** argv) {
         return syllabes(*kernel);
     if (argc == 2 && std::strcmp(argv[1], "sons") == 0)
         return orvane::phonetique::sons(stdin, stdout);
+    if (argc >= 4 && std::strcmp(argv[1], "page") == 0 && std::strcmp(argv[2], "sons") == 0)
+        return pageSons(argv[3], std::span<const char* const>(argv + 4, std::size_t(argc - 4)));
     if (argc == 4 && std::strcmp(argv[1], "page") == 0)
         return page(argv[2], argv[3], *kernel);
     return usage();

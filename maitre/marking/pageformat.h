@@ -37,6 +37,7 @@ inline constexpr std::string_view kMarqueMuet = "/*MUET*/";
 inline constexpr std::string_view kMarqueSyllabe = "/*SYLLABE*/";
 inline constexpr std::string_view kMarquePhrase = "/*PHRASE*/";
 inline constexpr std::string_view kMarquePhoneme = "/*PHONEME*/";
+inline constexpr std::string_view kMarqueSons = "/*SONS*/"; // « Sons en couleurs »
 inline constexpr std::string_view kMarqueFin = "/*FIN*/";
 
 // The marked page is written to the work file, and the page shown before it

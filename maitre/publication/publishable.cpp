@@ -67,6 +67,7 @@ bool isPrivateFileName(const QString& name) {
         QStringLiteral(
             "^(\\..*"                             // hidden
             "|ListeImages\\.txt"                  // the teacher's local paths
+            "|sons\\.ini"                         // the teacher's choices of sounds
             "|_Tablematieres\\.txt"               // the list the page is built from
             "|entete\\.html|FinFichier\\.html"    // page templates
             "|TexteAlire.*\\.html"                // the editor's working and undo pages
