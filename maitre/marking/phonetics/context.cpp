@@ -22,11 +22,11 @@ const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se",
                          U"s",   U"me",    U"m",   U"te", U"y", U"qu"};
 
 // The pieces of a written form, parsed once.
-const WordPieces& form(const char32_t* spec) {
+const WordPieces& form(const char32_t* written) {
     static std::unordered_map<const char32_t*, WordPieces> forms;
-    auto it = forms.find(spec);
+    auto it = forms.find(written);
     if (it == forms.end())
-        it = forms.emplace(spec, parsePieces(spec)).first;
+        it = forms.emplace(written, parsePieces(written)).first;
     return it->second;
 }
 

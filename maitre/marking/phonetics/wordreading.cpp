@@ -31,14 +31,14 @@ std::string utf8Of(std::u32string_view s) {
     return out;
 }
 
-WordPieces parsePieces(std::u32string_view spec) {
+WordPieces parsePieces(std::u32string_view written) {
     WordPieces pieces;
     std::size_t i = 0;
-    while (i < spec.size()) {
-        std::size_t end = spec.find(U' ', i);
+    while (i < written.size()) {
+        std::size_t end = written.find(U' ', i);
         if (end == std::u32string_view::npos)
-            end = spec.size();
-        const std::u32string_view item = spec.substr(i, end - i);
+            end = written.size();
+        const std::u32string_view item = written.substr(i, end - i);
         const std::size_t eq = item.find(U'=');
         if (eq != std::u32string_view::npos && eq > 0)
             pieces.push_back({std::uint8_t(eq), codesOfIpa(utf8Of(item.substr(eq + 1)))});

@@ -13,7 +13,7 @@ namespace orvane::phonetique {
 using WordPieces = std::vector<WordPiece>;
 
 // Pieces written "l=l e=ə s=" (letters=IPA, nothing after = for silent).
-WordPieces parsePieces(std::u32string_view spec);
+WordPieces parsePieces(std::u32string_view written);
 
 // The word w in lower case; useEspeak false keeps our usual readings.
 WordPieces readWord(std::u32string_view w, const WordContext& context, bool useEspeak);
