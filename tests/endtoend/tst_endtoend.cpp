@@ -173,10 +173,12 @@ const QString kSignsIdentity = QStringLiteral("Le_Bris_Noe_noe@cm1");
 // Words and punctuation, without what only lays them out: white space, and
 // the dashes that two markings put between syllables and before silent
 // letters.
+// The reader's word joiners (U+2060), which keep a word whole at a line end,
+// are not text.
 QString wordsAndPunctuation(const QString& text) {
     QString out;
     for (QChar ch : text)
-        if (!ch.isSpace() && ch != QLatin1Char('-'))
+        if (!ch.isSpace() && ch != QLatin1Char('-') && ch != QChar(0x2060))
             out += ch;
     return out;
 }
