@@ -152,11 +152,10 @@ s.textContent =
 "box-decoration-break:clone;-webkit-box-decoration-break:clone;" +
 "position:relative;z-index:2147483600;}" +
 ".orvane-mot{cursor:pointer;}" +
-/* Le surlignage de la page est un span sur plusieurs lignes, plus haut que
-   l'interligne : son fond d'une ligne recouvrirait le bas de la ligne du
-   dessus (queue des virgules, jambages). Le texte place se peint apres tous
-   les fonds. */
-"td.texte font,td.texte .orvane-mot,.orvane-signe{position:relative;}" +
+/* Les mots eclaires et leurs signes se peignent apres les fonds (voir
+   bandeDuSurlignage). Jamais toutes les balises de couleur : des milliers
+   d'elements places rendent la page lente a mettre en page. */
+"td.texte .orvane-mot,.orvane-signe{position:relative;}" +
 /* Les mots ne se coupent pas en fin de ligne (voir spanMot), sauf un mot
    plus large que toute la ligne. */
 "td.texte,body{overflow-wrap:break-word;}" +
@@ -167,6 +166,61 @@ s.textContent =
 "border:2px solid #006060;background:#008080;color:#fff;cursor:pointer;}" +
 "#orvane-lecture button:disabled{background:#bbb;border-color:#999;color:#666;cursor:default;}";
 (document.head || document.documentElement).appendChild(s);
+}
+
+/* Le surlignage de la page est un span sur plusieurs lignes. Quand la police
+   est plus haute que l'interligne, le fond de chacune de ses lignes
+   recouvrirait le bas de la ligne du dessus (queue des virgules, jambages) :
+   ce fond devient alors une bande de la hauteur d'une ligne, au bas de
+   chaque morceau. Elle commence la ou finit le texte de la ligne du dessus,
+   et les bandes se suivent sans jour : la page garde son aspect. Refait si
+   la taille change. */
+function bandeDuSurlignage() {
+var texte = document.querySelector("td.texte");
+var fonds = texte ? texte.querySelectorAll("span[style*='background']") : [];
+for (var k = 0; fonds.length > k; k++) {
+bande(fonds[k]);
+}
+}
+
+function bande(s) {
+if (s.orvaneFond === undefined) {
+s.orvaneFond = getComputedStyle(s).backgroundColor;
+}
+var interligne = parseFloat(getComputedStyle(s).lineHeight);
+var hauteur = hauteurDuTexte(s);
+var cle = interligne + "/" + hauteur;
+if (s.orvaneBande === cle) {
+return;
+}
+s.orvaneBande = cle;
+var st = s.style;
+if (!(hauteur > interligne)) {
+st.backgroundImage = "";
+st.backgroundColor = s.orvaneFond;
+return;
+}
+st.backgroundColor = "transparent";
+st.backgroundImage = "linear-gradient(" + s.orvaneFond + "," + s.orvaneFond + ")";
+st.backgroundSize = "100% " + interligne + "px";
+st.backgroundPosition = "0 100%";
+st.backgroundRepeat = "no-repeat";
+st.webkitBoxDecorationBreak = "clone";
+}
+
+/* La hauteur d'une ligne de texte du span, telle que son fond la couvre. */
+function hauteurDuTexte(s) {
+var it = document.createTreeWalker(s, NodeFilter.SHOW_TEXT);
+for (var n = it.nextNode(); n; n = it.nextNode()) {
+var i = n.nodeValue.search(/\S/);
+if (i !== -1) {
+var r = document.createRange();
+r.setStart(n, i);
+r.setEnd(n, i + 1);
+return r.getBoundingClientRect().height;
+}
+}
+return 0;
 }
 
 /* --- la coupe en mots, par etapes ----------------------------------------
@@ -207,12 +261,28 @@ k: 0
 };
 }
 
-function bloc(n) {
-return n.nodeType === 1 && BLOCS.test(n.nodeName.toUpperCase());
+/* Le genre d'un element selon son nom, retenu : une page en couleurs a des
+   dizaines de milliers de balises du meme nom. 1 : un bloc ; 2 : a sauter ;
+   3 : a sauter si c'est le bouton de la page ; 0 : le reste. */
+var GENRES = Object.create(null);
+function genre(n) {
+var nom = n.nodeName;
+var g = GENRES[nom];
+if (g === undefined) {
+g = BLOCS.test(nom.toUpperCase()) ? 1 : IGNORES.test(nom) ? 2 : 0;
+if (nom.toUpperCase() === "DIV") {
+g = 3;
+}
+GENRES[nom] = g;
+}
+if (g === 3) {
+return n.id === "orvane-lecture" ? 2 : 1;
+}
+return g;
 }
 
-function ignore(n) {
-return n.nodeType !== 1 || IGNORES.test(n.nodeName) || n.id === "orvane-lecture";
+function bloc(n) {
+return n.nodeType === 1 && genre(n) === 1;
 }
 
 function saut(t) {
@@ -232,8 +302,8 @@ t.noeuds.push(n);
 t.debuts.push(t.longueur);
 t.parts.push(v);
 t.longueur += v.length;
-} else if (n === t.racine || !ignore(n)) {
-if (bloc(n)) {
+} else if (n.nodeType === 1 && (n === t.racine || genre(n) !== 2)) {
+if (genre(n) === 1) {
 saut(t);
 }
 if (n.firstChild) {
@@ -531,6 +601,8 @@ habilles: new Uint8Array(t.noeuds.length),
 elements: []
 };
 travail = null;
+/* apres la mise en page que la coupe vient de demander */
+setTimeout(bandeDuSurlignage, 0);
 dureeCoupe = performance.now() - debutCoupe;
 var attente = quandPrets;
 quandPrets = [];
@@ -608,6 +680,7 @@ el.scrollIntoView({ block: "center", inline: "nearest" });
 /* Eclaire le mot numero i (de 0) ; rend le mot tel qu'il est ecrit. */
 function surligne(i) {
 avance(Infinity);
+bandeDuSurlignage();
 efface();
 var els = elementsDe(coupe, i);
 if (!els || !els.length) {

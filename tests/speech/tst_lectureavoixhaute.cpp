@@ -295,8 +295,9 @@ private slots:
     }
 
     // The page's highlight span is taller than the line spacing: its piece on
-    // the next line must not hide the tails of the punctuation above, neither on a
-    // marked page nor once the highlight has moved past the word.
+    // the next line must not hide the tails of the punctuation and letters above
+    // (g, j, p, q, y in coloured syllables), neither on a marked page nor once the
+    // highlight has moved past the word.
     void punctuationStaysWholeUnderTheNextLine() {
         load(writePage(QStringLiteral("virgules"), QString(), QStringLiteral("/*SYLLABE*/"),
                        orvane::MarquageMots::SyllabesCouleurs));
@@ -312,7 +313,7 @@ private slots:
                    "var it = document.createNodeIterator(document.querySelector('td.texte'), 4);"
                    "for (var n; (n = it.nextNode());)"
                    "  for (var i = 0; i < n.nodeValue.length; i++) {"
-                   "    if (',;:?!.'.indexOf(n.nodeValue.charAt(i)) === -1) continue;"
+                   "    if (',;:?!.gjpqy'.indexOf(n.nodeValue.charAt(i)) === -1) continue;"
                    "    var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + 1);"
                    "    var b = r.getBoundingClientRect();"
                    "    boites.push([b.left, b.top, b.width, b.height]);"
@@ -335,7 +336,7 @@ private slots:
         const QList<QImage> shown = marks();
         // The same page with its highlight made see-through: every mark whole.
         js(QStringLiteral("document.querySelectorAll('td.texte span[style]').forEach("
-                          "function (s) { s.style.backgroundColor = 'transparent'; }); 1"));
+                          "function (s) { s.style.background = 'none'; }); 1"));
         const QList<QImage> whole = marks();
         for (qsizetype i = 0; i < boxes.size(); ++i)
             QVERIFY2(shown.at(i) == whole.at(i), qPrintable(QString::number(i)));
