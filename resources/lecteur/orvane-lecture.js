@@ -211,8 +211,10 @@ function bloc(n) {
 return n.nodeType === 1 && BLOCS.test(n.nodeName.toUpperCase());
 }
 
+/* La legende des sons en couleurs nomme des sons : elle n'est pas du texte a lire. */
 function ignore(n) {
-return n.nodeType !== 1 || IGNORES.test(n.nodeName) || n.id === "orvane-lecture";
+return n.nodeType !== 1 || IGNORES.test(n.nodeName) || n.id === "orvane-lecture" ||
+n.className === "legende-sons";
 }
 
 function saut(t) {
