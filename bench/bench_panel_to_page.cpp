@@ -7,7 +7,8 @@
 // loadFinished. Needs no Google Benchmark.
 //
 //   QT_QPA_PLATFORM=offscreen bench_panel_to_page [CHANGES]
-// prints the median in milliseconds, then the slowest, then every figure.
+// prints the median in milliseconds, then the slowest, then every figure;
+// then the same for the part until the page files are written.
 #include "bench/editorbench.h"
 #include "common/dialogs.h"
 #include "common/gui.h"
@@ -138,15 +139,18 @@ int main(int argc, char** argv) {
     }
 
     // [o] ticked, then unticked: the page marked again at each change.
-    std::vector<double> figures;
+    std::vector<double> figures, written;
     for (int i = 0; i < count; ++i) {
-        if (!changeInPanel(editor, {QStringLiteral("o")}, clock) ||
-            !waitLoaded(editor.WebBrowser1)) {
+        const bool changed = changeInPanel(editor, {QStringLiteral("o")}, clock);
+        written.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!changed || !waitLoaded(editor.WebBrowser1)) {
             std::fputs("bench_panel_to_page : la page ne s'affiche plus\n", stderr);
             return 1;
         }
         figures.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     printFigures(figures);
+    // The part of it until the page and the style sheet are written.
+    printFigures(written);
     return 0;
 }
