@@ -357,6 +357,7 @@ void TForm1::loadPage() {
         writePageLines(Label3->text(), m_pageLines);
         if (m_opening == Opening::SavedPage)
             markingsFromPage();
+        soundsFromPage();
         if (backupDue(Css))
             writeBackup(Label3->text(), m_pageLines);
     } catch (const std::exception& e) {
@@ -382,6 +383,23 @@ void TForm1::markingsFromPage() {
     setCssLine(Css, kLineColourMarking,
                carried.syllableColours ? kMarkSyllabe
                                        : (carried.sentenceColours ? kMarkPhrase : QString()));
+}
+
+void TForm1::soundsFromPage() {
+    const PageMarkings carried = pageMarkings(m_pageLines);
+    CheckBoxMuettesSon->setChecked(carried.soundColours && carried.soundSilentLetters);
+    if (!carried.soundColours) {
+        if (sonsActifs(Css))
+            setCssLine(Css, kLineColourMarking, QString());
+        return;
+    }
+    // A new choice is marked from the text itself, and taking the colours
+    // away gives that text back.
+    setPageLines(withoutSoundColours(m_pageLines));
+    writePageLines(cheminW + kUndoPageName, m_pageLines);
+    uncheckWordMarkings();
+    setCssLine(Css, kLineDashMarking, QString());
+    setCssLine(Css, kLineColourMarking, kMarqueSons);
 }
 
 void TForm1::applyViewSizesFromCss() {
@@ -698,6 +716,14 @@ void TForm1::Edit6ChangeTraccking() {
 
 // ------------------------------------------------------- sounds in colour
 
+// The boxes of the markings that do not combine with « Sons en couleurs »;
+// set from here, they run no handler.
+void TForm1::uncheckWordMarkings() {
+    for (QCheckBox* box : {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
+                           static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
+        box->setChecked(false);
+}
+
 void TForm1::applySounds(const sons::Choix& choix) {
     guard([&] {
         ecrireChoixSons(cheminW, choix);
@@ -711,10 +737,7 @@ void TForm1::applySounds(const sons::Choix& choix) {
                                     CheckBox6->isChecked() || CheckBox8->isChecked() ||
                                     CheckBox9->isChecked() || !Edit6->text().isEmpty();
             appliquerSons(cheminW, page, m_pageLines, choix, Css, autreActif);
-            for (QCheckBox* box :
-                 {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
-                  static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
-                box->setChecked(false);
+            uncheckWordMarkings();
             const QSignalBlocker blocker(Edit6);
             Edit6->clear();
         }
