@@ -118,7 +118,7 @@ void TForm1::createControls() {
     place(CheckBox8, 416, 894, {273, 19});
     CheckBoxMuettesSon = makeControl<QCheckBox>(this, "CheckBoxMuettesSon",
                                                 QStringLiteral("selon la prononciation"));
-    place(CheckBoxMuettesSon, 545, 894, {140, 19});
+    place(CheckBoxMuettesSon, 545, 894, {175, 19});
     ButtonSons = makeControl<QPushButton>(this, "ButtonSons", QStringLiteral("Sons en couleurs…"));
     place(ButtonSons, 1000, 860, {177, 30});
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -425,12 +425,13 @@ void TForm1::setViewHeight(double h) {
 }
 
 void TForm1::AffichRelatif() {
-    const QList<QWidget*> controls = {
+    QList<QWidget*> controls = {
         Button1,   Button2,   Button3,   Button4,   Button5,   Button6,   Button7,   Button8,
         Button9,   Button10,  Button11,  Button12,  CheckBox1, CheckBox2, CheckBox3, CheckBox4,
         CheckBox5, CheckBox6, CheckBox8, CheckBox9, souligne,  Surligne,  Dysfont,   CheckBox7,
         Arial,     Edit1,     Edit2,     Edit3,     Edit6,     Edit5,     TrackBar1, TrackBar2,
-        Label1,    Label2,    Label3,    Label4,    Image1};
+        Label1,    Label2,    Label3,    Label4,    Image1,    ButtonSons};
+    controls.append(CheckBoxMuettesSon);
     for (QWidget* w : controls) {
         const QRect g = w->geometry();
         // Widths follow the vertical factor too, so that controls keep their proportions.

@@ -155,8 +155,9 @@ s.textContent =
 /* Le surlignage de la page est un span sur plusieurs lignes, plus haut que
    l'interligne : son fond d'une ligne recouvrirait le bas de la ligne du
    dessus (queue des virgules, jambages). Le texte place se peint apres tous
-   les fonds. */
-"td.texte font,td.texte .orvane-mot,.orvane-signe{position:relative;}" +
+   les fonds. L'arc d'une liaison (un bord sous le span) se peint avec le
+   texte, sinon la ligne du dessous le cache. */
+"td.texte font,td.texte .orvane-mot,td.texte .liaison,.orvane-signe{position:relative;}" +
 /* Les mots ne se coupent pas en fin de ligne (voir spanMot), sauf un mot
    plus large que toute la ligne. */
 "td.texte,body{overflow-wrap:break-word;}" +

@@ -52,6 +52,10 @@ QString writeMarkedPage(const QString& folder) {
     const QByteArray marked =
         markSoundPageBytes(choix, pageBytes(webpage::textPage(QStringLiteral("x.jpg"), kText)));
     webpage::writeStyleSheet(folder, QString(), kMarqueSons);
+    QStringList css = readLines(folder + QStringLiteral("style.css"));
+    css[20] = QStringLiteral(" font-size: 160%; ");
+    css[23] = QStringLiteral(" line-height: 48px; ");
+    writeLines(folder + QStringLiteral("style.css"), css);
     const QString path = folder + QStringLiteral("sons.html");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(marked) != marked.size())
@@ -72,6 +76,40 @@ void checkMarking(QWebEnginePage* page) {
     QVERIFY2(shown.contains(QStringLiteral("[o] o, au, eau")) &&
                  shown.contains(QStringLiteral("lettres muettes")),
              qPrintable(shown));
+}
+
+// The arcs' bottom edges, one a line they stand on (viewport pixels).
+const QString kArcBottoms = QStringLiteral(
+    "Array.prototype.concat.apply([], Array.prototype.map.call("
+    " document.querySelectorAll('span.liaison'), function (e) {"
+    "  return Array.prototype.map.call(e.getClientRects(), function (r) {"
+    "   return [Math.round(r.left), Math.round(r.right), Math.round(r.bottom)]; }); }))");
+
+// Most of each arc's bottom edge shows its grey in the view's picture.
+void checkArcsDrawn(QWebEngineView* view) {
+    const QVariantList arcs = runScript(view->page(), kArcBottoms).toList();
+    QVERIFY(arcs.size() >= 2);
+    const QImage shot = view->grab().toImage();
+    for (const QVariant& a : arcs) {
+        const QVariantList r = a.toList();
+        const int left = r[0].toInt() + 8, right = r[1].toInt() - 8, bottom = r[2].toInt();
+        int grey = 0;
+        for (int x = left; x < right; ++x)
+            for (int y = bottom - 4; y <= bottom; ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.red() - 0x55) < 40 && qAbs(c.green() - 0x55) < 40 &&
+                    qAbs(c.blue() - 0x55) < 40) {
+                    ++grey;
+                    break;
+                }
+            }
+        QVERIFY2(right <= left || grey * 2 >= right - left,
+                 qPrintable(QStringLiteral("arc %1..%2 at %3: %4 grey columns")
+                                .arg(left)
+                                .arg(right)
+                                .arg(bottom)
+                                .arg(grey)));
+    }
 }
 
 } // namespace
@@ -132,6 +170,10 @@ private slots:
             QCOMPARE(lit.at(i).first, i);
             QCOMPARE(lit.at(i).second, words.at(i));
         }
+        // Each liaison arc is drawn under its letters once the page is cut
+        // into words (large letters, lines close together).
+        QTest::qWait(300);
+        checkArcsDrawn(form.WebBrowser1);
         // The reading ends with nothing lit; the legend is still on the page.
         QCOMPARE(runScript(form.WebBrowser1->page(),
                            QStringLiteral("document.querySelectorAll('.orvane-mot-lu').length + "
