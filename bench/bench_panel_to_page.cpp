@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Dialogs::setTestMode(true);
-    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    const int count = countArgument(argc, argv);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());

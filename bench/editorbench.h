@@ -13,7 +13,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+// How many figures the command line asks for: 20 unless told, 2 at least.
+inline int countArgument(int argc, char** argv) {
+    return argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+}
 
 // Waits for the view's next loadFinished; false after five seconds.
 inline bool waitLoaded(QWebEngineView* view) {
