@@ -5,6 +5,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_key_to_page [KEYSTROKES]
 // prints the median in milliseconds, then the slowest, then every figure.
+#include "bench/editorbench.h"
 #include "common/dialogs.h"
 #include "common/gui.h"
 #include "common/textfile.h"
@@ -29,47 +30,18 @@
 
 using namespace orvane;
 
-namespace {
-
-// Waits for the view's next loadFinished; false after five seconds.
-bool waitLoaded(QWebEngineView* view) {
-    QEventLoop loop;
-    bool loaded = false;
-    QObject::connect(
-        view, &QWebEngineView::loadFinished, &loop,
-        [&] {
-            loaded = true;
-            loop.quit();
-        },
-        Qt::SingleShotConnection);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return loaded;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Dialogs::setTestMode(true);
-    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    const int count = countArgument(argc, argv);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString pupil = dir.path() + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
     QDir().mkpath(pupil);
-    QStringList sheet;
-    for (int n = 1; n <= kCssLines; ++n)
-        sheet.append(QStringLiteral("/* %1 */").arg(n));
-    sheet[20] = QStringLiteral(" font-size: 100%; ");
-    sheet[23] = QStringLiteral(" line-height: 44px; ");
-    sheet[24] = QStringLiteral(" word-spacing: 8px; ");
-    sheet[46] = sheet[47] = QString();
-    sheet[48] = QStringLiteral("1200");
-    sheet[49] = QStringLiteral("600");
-    writeLines(pupil + kStyleSheetName, sheet);
+    writeBenchStyleSheet(pupil);
     // 84 lines of 12 words.
     QStringList text;
     for (int i = 0; i < 84; ++i)
@@ -104,11 +76,6 @@ int main(int argc, char** argv) {
         }
         figures.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    std::vector<double> sorted = figures;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("%.2f %.2f", sorted[sorted.size() / 2], sorted.back());
-    for (double f : figures)
-        std::printf(" %.2f", f);
-    std::printf("\n");
+    printFigures(figures);
     return 0;
 }

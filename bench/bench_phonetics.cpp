@@ -7,10 +7,10 @@
 //   dictionary (one word a line, wfrench's /usr/share/dict/french);
 // - BM_Sons: our engine and its JSON on the same words, cache empty at start;
 // - BM_SonsCommande: the command « Orvane_Marquage sons » on the same file.
-#include "tests/phonetics/schoollist.h"
 #include "maitre/marking/phonetics/espeak.h"
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/phonetics/soundscommand.h"
+#include "tests/phonetics/schoollist.h"
 
 #include <espeak-ng/speak_lib.h>
 

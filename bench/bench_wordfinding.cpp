@@ -4,9 +4,9 @@
 // engine, offscreen. The time is the page script's own (performance.now()),
 // slices and pauses between them included; "ns_par_mot" gives the cost per
 // word, to compare between sizes.
+#include "common/textfile.h"
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "maitre/marking/marking.h"
-#include "common/textfile.h"
 
 #include <QApplication>
 #include <QDir>

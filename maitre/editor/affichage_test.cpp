@@ -118,7 +118,7 @@ void TForm1::createControls() {
     place(CheckBox8, 416, 894, {273, 19});
     CheckBoxMuettesSon = makeControl<QCheckBox>(this, "CheckBoxMuettesSon",
                                                 QStringLiteral("selon la prononciation"));
-    place(CheckBoxMuettesSon, 545, 894, {140, 19});
+    place(CheckBoxMuettesSon, 545, 894, {175, 19});
     ButtonSons = makeControl<QPushButton>(this, "ButtonSons", QStringLiteral("Sons en couleurs…"));
     place(ButtonSons, 1000, 860, {177, 30});
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -357,6 +357,7 @@ void TForm1::loadPage() {
         writePageLines(Label3->text(), m_pageLines);
         if (m_opening == Opening::SavedPage)
             markingsFromPage();
+        soundsFromPage();
         if (backupDue(Css))
             writeBackup(Label3->text(), m_pageLines);
     } catch (const std::exception& e) {
@@ -384,6 +385,23 @@ void TForm1::markingsFromPage() {
                                        : (carried.sentenceColours ? kMarkPhrase : QString()));
 }
 
+void TForm1::soundsFromPage() {
+    const PageMarkings carried = pageMarkings(m_pageLines);
+    CheckBoxMuettesSon->setChecked(carried.soundColours && carried.soundSilentLetters);
+    if (!carried.soundColours) {
+        if (sonsActifs(Css))
+            setCssLine(Css, kLineColourMarking, QString());
+        return;
+    }
+    // A new choice is marked from the text itself, and taking the colours
+    // away gives that text back.
+    setPageLines(withoutSoundColours(m_pageLines));
+    writePageLines(cheminW + kUndoPageName, m_pageLines);
+    uncheckWordMarkings();
+    setCssLine(Css, kLineDashMarking, QString());
+    setCssLine(Css, kLineColourMarking, kMarqueSons);
+}
+
 void TForm1::applyViewSizesFromCss() {
     QStringList notes;
     if (const auto w = readViewSize(Css, kLineViewWidth, m_templateCss, notes)) {
@@ -407,12 +425,13 @@ void TForm1::setViewHeight(double h) {
 }
 
 void TForm1::AffichRelatif() {
-    const QList<QWidget*> controls = {
+    QList<QWidget*> controls = {
         Button1,   Button2,   Button3,   Button4,   Button5,   Button6,   Button7,   Button8,
         Button9,   Button10,  Button11,  Button12,  CheckBox1, CheckBox2, CheckBox3, CheckBox4,
         CheckBox5, CheckBox6, CheckBox8, CheckBox9, souligne,  Surligne,  Dysfont,   CheckBox7,
         Arial,     Edit1,     Edit2,     Edit3,     Edit6,     Edit5,     TrackBar1, TrackBar2,
-        Label1,    Label2,    Label3,    Label4,    Image1};
+        Label1,    Label2,    Label3,    Label4,    Image1,    ButtonSons};
+    controls.append(CheckBoxMuettesSon);
     for (QWidget* w : controls) {
         const QRect g = w->geometry();
         // Widths follow the vertical factor too, so that controls keep their proportions.
@@ -698,6 +717,14 @@ void TForm1::Edit6ChangeTraccking() {
 
 // ------------------------------------------------------- sounds in colour
 
+// The boxes of the markings that do not combine with « Sons en couleurs »;
+// set from here, they run no handler.
+void TForm1::uncheckWordMarkings() {
+    for (QCheckBox* box : {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
+                           static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
+        box->setChecked(false);
+}
+
 void TForm1::applySounds(const sons::Choix& choix) {
     guard([&] {
         ecrireChoixSons(cheminW, choix);
@@ -711,10 +738,7 @@ void TForm1::applySounds(const sons::Choix& choix) {
                                     CheckBox6->isChecked() || CheckBox8->isChecked() ||
                                     CheckBox9->isChecked() || !Edit6->text().isEmpty();
             appliquerSons(cheminW, page, m_pageLines, choix, Css, autreActif);
-            for (QCheckBox* box :
-                 {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
-                  static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
-                box->setChecked(false);
+            uncheckWordMarkings();
             const QSignalBlocker blocker(Edit6);
             Edit6->clear();
         }

@@ -176,9 +176,14 @@ private:
 
     // The boxes and the marker lines 47 and 48 from the markings the page carries.
     void markingsFromPage();
+    // A page already in « Sons en couleurs »: its text under the colours
+    // becomes the page lines and the undo copy, the style sheet and the box
+    // say the marking is on. Otherwise the style sheet says it is off.
+    void soundsFromPage();
     // « Sons en couleurs » for this choice, kept for the pupil: applied
     // through the marking cycle, or taken away when it marks nothing.
     void applySounds(const orvane::sons::Choix& choix);
+    void uncheckWordMarkings();
     void loadPage();
 
     orvane::PupilContext m_pupil;

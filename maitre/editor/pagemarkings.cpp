@@ -1,6 +1,8 @@
 #include "maitre/editor/pagemarkings.h"
 
+#include "common/textfile.h"
 #include "maitre/editor/pagefiles.h"
+#include "maitre/marking/soundcolours.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -29,6 +31,24 @@ QSet<QString> dashedWords(const QString& text) {
     return words;
 }
 
+std::string bytesOf(const QString& line) {
+    return encodeAnsi(line).toStdString();
+}
+
+// What « Sons en couleurs » left in the text lines: whether it is there, and
+// whether its legend names the silent letters.
+void soundColoursOf(const QStringList& textLines, PageMarkings& carried) {
+    for (const QString& line : textLines) {
+        const std::string bytes = bytesOf(line);
+        if (sons::estLegende(bytes)) {
+            carried.soundColours = true;
+            carried.soundSilentLetters = line.contains(QStringLiteral("lettres muettes"));
+        } else if (sons::sansSons(bytes) != bytes) {
+            carried.soundColours = true;
+        }
+    }
+}
+
 bool silentShape(const QString& word) {
     static const QRegularExpression shape(QStringLiteral("^\\p{L}*-{1,2}\\p{L}$"));
     return shape.match(word).hasMatch();
@@ -49,6 +69,7 @@ PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typed
     }
     if (logo < 0 || end <= logo)
         return carried;
+    soundColoursOf(pageLines.mid(logo + 1, end - logo - 1), carried);
     const QString text = pageLines.mid(logo + 1, end - logo - 1).join(QLatin1Char('\n'));
     carried.sentenceColours =
         trimmedPageLine(pageLines.at(logo)).endsWith(kRedElement, Qt::CaseInsensitive);
@@ -72,6 +93,16 @@ PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typed
     if (carried.syllableDashes)
         carried.silentLetters = false;
     return carried;
+}
+
+QStringList withoutSoundColours(const QStringList& pageLines) {
+    QStringList lines;
+    for (const QString& line : pageLines) {
+        const std::string bytes = bytesOf(line);
+        if (!sons::estLegende(bytes))
+            lines << decodeAnsi(QByteArray::fromStdString(sons::sansSons(bytes)));
+    }
+    return lines;
 }
 
 } // namespace orvane

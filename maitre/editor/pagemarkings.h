@@ -8,10 +8,12 @@
 namespace orvane {
 
 struct PageMarkings {
-    bool syllableColours = false; // colour switches inside words
-    bool sentenceColours = false; // the red element opened at the end of the logo line
-    bool syllableDashes = false;  // dashes between syllables
-    bool silentLetters = false;   // dashes only before a word's last letter
+    bool syllableColours = false;    // colour switches inside words
+    bool sentenceColours = false;    // the red element opened at the end of the logo line
+    bool syllableDashes = false;     // dashes between syllables
+    bool silentLetters = false;      // dashes only before a word's last letter
+    bool soundColours = false;       // « Sons en couleurs »: pieces, arcs or its legend
+    bool soundSilentLetters = false; // ... with the silent letters in grey
 };
 
 // `typedLines` are the text as the teacher typed it (the page's ".txt"
@@ -19,5 +21,10 @@ struct PageMarkings {
 // a marking. The sound emphasis alone is no colour marking. A page without
 // its markers carries nothing.
 PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typedLines = {});
+
+// The page lines without what « Sons en couleurs » added to them: the
+// colour pieces and liaison arcs taken out of the text, the legend line
+// dropped. The letters are the page's own.
+QStringList withoutSoundColours(const QStringList& pageLines);
 
 } // namespace orvane

@@ -152,10 +152,11 @@ s.textContent =
 "box-decoration-break:clone;-webkit-box-decoration-break:clone;" +
 "position:relative;z-index:2147483600;}" +
 ".orvane-mot{cursor:pointer;}" +
-/* Les mots eclaires et leurs signes se peignent apres les fonds (voir
+/* Les mots eclaires, leurs signes et les arcs des liaisons (un bord sous le
+   span, hors de la hauteur du texte) se peignent apres les fonds (voir
    bandeDuSurlignage). Jamais toutes les balises de couleur : des milliers
    d'elements places rendent la page lente a mettre en page. */
-"td.texte .orvane-mot,.orvane-signe{position:relative;}" +
+"td.texte .orvane-mot,td.texte .liaison,.orvane-signe{position:relative;}" +
 /* Les mots ne se coupent pas en fin de ligne (voir spanMot), sauf un mot
    plus large que toute la ligne. */
 "td.texte,body{overflow-wrap:break-word;}" +
@@ -263,20 +264,22 @@ k: 0
 
 /* Le genre d'un element selon son nom, retenu : une page en couleurs a des
    dizaines de milliers de balises du meme nom. 1 : un bloc ; 2 : a sauter ;
-   3 : a sauter si c'est le bouton de la page ; 0 : le reste. */
+   3 : un bloc, a sauter si c'est le bouton de la page ou la legende des sons
+   en couleurs (elle nomme des sons : elle n'est pas du texte a lire) ;
+   0 : le reste. */
 var GENRES = Object.create(null);
 function genre(n) {
 var nom = n.nodeName;
 var g = GENRES[nom];
 if (g === undefined) {
 g = BLOCS.test(nom.toUpperCase()) ? 1 : IGNORES.test(nom) ? 2 : 0;
-if (nom.toUpperCase() === "DIV") {
+if (/^(DIV|P)$/.test(nom.toUpperCase())) {
 g = 3;
 }
 GENRES[nom] = g;
 }
 if (g === 3) {
-return n.id === "orvane-lecture" ? 2 : 1;
+return n.id === "orvane-lecture" || n.className === "legende-sons" ? 2 : 1;
 }
 return g;
 }

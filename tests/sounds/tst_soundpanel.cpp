@@ -5,12 +5,15 @@
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/editor/soundpanel.h"
+#include "maitre/import/importfiles.h"
 #include "maitre/marking/soundmarking.h"
+#include "maitre/registry/unit2.h"
 #include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,6 +86,9 @@ private slots:
     void initTestCase() { Dialogs::setTestMode(true); }
     void panelMarksThePageAndUndoes();
     void silentLettersBySound();
+    void reopenedPageKeepsItsSounds_data();
+    void reopenedPageKeepsItsSounds();
+    void staleMarkingLineOnAPlainPage();
 };
 
 void TestSoundPanel::panelMarksThePageAndUndoes() {
@@ -159,6 +165,125 @@ void TestSoundPanel::silentLettersBySound() {
     ed->CheckBoxMuettesSon->click();
     QCOMPARE(bytesOf(ws.page), original);
     QCOMPARE(ws.css(48), QString());
+}
+
+// How a page already in « Sons en couleurs » is opened again.
+enum class Reopening { TakeUp, SavedPage, NewPage };
+
+TForm1* reopen(Workspace& ws, Reopening how, TForm2& registry) {
+    ws.editor.reset();
+    qDeleteAll(registry.findChildren<TForm1*>());
+    if (how != Reopening::TakeUp) {
+        PupilContext pupil;
+        pupil.pupilFolder = ws.pupil;
+        pupil.pagePath = ws.page;
+        ws.editor = std::make_unique<TForm1>(
+            pupil, nullptr,
+            how == Reopening::SavedPage ? TForm1::Opening::SavedPage : TForm1::Opening::NewPage);
+        return ws.editor.get();
+    }
+    // « Reprendre un texte » in the registry, the pupil chosen.
+    writeLines(ws.pupil + kTocListName,
+               {tocEntryLine(QStringLiteral("Le chat.jpg"), QStringLiteral("Le chat.html"))});
+    registry.Label1->setText(ws.pupil);
+    registry.Label5->setText(QStringLiteral("ELEVE ACTUEL : DURAND_Lea_lea@x.fr"));
+    Dialogs::queueAnswer(QStringLiteral("Le chat"));
+    registry.ButtonReprendre->click();
+    const QList<TForm1*> editors = registry.findChildren<TForm1*>();
+    return editors.isEmpty() ? nullptr : editors.last();
+}
+
+void TestSoundPanel::reopenedPageKeepsItsSounds_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("Reprendre un texte") << int(Reopening::TakeUp);
+    QTest::newRow("saved page") << int(Reopening::SavedPage);
+    QTest::newRow("new page") << int(Reopening::NewPage);
+}
+
+// The page marked, the editor closed, the page opened again: what the
+// editor shows and does is what it would have done without closing.
+void TestSoundPanel::reopenedPageKeepsItsSounds() {
+    QFETCH(int, how);
+    Workspace ws;
+    const QByteArray original = bytesOf(ws.page);
+    ws.editor->CheckBox6->click(); // syllable dashes first: replaced by the sounds
+    throughPanel(ws.editor.get(), [&](SoundPanel* panel) {
+        for (const char* api : {"o", "ɑ̃", "wa"})
+            soundBox(panel, QString::fromUtf8(api))->click();
+        for (const char* option : {"CheckBoxSonsMuettes", "CheckBoxLiaisons"})
+            panel->findChild<QCheckBox*>(QLatin1String(option))->click();
+    });
+    const sons::Choix chosen = lireChoixSons(ws.pupil);
+    const QByteArray marked = bytesOf(ws.page);
+    QVERIFY(marked.contains("class=\"liaison\"") && marked.contains("#8C8C8C"));
+
+    TForm2 registry;
+    TForm1* ed = reopen(ws, Reopening(how), registry);
+    QVERIFY(ed);
+    // The page as it was; its text under the colours is the editor's.
+    QCOMPARE(bytesOf(ws.page), marked);
+    QCOMPARE(pageBytes(ed->pageLines()), original);
+    QCOMPARE(cssLine(ed->Css, kLineColourMarking), kMarqueSons);
+    QCOMPARE(cssLine(ed->Css, kLineDashMarking), QString());
+    QVERIFY(ed->CheckBoxMuettesSon->isChecked());
+    for (QCheckBox* box :
+         {static_cast<QCheckBox*>(ed->CheckBox2), static_cast<QCheckBox*>(ed->CheckBox6),
+          static_cast<QCheckBox*>(ed->CheckBox8), static_cast<QCheckBox*>(ed->CheckBox9)})
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+
+    // The panel opens on the pupil's choice; [o] taken out marks the text
+    // itself again (one legend, no colour inside a colour).
+    sons::Choix fewer;
+    throughPanel(ed, [&](SoundPanel* panel) {
+        QCOMPARE(panel->choix(), chosen);
+        soundBox(panel, u"o"_qs)->click();
+        fewer = panel->choix();
+    });
+    QCOMPARE(fewer.sons.size(), std::size_t(2));
+    QCOMPARE(bytesOf(ws.page), markSoundPageBytes(fewer, original));
+    QCOMPARE(ws.css(48), kMarqueSons);
+    // Without grey, then no marking at all: the page as typed, and no undo left.
+    ed->CheckBoxMuettesSon->click();
+    QVERIFY(!bytesOf(ws.page).contains("#8C8C8C"));
+    QVERIFY(bytesOf(ws.page).contains("class=\"liaison\""));
+    throughPanel(ed, [&](SoundPanel* panel) {
+        for (const char* api : {"ɑ̃", "wa"})
+            soundBox(panel, QString::fromUtf8(api))->click();
+        panel->findChild<QCheckBox*>(QStringLiteral("CheckBoxLiaisons"))->click();
+    });
+    QCOMPARE(bytesOf(ws.page), original);
+    QVERIFY(!QFile::exists(ws.copie()));
+    QCOMPARE(ws.css(48), QString());
+
+    // Opened again and taken off with the box of another marking: one undo
+    // gives the text back too.
+    ed = reopen(ws, Reopening::SavedPage, registry);
+    QVERIFY(ed);
+    ed->CheckBoxMuettesSon->click();
+    QVERIFY(bytesOf(ws.page).contains("#8C8C8C"));
+    ed = reopen(ws, Reopening::SavedPage, registry);
+    QVERIFY(ed->CheckBoxMuettesSon->isChecked());
+    ed->CheckBox2->click();
+    QVERIFY(bytesOf(ws.page).contains("<FONT color="));
+    QVERIFY(!bytesOf(ws.page).contains("class=\"son\""));
+    QVERIFY(!ed->CheckBoxMuettesSon->isChecked());
+    ed->CheckBox2->click();
+    QCOMPARE(bytesOf(ws.page), original);
+}
+
+// The pupil's style sheet, shared by every text, still says « Sons en
+// couleurs » from another text: a page without them does not.
+void TestSoundPanel::staleMarkingLineOnAPlainPage() {
+    Workspace ws;
+    QStringList css = readLines(ws.pupil + kStyleSheetName);
+    css[47] = kMarqueSons;
+    writeLines(ws.pupil + kStyleSheetName, css);
+    TForm2 registry;
+    for (Reopening how : {Reopening::SavedPage, Reopening::NewPage}) {
+        TForm1* ed = reopen(ws, how, registry);
+        QCOMPARE(cssLine(ed->Css, kLineColourMarking), QString());
+        QVERIFY(!ed->CheckBoxMuettesSon->isChecked());
+    }
 }
 
 int main(int argc, char** argv) {

@@ -4,9 +4,10 @@
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/speech/lectureavoixhaute.h"
-#include "maitre/marking/marking.h"
 #include "lecteur/unit2.h"
+#include "maitre/marking/marking.h"
 #include "tests/support/localwebspace.h"
+#include "tests/support/readercapture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,31 +62,12 @@ int main(int argc, char** argv) {
 
     lecteur::TForm2 form;
     form.showMaximized();
-    lecteur::LectureAVoixHaute* lecture = form.lecture;
-    lecture->setSilentClock(true);
+    captureWhenLit(app, form, 13, output);
     form.Edit5->setText(QStringLiteral("LYON"));
     form.Edit6->setText(QStringLiteral("LES_PRES"));
     form.Edit3->setText(QStringLiteral("CM1"));
-    bool started = false;
-    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished, &app, [&](bool ok) {
-        if (!ok || started)
-            return;
-        started = true;
-        QTimer::singleShot(1000, lecture->ButtonEcouter, &QPushButton::click);
-    });
     form.Edit7->setText(space.publicBaseUrl() + pupilPath + QStringLiteral("Le%20loup.html"));
     form.Button4->click();
-    QObject::connect(lecture, &lecteur::LectureAVoixHaute::motSurligne, &app,
-                     [&](int index, const QString&) {
-                         if (index != 13)
-                             return;
-                         lecture->pauseOuReprise();
-                         QTimer::singleShot(800, &app, [&] {
-                             const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-                                 0, form.x(), form.y(), form.width(), form.height());
-                             app.exit(shot.save(output) ? 0 : 1);
-                         });
-                     });
     QTimer::singleShot(90000, &app, [&] { app.exit(3); });
     return app.exec();
 }

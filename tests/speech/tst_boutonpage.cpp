@@ -64,19 +64,10 @@ class TestBoutonPage : public QObject {
     // A published text page built from the page templates, with its style sheet.
     QString writePage(const QString& name, const QString& marker47,
                       std::optional<orvane::MarquageMots> marking) {
-        const QString reserve = kSource + QStringLiteral("reserve/");
-        QStringList lines = orvane::readLines(reserve + QStringLiteral("entete.html"));
-        lines << QStringLiteral("<img src=\"x.jpg\"  width=\"70\" height= \"70\">");
-        for (const QString& l : kText)
-            lines << l + QStringLiteral("<br>");
-        lines << orvane::readLines(reserve + QStringLiteral("FinFichier.html"));
+        QStringList lines = webpage::textPage(QStringLiteral("x.jpg"), kText);
         if (marking)
             lines = orvane::pageMotsMarques(lines, *marking);
-        QStringList css = orvane::readLines(reserve + QStringLiteral("style.css"));
-        while (css.size() < 71)
-            css << QString();
-        css[46] = marker47;
-        orvane::writeLines(m_dir.filePath(QStringLiteral("style.css")), css);
+        webpage::writeStyleSheet(m_dir.path(), marker47);
         const QString path = m_dir.filePath(name + QStringLiteral(".html"));
         orvane::writeLines(path, lines);
         return path;

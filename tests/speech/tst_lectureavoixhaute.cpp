@@ -7,8 +7,8 @@
 #include "lecteur/lecteur.h"
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "lecteur/speech/speechplayer.h"
-#include "maitre/marking/marking.h"
 #include "lecteur/unit2.h"
+#include "maitre/marking/marking.h"
 #include "tests/support/localwebspace.h"
 #include "tests/support/webscript.h"
 
@@ -24,26 +24,17 @@
 #include <cmath>
 
 using lecteur::LectureAVoixHaute;
+using webpage::wordsOf;
 using Etat = LectureAVoixHaute::Etat;
 
 namespace {
 
 constexpr int kLoad = 90000;
-const QString kReserve = QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/");
 
 const QStringList kText = {
     QStringLiteral("Le petit chat dort dehors, sur le tapis."),
     QStringLiteral("Il rêve d'une souris grise : peut-être vas-tu la voir ?"),
     QStringLiteral("Les enfants jouent avec l'arc-en-ciel.")};
-
-QStringList wordsOf(const QString& text) {
-    static const QRegularExpression word(
-        QStringLiteral("[\\p{L}\\p{N}]+(?:(?:-+|['\\x{2019}])[\\p{L}\\p{N}]+)*"));
-    QStringList words;
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        words << it.next().captured();
-    return words;
-}
 
 QString withoutDashes(QString s) {
     return s.remove(QLatin1Char('-'));
@@ -84,24 +75,12 @@ class TestLectureAVoixHaute : public QObject {
                       std::optional<orvane::MarquageMots> marking, const QStringList& text = kText,
                       const QString& before = QString()) {
         const QString folder = m_space.root() + QStringLiteral("/eleve/");
-        QDir().mkpath(folder);
-        QStringList lines = orvane::readLines(kReserve + QStringLiteral("entete.html"));
-        lines << QStringLiteral("<img src=\"%1.jpg\"  width=\"70\" height= \"70\">").arg(name);
-        if (!before.isEmpty())
-            lines << before;
-        for (const QString& l : text)
-            lines << l + QStringLiteral("<br>");
-        lines << orvane::readLines(kReserve + QStringLiteral("FinFichier.html"));
+        webpage::writeStyleSheet(folder, marker47, marker48);
+        QStringList lines = webpage::textPage(name + QStringLiteral(".jpg"), text, before);
         if (marking)
             lines = orvane::pageMotsMarques(lines, *marking);
         orvane::writeLines(folder + name + QStringLiteral(".html"), lines);
         orvane::writeLines(folder + name + QStringLiteral(".txt"), text);
-        QStringList css = orvane::readLines(kReserve + QStringLiteral("style.css"));
-        while (css.size() < 71)
-            css << QString();
-        css[46] = marker47;
-        css[47] = marker48;
-        orvane::writeLines(folder + QStringLiteral("style.css"), css);
         return m_space.publicBaseUrl() + QStringLiteral("/eleve/") + name + QStringLiteral(".html");
     }
 

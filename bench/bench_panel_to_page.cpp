@@ -1,0 +1,156 @@
+// From « Appliquer » in the « Sons en couleurs » panel to the new page shown
+// in the editor's web view, the editor offscreen on a page of 1,000 words of
+// everyday French: the panel is opened from « Sons en couleurs… », [o] is
+// ticked or unticked beside [ɑ̃], [wa], the silent letters and the liaisons,
+// and the time runs from the click on « Appliquer » (the page marked by the
+// phonetic engine, its files moved, the style sheet saved) until the view's
+// loadFinished. Needs no Google Benchmark.
+//
+//   QT_QPA_PLATFORM=offscreen bench_panel_to_page [CHANGES]
+// prints the median in milliseconds, then the slowest, then every figure;
+// then the same for the part until the page files are written.
+#include "bench/editorbench.h"
+#include "common/dialogs.h"
+#include "common/gui.h"
+#include "common/textfile.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/pagefiles.h"
+#include "maitre/editor/soundpanel.h"
+#include "maitre/registry/unit2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace orvane;
+
+namespace {
+
+// A short story of everyday French, said again until the page holds 1,000
+// words: [o], [ɑ̃] and [wa] in their spellings, silent letters, liaisons.
+const char* const kStory[] = {
+    "Ce matin, les enfants vont à l'école avec leurs amis.",
+    "Le vent souffle sur le bateau et les oiseaux chantent au loin.",
+    "Maman prend un gros gâteau au chocolat dans le four chaud.",
+    "Trois petits chats boivent du lait devant la maison.",
+    "Quand il pleut, nous restons au chaud et nous lisons des histoires.",
+    "Le roi a vu un grand éléphant qui mangeait des oranges.",
+    "Elles ont écrit une lettre à leur grand-mère pour son anniversaire.",
+    "Tout à coup, un renard roux traverse le champ en courant.",
+};
+
+QCheckBox* soundBox(QWidget* panel, const QString& api) {
+    for (QCheckBox* b : panel->findChildren<QCheckBox*>())
+        if (b->text().startsWith(QLatin1Char('[') + api + QStringLiteral("] ")))
+            return b;
+    return nullptr;
+}
+
+// Opens the panel from the editor's button, ticks or unticks `change`, and
+// clicks « Appliquer » with the clock started; false when no panel came.
+bool changeInPanel(TForm1& editor, const QStringList& change, QElapsedTimer& clock) {
+    bool seen = false;
+    QTimer::singleShot(0, &editor, [&] {
+        auto* panel = editor.findChild<SoundPanel*>();
+        if (!panel)
+            return;
+        for (const QString& name : change) {
+            QCheckBox* box = soundBox(panel, name);
+            if (!box)
+                box = panel->findChild<QCheckBox*>(name);
+            if (box)
+                box->click();
+        }
+        seen = true;
+        clock.start();
+        panel->findChild<QPushButton*>(QStringLiteral("ButtonAppliquer"))->click();
+    });
+    editor.ButtonSons->click();
+    return seen;
+}
+
+QString writeWorkspace(const QString& root) {
+    const QString pupil = root + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
+    QDir().mkpath(pupil);
+    writeBenchStyleSheet(pupil);
+    QStringList text;
+    for (int words = 0, i = 0; words < 1000; ++i) {
+        const QString line = QString::fromUtf8(kStory[i % std::size(kStory)]);
+        words += int(line.split(u' ').size());
+        text << line;
+    }
+    const QString page = pupil + QStringLiteral("Le renard.html");
+    writePageLines(page, buildTextPage({QStringLiteral("<html><body>"), kHeadEndMarker},
+                                       QStringLiteral("a.jpg"), keptTextLines(text),
+                                       {kTextEndMarker, QStringLiteral("</body></html>")}));
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    prepareWebEngineEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    Dialogs::setTestMode(true);
+    const int count = countArgument(argc, argv);
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString page = writeWorkspace(dir.path());
+    TForm2 registry;
+    registry.Label1->setText(QFileInfo(page).path() + QLatin1Char('/'));
+    registry.Edit5->setText(page);
+    TForm1 editor(registry.pupilContext());
+    editor.show();
+    if (!waitLoaded(editor.WebBrowser1)) {
+        std::fputs("bench_panel_to_page : la page ne s'affiche pas\n", stderr);
+        return 1;
+    }
+    // A second showing of the page comes once the window is on screen.
+    QEventLoop settle;
+    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+    settle.exec();
+    // The marking the teacher starts from, once, not timed.
+    QElapsedTimer clock;
+    if (!changeInPanel(editor,
+                       {QStringLiteral("ɑ̃"), QStringLiteral("wa"),
+                        QStringLiteral("CheckBoxSonsMuettes"), QStringLiteral("CheckBoxLiaisons")},
+                       clock) ||
+        !waitLoaded(editor.WebBrowser1)) {
+        std::fputs("bench_panel_to_page : le panneau ne marque pas la page\n", stderr);
+        return 1;
+    }
+    if (!readLines(page).join(QLatin1Char('\n')).contains(QStringLiteral("class=\"son\""))) {
+        std::fputs("bench_panel_to_page : la page n'est pas en couleurs\n", stderr);
+        return 1;
+    }
+
+    // [o] ticked, then unticked: the page marked again at each change.
+    std::vector<double> figures, written;
+    for (int i = 0; i < count; ++i) {
+        const bool changed = changeInPanel(editor, {QStringLiteral("o")}, clock);
+        written.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!changed || !waitLoaded(editor.WebBrowser1)) {
+            std::fputs("bench_panel_to_page : la page ne s'affiche plus\n", stderr);
+            return 1;
+        }
+        figures.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    printFigures(figures);
+    // The part of it until the page and the style sheet are written.
+    printFigures(written);
+    return 0;
+}

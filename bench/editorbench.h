@@ -1,0 +1,62 @@
+#pragma once
+// What the editor's benchmarks share: the pupil's style sheet they open the
+// editor on, and the wait for the page shown again in the web view.
+#include "common/textfile.h"
+#include "maitre/editor/pagefiles.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+// How many figures the command line asks for: 20 unless told, 2 at least.
+inline int countArgument(int argc, char** argv) {
+    return argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+}
+
+// Waits for the view's next loadFinished; false after five seconds.
+inline bool waitLoaded(QWebEngineView* view) {
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(
+        view, &QWebEngineView::loadFinished, &loop,
+        [&] {
+            loaded = true;
+            loop.quit();
+        },
+        Qt::SingleShotConnection);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return loaded;
+}
+
+// A style sheet of the pupil folder: no marking, the page view 1200 x 600.
+inline void writeBenchStyleSheet(const QString& pupilFolder) {
+    QStringList sheet;
+    for (int n = 1; n <= orvane::kCssLines; ++n)
+        sheet.append(QStringLiteral("/* %1 */").arg(n));
+    sheet[20] = QStringLiteral(" font-size: 100%; ");
+    sheet[23] = QStringLiteral(" line-height: 44px; ");
+    sheet[24] = QStringLiteral(" word-spacing: 8px; ");
+    sheet[46] = sheet[47] = QString();
+    sheet[48] = QStringLiteral("1200");
+    sheet[49] = QStringLiteral("600");
+    orvane::writeLines(pupilFolder + orvane::kStyleSheetName, sheet);
+}
+
+// Prints the median in milliseconds, then the slowest, then every figure.
+inline void printFigures(const std::vector<double>& figures) {
+    std::vector<double> sorted = figures;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%.2f %.2f", sorted[sorted.size() / 2], sorted.back());
+    for (double f : figures)
+        std::printf(" %.2f", f);
+    std::printf("\n");
+}
