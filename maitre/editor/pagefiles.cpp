@@ -179,8 +179,8 @@ QStringList loadTemplateCss() {
 
 StartMarkers takeStartMarkers(QStringList& css) {
     StartMarkers markers;
-    markers.syllableDashes = cssLine(css, kLineDashMarking) == kMarkTiret;
-    if (cssLine(css, kLineColourMarking) == kMarkSyllabe) {
+    markers.syllableDashes = cssLine(css, kLineDashMarking) == kMarkDash;
+    if (cssLine(css, kLineColourMarking) == kMarkSyllable) {
         setCssLine(css, kLineColourMarking, QString());
         markers.syllableColoursCleared = true;
     }
@@ -326,7 +326,7 @@ QStringList switchBorderLines(QStringList lines, int first, int second) {
 }
 
 QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bool highlighted) {
-    const QString copie = cheminW + kUndoPageName;
+    const QString copy = cheminW + kUndoPageName;
     QStringList lines = readPageLines(pagePath);
     for (QString& line : lines)
         if (isHighlightLine(line))
@@ -334,7 +334,7 @@ QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bo
     // Each write replaces its file by one rename over it: the page is never
     // missing, and the undo copy is the old page or the new one.
     writePageLines(pagePath, lines);
-    copyOver(pagePath, copie);
+    copyOver(pagePath, copy);
     return lines;
 }
 

@@ -15,7 +15,7 @@ namespace orvane {
 
 // ---------------------------------------------------------------- style sheet
 // `Css` is a QStringList of exactly kCssLines strings: line N is at index N-1.
-constexpr int kCssLines = pageformat::kLignesCss;
+constexpr int kCssLines = pageformat::kCssLines;
 
 inline const QString kStyleSheetName = QStringLiteral("style.css");
 
@@ -27,11 +27,11 @@ constexpr int kLineWordSpacing = 25;
 constexpr int kLineDecoration = 27;
 constexpr int kLineUpperCase = 28;
 constexpr int kLineLetterSpacing = 29;
-constexpr int kLineDashMarking = pageformat::kLigneTiret;
-constexpr int kLineColourMarking = pageformat::kLigneCouleur;
+constexpr int kLineDashMarking = pageformat::kDashLine;
+constexpr int kLineColourMarking = pageformat::kColourLine;
 constexpr int kLineViewWidth = 49;
 constexpr int kLineViewHeight = 50;
-constexpr int kLineEndMark = pageformat::kLigneFin;
+constexpr int kLineEndMark = pageformat::kEndLine;
 constexpr int kLineBorderGreenRed = 56;
 constexpr int kLineBorderMulticolour = 57;
 constexpr int kLineRestoreMarking = 58;
@@ -48,12 +48,12 @@ inline const QString kDecorationUnderOverline =
 inline const QString kDecorationNone = QStringLiteral("text-decoration: none;");
 inline const QString kUpperCaseOn = QStringLiteral("text-transform: Uppercase;");
 inline const QString kUpperCaseOff = QStringLiteral("text-transform: None;");
-inline const QString kMarkTiret = formatText(pageformat::kMarqueTiret);
-inline const QString kMarkMuet = formatText(pageformat::kMarqueMuet);
-inline const QString kMarkSyllabe = formatText(pageformat::kMarqueSyllabe);
-inline const QString kMarkPhrase = formatText(pageformat::kMarquePhrase);
-inline const QString kMarkPhoneme = formatText(pageformat::kMarquePhoneme);
-inline const QString kMarkFin = formatText(pageformat::kMarqueFin);
+inline const QString kMarkDash = formatText(pageformat::kDashMarker);
+inline const QString kMarkSilent = formatText(pageformat::kSilentMarker);
+inline const QString kMarkSyllable = formatText(pageformat::kSyllableMarker);
+inline const QString kMarkPhrase = formatText(pageformat::kSentenceMarker);
+inline const QString kMarkPhoneme = formatText(pageformat::kPhonemeMarker);
+inline const QString kMarkEnd = formatText(pageformat::kEndMarker);
 inline const QString kMarkBorderGreenRed = QStringLiteral("/*Bord  vert/rouge*/"); // two blanks
 inline const QString kMarkBorderMulticolour = QStringLiteral("/*Bord multicolor*/");
 inline const QString kRestoreSyllables = QStringLiteral("/*Syllabes couleurs*/");
@@ -141,11 +141,11 @@ bool backupDue(const QStringList& css);
 inline const QString kHeadName = QStringLiteral("entete.html");
 inline const QString kFootName = QStringLiteral("FinFichier.html");
 inline const QString kBackgroundName = QStringLiteral("fond.jpg");
-inline const QString kWorkPageName = kTravail;
-inline const QString kUndoPageName = kCopie;
+inline const QString kWorkPageName = kWorkPageName;
+inline const QString kUndoPageName = kUndoPageName;
 inline const QString kBackupSuffix = QStringLiteral(".bak");
-inline const QString kHeadEndMarker = formatText(pageformat::kDebut);
-inline const QString kTextEndMarker = formatText(pageformat::kFin);
+inline const QString kHeadEndMarker = formatText(pageformat::kStart);
+inline const QString kTextEndMarker = formatText(pageformat::kEnd);
 inline const QString kHighlightProbe = QStringLiteral("<span style=\"background-color:");
 inline const QString kHighlightOn =
     QStringLiteral("\t\t\t<p> <span style=\"background-color:#ffffbb;\" >");

@@ -40,10 +40,10 @@ std::string bytesOf(const QString& line) {
 void soundColoursOf(const QStringList& textLines, PageMarkings& carried) {
     for (const QString& line : textLines) {
         const std::string bytes = bytesOf(line);
-        if (sons::estLegende(bytes)) {
+        if (soundcolours::isLegend(bytes)) {
             carried.soundColours = true;
             carried.soundSilentLetters = line.contains(QStringLiteral("lettres muettes"));
-        } else if (sons::sansSons(bytes) != bytes) {
+        } else if (soundcolours::withoutSoundColours(bytes) != bytes) {
             carried.soundColours = true;
         }
     }
@@ -99,8 +99,9 @@ QStringList withoutSoundColours(const QStringList& pageLines) {
     QStringList lines;
     for (const QString& line : pageLines) {
         const std::string bytes = bytesOf(line);
-        if (!sons::estLegende(bytes))
-            lines << decodeAnsi(QByteArray::fromStdString(sons::sansSons(bytes)));
+        if (!soundcolours::isLegend(bytes))
+            lines << decodeAnsi(
+                QByteArray::fromStdString(soundcolours::withoutSoundColours(bytes)));
     }
     return lines;
 }

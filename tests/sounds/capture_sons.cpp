@@ -42,12 +42,12 @@ const QStringList kText = {QStringLiteral("Les enfants jouent au bord de l'eau a
                            QStringLiteral("Maman prend son manteau : il fait froid dehors !")};
 
 // [o], [ɑ̃] and [wa], the silent letters in grey, the liaisons.
-sons::Choix choice() {
-    sons::Choix c;
+soundcolours::Choice choice() {
+    soundcolours::Choice c;
     for (const char* api : {"o", "ɑ̃", "wa"})
-        c.sons.emplace_back(api, "");
-    c.muettes = c.liaisons = true;
-    sons::completerCouleurs(c);
+        c.sounds.emplace_back(api, "");
+    c.silentLetters = c.liaisons = true;
+    soundcolours::completeColours(c);
     return c;
 }
 
@@ -115,7 +115,7 @@ QString publishPage(LocalWebSpace& space) {
     const QString pupilPath = QStringLiteral("/Quenela_LYON_ECOLE_CM1/Martin_Lea_MAIL/");
     const QString page = writePupilFolder(space.root() + pupilPath);
     QStringList css = readLines(space.root() + pupilPath + QStringLiteral("style.css"));
-    css[47] = kMarqueSons;
+    css[47] = kSoundColoursMarker;
     writeLines(space.root() + pupilPath + QStringLiteral("style.css"), css);
     QFile marked(page);
     const QByteArray bytes = markSoundPageBytes(choice(), pageBytes(readPageLines(page)));

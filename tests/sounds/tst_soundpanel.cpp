@@ -53,7 +53,7 @@ struct Workspace {
         editor = std::make_unique<TForm1>(pupilContext);
     }
     QString css(int line) const { return lineAt(readLines(pupil + kStyleSheetName), line); }
-    QString copie() const { return pupil + kUndoPageName; }
+    QString copy() const { return pupil + kUndoPageName; }
 };
 
 QCheckBox* soundBox(QWidget* panel, const QString& api) {
@@ -99,7 +99,7 @@ void TestSoundPanel::panelMarksThePageAndUndoes() {
     ed->CheckBox2->click(); // syllables in colour: replaced by the sounds
     QVERIFY(ed->CheckBox2->isChecked());
 
-    sons::Choix shown;
+    soundcolours::Choice shown;
     throughPanel(ed, [&](SoundPanel* panel) {
         for (const char* api : {"o", "ɑ̃", "wa"})
             soundBox(panel, QString::fromUtf8(api))->click();
@@ -114,33 +114,33 @@ void TestSoundPanel::panelMarksThePageAndUndoes() {
         });
         const int index = panel->findChildren<QCheckBox*>().indexOf(soundBox(panel, u"o"_qs));
         panel->findChild<QPushButton*>(QStringLiteral("Couleur%1").arg(index))->click();
-        shown = panel->choix();
+        shown = panel->choice();
     });
-    QCOMPARE(shown.sons.size(), std::size_t(3));
-    QCOMPARE(shown.sons[0], std::make_pair(std::string("o"), std::string("#123456")));
-    QVERIFY(shown.sons[1].second != shown.sons[2].second); // [ɑ̃] and [wa] apart
-    QVERIFY(shown.liaisons && !shown.muettes && !shown.bdpq);
+    QCOMPARE(shown.sounds.size(), std::size_t(3));
+    QCOMPARE(shown.sounds[0], std::make_pair(std::string("o"), std::string("#123456")));
+    QVERIFY(shown.sounds[1].second != shown.sounds[2].second); // [ɑ̃] and [wa] apart
+    QVERIFY(shown.liaisons && !shown.silentLetters && !shown.bdpq);
 
     // The page is the one the tool writes for that choice; one undo copy, the
     // page before any marking; the marking line; the other box unticked.
     QCOMPARE(bytesOf(ws.page), markSoundPageBytes(shown, pageBytes(ed->pageLines())));
     QVERIFY(bytesOf(ws.page).contains("<FONT class=\"son\" color=\"#123456\">eau</FONT>"));
-    QCOMPARE(bytesOf(ws.copie()), original);
+    QCOMPARE(bytesOf(ws.copy()), original);
     QVERIFY(!QFile::exists(ws.pupil + kWorkPageName));
     QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));
     QCOMPARE(ws.css(55), QStringLiteral("/*FIN*/"));
     QVERIFY(!ed->CheckBox2->isChecked());
-    QCOMPARE(lireChoixSons(ws.pupil), shown);
+    QCOMPARE(readSoundChoice(ws.pupil), shown);
 
     // The panel opens on the pupil's choice; nothing ticked undoes the marking.
     throughPanel(ed, [&](SoundPanel* panel) {
-        QCOMPARE(panel->choix(), shown);
+        QCOMPARE(panel->choice(), shown);
         for (const char* api : {"o", "ɑ̃", "wa"})
             soundBox(panel, QString::fromUtf8(api))->click();
         panel->findChild<QCheckBox*>(QStringLiteral("CheckBoxLiaisons"))->click();
     });
     QCOMPARE(bytesOf(ws.page), original);
-    QVERIFY(!QFile::exists(ws.copie()));
+    QVERIFY(!QFile::exists(ws.copy()));
     QCOMPARE(ws.css(48), QString());
 }
 
@@ -157,8 +157,10 @@ void TestSoundPanel::silentLettersBySound() {
                           "<FONT class=\"son\" color=\"#8C8C8C\">t</FONT>"));
     QByteArray back;
     for (const QByteArray& line : grey.split('\n'))
-        if (!sons::estLegende(line.toStdString()))
-            back += QByteArray::fromStdString(sons::sansSons(line.toStdString())) + '\n';
+        if (!soundcolours::isLegend(line.toStdString()))
+            back +=
+                QByteArray::fromStdString(soundcolours::withoutSoundColours(line.toStdString())) +
+                '\n';
     back.chop(1);
     QCOMPARE(back, original);
     QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));
@@ -213,7 +215,7 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
         for (const char* option : {"CheckBoxSonsMuettes", "CheckBoxLiaisons"})
             panel->findChild<QCheckBox*>(QLatin1String(option))->click();
     });
-    const sons::Choix chosen = lireChoixSons(ws.pupil);
+    const soundcolours::Choice chosen = readSoundChoice(ws.pupil);
     const QByteArray marked = bytesOf(ws.page);
     QVERIFY(marked.contains("class=\"liaison\"") && marked.contains("#8C8C8C"));
 
@@ -223,7 +225,7 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
     // The page as it was; its text under the colours is the editor's.
     QCOMPARE(bytesOf(ws.page), marked);
     QCOMPARE(pageBytes(ed->pageLines()), original);
-    QCOMPARE(cssLine(ed->Css, kLineColourMarking), kMarqueSons);
+    QCOMPARE(cssLine(ed->Css, kLineColourMarking), kSoundColoursMarker);
     QCOMPARE(cssLine(ed->Css, kLineDashMarking), QString());
     QVERIFY(ed->CheckBoxMuettesSon->isChecked());
     for (QCheckBox* box :
@@ -233,15 +235,15 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
 
     // The panel opens on the pupil's choice; [o] taken out marks the text
     // itself again (one legend, no colour inside a colour).
-    sons::Choix fewer;
+    soundcolours::Choice fewer;
     throughPanel(ed, [&](SoundPanel* panel) {
-        QCOMPARE(panel->choix(), chosen);
+        QCOMPARE(panel->choice(), chosen);
         soundBox(panel, u"o"_qs)->click();
-        fewer = panel->choix();
+        fewer = panel->choice();
     });
-    QCOMPARE(fewer.sons.size(), std::size_t(2));
+    QCOMPARE(fewer.sounds.size(), std::size_t(2));
     QCOMPARE(bytesOf(ws.page), markSoundPageBytes(fewer, original));
-    QCOMPARE(ws.css(48), kMarqueSons);
+    QCOMPARE(ws.css(48), kSoundColoursMarker);
     // Without grey, then no marking at all: the page as typed, and no undo left.
     ed->CheckBoxMuettesSon->click();
     QVERIFY(!bytesOf(ws.page).contains("#8C8C8C"));
@@ -252,7 +254,7 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
         panel->findChild<QCheckBox*>(QStringLiteral("CheckBoxLiaisons"))->click();
     });
     QCOMPARE(bytesOf(ws.page), original);
-    QVERIFY(!QFile::exists(ws.copie()));
+    QVERIFY(!QFile::exists(ws.copy()));
     QCOMPARE(ws.css(48), QString());
 
     // Opened again and taken off with the box of another marking: one undo
@@ -272,11 +274,11 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
 }
 
 // The pupil's style sheet, shared by every text, still says « Sons en
-// couleurs » from another text: a page without them does not.
+// colours » from another text: a page without them does not.
 void TestSoundPanel::staleMarkingLineOnAPlainPage() {
     Workspace ws;
     QStringList css = readLines(ws.pupil + kStyleSheetName);
-    css[47] = kMarqueSons;
+    css[47] = kSoundColoursMarker;
     writeLines(ws.pupil + kStyleSheetName, css);
     TForm2 registry;
     for (Reopening how : {Reopening::SavedPage, Reopening::NewPage}) {

@@ -44,14 +44,14 @@ const QString kFoundWords =
 // sounds, silent letters in grey, liaisons, b d p q; with its style sheet
 // saying the marking is on.
 QString writeMarkedPage(const QString& folder) {
-    sons::Choix choix;
+    soundcolours::Choice choice;
     for (const char* api : {"o", "ɑ̃", "wa", "e", "i", "l", "t"})
-        choix.sons.emplace_back(api, "");
-    choix.muettes = choix.liaisons = choix.bdpq = true;
-    sons::completerCouleurs(choix);
+        choice.sounds.emplace_back(api, "");
+    choice.silentLetters = choice.liaisons = choice.bdpq = true;
+    soundcolours::completeColours(choice);
     const QByteArray marked =
-        markSoundPageBytes(choix, pageBytes(webpage::textPage(QStringLiteral("x.jpg"), kText)));
-    webpage::writeStyleSheet(folder, QString(), kMarqueSons);
+        markSoundPageBytes(choice, pageBytes(webpage::textPage(QStringLiteral("x.jpg"), kText)));
+    webpage::writeStyleSheet(folder, QString(), kSoundColoursMarker);
     QStringList css = readLines(folder + QStringLiteral("style.css"));
     css[20] = QStringLiteral(" font-size: 160%; ");
     css[23] = QStringLiteral(" line-height: 48px; ");
@@ -146,9 +146,10 @@ private slots:
         lecture->setSilentClock(true); // no sound card here: the voice's own pace
         lecture->TrackBarVitesse->setValue(150);
         QList<QPair<int, QString>> lit;
-        connect(lecture, &LectureAVoixHaute::motSurligne, this, [&](int i, const QString& ecrit) {
-            lit.append({i, ecrit});
-        });
+        connect(lecture, &LectureAVoixHaute::motSurligne, this,
+                [&](int i, const QString& anyWritten) {
+                    lit.append({i, anyWritten});
+                });
 
         QSignalSpy loaded(form.WebBrowser1, &QWebEngineView::loadFinished);
         form.Edit7->setText(url);

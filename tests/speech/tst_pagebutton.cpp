@@ -63,10 +63,10 @@ class TestBoutonPage : public QObject {
 
     // A published text page built from the page templates, with its style sheet.
     QString writePage(const QString& name, const QString& marker47,
-                      std::optional<orvane::MarquageMots> marking) {
+                      std::optional<orvane::WordMarking> marking) {
         QStringList lines = webpage::textPage(QStringLiteral("x.jpg"), kText);
         if (marking)
-            lines = orvane::pageMotsMarques(lines, *marking);
+            lines = orvane::wordMarkedPage(lines, *marking);
         webpage::writeStyleSheet(m_dir.path(), marker47);
         const QString path = m_dir.filePath(name + QStringLiteral(".html"));
         orvane::writeLines(path, lines);
@@ -113,15 +113,15 @@ private slots:
         QTest::addColumn<QString>("marker47");
         QTest::addColumn<int>("marking"); // -1: none
         QTest::newRow("plain") << "" << -1;
-        QTest::newRow("syllables in colour") << "" << int(orvane::MarquageMots::SyllabesCouleurs);
-        QTest::newRow("silent letters") << "/*MUET*/" << int(orvane::MarquageMots::LettresMuettes);
+        QTest::newRow("syllables in colour") << "" << int(orvane::WordMarking::SyllableColours);
+        QTest::newRow("silent letters") << "/*MUET*/" << int(orvane::WordMarking::SilentLetters);
     }
     void lightsTheWordsInOrderWithAFrenchVoice() {
         QFETCH(QString, marker47);
         QFETCH(int, marking);
-        std::optional<orvane::MarquageMots> kind;
+        std::optional<orvane::WordMarking> kind;
         if (marking >= 0)
-            kind = orvane::MarquageMots(marking);
+            kind = orvane::WordMarking(marking);
         RequestLog log;
         QWebEngineView view;
         open(view, log, writePage(QStringLiteral("page"), marker47, kind),
@@ -203,4 +203,4 @@ int main(int argc, char* argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_boutonpage.moc"
+#include "tst_pagebutton.moc"
