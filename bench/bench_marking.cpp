@@ -26,7 +26,7 @@
 #include <map>
 #include <string>
 
-#ifdef ORVANE_AVEC_LIBHYPHEN
+#ifdef ORVANE_WITH_LIBHYPHEN
 #include <hyphen.h>
 #endif
 
@@ -86,11 +86,11 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-#ifdef ORVANE_AVEC_LIBHYPHEN
+#ifdef ORVANE_WITH_LIBHYPHEN
 // Syllabify (views, one buffer reused) against libhyphen's
 // hnj_hyphen_hyphenate2 with the French patterns, on the same words, side by
 // side in every iteration: the counter "rapport" is libhyphen's time over ours.
-void BM_SyllabifyContreLibhyphen(benchmark::State& state) {
+void BM_SyllabifyAgainstLibhyphen(benchmark::State& state) {
     const QStringList& words = frenchWords();
     std::vector<std::string> utf8;
     std::size_t longest = 0;
@@ -104,7 +104,7 @@ void BM_SyllabifyContreLibhyphen(benchmark::State& state) {
         return;
     }
     std::vector<char> hyphens(longest + 5);
-    orvane::oracle::SyllabesVues syllables;
+    orvane::oracle::SyllableViews syllables;
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         double t0 = threadSeconds();
@@ -139,7 +139,7 @@ void BM_SyllabifyContreLibhyphen(benchmark::State& state) {
     state.counters["rapport"] = ours > 0 ? theirs / ours : 0;
     state.SetItemsProcessed(state.iterations() * words.size());
 }
-BENCHMARK(BM_SyllabifyContreLibhyphen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SyllabifyAgainstLibhyphen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif
 
 void BM_Syllabify(benchmark::State& state) {
@@ -184,11 +184,11 @@ void BM_SyllableItemsReference(benchmark::State& state) {
 BENCHMARK(BM_SyllableItemsReference)->Unit(benchmark::kMillisecond);
 
 void BM_Marking(benchmark::State& state) {
-    const auto m = orvane::Marquage(state.range(0));
+    const auto m = orvane::Marking(state.range(0));
     const int count = int(state.range(1));
     const QStringList& page = cachedPage(count);
     for (auto _ : state) {
-        QStringList out = orvane::oracle::construirePage(m, page, QStringLiteral("ou"));
+        QStringList out = orvane::oracle::buildPage(m, page, QStringLiteral("ou"));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetComplexityN(count);
@@ -197,7 +197,7 @@ void BM_Marking(benchmark::State& state) {
 
 void markingArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"marquage", "mots"});
-    for (int m = 0; m <= int(orvane::Marquage::Son); ++m)
+    for (int m = 0; m <= int(orvane::Marking::Sound); ++m)
         for (int words : {1000, 10000, 100000})
             b->Args({m, words});
 }
@@ -232,17 +232,17 @@ QString pageFile(int words) {
 // What "Orvane_Marquage page" does, in one process: the page file read line
 // by line (twice: bounds, then marking), marked on its bytes and written out
 // (to /dev/null, so that the disk does not count).
-void BM_MarquerFichier(benchmark::State& state) {
-    const auto m = orvane::Marquage(state.range(0));
+void BM_MarkFile(benchmark::State& state) {
+    const auto m = orvane::Marking(state.range(0));
     const int count = int(state.range(1));
     const std::string path = QFile::encodeName(pageFile(count)).toStdString();
-    const orvane::octets::Son son = orvane::octets::sonDepuisUtf8("ou");
+    const orvane::byteengine::Sound sound = orvane::byteengine::soundFromUtf8("ou");
     std::FILE* null = std::fopen("/dev/null", "wb");
     for (auto _ : state) {
-        orvane::octets::LignesFichier source(path);
-        const orvane::octets::Bornes bornes = source.bornes();
-        orvane::octets::SortieOctets sortie(null);
-        orvane::octets::marquerPage(m, source, bornes, son, sortie, kernel());
+        orvane::byteengine::FileLines source(path);
+        const orvane::byteengine::PageBounds bounds = source.bounds();
+        orvane::byteengine::ByteOutput output(null);
+        orvane::byteengine::markPage(m, source, bounds, sound, output, kernel());
     }
     std::fclose(null);
     state.SetItemsProcessed(state.iterations() * count);
@@ -250,11 +250,11 @@ void BM_MarquerFichier(benchmark::State& state) {
 
 void fileArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"marquage", "mots"});
-    for (int m = 0; m <= int(orvane::Marquage::Son); ++m)
+    for (int m = 0; m <= int(orvane::Marking::Sound); ++m)
         for (int words : {10000, 100000, 1000000})
             b->Args({m, words});
 }
-BENCHMARK(BM_MarquerFichier)->Apply(fileArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkFile)->Apply(fileArgs)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the sound field: build, write, move, and the marker lines.
 void BM_SoundKeystroke(benchmark::State& state) {
@@ -267,8 +267,8 @@ void BM_SoundKeystroke(benchmark::State& state) {
     const QString sounds[2] = {QStringLiteral("o"), QStringLiteral("ou")};
     int k = 0;
     for (auto _ : state)
-        orvane::appliquerMarquage(cheminW, pagePath, page, orvane::Marquage::Son, css, false,
-                                  sounds[k++ % 2]);
+        orvane::applyMarking(cheminW, pagePath, page, orvane::Marking::Sound, css, false,
+                             sounds[k++ % 2]);
 }
 BENCHMARK(BM_SoundKeystroke)->Unit(benchmark::kMicrosecond);
 
@@ -284,10 +284,10 @@ void BM_SoundKeystrokeReference(benchmark::State& state) {
     const QString sounds[2] = {QStringLiteral("o"), QStringLiteral("ou")};
     int k = 0;
     for (auto _ : state) {
-        orvane::oracle::ecrirePageMarquee(cheminW + orvane::kTravail, orvane::Marquage::Son, page,
-                                          sounds[k++ % 2]);
-        orvane::copyOver(pagePath, cheminW + orvane::kCopie);
-        orvane::moveOver(cheminW + orvane::kTravail, pagePath);
+        orvane::oracle::writeMarkedPageOracle(cheminW + orvane::kWorkPageName,
+                                              orvane::Marking::Sound, page, sounds[k++ % 2]);
+        orvane::copyOver(pagePath, cheminW + orvane::kUndoPageName);
+        orvane::moveOver(cheminW + orvane::kWorkPageName, pagePath);
     }
 }
 BENCHMARK(BM_SoundKeystrokeReference)->Unit(benchmark::kMicrosecond);
@@ -322,13 +322,13 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--comme-editeur") == 0) {
         // What the editor writes for a marking of that page: its lines read
         // as the editor reads them, marked, written to the given file.
-        orvane::Marquage m;
-        std::string son;
-        if (!orvane::octets::marquageNomme(argv[2], m, son))
+        orvane::Marking m;
+        std::string sound;
+        if (!orvane::byteengine::markingNamed(argv[2], m, sound))
             return 2;
         orvane::writeMarkedPage(QString::fromLocal8Bit(argv[4]), m,
                                 orvane::readLines(QString::fromLocal8Bit(argv[3])),
-                                QString::fromStdString(son));
+                                QString::fromStdString(sound));
         return 0;
     }
     for (int i = 1; i < argc; ++i) {

@@ -3,14 +3,14 @@
 //   share of items read right by our engine and by espeak-ng's own phonemes
 //   (same sounds with a/ɑ, e/ɛ, o/ɔ, ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same; for
 //   ours also exactly the same silent letters and liaisons);
-// - BM_EspeakSeul: espeak_TextToPhonemes alone on every word of the
+// - BM_EspeakAlone: espeak_TextToPhonemes alone on every word of the
 //   dictionary (one word a line, wfrench's /usr/share/dict/french);
-// - BM_Sons: our engine and its JSON on the same words, cache empty at start;
-// - BM_SonsCommande: the command « Orvane_Marquage sons » on the same file.
-#include "tests/phonetics/schoollist.h"
+// - BM_Sounds: our engine and its JSON on the same words, cache empty at start;
+// - BM_SoundsCommand: the command « Orvane_Marquage sons » on the same file.
 #include "maitre/marking/phonetics/espeak.h"
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/phonetics/soundscommand.h"
+#include "tests/phonetics/schoollist.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 
-using namespace orvane::phonetique;
+using namespace orvane::phonetics;
 
 namespace {
 
@@ -57,7 +57,7 @@ void BM_Exactitude(benchmark::State& state) {
 }
 BENCHMARK(BM_Exactitude)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_EspeakSeul(benchmark::State& state) {
+void BM_EspeakAlone(benchmark::State& state) {
     const auto& words = dictionary();
     if (words.empty() || !espeakStart())
         return state.SkipWithError("no dictionary or no espeak-ng");
@@ -70,9 +70,9 @@ void BM_EspeakSeul(benchmark::State& state) {
         }
     state.counters["mots"] = double(words.size());
 }
-BENCHMARK(BM_EspeakSeul)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EspeakAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Sons(benchmark::State& state) {
+void BM_Sounds(benchmark::State& state) {
     const auto& words = dictionary();
     if (words.empty())
         return state.SkipWithError("no dictionary");
@@ -88,9 +88,9 @@ void BM_Sons(benchmark::State& state) {
     }
     state.counters["mots"] = double(words.size());
 }
-BENCHMARK(BM_Sons)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_SonsCommande(benchmark::State& state) {
+void BM_SoundsCommand(benchmark::State& state) {
     const std::string command =
         std::string(ORVANE_MARQUAGE) + " sons < " + kDictionary + " > /dev/null";
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_SonsCommande(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_SonsCommande)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundsCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -94,7 +94,7 @@ std::string writePage() {
     return path;
 }
 
-void BM_SonsEnCouleursPage(benchmark::State& state) {
+void BM_SoundColoursPage(benchmark::State& state) {
     const std::string path = writePage();
     const std::string command = std::string(ORVANE_MARQUAGE) + " page sons " + path +
                                 " --sons=o,ɑ̃,wa --muettes --liaisons --bdpq > /dev/null";
@@ -108,7 +108,7 @@ void BM_SonsEnCouleursPage(benchmark::State& state) {
     state.counters["mots"] = 100000;
     std::remove(path.c_str());
 }
-BENCHMARK(BM_SonsEnCouleursPage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundColoursPage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,7 +27,7 @@ static void BM_SoundKeystroke(benchmark::State& state) {
     QStringList saved;
     int i = 0;
     for (auto _ : state) {
-        appliquerMarquage(folder, page, lines, Marquage::Son, css, false, sounds[i++ % 2]);
+        applyMarking(folder, page, lines, Marking::Sound, css, false, sounds[i++ % 2]);
         if (css != saved) {
             SauveCSS(folder, css);
             saved = css;

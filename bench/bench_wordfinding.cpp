@@ -4,9 +4,9 @@
 // engine, offscreen. The time is the page script's own (performance.now()),
 // slices and pauses between them included; "ns_par_mot" gives the cost per
 // word, to compare between sizes.
+#include "common/textfile.h"
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "maitre/marking/marking.h"
-#include "common/textfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,13 +26,13 @@ const QString kLine = QStringLiteral("Le petit chat gris dort sur le tapis, il r
 constexpr int kWordsPerLine = 12;
 
 // A text page as the teacher's program writes it, with its style sheet.
-QString writePage(const QString& folder, int words, std::optional<orvane::MarquageMots> marking) {
+QString writePage(const QString& folder, int words, std::optional<orvane::WordMarking> marking) {
     QStringList lines = orvane::readLines(kReserve + QStringLiteral("entete.html"));
     for (int i = 0; i < words / kWordsPerLine; ++i)
         lines << kLine + QStringLiteral("<br>");
     lines << orvane::readLines(kReserve + QStringLiteral("FinFichier.html"));
     if (marking)
-        lines = orvane::pageMotsMarques(lines, *marking);
+        lines = orvane::wordMarkedPage(lines, *marking);
     const QString path = folder + QStringLiteral("/page%1.html").arg(words);
     orvane::writeLines(path, lines);
     QStringList css = orvane::readLines(kReserve + QStringLiteral("style.css"));
@@ -54,7 +54,7 @@ QVariant run(QWebEnginePage* page, const QString& script) {
     return value;
 }
 
-void cutting(benchmark::State& state, std::optional<orvane::MarquageMots> marking) {
+void cutting(benchmark::State& state, std::optional<orvane::WordMarking> marking) {
     const int words = int(state.range(0)) / kWordsPerLine * kWordsPerLine;
     QTemporaryDir dir;
     const QUrl url = QUrl::fromLocalFile(writePage(dir.path(), words, marking));
@@ -91,20 +91,20 @@ void cutting(benchmark::State& state, std::optional<orvane::MarquageMots> markin
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_CoupeEnMots(benchmark::State& state) {
+void BM_WordFinding(benchmark::State& state) {
     cutting(state, std::nullopt);
 }
-void BM_CoupeEnMotsSyllabesCouleurs(benchmark::State& state) {
-    cutting(state, orvane::MarquageMots::SyllabesCouleurs);
+void BM_WordFindingSyllableColours(benchmark::State& state) {
+    cutting(state, orvane::WordMarking::SyllableColours);
 }
 
-BENCHMARK(BM_CoupeEnMots)
+BENCHMARK(BM_WordFinding)
     ->Arg(2000)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoupeEnMotsSyllabesCouleurs)
+BENCHMARK(BM_WordFindingSyllableColours)
     ->Arg(2000)
     ->Arg(10000)
     ->Arg(100000)

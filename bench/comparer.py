@@ -3,8 +3,8 @@
 
 Runs, side by side on this machine: the syllable splitter against libhyphen in
 one process; "Orvane_Marquage syllabes" against the libhyphen tool
-(bench/hyphen_syllabes) as whole processes; each marking of
-"Orvane_Marquage page" against the floor program (bench/orvane_plancher) on a
+(bench/hyphen_syllables) as whole processes; each marking of
+"Orvane_Marquage page" against the floor program (bench/orvane_floor) on a
 page of 1,000,000 words; the markings on 100,000 words; the cost per word from
 10,000 to 1,000,000 words; the peak memory; one keystroke in the sound field.
 
@@ -27,16 +27,16 @@ REPS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 WORDS = "/usr/share/dict/french"
 MARQUAGE = os.path.join(BUILD, "maitre/marking/Orvane_Marquage")
 BENCH = os.path.join(BUILD, "bench/bench_marking")
-HYPHEN = os.path.join(BUILD, "bench/hyphen_syllabes")
-FLOOR = os.path.join(BUILD, "bench/orvane_plancher")
+HYPHEN = os.path.join(BUILD, "bench/hyphen_syllables")
+FLOOR = os.path.join(BUILD, "bench/orvane_floor")
 MARKINGS = ["syllabes-couleurs", "syllabes-tirets", "lettres-muettes", "phrases-couleurs",
             "son=ou"]
 
 for program in (MARQUAGE, BENCH, HYPHEN, FLOOR):
     if not os.access(program, os.X_OK):
         sys.exit(f"{program} is missing: build the benchmarks first "
-                 f"(cmake --build {BUILD} --target bench_marking hyphen_syllabes "
-                 "orvane_plancher Orvane_Marquage)")
+                 f"(cmake --build {BUILD} --target bench_marking hyphen_syllables "
+                 "orvane_floor Orvane_Marquage)")
 if not os.path.exists(WORDS):
     sys.exit(f"{WORDS} is missing (package wfrench)")
 
@@ -154,7 +154,7 @@ ca, wa, cb, wb = paired(lambda: run([MARQUAGE, "syllabes"], WORDS),
                         lambda: run([HYPHEN], WORDS))
 kt = per_kernel([MARQUAGE, "syllabes"], WORDS)
 row("Orvane_Marquage syllabes, 346k words, whole process", ms(ca),
-    f"{ms(cb)} (hyphen_syllabes)", f"{cb / ca:.1f}x faster", ">= 5x", cb / ca >= 5,
+    f"{ms(cb)} (hyphen_syllables)", f"{cb / ca:.1f}x faster", ">= 5x", cb / ca >= 5,
     kernel_cells(kt))
 plain_within("Orvane_Marquage syllabes", kt)
 

@@ -28,9 +28,9 @@ void checkReplacements(const QString& text) {
     using orvane::oracle::detail::placeholdersIn;
     using orvane::oracle::detail::placeholdersOut;
     // Placeholders come out as the marks they stand for, whatever the text holds.
-    for (bool muet : {false, true}) {
-        const QString in = placeholdersIn(text, muet);
-        if (placeholdersOut(in, muet) != text)
+    for (bool silent : {false, true}) {
+        const QString in = placeholdersIn(text, silent);
+        if (placeholdersOut(in, silent) != text)
             __builtin_trap();
         for (QChar c : in)
             if (c == u'-' || c == u',' || c == u'.' || c == u':')
@@ -52,8 +52,8 @@ void checkReplacements(const QString& text) {
 
 // The page engine on the page's bytes with one kernel gives the reference's
 // page, or refuses the page as the reference does.
-bool sameAsReference(const orvane::kernels::Kernels& kernel, orvane::Marquage m, std::string& bytes,
-                     const QString& son, bool refused, const std::string& expected) {
+bool sameAsReference(const orvane::kernels::Kernels& kernel, orvane::Marking m, std::string& bytes,
+                     const QString& sound, bool refused, const std::string& expected) {
     FILE* in = fmemopen(bytes.data(), bytes.size(), "rb");
     char* outData = nullptr;
     std::size_t outSize = 0;
@@ -62,13 +62,13 @@ bool sameAsReference(const orvane::kernels::Kernels& kernel, orvane::Marquage m,
         __builtin_trap();
     bool tookIt = false;
     try {
-        orvane::octets::LignesFichier source(in, "page");
-        const orvane::octets::Bornes b = source.bornes();
-        orvane::octets::SortieOctets sortie(out);
-        orvane::octets::marquerPage(m, source, b, orvane::octets::sonDepuisUtf8(son.toStdString()),
-                                    sortie, kernel);
+        orvane::byteengine::FileLines source(in, "page");
+        const orvane::byteengine::PageBounds b = source.bounds();
+        orvane::byteengine::ByteOutput output(out);
+        orvane::byteengine::markPage(
+            m, source, b, orvane::byteengine::soundFromUtf8(sound.toStdString()), output, kernel);
         tookIt = true;
-    } catch (const orvane::octets::Erreur&) {
+    } catch (const orvane::byteengine::EngineError&) {
     }
     std::fclose(in);
     std::fclose(out);
@@ -101,15 +101,15 @@ void checkPageBytes(const std::uint8_t* data, std::size_t size, bool framed) {
     if (framed)
         bytes = "<!--DEBUT-->\r\nlogo\r\n" + bytes + "\r\n<!--FIN-->\r\n";
     const QStringList lines = pageLines(bytes);
-    const std::string sonBytes = bytes.substr(0, std::min<std::size_t>(bytes.size(), 3));
-    const QString son = pageLines(sonBytes).value(0);
-    for (auto m : {orvane::Marquage::SyllabesCouleurs, orvane::Marquage::SyllabesTirets,
-                   orvane::Marquage::LettresMuettes, orvane::Marquage::PhrasesCouleurs,
-                   orvane::Marquage::Son}) {
+    const std::string soundBytes = bytes.substr(0, std::min<std::size_t>(bytes.size(), 3));
+    const QString sound = pageLines(soundBytes).value(0);
+    for (auto m : {orvane::Marking::SyllableColours, orvane::Marking::SyllableDashes,
+                   orvane::Marking::SilentLetters, orvane::Marking::SentenceColours,
+                   orvane::Marking::Sound}) {
         std::string expected;
         bool refused = false;
         try {
-            for (const QString& line : orvane::oracle::construirePage(m, lines, son)) {
+            for (const QString& line : orvane::oracle::buildPage(m, lines, sound)) {
                 const std::size_t at = expected.size();
                 expected.resize(at + std::size_t(line.size()) * orvane::kMaxAnsiBytesPerUnit);
                 expected.resize(std::size_t(orvane::encodeAnsiTo(line, expected.data() + at, true) -
@@ -122,7 +122,7 @@ void checkPageBytes(const std::uint8_t* data, std::size_t size, bool framed) {
         // Every kernel the processor has must give the reference's page.
         for (orvane::kernels::Kernel k : orvane::kernels::kAll)
             if (orvane::kernels::available(k) &&
-                !sameAsReference(orvane::kernels::of(k), m, bytes, son, refused, expected))
+                !sameAsReference(orvane::kernels::of(k), m, bytes, sound, refused, expected))
                 __builtin_trap();
     }
 }
@@ -142,11 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvane::oracle::Syllabify(syllables, text);
     if (syllables.isEmpty())
         __builtin_trap();
-    for (auto kind : {orvane::MarquageMots::SyllabesCouleurs, orvane::MarquageMots::SyllabesTirets,
-                      orvane::MarquageMots::LettresMuettes})
+    for (auto kind : {orvane::WordMarking::SyllableColours, orvane::WordMarking::SyllableDashes,
+                      orvane::WordMarking::SilentLetters})
         if (const auto marked = orvane::oracle::MiseCouleur(text, kind);
-            marked && marked->contains(orvane::oracle::kMarque) &&
-            !text.contains(orvane::oracle::kMarque))
+            marked && marked->contains(orvane::oracle::kMarkStandIn) &&
+            !text.contains(orvane::oracle::kMarkStandIn))
             __builtin_trap(); // a placeholder left in the page
     if (text.size() <= 512)
         checkReplacements(text);
@@ -157,22 +157,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.prepend(QStringLiteral("<!--DEBUT-->"));
         lines.append(QStringLiteral("<!--FIN-->"));
     }
-    const QString son = lines.first().left(8);
-    for (auto m : {orvane::Marquage::SyllabesCouleurs, orvane::Marquage::SyllabesTirets,
-                   orvane::Marquage::LettresMuettes, orvane::Marquage::PhrasesCouleurs,
-                   orvane::Marquage::Son}) {
+    const QString sound = lines.first().left(8);
+    for (auto m : {orvane::Marking::SyllableColours, orvane::Marking::SyllableDashes,
+                   orvane::Marking::SilentLetters, orvane::Marking::SentenceColours,
+                   orvane::Marking::Sound}) {
         try {
-            const QStringList whole = orvane::oracle::construirePage(m, lines, son);
+            const QStringList whole = orvane::oracle::buildPage(m, lines, sound);
             // Streamed in pieces, the page is the page built whole; sentences
             // agree with the replacement passes they replace.
-            orvane::oracle::SourceListe source(lines);
-            orvane::oracle::SortieListe streamed;
-            orvane::oracle::marquerPage(m, source, orvane::oracle::bornesPage(lines), son,
-                                        streamed);
-            if (streamed.lignes() != whole)
+            orvane::oracle::ListSource source(lines);
+            orvane::oracle::ListOutput streamed;
+            orvane::oracle::markPage(m, source, orvane::oracle::textBounds(lines), sound, streamed);
+            if (streamed.lines() != whole)
                 __builtin_trap();
-            if (m == orvane::Marquage::PhrasesCouleurs &&
-                whole != phrases_reference::pagePhrasesCouleurs(lines))
+            if (m == orvane::Marking::SentenceColours &&
+                whole != phrases_reference::sentenceColourPage(lines))
                 __builtin_trap();
         } catch (const orvane::oracle::PageError&) {
             if (mode & 1)

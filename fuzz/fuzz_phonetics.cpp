@@ -1,5 +1,5 @@
 // Arbitrary bytes as a line through the phonetic engine and the JSON of the
-// sons command: no crash, the pieces give the line back byte for byte, and
+// sounds command: no crash, the pieces give the line back byte for byte, and
 // every piece of letters has a sound of our set.
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/phonetics/soundscommand.h"
@@ -11,7 +11,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static orvane::phonetique::Engine engine;
+    static orvane::phonetics::Engine engine;
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const auto pieces = engine.analyse(line);
     std::string back;
@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     std::string json;
-    orvane::phonetique::appendJson(json, pieces);
+    orvane::phonetics::appendJson(json, pieces);
     return 0;
 }

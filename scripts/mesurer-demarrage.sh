@@ -2,7 +2,7 @@
 # Start-up time and memory of the three windows, measured (not tested):
 #   - teacher's program, from start to its registry window shown;
 #   - layout editor, from start to its page shown, through the program
-#     bench/orvane_demarrage_editeur when it is built (it is started in a copy
+#     bench/orvane_editor_startup when it is built (it is started in a copy
 #     of the teacher's workspace: "ecole.txt", a class with pupils, "reserve/"; it makes
 #     its own pupil page from the reserve, opens the editor on it, and calls
 #     orvane::quitAfterShownIfAsked on the web view when the page has loaded);
@@ -32,8 +32,8 @@ fi
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cibles=(Orvane_Maitre Orvane_Lecteur)
-if cmake --build "$BUILD" --target help 2>/dev/null | grep -q orvane_demarrage_editeur; then
-    cibles+=(orvane_demarrage_editeur)
+if cmake --build "$BUILD" --target help 2>/dev/null | grep -q orvane_editor_startup; then
+    cibles+=(orvane_editor_startup)
 fi
 cmake --build "$BUILD" -j2 --target "${cibles[@]}" >/dev/null
 
@@ -156,5 +156,5 @@ mesure() {
 echo "Démarrage jusqu'à la fenêtre affichée, $RUNS essais (cibles : < $CIBLE_MS ms, < $CIBLE_MO Mo)"
 mesure "Maître (inscription)" "$atelier" "$BUILD/maitre/Orvane_Maitre"
 cp -r "$atelier" "$tmp/editeur"
-mesure "Éditeur (page)" "$tmp/editeur" "$BUILD/bench/orvane_demarrage_editeur"
+mesure "Éditeur (page)" "$tmp/editeur" "$BUILD/bench/orvane_editor_startup"
 mesure "Lecteur (table)" "$lecteur" "$BUILD/lecteur/Orvane_Lecteur"

@@ -2,7 +2,7 @@
 """Copies the reader's page script (resources/lecteur/orvane-lecture.js) into
 the page foot template (resources/reserve/FinFichier.html), between its
 <script> and </script> lines, in Windows-1252 with CR LF line ends.
-Run it after every change of the script; tst_boutonpage checks the copy."""
+Run it after every change of the script; tst_pagebutton checks the copy."""
 import pathlib
 
 root = pathlib.Path(__file__).resolve().parent.parent

@@ -377,10 +377,10 @@ void TForm1::markingsFromPage() {
     CheckBox6->setChecked(carried.syllableDashes);
     CheckBox8->setChecked(carried.silentLetters);
     setCssLine(Css, kLineDashMarking,
-               carried.syllableDashes ? kMarkTiret
-                                      : (carried.silentLetters ? kMarkMuet : QString()));
+               carried.syllableDashes ? kMarkDash
+                                      : (carried.silentLetters ? kMarkSilent : QString()));
     setCssLine(Css, kLineColourMarking,
-               carried.syllableColours ? kMarkSyllabe
+               carried.syllableColours ? kMarkSyllable
                                        : (carried.sentenceColours ? kMarkPhrase : QString()));
 }
 
@@ -650,19 +650,19 @@ void TForm1::CheckBox5Change() {
 
 // ----------------------------------------------------------------- markings
 
-void TForm1::runMarking(Marquage m, ClickCheckBox* box, QCheckBox* other1, QCheckBox* other2,
+void TForm1::runMarking(Marking m, ClickCheckBox* box, QCheckBox* other1, QCheckBox* other2,
                         bool emptiesSound) {
     guard([&] {
         const QString page = Label3->text();
         if (box->isChecked()) {
             // Was ticked: the marking goes.
-            oterMarquage(cheminW, page, m, Css);
+            removeMarking(cheminW, page, m, Css);
             saveCss();
             if (emptiesSound)
                 Edit6->clear(); // runs the sound handler when the field held text
         } else {
-            const bool autreActif = other1->isChecked() || other2->isChecked() || sonsActifs(Css);
-            appliquerMarquage(cheminW, page, m_pageLines, m, Css, autreActif);
+            const bool otherOn = other1->isChecked() || other2->isChecked() || soundColoursOn(Css);
+            applyMarking(cheminW, page, m_pageLines, m, Css, otherOn);
             other1->setChecked(false);
             other2->setChecked(false);
             CheckBoxMuettesSon->setChecked(false);
@@ -673,16 +673,16 @@ void TForm1::runMarking(Marquage m, ClickCheckBox* box, QCheckBox* other1, QChec
 }
 
 void TForm1::CheckBox2Click() {
-    runMarking(Marquage::SyllabesCouleurs, CheckBox2, CheckBox6, CheckBox8, true);
+    runMarking(Marking::SyllableColours, CheckBox2, CheckBox6, CheckBox8, true);
 }
 void TForm1::CheckBox6Click() {
-    runMarking(Marquage::SyllabesTirets, CheckBox6, CheckBox2, CheckBox8, false);
+    runMarking(Marking::SyllableDashes, CheckBox6, CheckBox2, CheckBox8, false);
 }
 void TForm1::CheckBox8Click() {
-    runMarking(Marquage::LettresMuettes, CheckBox8, CheckBox2, CheckBox6, false);
+    runMarking(Marking::SilentLetters, CheckBox8, CheckBox2, CheckBox6, false);
 }
 void TForm1::CheckBox9Click() {
-    runMarking(Marquage::PhrasesCouleurs, CheckBox9, CheckBox6, CheckBox8, true);
+    runMarking(Marking::SentenceColours, CheckBox9, CheckBox6, CheckBox8, true);
 }
 
 void TForm1::Edit6ChangeTraccking() {
@@ -690,7 +690,7 @@ void TForm1::Edit6ChangeTraccking() {
         const QString motChe = Edit6->text();
         if (motChe.isEmpty())
             CheckBox2->setChecked(false);
-        appliquerMarquage(cheminW, Label3->text(), m_pageLines, Marquage::Son, Css, false, motChe);
+        applyMarking(cheminW, Label3->text(), m_pageLines, Marking::Sound, Css, false, motChe);
         saveCss();
         showPageAgain();
     });
@@ -698,19 +698,19 @@ void TForm1::Edit6ChangeTraccking() {
 
 // ------------------------------------------------------- sounds in colour
 
-void TForm1::applySounds(const sons::Choix& choix) {
+void TForm1::applySounds(const soundcolours::Choice& choice) {
     guard([&] {
-        ecrireChoixSons(cheminW, choix);
+        writeSoundChoice(cheminW, choice);
         const QString page = Label3->text();
-        if (!choixActif(choix)) {
-            if (sonsActifs(Css))
-                oterSons(cheminW, page, Css);
+        if (!choiceMarks(choice)) {
+            if (soundColoursOn(Css))
+                removeSoundColours(cheminW, page, Css);
         } else {
             // The other markings do not combine with this one.
-            const bool autreActif = sonsActifs(Css) || CheckBox2->isChecked() ||
-                                    CheckBox6->isChecked() || CheckBox8->isChecked() ||
-                                    CheckBox9->isChecked() || !Edit6->text().isEmpty();
-            appliquerSons(cheminW, page, m_pageLines, choix, Css, autreActif);
+            const bool otherOn = soundColoursOn(Css) || CheckBox2->isChecked() ||
+                                 CheckBox6->isChecked() || CheckBox8->isChecked() ||
+                                 CheckBox9->isChecked() || !Edit6->text().isEmpty();
+            applySoundColours(cheminW, page, m_pageLines, choice, Css, otherOn);
             for (QCheckBox* box :
                  {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
                   static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
@@ -718,20 +718,20 @@ void TForm1::applySounds(const sons::Choix& choix) {
             const QSignalBlocker blocker(Edit6);
             Edit6->clear();
         }
-        CheckBoxMuettesSon->setChecked(choixActif(choix) && choix.muettes);
+        CheckBoxMuettesSon->setChecked(choiceMarks(choice) && choice.silentLetters);
         saveCss();
         showPageAgain();
     });
 }
 
 void TForm1::ButtonSonsClick() {
-    SoundPanel panel(lireChoixSons(cheminW), this);
+    SoundPanel panel(readSoundChoice(cheminW), this);
     if (panel.exec() == QDialog::Accepted)
-        applySounds(panel.choix());
+        applySounds(panel.choice());
 }
 
 void TForm1::CheckBoxMuettesSonClick(bool checked) {
-    sons::Choix choix = lireChoixSons(cheminW);
-    choix.muettes = checked;
-    applySounds(choix);
+    soundcolours::Choice choice = readSoundChoice(cheminW);
+    choice.silentLetters = checked;
+    applySounds(choice);
 }

@@ -23,7 +23,7 @@ class QPushButton;
 
 namespace orvane {
 struct NumberField;
-enum class Marquage;
+enum class Marking;
 } // namespace orvane
 
 class TForm1 : public QWidget {
@@ -163,7 +163,7 @@ private:
     void navigatePage();
     QUrl pageUrl();
     void showError(const std::exception& e);
-    void runMarking(orvane::Marquage m, orvane::ClickCheckBox* box, QCheckBox* other1,
+    void runMarking(orvane::Marking m, orvane::ClickCheckBox* box, QCheckBox* other1,
                     QCheckBox* other2, bool emptiesSound);
     // Runs a handler body; a file error stops it with its French message.
     template <typename F> void guard(F&& body) {
@@ -178,7 +178,7 @@ private:
     void markingsFromPage();
     // « Sons en couleurs » for this choice, kept for the pupil: applied
     // through the marking cycle, or taken away when it marks nothing.
-    void applySounds(const orvane::sons::Choix& choix);
+    void applySounds(const orvane::soundcolours::Choice& choice);
     void loadPage();
 
     orvane::PupilContext m_pupil;

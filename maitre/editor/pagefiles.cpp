@@ -23,7 +23,8 @@ bool isBlank(QChar c) {
 }
 
 QString missingNumberNote(int line, const QString& label, const QString& replacement) {
-    return QStringLiteral("La ligne %1 de style.css (%2) ne contient pas de nombre lisible : "
+    return QStringLiteral("La ligne %1 de style.css (%2) ne contient pas de "
+                          "nombre lisible : "
                           "la valeur %3 est reprise.")
         .arg(line)
         .arg(label, replacement);
@@ -179,8 +180,8 @@ QStringList loadTemplateCss() {
 
 StartMarkers takeStartMarkers(QStringList& css) {
     StartMarkers markers;
-    markers.syllableDashes = cssLine(css, kLineDashMarking) == kMarkTiret;
-    if (cssLine(css, kLineColourMarking) == kMarkSyllabe) {
+    markers.syllableDashes = cssLine(css, kLineDashMarking) == kMarkDash;
+    if (cssLine(css, kLineColourMarking) == kMarkSyllable) {
         setCssLine(css, kLineColourMarking, QString());
         markers.syllableColoursCleared = true;
     }
@@ -326,7 +327,7 @@ QStringList switchBorderLines(QStringList lines, int first, int second) {
 }
 
 QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bool highlighted) {
-    const QString copie = cheminW + kUndoPageName;
+    const QString copy = cheminW + kUndoPageName;
     QStringList lines = readPageLines(pagePath);
     for (QString& line : lines)
         if (isHighlightLine(line))
@@ -334,7 +335,7 @@ QStringList rewriteHighlight(const QString& cheminW, const QString& pagePath, bo
     // Each write replaces its file by one rename over it: the page is never
     // missing, and the undo copy is the old page or the new one.
     writePageLines(pagePath, lines);
-    copyOver(pagePath, copie);
+    copyOver(pagePath, copy);
     return lines;
 }
 

@@ -15,7 +15,7 @@ namespace orvane {
 
 // ---------------------------------------------------------------- style sheet
 // `Css` is a QStringList of exactly kCssLines strings: line N is at index N-1.
-constexpr int kCssLines = pageformat::kLignesCss;
+constexpr int kCssLines = pageformat::kCssLines;
 
 inline const QString kStyleSheetName = QStringLiteral("style.css");
 
@@ -27,11 +27,11 @@ constexpr int kLineWordSpacing = 25;
 constexpr int kLineDecoration = 27;
 constexpr int kLineUpperCase = 28;
 constexpr int kLineLetterSpacing = 29;
-constexpr int kLineDashMarking = pageformat::kLigneTiret;
-constexpr int kLineColourMarking = pageformat::kLigneCouleur;
+constexpr int kLineDashMarking = pageformat::kDashLine;
+constexpr int kLineColourMarking = pageformat::kColourLine;
 constexpr int kLineViewWidth = 49;
 constexpr int kLineViewHeight = 50;
-constexpr int kLineEndMark = pageformat::kLigneFin;
+constexpr int kLineEndMark = pageformat::kEndLine;
 constexpr int kLineBorderGreenRed = 56;
 constexpr int kLineBorderMulticolour = 57;
 constexpr int kLineRestoreMarking = 58;
@@ -48,12 +48,12 @@ inline const QString kDecorationUnderOverline =
 inline const QString kDecorationNone = QStringLiteral("text-decoration: none;");
 inline const QString kUpperCaseOn = QStringLiteral("text-transform: Uppercase;");
 inline const QString kUpperCaseOff = QStringLiteral("text-transform: None;");
-inline const QString kMarkTiret = formatText(pageformat::kMarqueTiret);
-inline const QString kMarkMuet = formatText(pageformat::kMarqueMuet);
-inline const QString kMarkSyllabe = formatText(pageformat::kMarqueSyllabe);
-inline const QString kMarkPhrase = formatText(pageformat::kMarquePhrase);
-inline const QString kMarkPhoneme = formatText(pageformat::kMarquePhoneme);
-inline const QString kMarkFin = formatText(pageformat::kMarqueFin);
+inline const QString kMarkDash = formatText(pageformat::kDashMarker);
+inline const QString kMarkSilent = formatText(pageformat::kSilentMarker);
+inline const QString kMarkSyllable = formatText(pageformat::kSyllableMarker);
+inline const QString kMarkPhrase = formatText(pageformat::kSentenceMarker);
+inline const QString kMarkPhoneme = formatText(pageformat::kPhonemeMarker);
+inline const QString kMarkEnd = formatText(pageformat::kEndMarker);
 inline const QString kMarkBorderGreenRed = QStringLiteral("/*Bord  vert/rouge*/"); // two blanks
 inline const QString kMarkBorderMulticolour = QStringLiteral("/*Bord multicolor*/");
 inline const QString kRestoreSyllables = QStringLiteral("/*Syllabes couleurs*/");
@@ -84,7 +84,8 @@ struct NumberField {
     QString prefix;
     QString suffix;
     QString label; // French, for messages
-    int fallback;  // used when neither the sheet nor the reserve template holds a number
+    int fallback;  // used when neither the sheet nor the reserve template holds a
+                   // number
 };
 extern const NumberField kFontSizeField;      // line 21, " font-size: " N "%; "
 extern const NumberField kLineHeightField;    // line 24, " line-height: " N "px; "
@@ -98,7 +99,8 @@ std::optional<int> readNumber(const QString& line, int start, const QString& end
 
 // The whole line for a value: prefix + N + suffix.
 QString numberLine(const NumberField& field, int value);
-// Builds the line for `value` and stores it in its Css entry (then call SauveCSS).
+// Builds the line for `value` and stores it in its Css entry (then call
+// SauveCSS).
 void writeNumber(QStringList& css, const NumberField& field, int value);
 
 // The number of a field in Css. When its line holds none, a French note
@@ -124,7 +126,8 @@ QStringList loadTemplateCss();
 
 // What the editor does with the marker lines when it starts: line 47
 // "/*TIRET*/" ticks the dash box; line 48 "/*SYLLABE*/" is cleared in Css
-// (it reaches the file with the next SauveCSS); lines 56 to 58 tick their boxes.
+// (it reaches the file with the next SauveCSS); lines 56 to 58 tick their
+// boxes.
 struct StartMarkers {
     bool syllableDashes = false;
     bool syllableColoursCleared = false;
@@ -141,11 +144,9 @@ bool backupDue(const QStringList& css);
 inline const QString kHeadName = QStringLiteral("entete.html");
 inline const QString kFootName = QStringLiteral("FinFichier.html");
 inline const QString kBackgroundName = QStringLiteral("fond.jpg");
-inline const QString kWorkPageName = kTravail;
-inline const QString kUndoPageName = kCopie;
 inline const QString kBackupSuffix = QStringLiteral(".bak");
-inline const QString kHeadEndMarker = formatText(pageformat::kDebut);
-inline const QString kTextEndMarker = formatText(pageformat::kFin);
+inline const QString kHeadEndMarker = formatText(pageformat::kStart);
+inline const QString kTextEndMarker = formatText(pageformat::kEnd);
 inline const QString kHighlightProbe = QStringLiteral("<span style=\"background-color:");
 inline const QString kHighlightOn =
     QStringLiteral("\t\t\t<p> <span style=\"background-color:#ffffbb;\" >");
@@ -176,7 +177,8 @@ struct PageLayout {
     int firstTextLine() const { return headEnd + 2; }
 };
 PageLayout findPageLayout(const QStringList& page);
-// French message for a page without its markers (empty when the layout is valid).
+// French message for a page without its markers (empty when the layout is
+// valid).
 QString pageLayoutProblem(const PageLayout& layout, const QString& pagePath);
 
 // Border lines 1 to 4: a bare marker or the marker with its table cell.

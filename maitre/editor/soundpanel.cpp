@@ -20,15 +20,15 @@ QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-QString titreGroupe(sons::Groupe g) {
+QString groupTitle(soundcolours::Group g) {
     switch (g) {
-    case sons::Groupe::Voyelles:
+    case soundcolours::Group::Vowels:
         return QStringLiteral("Voyelles");
-    case sons::Groupe::VoyellesNasales:
+    case soundcolours::Group::NasalVowels:
         return QStringLiteral("Voyelles nasales");
-    case sons::Groupe::Consonnes:
+    case soundcolours::Group::Consonants:
         return QStringLiteral("Consonnes");
-    case sons::Groupe::SonsComplexes:
+    case soundcolours::Group::ComplexSounds:
         return QStringLiteral("Sons complexes");
     }
     return {};
@@ -36,33 +36,34 @@ QString titreGroupe(sons::Groupe g) {
 
 } // namespace
 
-SoundPanel::SoundPanel(const sons::Choix& choix, QWidget* parent) : QDialog(parent) {
+SoundPanel::SoundPanel(const soundcolours::Choice& choice, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SoundPanel"));
     setWindowTitle(QStringLiteral("Sons en couleurs"));
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
     layout->addLayout(groups);
     QGridLayout* grid = nullptr;
-    std::optional<sons::Groupe> current;
-    for (const sons::SonFrancais& son : sons::sonsDuFrancais()) {
-        if (current != son.groupe) {
-            current = son.groupe;
-            auto* box = new QGroupBox(titreGroupe(son.groupe), this);
+    std::optional<soundcolours::Group> current;
+    for (const soundcolours::FrenchSound& sound : soundcolours::frenchSounds()) {
+        if (current != sound.group) {
+            current = sound.group;
+            auto* box = new QGroupBox(groupTitle(sound.group), this);
             grid = new QGridLayout(box);
             groups->addWidget(box, 0, Qt::AlignTop);
         }
         const int index = int(m_rows.size());
-        Row row{new QCheckBox(QStringLiteral("[%1] %2").arg(text(son.api), text(son.graphies))),
-                new QPushButton, QString()};
+        Row row{
+            new QCheckBox(QStringLiteral("[%1] %2").arg(text(sound.api), text(sound.spellings))),
+            new QPushButton, QString()};
         row.box->setObjectName(QStringLiteral("Son%1").arg(index));
         row.colour->setObjectName(QStringLiteral("Couleur%1").arg(index));
         row.colour->setToolTip(QStringLiteral("Changer la couleur"));
         row.colour->setFixedSize(28, 20);
-        QString value = text(son.couleur);
-        for (const auto& [api, couleur] : choix.sons)
-            if (api == son.api) {
+        QString value = text(sound.colour);
+        for (const auto& [api, colour] : choice.sounds)
+            if (api == sound.api) {
                 row.box->setChecked(true);
-                value = QString::fromStdString(couleur);
+                value = QString::fromStdString(colour);
             }
         setColour(row, value);
         grid->addWidget(row.box, index, 0);
@@ -74,17 +75,17 @@ SoundPanel::SoundPanel(const sons::Choix& choix, QWidget* parent) : QDialog(pare
         });
         m_rows.append(row);
     }
-    m_muettes = new QCheckBox(QStringLiteral("Lettres muettes en gris"), this);
-    m_muettes->setObjectName(QStringLiteral("CheckBoxSonsMuettes"));
-    m_muettes->setChecked(choix.muettes);
+    m_silentLetters = new QCheckBox(QStringLiteral("Lettres muettes en gris"), this);
+    m_silentLetters->setObjectName(QStringLiteral("CheckBoxSonsMuettes"));
+    m_silentLetters->setChecked(choice.silentLetters);
     m_liaisons = new QCheckBox(QStringLiteral("Liaisons"), this);
     m_liaisons->setObjectName(QStringLiteral("CheckBoxLiaisons"));
-    m_liaisons->setChecked(choix.liaisons);
+    m_liaisons->setChecked(choice.liaisons);
     m_bdpq = new QCheckBox(QStringLiteral("b, d, p, q en couleurs"), this);
     m_bdpq->setObjectName(QStringLiteral("CheckBoxBdpq"));
-    m_bdpq->setChecked(choix.bdpq);
+    m_bdpq->setChecked(choice.bdpq);
     auto* options = new QHBoxLayout;
-    for (QCheckBox* b : {m_muettes, m_liaisons, m_bdpq})
+    for (QCheckBox* b : {m_silentLetters, m_liaisons, m_bdpq})
         options->addWidget(b);
     layout->addLayout(options);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -115,19 +116,19 @@ void SoundPanel::chooseColour(int index) {
 void SoundPanel::giveFreeColour(int index) {
     const QSignalBlocker blocker(m_rows[index].box);
     m_rows[index].box->setChecked(false);
-    const sons::Choix others = choix();
+    const soundcolours::Choice others = choice();
     m_rows[index].box->setChecked(true);
     const std::string value = m_rows[index].value.toStdString();
-    setColour(m_rows[index], text(sons::couleurLibre(others, value)));
+    setColour(m_rows[index], text(soundcolours::freeColour(others, value)));
 }
 
-sons::Choix SoundPanel::choix() const {
-    sons::Choix c;
-    const auto all = sons::sonsDuFrancais();
+soundcolours::Choice SoundPanel::choice() const {
+    soundcolours::Choice c;
+    const auto all = soundcolours::frenchSounds();
     for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].box->isChecked())
-            c.sons.emplace_back(all[std::size_t(i)].api, m_rows[i].value.toStdString());
-    c.muettes = m_muettes->isChecked();
+            c.sounds.emplace_back(all[std::size_t(i)].api, m_rows[i].value.toStdString());
+    c.silentLetters = m_silentLetters->isChecked();
     c.liaisons = m_liaisons->isChecked();
     c.bdpq = m_bdpq->isChecked();
     return c;

@@ -16,10 +16,10 @@ namespace orvane {
 class SoundPanel : public QDialog {
     Q_OBJECT
 public:
-    explicit SoundPanel(const sons::Choix& choix, QWidget* parent = nullptr);
+    explicit SoundPanel(const soundcolours::Choice& choice, QWidget* parent = nullptr);
 
     // The choice the controls show: the sounds ticked, in the panel's order.
-    sons::Choix choix() const;
+    soundcolours::Choice choice() const;
 
 private:
     struct Row {
@@ -31,8 +31,8 @@ private:
     void chooseColour(int index);
     void giveFreeColour(int index);
 
-    QVector<Row> m_rows; // one a sound of sonsDuFrancais()
-    QCheckBox* m_muettes = nullptr;
+    QVector<Row> m_rows; // one a sound of frenchSounds()
+    QCheckBox* m_silentLetters = nullptr;
     QCheckBox* m_liaisons = nullptr;
     QCheckBox* m_bdpq = nullptr;
 };

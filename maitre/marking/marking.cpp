@@ -18,12 +18,12 @@ struct CloseFile {
 };
 
 PageError pageRefused(const char* reason) {
-    return PageError(QString::fromUtf8(reason) + QString::fromUtf8(octets::kPageIntacte));
+    return PageError(QString::fromUtf8(reason) + QString::fromUtf8(byteengine::kPageUntouched));
 }
 
-octets::Son soundOf(const QString& son) {
-    const QByteArray utf8 = son.toUtf8();
-    return octets::sonDepuisUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+byteengine::Sound soundOf(const QString& sound) {
+    const QByteArray utf8 = sound.toUtf8();
+    return byteengine::soundFromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 bool isFreeChar(QChar c) {
@@ -60,10 +60,10 @@ QByteArray pageBytes(const QStringList& lines) {
     return bytes;
 }
 
-QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son,
+QByteArray markPageBytes(Marking m, const QByteArray& page, const QString& sound,
                          const kernels::Kernels& kernel) {
     if (page.isEmpty())
-        throw pageRefused(octets::kPageSansDebut);
+        throw pageRefused(byteengine::kPageWithoutStart);
     // The page's bytes read as a file is, so that the engine runs exactly
     // as it runs on a page file.
     std::unique_ptr<std::FILE, CloseFile> input(
@@ -73,35 +73,35 @@ QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son,
     QByteArray marked;
     marked.reserve(page.size() + page.size() / 2);
     try {
-        octets::LignesFichier pageLines(input.get(), "page");
-        const octets::Bornes bounds = pageLines.bornes();
-        octets::SortieOctets out([&marked](const char* data, std::size_t n) {
+        byteengine::FileLines pageLines(input.get(), "page");
+        const byteengine::PageBounds bounds = pageLines.bounds();
+        byteengine::ByteOutput out([&marked](const char* data, std::size_t n) {
             marked.append(data, qsizetype(n));
             return true;
         });
-        octets::marquerPage(m, pageLines, bounds, soundOf(son), out, kernel);
-    } catch (const octets::Erreur& e) {
+        byteengine::markPage(m, pageLines, bounds, soundOf(sound), out, kernel);
+    } catch (const byteengine::EngineError& e) {
         throw PageError(QString::fromUtf8(e.what()));
     }
     return marked;
 }
 
-void writeMarkedPage(const QString& path, Marquage m, const QStringList& lines,
-                     const QString& son) {
-    const QByteArray marked = markPageBytes(m, pageBytes(lines), son);
+void writeMarkedPage(const QString& path, Marking m, const QStringList& lines,
+                     const QString& sound) {
+    const QByteArray marked = markPageBytes(m, pageBytes(lines), sound);
     QSaveFile file(path);
     saveWholeTo(file, marked);
 }
 
-QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {
-    return splitLines(decodeAnsi(markPageBytes(m, pageBytes(lines), son)));
+QStringList buildPage(Marking m, const QStringList& lines, const QString& sound) {
+    return splitLines(decodeAnsi(markPageBytes(m, pageBytes(lines), sound)));
 }
 
-QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {
-    const Marquage m = kind == MarquageMots::SyllabesCouleurs ? Marquage::SyllabesCouleurs
-                       : kind == MarquageMots::SyllabesTirets ? Marquage::SyllabesTirets
-                                                              : Marquage::LettresMuettes;
-    return construirePage(m, lines);
+QStringList wordMarkedPage(const QStringList& lines, WordMarking kind) {
+    const Marking m = kind == WordMarking::SyllableColours  ? Marking::SyllableColours
+                      : kind == WordMarking::SyllableDashes ? Marking::SyllableDashes
+                                                            : Marking::SilentLetters;
+    return buildPage(m, lines);
 }
 
 } // namespace orvane

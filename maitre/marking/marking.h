@@ -22,9 +22,9 @@ public:
 };
 
 // The bytes of the page that marking m builds from the page file's bytes
-// (son: the sound searched for, for Marquage::Son), by the dispatcher's
+// (sound: the sound searched for, for Marking::Sound), by the dispatcher's
 // kernel unless another is given. Throws PageError.
-QByteArray markPageBytes(Marquage m, const QByteArray& page, const QString& son = QString(),
+QByteArray markPageBytes(Marking m, const QByteArray& page, const QString& sound = QString(),
                          const kernels::Kernels& kernel = kernels::dispatched());
 // The page file's bytes for the page lines the editor holds.
 QByteArray pageBytes(const QStringList& lines);
@@ -32,11 +32,11 @@ QByteArray pageBytes(const QStringList& lines);
 // Writes the page that marking m builds from the page lines to path, whole
 // (temporary file, then rename). Throws PageError (nothing written) or
 // FileError.
-void writeMarkedPage(const QString& path, Marquage m, const QStringList& lines,
-                     const QString& son = QString());
+void writeMarkedPage(const QString& path, Marking m, const QStringList& lines,
+                     const QString& sound = QString());
 
 // The lines of that page, as they read back from its file.
-QStringList construirePage(Marquage m, const QStringList& lines, const QString& son = QString());
-QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind);
+QStringList buildPage(Marking m, const QStringList& lines, const QString& sound = QString());
+QStringList wordMarkedPage(const QStringList& lines, WordMarking kind);
 
 } // namespace orvane

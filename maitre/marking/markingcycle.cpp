@@ -9,60 +9,59 @@ namespace orvane {
 namespace {
 
 void setLine(QStringList& css, int number, const QString& value) {
-    while (css.size() < pageformat::kLignesCss)
+    while (css.size() < pageformat::kCssLines)
         css.append(QString());
     css[number - 1] = value;
 }
 
 void markEnd(QStringList& css) {
-    setLine(css, pageformat::kLigneFin, formatText(pageformat::kMarqueFin));
+    setLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
 }
 
 } // namespace
 
-bool remettreCopie(const QString& cheminW, const QString& pagePath) {
-    const QString copie = cheminW + kCopie;
-    if (!QFile::exists(copie))
+bool restoreCopy(const QString& cheminW, const QString& pagePath) {
+    const QString copy = cheminW + kUndoPageName;
+    if (!QFile::exists(copy))
         return false;
-    moveOver(copie, pagePath);
+    moveOver(copy, pagePath);
     return true;
 }
 
-void appliquerMarquage(const QString& cheminW, const QString& pagePath,
-                       const QStringList& pageLines, Marquage m, QStringList& css, bool autreActif,
-                       const QString& son) {
+void applyMarking(const QString& cheminW, const QString& pagePath, const QStringList& pageLines,
+                  Marking m, QStringList& css, bool otherOn, const QString& sound) {
     // A page that cannot be marked leaves every file as it is.
-    const QString travail = cheminW + kTravail;
-    const QString copie = cheminW + kCopie;
-    writeMarkedPage(travail, m, pageLines, son);
+    const QString work = cheminW + kWorkPageName;
+    const QString copy = cheminW + kUndoPageName;
+    writeMarkedPage(work, m, pageLines, sound);
 
     // Putting the undo copy back and then moving that page onto the copy
     // leaves the copy as it was: only the page changes. Otherwise the shown
     // page is copied onto the undo copy first. Each file is replaced by one
     // rename over it, so a crash at any point leaves every file whole, old
     // or new.
-    const bool copieRemise = m == Marquage::Son ? son.isEmpty() : autreActif;
-    if (!(copieRemise && QFile::exists(copie))) {
+    const bool copyRestored = m == Marking::Sound ? sound.isEmpty() : otherOn;
+    if (!(copyRestored && QFile::exists(copy))) {
         if (QFile::exists(pagePath))
-            copyOver(pagePath, copie);
+            copyOver(pagePath, copy);
         else
-            QFile::remove(copie);
+            QFile::remove(copy);
     }
-    moveOver(travail, pagePath);
+    moveOver(work, pagePath);
 
-    if (m != Marquage::Son && autreActif) {
-        setLine(css, pageformat::aTirets(m) ? pageformat::kLigneCouleur : pageformat::kLigneTiret,
+    if (m != Marking::Sound && otherOn) {
+        setLine(css, pageformat::writesDashes(m) ? pageformat::kColourLine : pageformat::kDashLine,
                 QString());
         markEnd(css);
     }
 
-    setLine(css, ligneMarqueur(m), valeurMarqueur(m));
+    setLine(css, markerLine(m), markerValue(m));
     markEnd(css);
 }
 
-void oterMarquage(const QString& cheminW, const QString& pagePath, Marquage m, QStringList& css) {
-    remettreCopie(cheminW, pagePath);
-    setLine(css, ligneMarqueur(m), QString());
+void removeMarking(const QString& cheminW, const QString& pagePath, Marking m, QStringList& css) {
+    restoreCopy(cheminW, pagePath);
+    setLine(css, markerLine(m), QString());
     markEnd(css);
 }
 

@@ -3,9 +3,9 @@
 
 namespace orvane {
 
-enum class Marquage { SyllabesCouleurs, SyllabesTirets, LettresMuettes, PhrasesCouleurs, Son };
+enum class Marking { SyllableColours, SyllableDashes, SilentLetters, SentenceColours, Sound };
 
 // The three markings that cut lines into words.
-enum class MarquageMots { SyllabesCouleurs, SyllabesTirets, LettresMuettes };
+enum class WordMarking { SyllableColours, SyllableDashes, SilentLetters };
 
 } // namespace orvane

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const kAide =
+const char* const kUsage =
     "Usage :\n"
     "  Orvane_Marquage syllabes\n"
     "      Lit des mots sur l'entrée standard (UTF-8, un mot par ligne) et écrit pour\n"
@@ -60,7 +60,7 @@ const char* const kAide =
     "2 arguments incorrects.\n";
 
 int usage() {
-    std::fputs(kAide, stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -230,7 +230,7 @@ char* SyllableAnswers::latinAnswer(char* d, const Word& w) const {
     const std::size_t* offset = offsets.data() + w.start;
     std::ptrdiff_t last = w.start + w.count;
     if (w.count > 0 && (cuts[std::size_t(last - 1) / 64] >> ((last - 1) % 64) & 1) &&
-        orvane::coupe::consonnePage(letters[std::size_t(last - 1)]))
+        orvane::syllablecut::pageConsonant(letters[std::size_t(last - 1)]))
         --last;
     std::size_t startByte = 0;
     auto piece = [&](std::size_t stopByte) {
@@ -264,9 +264,9 @@ char* SyllableAnswers::generalAnswer(char* d, std::string_view line) {
     if (units.size() < line.size())
         units.resize(line.size());
     bool intact = true;
-    const std::u16string_view word(units.data(),
-                                   orvane::octets::decoderUtf8(line, units.data(), true, intact));
-    orvane::coupe::syllabesVues(word, items, plus);
+    const std::u16string_view word(
+        units.data(), orvane::byteengine::decodeUtf8(line, units.data(), true, intact));
+    orvane::syllablecut::syllableViews(word, items, plus);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             *d++ = ',';
@@ -277,7 +277,7 @@ char* SyllableAnswers::generalAnswer(char* d, std::string_view line) {
 
 bool SyllableAnswers::answer() {
     cuts.resize(std::size_t(total) / 64 + 1);
-    orvane::coupe::coupuresLigne(letters.data(), total, cuts.data(), nullptr, m_kernel);
+    orvane::syllablecut::lineCuts(letters.data(), total, cuts.data(), nullptr, m_kernel);
     for (const Word& w : words) {
         // Room for the longest answer this line can have.
         if (!room(w.line.size() * 10 + 32))
@@ -300,7 +300,7 @@ int lineTooLong() {
 }
 
 // Words are read in blocks, one a line, and answered a batch at a time.
-int syllabes(const orvane::kernels::Kernels& kernel) {
+int syllables(const orvane::kernels::Kernels& kernel) {
     constexpr std::size_t kBlock = 64 * 1024;
     std::vector<char> input(kBlock);
     SyllableAnswers answers(kernel);
@@ -335,54 +335,54 @@ int syllabes(const orvane::kernels::Kernels& kernel) {
         if (!answers.answer())
             return writeFailed();
         pending = size - from;
-        if (pending > orvane::octets::kLigneMax)
+        if (pending > orvane::byteengine::kMaxLine)
             return lineTooLong();
         std::memmove(input.data(), input.data() + from, pending);
     }
     return answers.finish() ? 0 : writeFailed();
 }
 
-// A page file marked by marquer(lignes, bornes, sortie) onto the standard
+// A page file marked by mark(lines, bounds, output) onto the standard
 // output. The bounds of the page from its first and last lines, then the
 // page line by line; the marked page leaves in blocks. Memory holds a few
 // lines, whatever the length of the page.
-template <typename Marquer> int marquerFichier(const char* fichier, Marquer&& marquer) {
+template <typename MarkCommand> int markFile(const char* file, MarkCommand&& mark) {
     try {
-        orvane::octets::LignesFichier lignes(fichier);
-        const orvane::octets::Bornes bornes = lignes.bornes();
-        orvane::octets::SortieOctets sortie(stdout);
-        marquer(lignes, bornes, sortie);
-        if (!sortie.ok())
+        orvane::byteengine::FileLines lines(file);
+        const orvane::byteengine::PageBounds bounds = lines.bounds();
+        orvane::byteengine::ByteOutput output(stdout);
+        mark(lines, bounds, output);
+        if (!output.ok())
             return writeFailed();
-    } catch (const orvane::octets::Erreur& e) {
+    } catch (const orvane::byteengine::EngineError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : writeFailed();
 }
 
-int page(const char* marquage, const char* fichier, const orvane::kernels::Kernels& kernel) {
-    orvane::Marquage m;
-    std::string son;
-    if (!orvane::octets::marquageNomme(marquage, m, son))
+int page(const char* marking, const char* file, const orvane::kernels::Kernels& kernel) {
+    orvane::Marking m;
+    std::string sound;
+    if (!orvane::byteengine::markingNamed(marking, m, sound))
         return usage();
-    return marquerFichier(fichier, [&](auto& lignes, const auto& bornes, auto& sortie) {
-        orvane::octets::marquerPage(m, lignes, bornes, orvane::octets::sonDepuisUtf8(son), sortie,
-                                    kernel);
+    return markFile(file, [&](auto& lines, const auto& bounds, auto& output) {
+        orvane::byteengine::markPage(m, lines, bounds, orvane::byteengine::soundFromUtf8(sound),
+                                     output, kernel);
     });
 }
 
 // « Sons en couleurs » on a page file, the options after its name.
-int pageSons(const char* fichier, std::span<const char* const> options) {
-    orvane::sons::Choix choix;
-    std::string erreur;
-    if (!orvane::sons::choixDepuisArguments(options, choix, erreur)) {
-        std::fprintf(stderr, "%s\n", erreur.c_str());
+int soundColourPage(const char* file, std::span<const char* const> options) {
+    orvane::soundcolours::Choice choice;
+    std::string error;
+    if (!orvane::soundcolours::choiceFromArguments(options, choice, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return usage();
     }
-    return marquerFichier(fichier, [&](auto& lignes, const auto& bornes, auto& sortie) {
-        orvane::phonetique::Engine moteur;
-        orvane::sons::marquerPageSons(choix, lignes, bornes, sortie, moteur);
+    return markFile(file, [&](auto& lines, const auto& bounds, auto& output) {
+        orvane::phonetics::Engine engine;
+        orvane::soundcolours::markSoundPage(choice, lines, bounds, output, engine);
     });
 }
 
@@ -414,7 +414,7 @@ const orvane::kernels::Kernels* kernelFromEnvironment() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kAide, stdout);
+        std::fputs(kUsage, stdout);
         return 0;
     }
     // The answers leave in blocks of their own: written as they are, not
@@ -424,11 +424,12 @@ int main(int argc, char** argv) {
     if (!kernel)
         return 1;
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
-        return syllabes(*kernel);
+        return syllables(*kernel);
     if (argc == 2 && std::strcmp(argv[1], "sons") == 0)
-        return orvane::phonetique::sons(stdin, stdout);
+        return orvane::phonetics::sounds(stdin, stdout);
     if (argc >= 4 && std::strcmp(argv[1], "page") == 0 && std::strcmp(argv[2], "sons") == 0)
-        return pageSons(argv[3], std::span<const char* const>(argv + 4, std::size_t(argc - 4)));
+        return soundColourPage(argv[3],
+                               std::span<const char* const>(argv + 4, std::size_t(argc - 4)));
     if (argc == 4 && std::strcmp(argv[1], "page") == 0)
         return page(argv[2], argv[3], *kernel);
     return usage();

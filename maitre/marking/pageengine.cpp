@@ -3,89 +3,89 @@
 #include "maitre/marking/pageformat.h"
 #include "maitre/marking/pageparts.h"
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 namespace {
-using Octet = unsigned char;
+using Byte = unsigned char;
 } // namespace
 
-bool marquageNomme(std::string_view nom, Marquage& m, std::string& sonUtf8) {
-    if (nom == "syllabes-couleurs")
-        m = Marquage::SyllabesCouleurs;
-    else if (nom == "syllabes-tirets")
-        m = Marquage::SyllabesTirets;
-    else if (nom == "lettres-muettes")
-        m = Marquage::LettresMuettes;
-    else if (nom == "phrases-couleurs")
-        m = Marquage::PhrasesCouleurs;
-    else if (nom.substr(0, 4) == "son=") {
-        m = Marquage::Son;
-        sonUtf8 = std::string(nom.substr(4));
+bool markingNamed(std::string_view name, Marking& m, std::string& soundUtf8) {
+    if (name == "syllabes-couleurs")
+        m = Marking::SyllableColours;
+    else if (name == "syllabes-tirets")
+        m = Marking::SyllableDashes;
+    else if (name == "lettres-muettes")
+        m = Marking::SilentLetters;
+    else if (name == "phrases-couleurs")
+        m = Marking::SentenceColours;
+    else if (name.substr(0, 4) == "son=") {
+        m = Marking::Sound;
+        soundUtf8 = std::string(name.substr(4));
     } else
         return false;
     return true;
 }
 
-void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& son,
-                 SortieOctets& sortie, const kernels::Kernels& kernel) {
-    auto source = [&kernel, &sortie](std::string_view ligne) {
-        sortie.sourceLibres(
-            kernel.hasFreeBytes(reinterpret_cast<const Octet*>(ligne.data()), ligne.size()));
+void markPage(Marking m, FileLines& lines, const PageBounds& b, const Sound& sound,
+              ByteOutput& output, const kernels::Kernels& kernel) {
+    auto source = [&kernel, &output](std::string_view line) {
+        output.sourceHasFree(
+            kernel.hasFreeBytes(reinterpret_cast<const Byte*>(line.data()), line.size()));
     };
-    std::string_view ligne;
+    std::string_view line;
     std::ptrdiff_t index = 0;
-    bool encore = lignes.suivante(ligne);
-    auto suivante = [&] {
-        encore = lignes.suivante(ligne);
+    bool more = lines.next(line);
+    auto next = [&] {
+        more = lines.next(line);
         ++index;
     };
     // Head and logo line, trimmed; for sentences the outer red element opens
     // at the end of the logo line.
-    for (; encore && index <= b.debut + 1; suivante()) {
-        source(ligne);
-        sortie.ajouter(pageformat::sansBlancs(ligne));
-        if (m == Marquage::PhrasesCouleurs && index == b.debut + 1)
-            sortie.ajouter(pageformat::kRouge);
-        sortie.finLigne();
+    for (; more && index <= b.begin + 1; next()) {
+        source(line);
+        output.append(pageformat::trimmed(line));
+        if (m == Marking::SentenceColours && index == b.begin + 1)
+            output.append(pageformat::kRed);
+        output.endLine();
     }
-    auto texte = [&] { return encore && lignes.position() < b.fin; };
-    if (m == Marquage::PhrasesCouleurs) {
-        Phrases phrases(sortie);
-        sortie.ajouter(pageformat::kRouge);
-        for (; texte(); suivante()) {
-            source(ligne);
-            phrases.ajouter(ligne);
+    auto text = [&] { return more && lines.position() < b.end; };
+    if (m == Marking::SentenceColours) {
+        Sentences phrases(output);
+        output.append(pageformat::kRed);
+        for (; text(); next()) {
+            source(line);
+            phrases.append(line);
         }
-        sortie.ajouter(pageformat::kFinFont);
-        sortie.finLigne();
-    } else if (m == Marquage::Son) {
-        const std::string relief =
-            std::string(pageformat::kSonAvant) + son.octets + std::string(pageformat::kSonApres);
-        for (; texte(); suivante()) {
-            source(ligne);
-            ligneSon(pageformat::sansBlancs(ligne), son, relief, sortie);
-            sortie.finLigne();
-            sortie.peutVider();
+        output.append(pageformat::kEndFont);
+        output.endLine();
+    } else if (m == Marking::Sound) {
+        const std::string emphasis = std::string(pageformat::kSoundBefore) + sound.bytes +
+                                     std::string(pageformat::kSoundAfter);
+        for (; text(); next()) {
+            source(line);
+            soundLine(pageformat::trimmed(line), sound, emphasis, output);
+            output.endLine();
+            output.flushWhenFull();
         }
     } else {
-        const MarquageMots kind = m == Marquage::SyllabesCouleurs ? MarquageMots::SyllabesCouleurs
-                                  : m == Marquage::SyllabesTirets ? MarquageMots::SyllabesTirets
-                                                                  : MarquageMots::LettresMuettes;
-        for (; texte(); suivante()) {
-            if (ligneMots(ligne, kind, kernel, sortie)) // which tells sortie of the free bytes
-                sortie.finLigne();
-            sortie.peutVider();
+        const WordMarking kind = m == Marking::SyllableColours  ? WordMarking::SyllableColours
+                                 : m == Marking::SyllableDashes ? WordMarking::SyllableDashes
+                                                                : WordMarking::SilentLetters;
+        for (; text(); next()) {
+            if (wordLine(line, kind, kernel, output)) // which tells output of the free bytes
+                output.endLine();
+            output.flushWhenFull();
         }
     }
     // Tail, trimmed; for sentences the outer element closes on the end marker.
-    for (; encore; suivante()) {
-        source(ligne);
-        if (m == Marquage::PhrasesCouleurs && lignes.position() == b.fin)
-            sortie.ajouter(pageformat::kFinFont);
-        sortie.ajouter(pageformat::sansBlancs(ligne));
-        sortie.finLigne();
+    for (; more; next()) {
+        source(line);
+        if (m == Marking::SentenceColours && lines.position() == b.end)
+            output.append(pageformat::kEndFont);
+        output.append(pageformat::trimmed(line));
+        output.endLine();
     }
-    sortie.vider();
+    output.flush();
 }
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

@@ -20,157 +20,157 @@
 #include <string_view>
 #include <vector>
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 // The refusals of a page, in French (UTF-8); marking.cpp says the same.
-inline constexpr const char* kPageSansDebut =
+inline constexpr const char* kPageWithoutStart =
     "La page ne contient pas la ligne « <!--DEBUT--> » qui ouvre le texte.";
-inline constexpr const char* kPageSansFin =
+inline constexpr const char* kPageWithoutEnd =
     "La page ne contient pas de ligne « <!--FIN--> » après la ligne « <!--DEBUT--> ».";
-inline constexpr const char* kPageIntacte =
+inline constexpr const char* kPageUntouched =
     " Le marquage est impossible ; la page et la feuille de style restent telles qu'elles sont.";
 
-inline constexpr const char* kLigneTropLongue =
+inline constexpr const char* kLineTooLong =
     "Une ligne dépasse 16 Mo : ce n'est pas une page de texte.";
 
 // The longest line read (16 MB), and the longest word that the word markings
 // mark (1,000 letters): a longer one is copied as it stands, so that memory
 // stays a small multiple of the line.
-inline constexpr std::size_t kLigneMax = std::size_t(16) << 20;
-inline constexpr std::ptrdiff_t kMotMax = 1000;
+inline constexpr std::size_t kMaxLine = std::size_t(16) << 20;
+inline constexpr std::ptrdiff_t kMaxWord = 1000;
 
 // A page refused or a file that cannot be read; what() is French (UTF-8).
-class Erreur : public std::runtime_error {
+class EngineError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // The index of the "<!--DEBUT-->" line, and where the last "<!--FIN-->" line
 // from the one after the logo line on starts in the file.
-struct Bornes {
-    std::ptrdiff_t debut;
-    std::uint64_t fin;
+struct PageBounds {
+    std::ptrdiff_t begin;
+    std::uint64_t end;
 };
 
 // The lines of a Windows-1252 file, split at CR LF, LF or CR, read in blocks
 // into a buffer that is reused.
-class LignesFichier {
+class FileLines {
 public:
-    explicit LignesFichier(const std::string& chemin); // throws Erreur
-    // An open file, read from where it stands, named nom in the errors; it
+    explicit FileLines(const std::string& path); // throws EngineError
+    // An open file, read from where it stands, named name in the errors; it
     // stays open afterwards.
-    LignesFichier(std::FILE* fichier, const std::string& nom);
-    ~LignesFichier();
-    LignesFichier(const LignesFichier&) = delete;
-    LignesFichier& operator=(const LignesFichier&) = delete;
+    FileLines(std::FILE* file, const std::string& name);
+    ~FileLines();
+    FileLines(const FileLines&) = delete;
+    FileLines& operator=(const FileLines&) = delete;
 
     // The next line without its end, valid until the next call; false after
     // the last.
-    bool suivante(std::string_view& ligne);
+    bool next(std::string_view& line);
     // Where the line last handed out starts in the file.
-    std::uint64_t position() const { return m_positionLigne; }
+    std::uint64_t position() const { return m_linePosition; }
     // The bounds of the page: the start marker from the top, the end marker
     // from the bottom (a page holds it among its last lines), so that a long
     // page is not read twice. The next line is then the first again. Throws
-    // Erreur for a page without its markers.
-    Bornes bornes();
+    // EngineError for a page without its markers.
+    PageBounds bounds();
 
 private:
-    void remplir();
-    void recommencer();
+    void fill();
+    void restart();
     // The start of the last end-marker line that the last bytes of the file
     // hold, if it can be told from them.
-    bool finDepuisLaFin(std::uint64_t& fin, bool& aucune);
-    [[noreturn]] void illisible() const;
+    bool endFromTail(std::uint64_t& end, bool& noMarker);
+    [[noreturn]] void unreadable() const;
 
-    std::string m_chemin;
-    std::FILE* m_fichier = nullptr;
-    bool m_proprietaire = true; // closed with this
-    std::vector<char> m_octets;
-    std::size_t m_debut = 0, m_fin = 0; // bytes not yet handed out
-    std::uint64_t m_positionTampon = 0; // where the buffer's first byte stands
-    std::uint64_t m_positionLigne = 0;
-    bool m_finFichier = false;
+    std::string m_path;
+    std::FILE* m_file = nullptr;
+    bool m_owner = true; // closed with this
+    std::vector<char> m_bytes;
+    std::size_t m_begin = 0, m_end = 0; // bytes not yet handed out
+    std::uint64_t m_bufferPosition = 0; // where the buffer's first byte stands
+    std::uint64_t m_linePosition = 0;
+    bool m_atEndOfFile = false;
 };
 
 // The marked page as it leaves: bytes gathered in a buffer, written out in
 // blocks. The five bytes that the code page leaves free are written as the
 // page's numeric character references ("&#129;"...), as the editor writes
 // the characters they are read as.
-class SortieOctets {
+class ByteOutput {
 public:
     // Where the blocks go: false when a block could not be written whole.
-    using Ecrire = std::function<bool(const char* octets, std::size_t n)>;
-    explicit SortieOctets(std::FILE* sortie);
-    explicit SortieOctets(Ecrire ecrire);
+    using Sink = std::function<bool(const char* bytes, std::size_t n)>;
+    explicit ByteOutput(std::FILE* output);
+    explicit ByteOutput(Sink write);
 
-    // Room for n more bytes: where to write them. avancer(fin) then says how
+    // Room for n more bytes: where to write them. advance(end) then says how
     // far they were written.
     char* place(std::size_t n) {
-        if (m_octets.size() - m_utilises < n)
-            agrandir(n);
-        return m_octets.data() + m_utilises;
+        if (m_bytes.size() - m_used < n)
+            grow(n);
+        return m_bytes.data() + m_used;
     }
-    void avancer(char* fin) { m_utilises = std::size_t(fin - m_octets.data()); }
-    void ajouter(std::string_view s) {
+    void advance(char* end) { m_used = std::size_t(end - m_bytes.data()); }
+    void append(std::string_view s) {
         char* d = place(s.size());
         s.copy(d, s.size());
-        m_utilises += s.size();
+        m_used += s.size();
     }
-    void ajouter(char c) {
+    void append(char c) {
         *place(1) = c;
-        ++m_utilises;
+        ++m_used;
     }
-    void finLigne() { ajouter(std::string_view("\r\n", 2)); }
+    void endLine() { append(std::string_view("\r\n", 2)); }
     // Hands a block on once enough is waiting.
-    void peutVider() {
-        if (m_utilises >= kBloc)
-            vider();
+    void flushWhenFull() {
+        if (m_used >= kBlockSize)
+            flush();
     }
     // Says whether the page line the next bytes come from holds a free byte.
-    void sourceLibres(bool libres);
-    void vider();
+    void sourceHasFree(bool anyFreeByte);
+    void flush();
     // Every block written whole.
     bool ok() const { return m_ok; }
 
-    static constexpr std::size_t kBloc = 64 * 1024;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
 
 private:
-    void agrandir(std::size_t n);
+    void grow(std::size_t n);
 
-    Ecrire m_ecrire;
-    std::vector<char> m_octets;
-    std::size_t m_utilises = 0;
+    Sink m_sink;
+    std::vector<char> m_bytes;
+    std::size_t m_used = 0;
     bool m_ok = true;
-    bool m_ligneLibres = false;  // the current page line holds a free byte
-    bool m_tamponLibres = false; // the buffer holds bytes of such a line
+    bool m_lineHasFree = false;   // the current page line holds a free byte
+    bool m_bufferHasFree = false; // the buffer holds bytes of such a line
 };
 
 // The marking from its command-line name ("syllabes-couleurs", ...,
 // "son=TEXTE" with TEXTE in UTF-8); false for an unknown name.
-bool marquageNomme(std::string_view nom, Marquage& m, std::string& sonUtf8);
+bool markingNamed(std::string_view name, Marking& m, std::string& soundUtf8);
 
 // The sound searched for, as the bytes of the page hold it. No value when
 // the code page cannot hold it: it is then nowhere in the page.
-struct Son {
-    bool vide = true;      // no sound: the lines are copied
+struct Sound {
+    bool empty = true;     // no sound: the lines are copied
     bool possible = false; // the page can hold it
-    std::string octets;    // its bytes
+    std::string bytes;     // its bytes
 };
-Son sonDepuisUtf8(std::string_view utf8);
+Sound soundFromUtf8(std::string_view utf8);
 
 // Writes the page that marking m builds from the lines (read once, from the
 // first), whose bounds are b.
 // The kernel is the dispatcher's unless a caller picks another.
-void marquerPage(Marquage m, LignesFichier& lignes, const Bornes& b, const Son& son,
-                 SortieOctets& sortie, const kernels::Kernels& kernel = kernels::dispatched());
+void markPage(Marking m, FileLines& lines, const PageBounds& b, const Sound& sound,
+              ByteOutput& output, const kernels::Kernels& kernel = kernels::dispatched());
 
 // UTF-8 to UTF-16 as the programs read it: each byte of a malformed sequence
 // becomes U+FFFD; a byte-order mark that opens the text is dropped when
-// bomEnTete is set. True when nothing was replaced or dropped.
-bool decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete = true);
-// The same into texte, which has room for a code unit a byte; gives the
+// dropBom is set. True when nothing was replaced or dropped.
+bool decodeUtf8(std::string_view utf8, std::u16string& text, bool dropBom = true);
+// The same into text, which has room for a code unit a byte; gives the
 // number of code units.
-std::size_t decoderUtf8(std::string_view utf8, char16_t* texte, bool bomEnTete, bool& intact);
+std::size_t decodeUtf8(std::string_view utf8, char16_t* text, bool dropBom, bool& intact);
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

@@ -4,190 +4,190 @@
 #include <algorithm>
 #include <cstring>
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 namespace {
 
-constexpr std::size_t kBlocLecture = 64 * 1024;
+constexpr std::size_t kReadBlock = 64 * 1024;
 // Bytes kept readable after the last byte read, so that the markings can look
 // at a page line (and copy a short piece of it) 64 bytes at a time.
-constexpr std::size_t kMarge = 64;
+constexpr std::size_t kMargin = 64;
 
 } // namespace
 
-LignesFichier::LignesFichier(const std::string& chemin) : m_chemin(chemin) {
-    m_fichier = std::fopen(chemin.c_str(), "rb");
-    if (!m_fichier)
-        illisible();
-    std::setvbuf(m_fichier, nullptr, _IONBF, 0);
-    m_octets.resize(kBlocLecture + kMarge);
+FileLines::FileLines(const std::string& path) : m_path(path) {
+    m_file = std::fopen(path.c_str(), "rb");
+    if (!m_file)
+        unreadable();
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    m_bytes.resize(kReadBlock + kMargin);
 }
 
-LignesFichier::LignesFichier(std::FILE* fichier, const std::string& nom)
-    : m_chemin(nom), m_fichier(fichier), m_proprietaire(false) {
-    m_octets.resize(kBlocLecture + kMarge);
+FileLines::FileLines(std::FILE* file, const std::string& name)
+    : m_path(name), m_file(file), m_owner(false) {
+    m_bytes.resize(kReadBlock + kMargin);
 }
 
-LignesFichier::~LignesFichier() {
-    if (m_fichier && m_proprietaire)
-        std::fclose(m_fichier);
+FileLines::~FileLines() {
+    if (m_file && m_owner)
+        std::fclose(m_file);
 }
 
-void LignesFichier::illisible() const {
-    throw Erreur("Impossible d'ouvrir le fichier « " + m_chemin + " ».");
+void FileLines::unreadable() const {
+    throw EngineError("Impossible d'ouvrir le fichier « " + m_path + " ».");
 }
 
-void LignesFichier::remplir() {
+void FileLines::fill() {
     // The bytes not yet handed out go to the front; a line longer than the
     // buffer makes it grow.
-    if (m_debut > 0) {
-        std::memmove(m_octets.data(), m_octets.data() + m_debut, m_fin - m_debut);
-        m_fin -= m_debut;
-        m_positionTampon += m_debut;
-        m_debut = 0;
+    if (m_begin > 0) {
+        std::memmove(m_bytes.data(), m_bytes.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_bufferPosition += m_begin;
+        m_begin = 0;
     }
-    if (m_fin > kLigneMax)
-        throw Erreur(std::string(kLigneTropLongue) + kPageIntacte);
-    if (m_fin + kMarge == m_octets.size())
-        m_octets.resize(2 * m_octets.size() - kMarge);
-    const std::size_t lus =
-        std::fread(m_octets.data() + m_fin, 1, m_octets.size() - kMarge - m_fin, m_fichier);
-    if (lus == 0) {
-        if (std::ferror(m_fichier))
-            illisible();
-        m_finFichier = true;
+    if (m_end > kMaxLine)
+        throw EngineError(std::string(kLineTooLong) + kPageUntouched);
+    if (m_end + kMargin == m_bytes.size())
+        m_bytes.resize(2 * m_bytes.size() - kMargin);
+    const std::size_t got =
+        std::fread(m_bytes.data() + m_end, 1, m_bytes.size() - kMargin - m_end, m_file);
+    if (got == 0) {
+        if (std::ferror(m_file))
+            unreadable();
+        m_atEndOfFile = true;
     }
-    m_fin += lus;
+    m_end += got;
 }
 
-bool LignesFichier::suivante(std::string_view& ligne) {
+bool FileLines::next(std::string_view& line) {
     for (;;) {
-        const char* b = m_octets.data();
+        const char* b = m_bytes.data();
         // The first CR or LF: lines end with CR LF, so the CR is looked for
         // first and the LF only before it.
-        const char* cr = static_cast<const char*>(std::memchr(b + m_debut, '\r', m_fin - m_debut));
-        const std::size_t avant = cr ? std::size_t(cr - b) : m_fin;
-        const char* lf = static_cast<const char*>(std::memchr(b + m_debut, '\n', avant - m_debut));
-        const std::size_t p = lf ? std::size_t(lf - b) : avant;
-        if (p < m_fin) {
+        const char* cr = static_cast<const char*>(std::memchr(b + m_begin, '\r', m_end - m_begin));
+        const std::size_t before = cr ? std::size_t(cr - b) : m_end;
+        const char* lf = static_cast<const char*>(std::memchr(b + m_begin, '\n', before - m_begin));
+        const std::size_t p = lf ? std::size_t(lf - b) : before;
+        if (p < m_end) {
             // A CR at the very end of the bytes read may be followed by a LF.
-            if (b[p] == '\r' && p + 1 == m_fin && !m_finFichier) {
-                remplir();
+            if (b[p] == '\r' && p + 1 == m_end && !m_atEndOfFile) {
+                fill();
                 continue;
             }
-            ligne = std::string_view(b + m_debut, p - m_debut);
-            m_positionLigne = m_positionTampon + m_debut;
-            m_debut = p + 1;
-            if (b[p] == '\r' && m_debut < m_fin && b[m_debut] == '\n')
-                ++m_debut;
+            line = std::string_view(b + m_begin, p - m_begin);
+            m_linePosition = m_bufferPosition + m_begin;
+            m_begin = p + 1;
+            if (b[p] == '\r' && m_begin < m_end && b[m_begin] == '\n')
+                ++m_begin;
             return true;
         }
-        if (m_finFichier) {
-            if (m_debut == m_fin)
+        if (m_atEndOfFile) {
+            if (m_begin == m_end)
                 return false;
-            ligne = std::string_view(b + m_debut, m_fin - m_debut); // no line end
-            m_positionLigne = m_positionTampon + m_debut;
-            m_debut = m_fin;
+            line = std::string_view(b + m_begin, m_end - m_begin); // no line end
+            m_linePosition = m_bufferPosition + m_begin;
+            m_begin = m_end;
             return true;
         }
-        remplir();
+        fill();
     }
 }
 
-void LignesFichier::recommencer() {
-    if (std::fseek(m_fichier, 0, SEEK_SET) != 0)
-        illisible();
-    m_debut = m_fin = 0;
-    m_positionTampon = m_positionLigne = 0;
-    m_finFichier = false;
+void FileLines::restart() {
+    if (std::fseek(m_file, 0, SEEK_SET) != 0)
+        unreadable();
+    m_begin = m_end = 0;
+    m_bufferPosition = m_linePosition = 0;
+    m_atEndOfFile = false;
 }
 
-bool LignesFichier::finDepuisLaFin(std::uint64_t& fin, bool& aucune) {
-    if (std::fseek(m_fichier, 0, SEEK_END) != 0)
+bool FileLines::endFromTail(std::uint64_t& end, bool& noMarker) {
+    if (std::fseek(m_file, 0, SEEK_END) != 0)
         return false;
-    const long taille = std::ftell(m_fichier);
-    if (taille < 0)
+    const long size = std::ftell(m_file);
+    if (size < 0)
         return false;
-    const std::size_t lus = std::min<std::size_t>(std::size_t(taille), kBlocLecture);
-    const std::uint64_t depart = std::uint64_t(taille) - lus;
-    std::vector<char> octets(lus);
-    if (std::fseek(m_fichier, long(depart), SEEK_SET) != 0 ||
-        std::fread(octets.data(), 1, lus, m_fichier) != lus)
+    const std::size_t got = std::min<std::size_t>(std::size_t(size), kReadBlock);
+    const std::uint64_t from = std::uint64_t(size) - got;
+    std::vector<char> bytes(got);
+    if (std::fseek(m_file, long(from), SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, got, m_file) != got)
         return false;
-    const char* b = octets.data();
-    const std::size_t n = lus;
+    const char* b = bytes.data();
+    const std::size_t n = got;
     // Each "<!--FIN-->" from the last: its line holds only it and blanks
     // (codes of 32 or less) when a line end, or the start of the file, comes
     // before it after blanks only, and a line end or the end of the file
     // after it. The first such line found from the bottom is the last one.
-    auto blanc = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    auto finDeLigne = [](char c) { return c == '\r' || c == '\n'; };
-    for (std::size_t haut = n; haut >= pageformat::kFin.size();) {
-        const std::string_view vue(b, haut);
-        const std::size_t occ = vue.rfind(pageformat::kFin);
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    for (std::size_t top = n; top >= pageformat::kEnd.size();) {
+        const std::string_view view(b, top);
+        const std::size_t occ = view.rfind(pageformat::kEnd);
         if (occ == std::string_view::npos)
             break;
-        haut =
-            occ + pageformat::kFin.size() - 1; // the next one to look at ends before this one's end
-        std::size_t apres = occ + pageformat::kFin.size();
-        while (apres < n && blanc(b[apres]) && !finDeLigne(b[apres]))
-            ++apres;
-        if (apres < n && !finDeLigne(b[apres]))
+        top =
+            occ + pageformat::kEnd.size() - 1; // the next one to look at ends before this one's end
+        std::size_t after = occ + pageformat::kEnd.size();
+        while (after < n && blank(b[after]) && !lineEnd(b[after]))
+            ++after;
+        if (after < n && !lineEnd(b[after]))
             continue;
-        std::size_t avant = occ;
-        while (avant > 0 && blanc(b[avant - 1]) && !finDeLigne(b[avant - 1]))
-            --avant;
-        if (avant > 0 && !finDeLigne(b[avant - 1]))
+        std::size_t before = occ;
+        while (before > 0 && blank(b[before - 1]) && !lineEnd(b[before - 1]))
+            --before;
+        if (before > 0 && !lineEnd(b[before - 1]))
             continue;
-        if (avant == 0 && depart > 0)
+        if (before == 0 && from > 0)
             return false; // the line may start in bytes not read
-        fin = depart + avant;
-        aucune = false;
+        end = from + before;
+        noMarker = false;
         return true;
     }
     // No end-marker line among these bytes: none at all when they are the
     // whole file.
-    aucune = depart == 0;
-    return depart == 0;
+    noMarker = from == 0;
+    return from == 0;
 }
 
-Bornes LignesFichier::bornes() {
+PageBounds FileLines::bounds() {
     // The start marker, and where the line after the logo line starts.
-    std::ptrdiff_t index = 0, debut = -1;
-    std::uint64_t texte = 0;
-    bool texteAtteint = false;
-    std::string_view ligne;
-    while (suivante(ligne)) {
-        if (debut >= 0 && index == debut + 2) {
-            texte = m_positionLigne;
-            texteAtteint = true;
+    std::ptrdiff_t index = 0, begin = -1;
+    std::uint64_t text = 0;
+    bool textReached = false;
+    std::string_view line;
+    while (next(line)) {
+        if (begin >= 0 && index == begin + 2) {
+            text = m_linePosition;
+            textReached = true;
             break;
         }
-        if (debut < 0 && pageformat::sansBlancs(ligne) == pageformat::kDebut)
-            debut = index;
+        if (begin < 0 && pageformat::trimmed(line) == pageformat::kStart)
+            begin = index;
         ++index;
     }
-    if (debut < 0) {
-        recommencer();
-        throw Erreur(std::string(kPageSansDebut) + kPageIntacte);
+    if (begin < 0) {
+        restart();
+        throw EngineError(std::string(kPageWithoutStart) + kPageUntouched);
     }
-    std::uint64_t fin = 0;
-    bool aucune = true;
-    if (texteAtteint && !finDepuisLaFin(fin, aucune)) {
+    std::uint64_t end = 0;
+    bool noMarker = true;
+    if (textReached && !endFromTail(end, noMarker)) {
         // The end marker could not be told from the last bytes: every line
         // from the top.
-        recommencer();
-        aucune = true;
-        for (index = 0; suivante(ligne); ++index)
-            if (index >= debut + 2 && pageformat::sansBlancs(ligne) == pageformat::kFin) {
-                fin = m_positionLigne;
-                aucune = false;
+        restart();
+        noMarker = true;
+        for (index = 0; next(line); ++index)
+            if (index >= begin + 2 && pageformat::trimmed(line) == pageformat::kEnd) {
+                end = m_linePosition;
+                noMarker = false;
             }
     }
-    recommencer();
-    if (!texteAtteint || aucune || fin < texte)
-        throw Erreur(std::string(kPageSansFin) + kPageIntacte);
-    return {debut, fin};
+    restart();
+    if (!textReached || noMarker || end < text)
+        throw EngineError(std::string(kPageWithoutEnd) + kPageUntouched);
+    return {begin, end};
 }
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

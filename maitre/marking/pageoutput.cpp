@@ -4,63 +4,63 @@
 #include <algorithm>
 #include <cstring>
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 namespace {
-using Octet = unsigned char;
+using Byte = unsigned char;
 } // namespace
 
-SortieOctets::SortieOctets(std::FILE* sortie)
-    : SortieOctets([sortie](const char* octets, std::size_t n) {
-          return std::fwrite(octets, 1, n, sortie) == n;
+ByteOutput::ByteOutput(std::FILE* output)
+    : ByteOutput([output](const char* bytes, std::size_t n) {
+          return std::fwrite(bytes, 1, n, output) == n;
       }) {}
 
-SortieOctets::SortieOctets(Ecrire ecrire) : m_ecrire(std::move(ecrire)) {
-    m_octets.resize(2 * kBloc);
+ByteOutput::ByteOutput(Sink write) : m_sink(std::move(write)) {
+    m_bytes.resize(2 * kBlockSize);
 }
 
-void SortieOctets::agrandir(std::size_t n) {
-    vider();
-    if (m_octets.size() < n)
-        m_octets.resize(n);
+void ByteOutput::grow(std::size_t n) {
+    flush();
+    if (m_bytes.size() < n)
+        m_bytes.resize(n);
 }
 
-void SortieOctets::sourceLibres(bool libres) {
-    m_ligneLibres = libres;
-    m_tamponLibres = m_tamponLibres || m_ligneLibres;
+void ByteOutput::sourceHasFree(bool anyFreeByte) {
+    m_lineHasFree = anyFreeByte;
+    m_bufferHasFree = m_bufferHasFree || m_lineHasFree;
 }
 
-void SortieOctets::vider() {
-    if (m_tamponLibres) {
+void ByteOutput::flush() {
+    if (m_bufferHasFree) {
         // Every free byte of the buffer came from the page (what the
         // markings add is ASCII): each becomes its reference, "&#129;" and
         // the like, six bytes, written from the end backwards.
-        const std::size_t libres = std::size_t(
-            std::count_if(m_octets.begin(), m_octets.begin() + std::ptrdiff_t(m_utilises),
-                          [](char c) { return ansi::isFreeByte(Octet(c)); }));
-        if (libres > 0) {
-            const std::size_t taille = m_utilises + 5 * libres;
-            if (m_octets.size() < taille)
-                m_octets.resize(taille);
-            char* d = m_octets.data() + taille;
-            for (std::size_t i = m_utilises; i-- > 0;) {
-                const Octet c = Octet(m_octets[i]);
+        const std::size_t anyFreeByte =
+            std::size_t(std::count_if(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_used),
+                                      [](char c) { return ansi::isFreeByte(Byte(c)); }));
+        if (anyFreeByte > 0) {
+            const std::size_t size = m_used + 5 * anyFreeByte;
+            if (m_bytes.size() < size)
+                m_bytes.resize(size);
+            char* d = m_bytes.data() + size;
+            for (std::size_t i = m_used; i-- > 0;) {
+                const Byte c = Byte(m_bytes[i]);
                 if (ansi::isFreeByte(c)) {
                     char ref[12];
-                    const std::size_t longueur = std::size_t(ansi::writeReference(ref, c) - ref);
-                    d -= longueur;
-                    std::memcpy(d, ref, longueur);
+                    const std::size_t length = std::size_t(ansi::writeReference(ref, c) - ref);
+                    d -= length;
+                    std::memcpy(d, ref, length);
                 } else {
                     *--d = char(c);
                 }
             }
-            m_utilises = taille;
+            m_used = size;
         }
-        m_tamponLibres = m_ligneLibres;
+        m_bufferHasFree = m_lineHasFree;
     }
-    if (m_utilises > 0 && !m_ecrire(m_octets.data(), m_utilises))
+    if (m_used > 0 && !m_sink(m_bytes.data(), m_used))
         m_ok = false;
-    m_utilises = 0;
+    m_used = 0;
 }
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

@@ -10,36 +10,36 @@
 #include <cstddef>
 #include <string_view>
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 // One text line of a word marking; false (nothing written) for a blank line.
 // Each word is written after a space, unless a "!", ";", "?" or a character
 // reference stands glued before it. Tags and references are copied as they
 // stand. The line can be read 64 bytes past its end.
-bool ligneMots(std::string_view brute, MarquageMots kind, const kernels::Kernels& kernel,
-               SortieOctets& sortie);
+bool wordLine(std::string_view raw, WordMarking kind, const kernels::Kernels& kernel,
+              ByteOutput& output);
 
 // Sentences in colour, left to right in one pass over the text lines as if
 // joined: the guillemets become a cut and a straight double quote, "!", "?",
 // ".", ":" a cut and the mark, the ellipsis a cut and three full stops. Tags
 // are copied as they stand and the cycle runs on across them and across
 // lines.
-class Phrases {
+class Sentences {
 public:
-    explicit Phrases(SortieOctets& sortie) : m_sortie(sortie) {}
-    void ajouter(std::string_view texte);
+    explicit Sentences(ByteOutput& output) : m_output(output) {}
+    void append(std::string_view text);
 
 private:
-    void coupe();
+    void cut();
 
-    SortieOctets& m_sortie;
-    bool m_balise = false; // inside a tag
+    ByteOutput& m_output;
+    bool m_inTag = false; // inside a tag
     std::size_t m_piece = 0;
 };
 
 // One text line with every occurrence of the sound outside tags and
-// character references in red bold (relief: the sound with its tags).
-void ligneSon(std::string_view ligne, const Son& son, std::string_view relief,
-              SortieOctets& sortie);
+// character references in red bold (emphasis: the sound with its tags).
+void soundLine(std::string_view line, const Sound& sound, std::string_view emphasis,
+               ByteOutput& output);
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

@@ -4,69 +4,70 @@
 #include <array>
 #include <cstring>
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 namespace {
 
-using Octet = unsigned char;
+using Byte = unsigned char;
 
 // What sentences in colour changes or looks at: a tag opening and the marks.
-constexpr std::array<bool, 256> kMarques = [] {
+constexpr std::array<bool, 256> kMarks = [] {
     std::array<bool, 256> t{};
-    for (Octet c : {Octet('<'), Octet(0xAB), Octet(0xBB), Octet('!'), Octet('?'), Octet('.'),
-                    Octet(':'), Octet(0x85)})
+    for (Byte c : {Byte('<'), Byte(0xAB), Byte(0xBB), Byte('!'), Byte('?'), Byte('.'), Byte(':'),
+                   Byte(0x85)})
         t[c] = true;
     return t;
 }();
 
 } // namespace
 
-void Phrases::ajouter(std::string_view texte) {
-    const Octet* u = reinterpret_cast<const Octet*>(texte.data());
-    const std::size_t n = texte.size();
+void Sentences::append(std::string_view text) {
+    const Byte* u = reinterpret_cast<const Byte*>(text.data());
+    const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        if (m_balise) {
-            const void* ferme = std::memchr(u + i, '>', n - i);
-            const std::size_t e = ferme ? std::size_t(static_cast<const Octet*>(ferme) - u) + 1 : n;
-            m_balise = !ferme;
-            m_sortie.ajouter(texte.substr(i, e - i));
+        if (m_inTag) {
+            const void* closes = std::memchr(u + i, '>', n - i);
+            const std::size_t e =
+                closes ? std::size_t(static_cast<const Byte*>(closes) - u) + 1 : n;
+            m_inTag = !closes;
+            m_output.append(text.substr(i, e - i));
             i = e;
             continue;
         }
         std::size_t e = i;
-        while (e < n && !kMarques[u[e]])
+        while (e < n && !kMarks[u[e]])
             ++e;
         if (e > i) {
-            m_sortie.ajouter(texte.substr(i, e - i));
+            m_output.append(text.substr(i, e - i));
             i = e;
             continue;
         }
-        const Octet c = u[i++];
+        const Byte c = u[i++];
         switch (c) {
         case '<':
-            m_sortie.ajouter('<');
-            m_balise = true;
+            m_output.append('<');
+            m_inTag = true;
             break;
         case 0xAB: // « »
         case 0xBB:
-            coupe();
-            m_sortie.ajouter('"');
+            cut();
+            m_output.append('"');
             break;
         case 0x85: // the ellipsis
-            coupe();
-            m_sortie.ajouter("...");
+            cut();
+            m_output.append("...");
             break;
         default: // ! ? . :
-            coupe();
-            m_sortie.ajouter(char(c));
+            cut();
+            m_output.append(char(c));
         }
     }
-    m_sortie.peutVider();
+    m_output.flushWhenFull();
 }
 
-void Phrases::coupe() {
-    m_sortie.ajouter(pageformat::kCouleurs[m_piece++ % 5]);
+void Sentences::cut() {
+    m_output.append(pageformat::kColours[m_piece++ % 5]);
 }
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

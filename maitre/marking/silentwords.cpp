@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::muettes {
+namespace orvane::silentwords {
 
 namespace {
 
@@ -126,44 +126,44 @@ constexpr std::u16string_view kConsonnF[] = {
 // The words as Windows-1252 bytes, in an open-addressing table that a
 // cheap hash of the length and three letters reaches: most words land on an
 // empty slot and are refused without a comparison.
-class TableOctets {
+class ByteTable {
 public:
-    void ajouter(std::string mot) {
-        std::size_t i = place(mot);
+    void append(std::string word) {
+        std::size_t i = place(word);
         while (m_places[i])
             i = (i + 1) % kPlaces;
-        m_mots.push_back(std::move(mot));
-        m_places[i] = std::uint16_t(m_mots.size());
+        m_words.push_back(std::move(word));
+        m_places[i] = std::uint16_t(m_words.size());
     }
-    bool contient(std::string_view mot) const {
-        for (std::size_t i = place(mot); m_places[i]; i = (i + 1) % kPlaces)
-            if (m_mots[m_places[i] - 1u] == mot)
+    bool contains(std::string_view word) const {
+        for (std::size_t i = place(word); m_places[i]; i = (i + 1) % kPlaces)
+            if (m_words[m_places[i] - 1u] == word)
                 return true;
         return false;
     }
 
 private:
     static constexpr std::size_t kPlaces = 4096; // eight times the words
-    static std::size_t place(std::string_view mot) {
-        const std::size_t n = mot.size();
+    static std::size_t place(std::string_view word) {
+        const std::size_t n = word.size();
         const auto o = [&](std::size_t i) {
-            return std::size_t(static_cast<unsigned char>(mot[i]));
+            return std::size_t(static_cast<unsigned char>(word[i]));
         };
         return (n * 0x9E37u ^ o(0) * 0x85EBu ^ o(n - 1) * 0xC2B3u ^ o(n / 2) * 0x27D5u) % kPlaces;
     }
-    std::vector<std::string> m_mots;
+    std::vector<std::string> m_words;
     std::array<std::uint16_t, kPlaces> m_places{}; // index + 1 of the word, 0 for none
 };
 
 // The one table of the stored words.
-const TableOctets& table() {
-    static const TableOctets t = [] {
-        TableOctets t;
+const ByteTable& table() {
+    static const ByteTable t = [] {
+        ByteTable t;
         for (std::u16string_view w : kConsonnF) {
             std::string b;
             for (char16_t c : w)
                 b += char(ansi::byteOf(c)); // every stored word is in the code page
-            t.ajouter(std::move(b));
+            t.append(std::move(b));
         }
         return t;
     }();
@@ -172,7 +172,7 @@ const TableOctets& table() {
 
 } // namespace
 
-const std::array<std::uint16_t, 256> kLongueursParFinale = [] {
+const std::array<std::uint16_t, 256> kLengthsByLast = [] {
     std::array<std::uint16_t, 256> t{};
     for (std::u16string_view w : kConsonnF)
         t[std::size_t(ansi::byteOf(w.back()))] |=
@@ -180,44 +180,43 @@ const std::array<std::uint16_t, 256> kLongueursParFinale = [] {
     return t;
 }();
 
-constexpr std::array<std::uint64_t, kBitsFiltre / 64> kFiltreCalcule = [] {
-    std::array<std::uint64_t, kBitsFiltre / 64> t{};
+constexpr std::array<std::uint64_t, kFilterBits / 64> kFilterBuilt = [] {
+    std::array<std::uint64_t, kFilterBits / 64> t{};
     for (std::u16string_view w : kConsonnF) {
         unsigned char b[32]{};
         for (std::size_t i = 0; i < w.size(); ++i)
             b[i] = static_cast<unsigned char>(ansi::byteOf(w[i]));
-        const std::uint64_t e = empreinteOctets(b, w.size());
+        const std::uint64_t e = byteHash(b, w.size());
         for (std::uint64_t bit : {e, e >> 16, e >> 32}) {
-            bit %= kBitsFiltre;
+            bit %= kFilterBits;
             t[bit / 64] |= std::uint64_t(1) << (bit % 64);
         }
     }
     return t;
 }();
-const std::array<std::uint64_t, kBitsFiltre / 64> kFiltreMots = kFiltreCalcule;
+const std::array<std::uint64_t, kFilterBits / 64> kWordFilter = kFilterBuilt;
 
-std::span<const std::u16string_view> liste() {
+std::span<const std::u16string_view> list() {
     return kConsonnF;
 }
 
-bool consonneFinale(std::u16string_view mot) {
+bool consonneFinale(std::u16string_view word) {
     // As bytes: a word with a character the code page lacks is none of them.
-    unsigned char octets[32];
-    if (mot.empty() || mot.size() > sizeof octets)
+    unsigned char bytes[32];
+    if (word.empty() || word.size() > sizeof bytes)
         return false;
-    for (std::size_t i = 0; i < mot.size(); ++i) {
-        const int b = ansi::byteOf(mot[i]);
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const int b = ansi::byteOf(word[i]);
         if (b < 0)
             return false;
-        octets[i] = static_cast<unsigned char>(b);
+        bytes[i] = static_cast<unsigned char>(b);
     }
-    return peutEtreOctets(octets, mot.size()) &&
-           consonneFinaleOctets(
-               std::string_view(reinterpret_cast<const char*>(octets), mot.size()));
+    return mayBeOne(bytes, word.size()) &&
+           finalConsonantBytes(std::string_view(reinterpret_cast<const char*>(bytes), word.size()));
 }
 
-bool consonneFinaleOctets(std::string_view mot) {
-    return !mot.empty() && table().contient(mot);
+bool finalConsonantBytes(std::string_view word) {
+    return !word.empty() && table().contains(word);
 }
 
-} // namespace orvane::muettes
+} // namespace orvane::silentwords

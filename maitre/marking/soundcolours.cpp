@@ -10,11 +10,11 @@
 #include <cctype>
 #include <cstring>
 
-namespace orvane::sons {
+namespace orvane::soundcolours {
 
 namespace {
 
-using Octet = unsigned char;
+using Byte = unsigned char;
 
 constexpr std::string_view P(int i) {
     return kPalette[i];
@@ -22,70 +22,70 @@ constexpr std::string_view P(int i) {
 
 // Within a group, sounds next to each other (the pairs a pupil confuses:
 // [e] [ɛ], [o] [ɔ], [u] [y], [p] [b], [t] [d]...) take different colours.
-constexpr SonFrancais kSons[] = {
-    {"a", "a, à, â", Groupe::Voyelles, P(0)},
-    {"e", "é, er, ez", Groupe::Voyelles, P(1)},
-    {"ɛ", "è, ê, ai, ei", Groupe::Voyelles, P(2)},
-    {"i", "i, î, y", Groupe::Voyelles, P(3)},
-    {"o", "o, au, eau", Groupe::Voyelles, P(4)},
-    {"ɔ", "o", Groupe::Voyelles, P(5)},
-    {"u", "ou", Groupe::Voyelles, P(6)},
-    {"y", "u, û", Groupe::Voyelles, P(0)},
-    {"ø", "eu, œu", Groupe::Voyelles, P(1)},
-    {"œ", "eu, œu", Groupe::Voyelles, P(2)},
-    {"ə", "e", Groupe::Voyelles, P(3)},
-    {"ɑ̃", "an, am, en, em", Groupe::VoyellesNasales, P(0)},
-    {"ɛ̃", "in, im, ain, ein", Groupe::VoyellesNasales, P(1)},
-    {"ɔ̃", "on, om", Groupe::VoyellesNasales, P(2)},
-    {"œ̃", "un, um", Groupe::VoyellesNasales, P(3)},
-    {"p", "p", Groupe::Consonnes, P(0)},
-    {"b", "b", Groupe::Consonnes, P(1)},
-    {"t", "t, th", Groupe::Consonnes, P(2)},
-    {"d", "d", Groupe::Consonnes, P(3)},
-    {"k", "c, k, qu", Groupe::Consonnes, P(4)},
-    {"g", "g, gu", Groupe::Consonnes, P(5)},
-    {"f", "f, ph", Groupe::Consonnes, P(6)},
-    {"v", "v, w", Groupe::Consonnes, P(0)},
-    {"s", "s, ss, c, ç", Groupe::Consonnes, P(1)},
-    {"z", "z, s", Groupe::Consonnes, P(2)},
-    {"ʃ", "ch", Groupe::Consonnes, P(3)},
-    {"ʒ", "j, g, ge", Groupe::Consonnes, P(4)},
-    {"m", "m, mm", Groupe::Consonnes, P(5)},
-    {"n", "n, nn", Groupe::Consonnes, P(6)},
-    {"ɲ", "gn", Groupe::Consonnes, P(0)},
-    {"l", "l, ll", Groupe::Consonnes, P(1)},
-    {"ʁ", "r, rr", Groupe::Consonnes, P(2)},
-    {"ŋ", "ng", Groupe::Consonnes, P(3)},
-    {"wa", "oi", Groupe::SonsComplexes, P(0)},
-    {"wɛ̃", "oin", Groupe::SonsComplexes, P(1)},
-    {"j", "ill, il, y", Groupe::SonsComplexes, P(2)},
-    {"ij", "ill", Groupe::SonsComplexes, P(3)},
-    {"w", "ou, w", Groupe::SonsComplexes, P(4)},
-    {"ɥ", "u", Groupe::SonsComplexes, P(5)},
-    {"ks", "x", Groupe::SonsComplexes, P(6)},
-    {"gz", "x", Groupe::SonsComplexes, P(0)},
+constexpr FrenchSound kSoundsOption[] = {
+    {"a", "a, à, â", Group::Vowels, P(0)},
+    {"e", "é, er, ez", Group::Vowels, P(1)},
+    {"ɛ", "è, ê, ai, ei", Group::Vowels, P(2)},
+    {"i", "i, î, y", Group::Vowels, P(3)},
+    {"o", "o, au, eau", Group::Vowels, P(4)},
+    {"ɔ", "o", Group::Vowels, P(5)},
+    {"u", "ou", Group::Vowels, P(6)},
+    {"y", "u, û", Group::Vowels, P(0)},
+    {"ø", "eu, œu", Group::Vowels, P(1)},
+    {"œ", "eu, œu", Group::Vowels, P(2)},
+    {"ə", "e", Group::Vowels, P(3)},
+    {"ɑ̃", "an, am, en, em", Group::NasalVowels, P(0)},
+    {"ɛ̃", "in, im, ain, ein", Group::NasalVowels, P(1)},
+    {"ɔ̃", "on, om", Group::NasalVowels, P(2)},
+    {"œ̃", "un, um", Group::NasalVowels, P(3)},
+    {"p", "p", Group::Consonants, P(0)},
+    {"b", "b", Group::Consonants, P(1)},
+    {"t", "t, th", Group::Consonants, P(2)},
+    {"d", "d", Group::Consonants, P(3)},
+    {"k", "c, k, qu", Group::Consonants, P(4)},
+    {"g", "g, gu", Group::Consonants, P(5)},
+    {"f", "f, ph", Group::Consonants, P(6)},
+    {"v", "v, w", Group::Consonants, P(0)},
+    {"s", "s, ss, c, ç", Group::Consonants, P(1)},
+    {"z", "z, s", Group::Consonants, P(2)},
+    {"ʃ", "ch", Group::Consonants, P(3)},
+    {"ʒ", "j, g, ge", Group::Consonants, P(4)},
+    {"m", "m, mm", Group::Consonants, P(5)},
+    {"n", "n, nn", Group::Consonants, P(6)},
+    {"ɲ", "gn", Group::Consonants, P(0)},
+    {"l", "l, ll", Group::Consonants, P(1)},
+    {"ʁ", "r, rr", Group::Consonants, P(2)},
+    {"ŋ", "ng", Group::Consonants, P(3)},
+    {"wa", "oi", Group::ComplexSounds, P(0)},
+    {"wɛ̃", "oin", Group::ComplexSounds, P(1)},
+    {"j", "ill, il, y", Group::ComplexSounds, P(2)},
+    {"ij", "ill", Group::ComplexSounds, P(3)},
+    {"w", "ou, w", Group::ComplexSounds, P(4)},
+    {"ɥ", "u", Group::ComplexSounds, P(5)},
+    {"ks", "x", Group::ComplexSounds, P(6)},
+    {"gz", "x", Group::ComplexSounds, P(0)},
 };
 
-constexpr std::string_view kFontAvant = "<FONT class=\"son\" color=\"";
-constexpr std::string_view kFontApres = "\">";
-constexpr std::string_view kFinFont = "</FONT>";
+constexpr std::string_view kFontBefore = "<FONT class=\"son\" color=\"";
+constexpr std::string_view kFontAfter = "\">";
+constexpr std::string_view kEndFont = "</FONT>";
 constexpr std::string_view kLiaison =
     "<SPAN class=\"liaison\" style=\"border-bottom:2px solid #555555;"
     "border-radius:0 0 10px 10px;padding-bottom:1px\">";
-constexpr std::string_view kFinSpan = "</SPAN>";
-constexpr std::string_view kLegende = "<P class=\"legende-sons\" style=\"font-size:80%\">";
-constexpr std::string_view kFinLegende = "</P>";
+constexpr std::string_view kSpanEnd = "</SPAN>";
+constexpr std::string_view kLegend = "<P class=\"legende-sons\" style=\"font-size:80%\">";
+constexpr std::string_view kLegendEnd = "</P>";
 
-bool couleurValide(std::string_view c) {
+bool validColour(std::string_view c) {
     return c.size() == 7 && c[0] == '#' &&
-           std::all_of(c.begin() + 1, c.end(), [](char x) { return std::isxdigit(Octet(x)); });
+           std::all_of(c.begin() + 1, c.end(), [](char x) { return std::isxdigit(Byte(x)); });
 }
 
 // UTF-8 as the page holds it: the code page's bytes, a numeric character
 // reference for anything else.
-std::string versPage(std::string_view utf8) {
+std::string toPage(std::string_view utf8) {
     std::u16string u;
-    octets::decoderUtf8(utf8, u, false);
+    byteengine::decodeUtf8(utf8, u, false);
     std::string s;
     for (std::size_t i = 0; i < u.size(); ++i) {
         char32_t c = u[i];
@@ -103,10 +103,10 @@ std::string versPage(std::string_view utf8) {
 }
 
 // The page's bytes in UTF-8 for the engine (one character a byte).
-void versUtf8(std::string_view octets, std::string& utf8) {
+void toUtf8(std::string_view bytes, std::string& utf8) {
     utf8.clear();
-    for (const char o : octets) {
-        const char16_t c = ansi::charOf(Octet(o));
+    for (const char o : bytes) {
+        const char16_t c = ansi::charOf(Byte(o));
         if (c < 0x80) {
             utf8 += char(c);
         } else if (c < 0x800) {
@@ -120,12 +120,12 @@ void versUtf8(std::string_view octets, std::string& utf8) {
     }
 }
 
-std::size_t caracteres(std::string_view utf8) {
+std::size_t characters(std::string_view utf8) {
     return std::size_t(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (Octet(c) & 0xC0) != 0x80; }));
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (Byte(c) & 0xC0) != 0x80; }));
 }
 
-std::string_view couleurBdpq(char c) {
+std::string_view bdpqColour(char c) {
     switch (c) {
     case 'b':
     case 'B':
@@ -143,243 +143,244 @@ std::string_view couleurBdpq(char c) {
     return {};
 }
 
-void enCouleur(std::string_view octets, std::string_view couleur, std::string& sortie) {
-    if (couleur.empty()) {
-        sortie += octets;
+void inColour(std::string_view bytes, std::string_view colour, std::string& output) {
+    if (colour.empty()) {
+        output += bytes;
         return;
     }
-    sortie += kFontAvant;
-    sortie += couleur;
-    sortie += kFontApres;
-    sortie += octets;
-    sortie += kFinFont;
+    output += kFontBefore;
+    output += colour;
+    output += kFontAfter;
+    output += bytes;
+    output += kEndFont;
 }
 
-bool commencePar(std::string_view s, std::size_t pos, std::string_view debut) {
-    return s.substr(pos, debut.size()) == debut;
+bool startsWith(std::string_view s, std::size_t pos, std::string_view begin) {
+    return s.substr(pos, begin.size()) == begin;
 }
 
 } // namespace
 
-std::span<const SonFrancais> sonsDuFrancais() {
-    return kSons;
+std::span<const FrenchSound> frenchSounds() {
+    return kSoundsOption;
 }
 
-const SonFrancais* sonNomme(std::string_view api) {
-    for (const SonFrancais& s : kSons)
+const FrenchSound* soundNamed(std::string_view api) {
+    for (const FrenchSound& s : kSoundsOption)
         if (s.api == api)
             return &s;
     return nullptr;
 }
 
-bool choixDepuisArguments(std::span<const char* const> args, Choix& choix, std::string& erreur) {
-    choix = Choix{};
+bool choiceFromArguments(std::span<const char* const> args, Choice& choice, std::string& error) {
+    choice = Choice{};
     for (const char* a : args) {
         const std::string_view arg(a);
         if (arg == "--muettes") {
-            choix.muettes = true;
+            choice.silentLetters = true;
         } else if (arg == "--liaisons") {
-            choix.liaisons = true;
+            choice.liaisons = true;
         } else if (arg == "--bdpq") {
-            choix.bdpq = true;
+            choice.bdpq = true;
         } else if (arg.starts_with("--sons=")) {
-            std::string_view liste = arg.substr(7);
-            while (!liste.empty()) {
-                const std::size_t virgule = std::min(liste.find(','), liste.size());
-                const std::string_view item = liste.substr(0, virgule);
-                liste.remove_prefix(std::min(virgule + 1, liste.size()));
-                const std::size_t egal = std::min(item.find('='), item.size());
-                const SonFrancais* son = sonNomme(item.substr(0, egal));
-                const std::string_view couleur = egal < item.size() ? item.substr(egal + 1) : "";
-                if (!son || (egal < item.size() && !couleurValide(couleur))) {
-                    erreur = "Son ou couleur inconnus : « " + std::string(item) +
-                             " » (un son en API, suivi si l'on veut de =#RRVVBB).";
+            std::string_view list = arg.substr(7);
+            while (!list.empty()) {
+                const std::size_t comma = std::min(list.find(','), list.size());
+                const std::string_view item = list.substr(0, comma);
+                list.remove_prefix(std::min(comma + 1, list.size()));
+                const std::size_t equals = std::min(item.find('='), item.size());
+                const FrenchSound* sound = soundNamed(item.substr(0, equals));
+                const std::string_view colour = equals < item.size() ? item.substr(equals + 1) : "";
+                if (!sound || (equals < item.size() && !validColour(colour))) {
+                    error = "Son ou couleur inconnus : « " + std::string(item) +
+                            " » (un son en API, suivi si l'on veut de =#RRVVBB).";
                     return false;
                 }
-                choix.sons.emplace_back(son->api, couleur);
+                choice.sounds.emplace_back(sound->api, colour);
             }
         } else {
-            erreur = "Option inconnue : « " + std::string(arg) + " ».";
+            error = "Option inconnue : « " + std::string(arg) + " ».";
             return false;
         }
     }
-    completerCouleurs(choix);
+    completeColours(choice);
     return true;
 }
 
-std::string_view couleurLibre(const Choix& choix, std::string_view preferee) {
-    auto prise = [&choix](std::string_view c) {
-        return std::any_of(choix.sons.begin(), choix.sons.end(),
+std::string_view freeColour(const Choice& choice, std::string_view preferred) {
+    auto taken = [&choice](std::string_view c) {
+        return std::any_of(choice.sounds.begin(), choice.sounds.end(),
                            [c](const auto& s) { return s.second == c; });
     };
-    if (!prise(preferee))
-        return preferee;
+    if (!taken(preferred))
+        return preferred;
     for (std::string_view c : kPalette)
-        if (!prise(c))
+        if (!taken(c))
             return c;
-    return preferee;
+    return preferred;
 }
 
-void completerCouleurs(Choix& choix) {
-    for (auto& [api, couleur] : choix.sons) {
-        if (!couleur.empty())
+void completeColours(Choice& choice) {
+    for (auto& [api, colour] : choice.sounds) {
+        if (!colour.empty())
             continue;
-        const SonFrancais* son = sonNomme(api);
-        couleur = couleurLibre(choix, son ? son->couleur : kPalette[0]);
+        const FrenchSound* sound = soundNamed(api);
+        colour = freeColour(choice, sound ? sound->colour : kPalette[0]);
     }
 }
 
-Coloriste::Coloriste(const Choix& choix, phonetique::Engine& moteur)
-    : m_choix(choix), m_moteur(moteur) {}
+Colourist::Colourist(const Choice& choice, phonetics::Engine& engine)
+    : m_choice(choice), m_engine(engine) {}
 
-std::string_view Coloriste::couleur(std::string_view son, bool liaison) const {
-    if (son.empty())
-        return m_choix.muettes ? kGris : std::string_view();
-    for (const auto& [api, couleur] : m_choix.sons)
-        if (son == api || (liaison && son.starts_with(api)))
-            return couleur;
+std::string_view Colourist::colour(std::string_view sound, bool liaison) const {
+    if (sound.empty())
+        return m_choice.silentLetters ? kGrey : std::string_view();
+    for (const auto& [api, colour] : m_choice.sounds)
+        if (sound == api || (liaison && sound.starts_with(api)))
+            return colour;
     return {};
 }
 
 // A run of text without tags: each piece in its colour, b d p q in theirs,
 // the arc of a liaison from its consonant to the first piece of the next
 // word.
-void Coloriste::texte(std::string_view texte, std::string& sortie) {
-    versUtf8(texte, m_utf8);
+void Colourist::text(std::string_view text, std::string& output) {
+    toUtf8(text, m_utf8);
     std::size_t pos = 0;
-    bool arcOuvert = false, motSuivant = false;
-    for (const phonetique::Piece& piece : m_moteur.analyse(m_utf8)) {
-        const std::string_view octets = texte.substr(pos, caracteres(piece.text));
-        pos += octets.size();
-        const bool lettres = piece.kind == phonetique::Piece::Kind::Letters;
-        const bool ouvre = lettres && piece.liaison && m_choix.liaisons && !arcOuvert;
-        if (ouvre) {
-            sortie += kLiaison;
-            arcOuvert = true;
+    bool arcOpen = false, nextWord = false;
+    for (const phonetics::Piece& piece : m_engine.analyse(m_utf8)) {
+        const std::string_view bytes = text.substr(pos, characters(piece.text));
+        pos += bytes.size();
+        const bool letters = piece.kind == phonetics::Piece::Kind::Letters;
+        const bool opens = letters && piece.liaison && m_choice.liaisons && !arcOpen;
+        if (opens) {
+            output += kLiaison;
+            arcOpen = true;
         }
         const std::string_view c =
-            lettres ? couleur(piece.sound, piece.liaison) : std::string_view();
-        for (std::size_t i = 0; i < octets.size();) {
-            const std::string_view bdpq = m_choix.bdpq ? couleurBdpq(octets[i]) : "";
+            letters ? colour(piece.sound, piece.liaison) : std::string_view();
+        for (std::size_t i = 0; i < bytes.size();) {
+            const std::string_view bdpq = m_choice.bdpq ? bdpqColour(bytes[i]) : "";
             std::size_t j = i + 1;
             if (bdpq.empty())
-                while (j < octets.size() && !(m_choix.bdpq && !couleurBdpq(octets[j]).empty()))
+                while (j < bytes.size() && !(m_choice.bdpq && !bdpqColour(bytes[j]).empty()))
                     ++j;
-            enCouleur(octets.substr(i, j - i), bdpq.empty() ? c : bdpq, sortie);
+            inColour(bytes.substr(i, j - i), bdpq.empty() ? c : bdpq, output);
             i = j;
         }
-        if (ouvre)
+        if (opens)
             continue;
-        motSuivant = motSuivant || (arcOuvert && !lettres);
-        if (arcOuvert && lettres && motSuivant) {
-            sortie += kFinSpan;
-            arcOuvert = motSuivant = false;
+        nextWord = nextWord || (arcOpen && !letters);
+        if (arcOpen && letters && nextWord) {
+            output += kSpanEnd;
+            arcOpen = nextWord = false;
         }
     }
-    if (arcOuvert)
-        sortie += kFinSpan;
+    if (arcOpen)
+        output += kSpanEnd;
 }
 
-void Coloriste::ligne(std::string_view ligne, std::string& sortie) {
-    const auto* u = reinterpret_cast<const Octet*>(ligne.data());
-    const std::ptrdiff_t n = std::ptrdiff_t(ligne.size());
-    std::ptrdiff_t pos = 0, debut = 0;
+void Colourist::line(std::string_view line, std::string& output) {
+    const auto* u = reinterpret_cast<const Byte*>(line.data());
+    const std::ptrdiff_t n = std::ptrdiff_t(line.size());
+    std::ptrdiff_t pos = 0, begin = 0;
     while (pos < n) {
         std::ptrdiff_t e = -1;
         if (u[pos] == '<') {
-            const void* ferme = std::memchr(u + pos, '>', std::size_t(n - pos));
-            e = ferme ? static_cast<const Octet*>(ferme) - u : n - 1;
+            const void* closes = std::memchr(u + pos, '>', std::size_t(n - pos));
+            e = closes ? static_cast<const Byte*>(closes) - u : n - 1;
         } else if (u[pos] == '&') {
-            e = finReference(u, n, pos);
+            e = referenceEnd(u, n, pos);
         }
         if (e < 0) {
             ++pos;
             continue;
         }
-        if (pos > debut)
-            texte(ligne.substr(std::size_t(debut), std::size_t(pos - debut)), sortie);
-        sortie += ligne.substr(std::size_t(pos), std::size_t(e - pos + 1));
-        pos = debut = e + 1;
+        if (pos > begin)
+            text(line.substr(std::size_t(begin), std::size_t(pos - begin)), output);
+        output += line.substr(std::size_t(pos), std::size_t(e - pos + 1));
+        pos = begin = e + 1;
     }
-    if (debut < n)
-        texte(ligne.substr(std::size_t(debut)), sortie);
+    if (begin < n)
+        text(line.substr(std::size_t(begin)), output);
 }
 
-std::string Coloriste::legende() const {
+std::string Colourist::legend() const {
     std::string s;
-    for (const auto& [api, couleur] : m_choix.sons) {
-        const SonFrancais* son = sonNomme(api);
+    for (const auto& [api, colour] : m_choice.sounds) {
+        const FrenchSound* sound = soundNamed(api);
         s += s.empty() ? "" : " &nbsp; ";
-        enCouleur(versPage("[" + api + "] " + std::string(son ? son->graphies : "")), couleur, s);
+        inColour(toPage("[" + api + "] " + std::string(sound ? sound->spellings : "")), colour, s);
     }
-    if (m_choix.muettes) {
+    if (m_choice.silentLetters) {
         s += s.empty() ? "" : " &nbsp; ";
-        enCouleur(versPage("lettres muettes"), kGris, s);
+        inColour(toPage("lettres muettes"), kGrey, s);
     }
-    return s.empty() ? s : std::string(kLegende) + s + std::string(kFinLegende);
+    return s.empty() ? s : std::string(kLegend) + s + std::string(kLegendEnd);
 }
 
-std::string sansSons(std::string_view ligne) {
+std::string withoutSoundColours(std::string_view line) {
     std::string s;
-    std::size_t fermer = 0, fermerSpan = 0; // closing tags still to drop
-    for (std::size_t i = 0; i < ligne.size();) {
-        if (commencePar(ligne, i, kFontAvant)) {
-            i = ligne.find('>', i) + 1;
-            ++fermer;
-        } else if (commencePar(ligne, i, kLiaison)) {
+    std::size_t close = 0, closeSpan = 0; // closing tags still to drop
+    for (std::size_t i = 0; i < line.size();) {
+        if (startsWith(line, i, kFontBefore)) {
+            i = line.find('>', i) + 1;
+            ++close;
+        } else if (startsWith(line, i, kLiaison)) {
             i += kLiaison.size();
-            ++fermerSpan;
-        } else if (fermer && commencePar(ligne, i, kFinFont)) {
-            i += kFinFont.size();
-            --fermer;
-        } else if (fermerSpan && commencePar(ligne, i, kFinSpan)) {
-            i += kFinSpan.size();
-            --fermerSpan;
+            ++closeSpan;
+        } else if (close && startsWith(line, i, kEndFont)) {
+            i += kEndFont.size();
+            --close;
+        } else if (closeSpan && startsWith(line, i, kSpanEnd)) {
+            i += kSpanEnd.size();
+            --closeSpan;
         } else {
-            s += ligne[i++];
+            s += line[i++];
         }
     }
     return s;
 }
 
-bool estLegende(std::string_view ligne) {
-    return ligne.starts_with(kLegende);
+bool isLegend(std::string_view line) {
+    return line.starts_with(kLegend);
 }
 
-void marquerPageSons(const Choix& choix, octets::LignesFichier& lignes, const octets::Bornes& b,
-                     octets::SortieOctets& sortie, phonetique::Engine& moteur) {
-    auto source = [&sortie](std::string_view ligne) {
-        sortie.sourceLibres(std::any_of(ligne.begin(), ligne.end(),
-                                        [](char c) { return ansi::isFreeByte(Octet(c)); }));
+void markSoundPage(const Choice& choice, byteengine::FileLines& lines,
+                   const byteengine::PageBounds& b, byteengine::ByteOutput& output,
+                   phonetics::Engine& engine) {
+    auto source = [&output](std::string_view line) {
+        output.sourceHasFree(std::any_of(line.begin(), line.end(),
+                                         [](char c) { return ansi::isFreeByte(Byte(c)); }));
     };
-    Coloriste coloriste(choix, moteur);
-    std::string marquee;
-    std::string_view ligne;
+    Colourist colourist(choice, engine);
+    std::string markedText;
+    std::string_view line;
     std::ptrdiff_t index = 0;
-    bool encore = lignes.suivante(ligne);
-    for (; encore && lignes.position() < b.fin; encore = lignes.suivante(ligne), ++index) {
-        source(ligne);
-        if (index <= b.debut + 1) {
-            sortie.ajouter(pageformat::sansBlancs(ligne));
+    bool more = lines.next(line);
+    for (; more && lines.position() < b.end; more = lines.next(line), ++index) {
+        source(line);
+        if (index <= b.begin + 1) {
+            output.append(pageformat::trimmed(line));
         } else {
-            marquee.clear();
-            coloriste.ligne(pageformat::sansBlancs(ligne), marquee);
-            sortie.ajouter(marquee);
+            markedText.clear();
+            colourist.line(pageformat::trimmed(line), markedText);
+            output.append(markedText);
         }
-        sortie.finLigne();
-        sortie.peutVider();
+        output.endLine();
+        output.flushWhenFull();
     }
-    sortie.sourceLibres(false);
-    if (const std::string legende = coloriste.legende(); !legende.empty()) {
-        sortie.ajouter(legende);
-        sortie.finLigne();
+    output.sourceHasFree(false);
+    if (const std::string legend = colourist.legend(); !legend.empty()) {
+        output.append(legend);
+        output.endLine();
     }
-    for (; encore; encore = lignes.suivante(ligne)) {
-        source(ligne);
-        sortie.ajouter(pageformat::sansBlancs(ligne));
-        sortie.finLigne();
+    for (; more; more = lines.next(line)) {
+        source(line);
+        output.append(pageformat::trimmed(line));
+        output.endLine();
     }
-    sortie.vider();
+    output.flush();
 }
 
-} // namespace orvane::sons
+} // namespace orvane::soundcolours

@@ -14,24 +14,24 @@ namespace orvane {
 
 namespace {
 
-struct FermerFichier {
+struct CloseOnExit {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 void setLine(QStringList& css, int number, const QString& value) {
-    while (css.size() < pageformat::kLignesCss)
+    while (css.size() < pageformat::kCssLines)
         css.append(QString());
     css[number - 1] = value;
 }
 
 // One engine for the program: its word cache keeps marking again fast.
-phonetique::Engine& moteur() {
-    static phonetique::Engine engine;
+phonetics::Engine& engine() {
+    static phonetics::Engine engine;
     return engine;
 }
 
 // "&#N;" back to the character, for the sounds the code page cannot hold.
-QString sansReferences(const QString& s) {
+QString withoutReferences(const QString& s) {
     static const QRegularExpression ref(QStringLiteral("&#([0-9]{1,7});"));
     QString out;
     qsizetype from = 0;
@@ -47,104 +47,106 @@ QString sansReferences(const QString& s) {
 
 } // namespace
 
-QByteArray markSoundPageBytes(const sons::Choix& choix, const QByteArray& page) {
+QByteArray markSoundPageBytes(const soundcolours::Choice& choice, const QByteArray& page) {
     if (page.isEmpty())
-        throw PageError(QString::fromUtf8(octets::kPageSansDebut) +
-                        QString::fromUtf8(octets::kPageIntacte));
+        throw PageError(QString::fromUtf8(byteengine::kPageWithoutStart) +
+                        QString::fromUtf8(byteengine::kPageUntouched));
     // The page's bytes read as a file is, so that the code runs exactly as
     // Orvane_Marquage runs it on a page file.
-    std::unique_ptr<std::FILE, FermerFichier> fichier(
+    std::unique_ptr<std::FILE, CloseOnExit> file(
         fmemopen(const_cast<char*>(page.constData()), std::size_t(page.size()), "rb"));
-    if (!fichier)
+    if (!file)
         throw FileError(QStringLiteral("Mémoire insuffisante pour marquer la page."));
-    QByteArray marquee;
+    QByteArray markedText;
     try {
-        octets::LignesFichier lignes(fichier.get(), "page");
-        const octets::Bornes bornes = lignes.bornes();
-        octets::SortieOctets sortie([&marquee](const char* octets, std::size_t n) {
-            marquee.append(octets, qsizetype(n));
+        byteengine::FileLines lines(file.get(), "page");
+        const byteengine::PageBounds bounds = lines.bounds();
+        byteengine::ByteOutput output([&markedText](const char* bytes, std::size_t n) {
+            markedText.append(bytes, qsizetype(n));
             return true;
         });
-        sons::marquerPageSons(choix, lignes, bornes, sortie, moteur());
-    } catch (const octets::Erreur& e) {
+        soundcolours::markSoundPage(choice, lines, bounds, output, engine());
+    } catch (const byteengine::EngineError& e) {
         throw PageError(QString::fromUtf8(e.what()));
     }
-    return marquee;
+    return markedText;
 }
 
-bool choixActif(const sons::Choix& choix) {
-    return !choix.sons.empty() || choix.muettes || choix.liaisons || choix.bdpq;
+bool choiceMarks(const soundcolours::Choice& choice) {
+    return !choice.sounds.empty() || choice.silentLetters || choice.liaisons || choice.bdpq;
 }
 
-void appliquerSons(const QString& cheminW, const QString& pagePath, const QStringList& pageLines,
-                   const sons::Choix& choix, QStringList& css, bool autreActif) {
-    const QString travail = cheminW + kTravail;
-    const QString copie = cheminW + kCopie;
-    QSaveFile file(travail);
-    saveWholeTo(file, markSoundPageBytes(choix, pageBytes(pageLines)));
-    if (!(autreActif && QFile::exists(copie))) {
+void applySoundColours(const QString& cheminW, const QString& pagePath,
+                       const QStringList& pageLines, const soundcolours::Choice& choice,
+                       QStringList& css, bool otherOn) {
+    const QString work = cheminW + kWorkPageName;
+    const QString copy = cheminW + kUndoPageName;
+    QSaveFile file(work);
+    saveWholeTo(file, markSoundPageBytes(choice, pageBytes(pageLines)));
+    if (!(otherOn && QFile::exists(copy))) {
         if (QFile::exists(pagePath))
-            copyOver(pagePath, copie);
+            copyOver(pagePath, copy);
         else
-            QFile::remove(copie);
+            QFile::remove(copy);
     }
-    moveOver(travail, pagePath);
-    setLine(css, pageformat::kLigneTiret, QString());
-    setLine(css, pageformat::kLigneCouleur, kMarqueSons);
-    setLine(css, pageformat::kLigneFin, formatText(pageformat::kMarqueFin));
+    moveOver(work, pagePath);
+    setLine(css, pageformat::kDashLine, QString());
+    setLine(css, pageformat::kColourLine, kSoundColoursMarker);
+    setLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
 }
 
-void oterSons(const QString& cheminW, const QString& pagePath, QStringList& css) {
-    remettreCopie(cheminW, pagePath);
-    setLine(css, pageformat::kLigneCouleur, QString());
-    setLine(css, pageformat::kLigneFin, formatText(pageformat::kMarqueFin));
+void removeSoundColours(const QString& cheminW, const QString& pagePath, QStringList& css) {
+    restoreCopy(cheminW, pagePath);
+    setLine(css, pageformat::kColourLine, QString());
+    setLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
 }
 
-bool sonsActifs(const QStringList& css) {
-    return lineAt(css, pageformat::kLigneCouleur).trimmed() == kMarqueSons;
+bool soundColoursOn(const QStringList& css) {
+    return lineAt(css, pageformat::kColourLine).trimmed() == kSoundColoursMarker;
 }
 
 // The file: "muettes=1", "liaisons=0", "bdpq=0", then a line "son=API;#RRGGBB"
 // a sound, in the order chosen.
-sons::Choix lireChoixSons(const QString& pupilFolder) {
-    sons::Choix choix;
-    for (const QString& line : readLinesIfExists(pupilFolder + kSonsIni)) {
+soundcolours::Choice readSoundChoice(const QString& pupilFolder) {
+    soundcolours::Choice choice;
+    for (const QString& line : readLinesIfExists(pupilFolder + kSoundChoiceFile)) {
         const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
         const QString value = line.section(QLatin1Char('='), 1).trimmed();
         if (key == QLatin1String("muettes"))
-            choix.muettes = value == QLatin1String("1");
+            choice.silentLetters = value == QLatin1String("1");
         else if (key == QLatin1String("liaisons"))
-            choix.liaisons = value == QLatin1String("1");
+            choice.liaisons = value == QLatin1String("1");
         else if (key == QLatin1String("bdpq"))
-            choix.bdpq = value == QLatin1String("1");
+            choice.bdpq = value == QLatin1String("1");
         else if (key == QLatin1String("son")) {
             // The colour after the last ";" (the references end with one).
             const qsizetype cut = value.lastIndexOf(QLatin1Char(';'));
-            const std::string api = sansReferences(value.left(cut)).toStdString();
-            const std::string couleur = value.mid(cut + 1).toStdString();
-            if (sons::sonNomme(api))
-                choix.sons.emplace_back(api, couleur);
+            const std::string api = withoutReferences(value.left(cut)).toStdString();
+            const std::string colour = value.mid(cut + 1).toStdString();
+            if (soundcolours::soundNamed(api))
+                choice.sounds.emplace_back(api, colour);
         }
     }
     // A colour that is not one is given again.
-    for (auto& son : choix.sons)
+    for (auto& sound : choice.sounds)
         if (!QRegularExpression(QStringLiteral("^#[0-9A-Fa-f]{6}$"))
-                 .match(QString::fromStdString(son.second))
+                 .match(QString::fromStdString(sound.second))
                  .hasMatch())
-            son.second.clear();
-    sons::completerCouleurs(choix);
-    return choix;
+            sound.second.clear();
+    soundcolours::completeColours(choice);
+    return choice;
 }
 
-void ecrireChoixSons(const QString& pupilFolder, const sons::Choix& choix) {
+void writeSoundChoice(const QString& pupilFolder, const soundcolours::Choice& choice) {
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-    QStringList lines{QStringLiteral("[Sons]"), QStringLiteral("muettes=") + flag(choix.muettes),
-                      QStringLiteral("liaisons=") + flag(choix.liaisons),
-                      QStringLiteral("bdpq=") + flag(choix.bdpq)};
-    for (const auto& [api, couleur] : choix.sons)
+    QStringList lines{QStringLiteral("[Sons]"),
+                      QStringLiteral("muettes=") + flag(choice.silentLetters),
+                      QStringLiteral("liaisons=") + flag(choice.liaisons),
+                      QStringLiteral("bdpq=") + flag(choice.bdpq)};
+    for (const auto& [api, colour] : choice.sounds)
         lines << QStringLiteral("son=") + toHtmlAnsiSafe(QString::fromStdString(api)) +
-                     QLatin1Char(';') + QString::fromStdString(couleur);
-    writeLines(pupilFolder + kSonsIni, lines);
+                     QLatin1Char(';') + QString::fromStdString(colour);
+    writeLines(pupilFolder + kSoundChoiceFile, lines);
 }
 
 } // namespace orvane

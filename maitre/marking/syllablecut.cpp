@@ -6,7 +6,7 @@
 
 #include "maitre/marking/kernels/blocks.h"
 
-namespace orvane::coupe {
+namespace orvane::syllablecut {
 
 namespace {
 
@@ -187,12 +187,12 @@ std::ptrdiff_t cut(const char16_t* letters, std::ptrdiff_t len, SyllableItem* it
 
 } // namespace
 
-void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                   std::uint64_t* consonnes, const kernels::Kernels& kernel) {
-    kernel.cutLine(line, size, bits, consonnes);
+void lineCuts(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
+              std::uint64_t* consonants, const kernels::Kernels& kernel) {
+    kernel.cutLine(line, size, bits, consonants);
 }
 
-bool consonnePage(unsigned char c) {
+bool pageConsonant(unsigned char c) {
     return kernels::kLetterFlags[c] & kernels::fCons;
 }
 
@@ -207,8 +207,8 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
     return cut(letters, size, items);
 }
 
-void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& views,
-                  std::u16string& plus) {
+void syllableViews(std::u16string_view word, std::vector<std::u16string_view>& views,
+                   std::u16string& plus) {
     const std::ptrdiff_t size = std::ptrdiff_t(word.size());
     SyllableItem* found = scratch(size);
     const std::ptrdiff_t count = cut(word.data(), size, found);
@@ -232,13 +232,13 @@ void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& vi
     }
 }
 
-} // namespace orvane::coupe
+} // namespace orvane::syllablecut
 
 namespace orvane::kernels {
 
 // The classes of the rules, for the line cut, as one bit each.
 const std::array<std::uint8_t, 256> kLetterFlags = [] {
-    using namespace coupe;
+    using namespace syllablecut;
     std::array<std::uint8_t, 256> t{};
     for (std::size_t b = 0; b < 256; ++b) {
         const std::uint16_t c = kKinds.classes[kPageKinds[b]];

@@ -22,7 +22,7 @@ struct SyllableItem {
     std::ptrdiff_t length;
 };
 
-namespace coupe {
+namespace syllablecut {
 
 // Room for the items of a word of size letters, kept from word to word (one
 // per thread): at most one item per letter, plus two.
@@ -40,21 +40,21 @@ std::ptrdiff_t cutWord(const char16_t* letters, std::ptrdiff_t size, SyllableIte
 // cut is kept when it falls before the word's last letter; a cut after the
 // last letter falls on the byte that ends the word. Bits on bytes of no
 // class, in tags or references, mean nothing. bits has room for size / 64 + 1
-// words; so has consonnes, which gets the consonants of the line as bits
+// words; so has consonants, which gets the consonants of the line as bits
 // unless it is null. Every kernel gives the same bits.
-void coupuresLigne(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                   std::uint64_t* consonnes = nullptr,
-                   const kernels::Kernels& kernel = kernels::dispatched());
+void lineCuts(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
+              std::uint64_t* consonants = nullptr,
+              const kernels::Kernels& kernel = kernels::dispatched());
 
 // A consonant for the rules, as a page byte.
-bool consonnePage(unsigned char c);
+bool pageConsonant(unsigned char c);
 
 // The syllables as views into word, valid while word is and until the next
 // call. A "-" item (or a "-" followed by the lone final consonant) made by a
-// plus sign holds a "-" of lettres. Reused word after word, they allocate
+// plus sign holds a "-" of letters. Reused word after word, they allocate
 // nothing once grown.
-void syllabesVues(std::u16string_view word, std::vector<std::u16string_view>& items,
-                  std::u16string& lettres);
+void syllableViews(std::u16string_view word, std::vector<std::u16string_view>& items,
+                   std::u16string& letters);
 
-} // namespace coupe
+} // namespace syllablecut
 } // namespace orvane

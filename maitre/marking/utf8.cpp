@@ -1,52 +1,53 @@
 #include "maitre/marking/pageengine.h"
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 namespace {
-using Octet = unsigned char;
+using Byte = unsigned char;
 } // namespace
 
-bool decoderUtf8(std::string_view utf8, std::u16string& texte, bool bomEnTete) {
-    texte.resize(utf8.size());
+bool decodeUtf8(std::string_view utf8, std::u16string& text, bool dropBom) {
+    text.resize(utf8.size());
     bool intact = true;
-    texte.resize(decoderUtf8(utf8, texte.data(), bomEnTete, intact));
+    text.resize(decodeUtf8(utf8, text.data(), dropBom, intact));
     return intact;
 }
 
-std::size_t decoderUtf8(std::string_view utf8, char16_t* texte, bool bomEnTete, bool& intact) {
-    const Octet* s = reinterpret_cast<const Octet*>(utf8.data());
+std::size_t decodeUtf8(std::string_view utf8, char16_t* text, bool dropBom, bool& intact) {
+    const Byte* s = reinterpret_cast<const Byte*>(utf8.data());
     const std::size_t n = utf8.size();
-    char16_t* d = texte;
+    char16_t* d = text;
     std::size_t i = 0;
     intact = true;
-    if (bomEnTete && n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) {
+    if (dropBom && n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) {
         i = 3;
         intact = false;
     }
-    auto suite = [&](std::size_t k) { return k < n && (s[k] & 0xC0) == 0x80; };
+    auto continuation = [&](std::size_t k) { return k < n && (s[k] & 0xC0) == 0x80; };
     while (i < n) {
-        const Octet c = s[i];
+        const Byte c = s[i];
         if (c < 0x80) {
             *d++ = c;
             ++i;
             continue;
         }
         char32_t cp = 0;
-        std::size_t longueur = 0;
-        if (c >= 0xC2 && c <= 0xDF && suite(i + 1)) {
+        std::size_t length = 0;
+        if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
             cp = char32_t(c & 0x1F) << 6 | (s[i + 1] & 0x3F);
-            longueur = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && suite(i + 1) && suite(i + 2)) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
             cp = char32_t(c & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
             if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
-                longueur = 3;
-        } else if (c >= 0xF0 && c <= 0xF4 && suite(i + 1) && suite(i + 2) && suite(i + 3)) {
+                length = 3;
+        } else if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
+                   continuation(i + 3)) {
             cp = char32_t(c & 0x07) << 18 | char32_t(s[i + 1] & 0x3F) << 12 |
                  char32_t(s[i + 2] & 0x3F) << 6 | (s[i + 3] & 0x3F);
             if (cp >= 0x10000 && cp <= 0x10FFFF)
-                longueur = 4;
+                length = 4;
         }
-        if (longueur == 0) { // each byte of a malformed sequence
+        if (length == 0) { // each byte of a malformed sequence
             *d++ = u'\uFFFD';
             intact = false;
             ++i;
@@ -58,9 +59,9 @@ std::size_t decoderUtf8(std::string_view utf8, char16_t* texte, bool bomEnTete, 
         } else {
             *d++ = char16_t(cp);
         }
-        i += longueur;
+        i += length;
     }
-    return std::size_t(d - texte);
+    return std::size_t(d - text);
 }
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

@@ -10,37 +10,37 @@
 #include <cstring>
 #include <vector>
 
-namespace orvane::octets {
+namespace orvane::byteengine {
 
 namespace {
 
-using Octet = unsigned char;
-using pageformat::kCouleurs;
-using pageformat::kFinFont;
-using pageformat::kPlusLongueCouleur;
-using pageformat::kRouge;
+using Byte = unsigned char;
+using pageformat::kColours;
+using pageformat::kEndFont;
+using pageformat::kLongestColour;
+using pageformat::kRed;
 
-char* copier(char* d, const void* s, std::size_t n) {
+char* copyBytes(char* d, const void* s, std::size_t n) {
     std::memcpy(d, s, n);
     return d + n;
 }
 
-char* copier(char* d, std::string_view s) {
-    return copier(d, s.data(), s.size());
+char* copyBytes(char* d, std::string_view s) {
+    return copyBytes(d, s.data(), s.size());
 }
 
 // The marks that the word markings keep out of the syllable and letter
 // rules: glued to the word for the syllables, a word of their own (without
 // a space before it) for the silent letters.
-bool marque(Octet c) {
+bool isMark(Byte c) {
     return c == '-' || c == ',' || c == '.' || c == ':';
 }
 
 // The last letters that take one dash before them: s, and b c f g h l p w x z.
-constexpr std::array<std::uint8_t, 256> kUnTiret = [] {
+constexpr std::array<std::uint8_t, 256> kOneDash = [] {
     std::array<std::uint8_t, 256> t{};
     for (char c : {'s', 'b', 'c', 'f', 'g', 'h', 'l', 'p', 'w', 'x', 'z'})
-        t[std::size_t(Octet(c))] = 1;
+        t[std::size_t(Byte(c))] = 1;
     return t;
 }();
 
@@ -50,91 +50,91 @@ constexpr std::array<std::uint8_t, 256> kUnTiret = [] {
 // trimmed, then every CR LF and every dash of an item made a dash (colours:
 // a colour switch). Marks stand as a private-use character and a digit
 // meanwhile, as they did there.
-void syllabesRares(const Octet* mot, std::ptrdiff_t n, bool couleurs, SortieOctets& sortie) {
-    constexpr char16_t kMarque = 0xE000;
-    thread_local std::u16string lettres, jointes;
-    lettres.clear();
+void rareSyllables(const Byte* word, std::ptrdiff_t n, bool colours, ByteOutput& output) {
+    constexpr char16_t kMarkStandIn = 0xE000;
+    thread_local std::u16string letters, joined;
+    letters.clear();
     for (std::ptrdiff_t i = 0; i < n; ++i) {
-        switch (mot[i]) {
+        switch (word[i]) {
         case '-':
-            lettres += {kMarque, u'4'};
+            letters += {kMarkStandIn, u'4'};
             break;
         case ',':
-            lettres += {kMarque, u'1'};
+            letters += {kMarkStandIn, u'1'};
             break;
         case '.':
-            lettres += {kMarque, u'2'};
+            letters += {kMarkStandIn, u'2'};
             break;
         case ':':
-            lettres += {kMarque, u'3'};
+            letters += {kMarkStandIn, u'3'};
             break;
         default:
-            lettres += char16_t(mot[i]); // the byte's number: the same kinds of letter
+            letters += char16_t(word[i]); // the byte's number: the same kinds of letter
         }
     }
-    SyllableItem* items = coupe::scratch(std::ptrdiff_t(lettres.size()));
+    SyllableItem* items = syllablecut::scratch(std::ptrdiff_t(letters.size()));
     const std::ptrdiff_t count =
-        coupe::cutWord(lettres.data(), std::ptrdiff_t(lettres.size()), items);
-    jointes.clear();
+        syllablecut::cutWord(letters.data(), std::ptrdiff_t(letters.size()), items);
+    joined.clear();
     for (std::ptrdiff_t k = 0; k < count; ++k) {
         if (items[k].dash)
-            jointes += u'-';
-        jointes.append(lettres, std::size_t(items[k].start), std::size_t(items[k].length));
-        jointes += u"\r\n";
+            joined += u'-';
+        joined.append(letters, std::size_t(items[k].start), std::size_t(items[k].length));
+        joined += u"\r\n";
     }
-    std::size_t b = 0, e = jointes.size();
-    while (b < e && jointes[b] <= 32)
+    std::size_t b = 0, e = joined.size();
+    while (b < e && joined[b] <= 32)
         ++b;
-    while (e > b && jointes[e - 1] <= 32)
+    while (e > b && joined[e - 1] <= 32)
         --e;
-    char* d = sortie.place(2 * (e - b) * kPlusLongueCouleur + 32);
-    if (couleurs)
-        d = copier(d, kRouge);
+    char* d = output.place(2 * (e - b) * kLongestColour + 32);
+    if (colours)
+        d = copyBytes(d, kRed);
     std::size_t k = 0;
     for (std::size_t i = b; i < e; ++i) {
-        const char16_t c = jointes[i];
-        const bool crlf = c == u'\r' && i + 1 < e && jointes[i + 1] == u'\n';
+        const char16_t c = joined[i];
+        const bool crlf = c == u'\r' && i + 1 < e && joined[i + 1] == u'\n';
         if (crlf || c == u'-') {
             if (crlf)
                 ++i;
-            if (couleurs)
-                d = copier(d, kCouleurs[k++ % 5]);
+            if (colours)
+                d = copyBytes(d, kColours[k++ % 5]);
             else
                 *d++ = '-';
-        } else if (c == kMarque && i + 1 < e) {
-            *d++ = "?,.:-"[jointes[++i] - u'0'];
+        } else if (c == kMarkStandIn && i + 1 < e) {
+            *d++ = "?,.:-"[joined[++i] - u'0'];
         } else {
             *d++ = char(c);
         }
     }
-    if (couleurs)
-        d = copier(d, kFinFont);
-    sortie.avancer(d);
+    if (colours)
+        d = copyBytes(d, kEndFont);
+    output.advance(d);
 }
 
 // The colour switches with room to copy each in one fixed-size move.
-struct Interrupteur {
-    char octets[32];
-    std::size_t taille;
+struct Switch {
+    char bytes[32];
+    std::size_t size;
 };
-constexpr std::array<Interrupteur, 5> kInterrupteurs = [] {
-    std::array<Interrupteur, 5> t{};
+constexpr std::array<Switch, 5> kSwitches = [] {
+    std::array<Switch, 5> t{};
     for (std::size_t k = 0; k < 5; ++k) {
-        for (std::size_t i = 0; i < kCouleurs[k].size(); ++i)
-            t[k].octets[i] = kCouleurs[k][i];
-        t[k].taille = kCouleurs[k].size();
+        for (std::size_t i = 0; i < kColours[k].size(); ++i)
+            t[k].bytes[i] = kColours[k][i];
+        t[k].size = kColours[k].size();
     }
     return t;
 }();
-static_assert(kPlusLongueCouleur <= 32 && kRouge.size() == 18 && kFinFont.size() == 7);
+static_assert(kLongestColour <= 32 && kRed.size() == 18 && kEndFont.size() == 7);
 
-bool bitDe(const std::uint64_t* bits, std::ptrdiff_t q) {
+bool bitAt(const std::uint64_t* bits, std::ptrdiff_t q) {
     return bits[q >> 6] >> (q & 63) & 1;
 }
 
 // The bits of mask word w that stand for a <= q < b (a < b, w between the
 // words of a and of b - 1).
-std::uint64_t masquePlage(std::ptrdiff_t w, std::ptrdiff_t a, std::ptrdiff_t b) {
+std::uint64_t rangeMask(std::ptrdiff_t w, std::ptrdiff_t a, std::ptrdiff_t b) {
     std::uint64_t m = ~std::uint64_t(0);
     if (w == a >> 6)
         m &= ~std::uint64_t(0) << (a & 63);
@@ -145,98 +145,96 @@ std::uint64_t masquePlage(std::ptrdiff_t w, std::ptrdiff_t a, std::ptrdiff_t b) 
 
 // Calls f(q) for each bit q of a <= q < b set in bits, in order.
 template <typename F>
-void bitsEntre(const std::uint64_t* bits, std::ptrdiff_t a, std::ptrdiff_t b, F&& f) {
+void bitsBetween(const std::uint64_t* bits, std::ptrdiff_t a, std::ptrdiff_t b, F&& f) {
     if (a >= b)
         return;
     for (std::ptrdiff_t w = a >> 6; w <= (b - 1) >> 6; ++w)
-        for (std::uint64_t m = bits[w] & masquePlage(w, a, b); m; m &= m - 1)
+        for (std::uint64_t m = bits[w] & rangeMask(w, a, b); m; m &= m - 1)
             f(w * 64 + __builtin_ctzll(m));
 }
 
 // n bytes from s, which can be read kLarge bytes past its end, to d, which
 // has room for kLarge bytes more: most pieces in one move of kLarge bytes
 // (16 for a syllable, 64 for a few words).
-template <std::size_t kLarge> char* copierMorceau(char* d, const void* s, std::size_t n) {
+template <std::size_t kLarge> char* copyPiece(char* d, const void* s, std::size_t n) {
     std::memcpy(d, s, kLarge);
     if (n > kLarge)
         std::memcpy(d, s, n);
     return d + n;
 }
 
-// The syllables of the word u[debut, fin), without a plus sign, a CR or a
+// The syllables of the word u[begin, end), without a plus sign, a CR or a
 // code of 32 or less at either end, in colours: cut before each byte q of
-// debut < q < limite whose bit is set in coupures. u can be read 64 bytes
-// past fin.
-void syllabesCouleurs(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
-                      std::ptrdiff_t limite, const std::uint64_t* coupures, bool espace,
-                      SortieOctets& sortie) {
-    std::ptrdiff_t nombre = 0;
-    bitsEntre(coupures, debut + 1, limite, [&](std::ptrdiff_t) { ++nombre; });
+// begin < q < limit whose bit is set in cuts. u can be read 64 bytes
+// past end.
+void colourSyllables(const Byte* u, std::ptrdiff_t begin, std::ptrdiff_t end, std::ptrdiff_t limit,
+                     const std::uint64_t* cuts, bool space, ByteOutput& output) {
+    std::ptrdiff_t count = 0;
+    bitsBetween(cuts, begin + 1, limit, [&](std::ptrdiff_t) { ++count; });
     // Room for the letters and sixteen more, a switch (32 bytes moved)
     // before each syllable and the two ends.
-    char* d = sortie.place(std::size_t(fin - debut) + std::size_t(nombre + 3) * 32);
+    char* d = output.place(std::size_t(end - begin) + std::size_t(count + 3) * 32);
     *d = ' ';
-    d += espace;
-    std::memcpy(d, kRouge.data(), 18);
-    d += kRouge.size();
-    std::ptrdiff_t morceau = debut;
+    d += space;
+    std::memcpy(d, kRed.data(), 18);
+    d += kRed.size();
+    std::ptrdiff_t piece = begin;
     std::size_t k = 0;
-    bitsEntre(coupures, debut + 1, limite, [&](std::ptrdiff_t q) {
-        d = copierMorceau<16>(d, u + morceau, std::size_t(q - morceau));
-        const Interrupteur& suivant = kInterrupteurs[k++ % 5];
-        std::memcpy(d, suivant.octets, 32);
-        d += suivant.taille;
-        morceau = q;
+    bitsBetween(cuts, begin + 1, limit, [&](std::ptrdiff_t q) {
+        d = copyPiece<16>(d, u + piece, std::size_t(q - piece));
+        const Switch& nextSwitch = kSwitches[k++ % 5];
+        std::memcpy(d, nextSwitch.bytes, 32);
+        d += nextSwitch.size;
+        piece = q;
     });
-    d = copierMorceau<16>(d, u + morceau, std::size_t(fin - morceau));
-    std::memcpy(d, kFinFont.data(), 7);
-    d += kFinFont.size();
-    sortie.avancer(d);
+    d = copyPiece<16>(d, u + piece, std::size_t(end - piece));
+    std::memcpy(d, kEndFont.data(), 7);
+    d += kEndFont.size();
+    output.advance(d);
 }
 
-// u[debut, fin) as it stands, with a dash before each byte whose bit is set
-// in tirets, two when its bit is set in doubles too. u can be read 64 bytes
-// past fin.
-void copierAvecTirets(const Octet* u, std::ptrdiff_t debut, std::ptrdiff_t fin,
-                      const std::uint64_t* tirets, const std::uint64_t* doubles,
-                      SortieOctets& sortie) {
-    char* d = sortie.place(3 * std::size_t(fin - debut) + 64);
-    std::ptrdiff_t morceau = debut;
-    bitsEntre(tirets, debut, fin, [&](std::ptrdiff_t q) {
-        d = copierMorceau<64>(d, u + morceau, std::size_t(q - morceau));
+// u[begin, end) as it stands, with a dash before each byte whose bit is set
+// in dashes, two when its bit is set in doubles too. u can be read 64 bytes
+// past end.
+void copyWithDashes(const Byte* u, std::ptrdiff_t begin, std::ptrdiff_t end,
+                    const std::uint64_t* dashes, const std::uint64_t* doubles, ByteOutput& output) {
+    char* d = output.place(3 * std::size_t(end - begin) + 64);
+    std::ptrdiff_t piece = begin;
+    bitsBetween(dashes, begin, end, [&](std::ptrdiff_t q) {
+        d = copyPiece<64>(d, u + piece, std::size_t(q - piece));
         d[0] = d[1] = '-';
-        d += 1 + bitDe(doubles, q);
-        morceau = q;
+        d += 1 + bitAt(doubles, q);
+        piece = q;
     });
-    d = copierMorceau<64>(d, u + morceau, std::size_t(fin - morceau));
-    sortie.avancer(d);
+    d = copyPiece<64>(d, u + piece, std::size_t(end - piece));
+    output.advance(d);
 }
 
 // The dashes before the last letter of a word that set off its silent
 // final letter: two for a stored word, one before a final s or one of b c f
 // g h l p w x z.
-int tiretsMuets(const Octet* mot, std::ptrdiff_t n) {
-    const Octet derniere = mot[n - 1];
-    return muettes::peutEtreOctets(mot, std::size_t(n)) &&
-                   muettes::consonneFinaleOctets(
-                       std::string_view(reinterpret_cast<const char*>(mot), std::size_t(n)))
+int silentDashes(const Byte* word, std::ptrdiff_t n) {
+    const Byte last = word[n - 1];
+    return silentwords::mayBeOne(word, std::size_t(n)) &&
+                   silentwords::finalConsonantBytes(
+                       std::string_view(reinterpret_cast<const char*>(word), std::size_t(n)))
                ? 2
-               : kUnTiret[derniere];
+               : kOneDash[last];
 }
 
 // Where the quick way of the dashes must stop for a word too long to mark:
 // at the last stop before the first 13 mask words in a row without a stop,
-// which every word of more than kMotMax letters holds; n when there are none.
-std::ptrdiff_t avantMotLong(const std::uint64_t* arrets, std::ptrdiff_t n) {
-    constexpr int kSansArret = 13;
-    static_assert(kSansArret * 64 + 2 * 63 <= kMotMax);
-    int vides = 0;
+// which every word of more than kMaxWord letters holds; n when there are none.
+std::ptrdiff_t beforeLongWord(const std::uint64_t* stops, std::ptrdiff_t n) {
+    constexpr int kNoStop = 13;
+    static_assert(kNoStop * 64 + 2 * 63 <= kMaxWord);
+    int emptyWords = 0;
     for (std::ptrdiff_t w = 0; w <= n >> 6; ++w) {
-        vides = arrets[w] ? 0 : vides + 1;
-        if (vides < kSansArret)
+        emptyWords = stops[w] ? 0 : emptyWords + 1;
+        if (emptyWords < kNoStop)
             continue;
-        const std::ptrdiff_t avant = w - vides; // the last mask word with a stop
-        return avant < 0 ? 0 : avant * 64 + 63 - __builtin_clzll(arrets[avant]);
+        const std::ptrdiff_t before = w - emptyWords; // the last mask word with a stop
+        return before < 0 ? 0 : before * 64 + 63 - __builtin_clzll(stops[before]);
     }
     return n;
 }
@@ -246,337 +244,333 @@ std::ptrdiff_t avantMotLong(const std::uint64_t* arrets, std::ptrdiff_t n) {
 // consonants, the dashes kept (two where doubles is set too), and where the
 // words open and end; each with room for one more mask word than the line
 // needs, read after the last.
-struct Masques {
-    std::vector<std::uint64_t> arrets, rares, marques, coupures, consonnes, gardees, doubles,
-        debutsMots, finsMots;
-    void prevoir(std::size_t mots) {
-        if (arrets.size() < mots + 1)
-            for (auto* v : {&arrets, &rares, &marques, &coupures, &consonnes, &gardees, &doubles,
-                            &debutsMots, &finsMots})
-                v->resize(mots + 1);
+struct Masks {
+    std::vector<std::uint64_t> stops, rare, marks, cuts, consonants, kept, doubles, wordStarts,
+        wordEnds;
+    void reserveFor(std::size_t words) {
+        if (stops.size() < words + 1)
+            for (auto* v : {&stops, &rare, &marks, &cuts, &consonants, &kept, &doubles, &wordStarts,
+                            &wordEnds})
+                v->resize(words + 1);
     }
 };
 
-// The quick way of the dashes (syllables, or silent letters when muet) for
-// the line u[0, n), up to the byte limite that needs the walk of ligneMots:
+// The quick way of the dashes (syllables, or silent letters when silent) for
+// the line u[0, n), up to the byte limit that needs the walk of wordLine:
 // there each word is written after one space (the first one after a space of
 // its own) or glued after a "!", ";" or "?", as it stands, so that the line
 // is written as it stands with its dashes put in. It stops before the spaces
-// and the word where limite stands, and gives where (0: nothing written).
-std::ptrdiff_t voieRapide(const Octet* u, std::ptrdiff_t n, std::ptrdiff_t fin, bool muet,
-                          Masques& m, SortieOctets& sortie) {
-    const bool tirets = !muet;
-    auto motif = [&](std::ptrdiff_t q) { return !bitDe(m.arrets.data(), q); };
-    if (fin < n && (motif(fin) || u[fin] == '&' || bitDe(m.marques.data(), fin))) {
-        while (fin > 0 && motif(fin - 1))
-            --fin;
-        if (fin > 0 && bitDe(m.marques.data(), fin - 1))
-            --fin;
+// and the word where limit stands, and gives where (0: nothing written).
+std::ptrdiff_t quickWay(const Byte* u, std::ptrdiff_t n, std::ptrdiff_t end, bool silent, Masks& m,
+                        ByteOutput& output) {
+    const bool dashes = !silent;
+    auto inWord = [&](std::ptrdiff_t q) { return !bitAt(m.stops.data(), q); };
+    if (end < n && (inWord(end) || u[end] == '&' || bitAt(m.marks.data(), end))) {
+        while (end > 0 && inWord(end - 1))
+            --end;
+        if (end > 0 && bitAt(m.marks.data(), end - 1))
+            --end;
     }
-    while (fin > 0 && u[fin - 1] == ' ')
-        --fin;
-    if (fin == 0)
-        return fin;
-    const std::ptrdiff_t derniereMasque = (fin - 1) >> 6;
-    const std::uint64_t avantFin =
-        (fin & 63) != 0 ? (std::uint64_t(1) << (fin & 63)) - 1 : ~std::uint64_t(0);
-    for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w) {
+    while (end > 0 && u[end - 1] == ' ')
+        --end;
+    if (end == 0)
+        return end;
+    const std::ptrdiff_t lastMaskWord = (end - 1) >> 6;
+    const std::uint64_t beforeEnd =
+        (end & 63) != 0 ? (std::uint64_t(1) << (end & 63)) - 1 : ~std::uint64_t(0);
+    for (std::ptrdiff_t w = 0; w <= lastMaskWord; ++w) {
         // The stops before and after each byte.
-        const std::uint64_t arret = m.arrets[std::size_t(w)];
-        const std::uint64_t avant = arret << 1 | (w > 0 ? m.arrets[std::size_t(w - 1)] >> 63 : 1);
-        const std::uint64_t apres = arret >> 1 | m.arrets[std::size_t(w + 1)] << 63;
-        const std::uint64_t dedans = w == derniereMasque ? avantFin : ~std::uint64_t(0);
-        if (tirets) {
+        const std::uint64_t stop = m.stops[std::size_t(w)];
+        const std::uint64_t before = stop << 1 | (w > 0 ? m.stops[std::size_t(w - 1)] >> 63 : 1);
+        const std::uint64_t after = stop >> 1 | m.stops[std::size_t(w + 1)] << 63;
+        const std::uint64_t inside = w == lastMaskWord ? beforeEnd : ~std::uint64_t(0);
+        if (dashes) {
             // The cuts inside the words, but before a final consonant.
-            m.gardees[std::size_t(w)] = m.coupures[std::size_t(w)] & ~arret & ~avant &
-                                        ~(m.consonnes[std::size_t(w)] & apres) & dedans;
+            m.kept[std::size_t(w)] = m.cuts[std::size_t(w)] & ~stop & ~before &
+                                     ~(m.consonants[std::size_t(w)] & after) & inside;
             continue;
         }
         // Where the words open (a mark opens one) and end.
-        const std::uint64_t mot = ~arret | m.marques[std::size_t(w)];
-        const std::uint64_t motAvant =
-            mot << 1 |
-            (w > 0 ? (~m.arrets[std::size_t(w - 1)] | m.marques[std::size_t(w - 1)]) >> 63 : 0);
-        m.debutsMots[std::size_t(w)] = mot & (m.marques[std::size_t(w)] | ~motAvant) & dedans;
-        m.finsMots[std::size_t(w)] = mot & apres & dedans;
+        const std::uint64_t word = ~stop | m.marks[std::size_t(w)];
+        const std::uint64_t wordBefore =
+            word << 1 |
+            (w > 0 ? (~m.stops[std::size_t(w - 1)] | m.marks[std::size_t(w - 1)]) >> 63 : 0);
+        m.wordStarts[std::size_t(w)] = word & (m.marks[std::size_t(w)] | ~wordBefore) & inside;
+        m.wordEnds[std::size_t(w)] = word & after & inside;
     }
-    if (muet) {
+    if (silent) {
         // The k-th word opens at the k-th start and ends at the k-th end.
         // The next mask word is taken without a branch: most are.
-        std::ptrdiff_t nombreMots = 0;
-        for (std::ptrdiff_t w = 0; w <= derniereMasque; ++w)
-            nombreMots += __builtin_popcountll(m.finsMots[std::size_t(w)]);
+        std::ptrdiff_t wordCount = 0;
+        for (std::ptrdiff_t w = 0; w <= lastMaskWord; ++w)
+            wordCount += __builtin_popcountll(m.wordEnds[std::size_t(w)]);
         std::size_t wd = 0, wf = 0;
-        std::uint64_t d = m.debutsMots[0], f = m.finsMots[0];
-        for (std::ptrdiff_t k = 0; k < nombreMots; ++k) {
+        std::uint64_t d = m.wordStarts[0], f = m.wordEnds[0];
+        for (std::ptrdiff_t k = 0; k < wordCount; ++k) {
             wf += f == 0;
-            f = f ? f : m.finsMots[wf];
+            f = f ? f : m.wordEnds[wf];
             while (!f) // a word longer than 64 bytes
-                f = m.finsMots[++wf];
+                f = m.wordEnds[++wf];
             wd += d == 0;
-            d = d ? d : m.debutsMots[wd];
+            d = d ? d : m.wordStarts[wd];
             while (!d)
-                d = m.debutsMots[++wd];
-            const std::ptrdiff_t debut = std::ptrdiff_t(wd * 64) + __builtin_ctzll(d);
+                d = m.wordStarts[++wd];
+            const std::ptrdiff_t begin = std::ptrdiff_t(wd * 64) + __builtin_ctzll(d);
             const int bit = __builtin_ctzll(f);
             const std::ptrdiff_t q = std::ptrdiff_t(wf * 64) + bit;
             d &= d - 1;
             f &= f - 1;
-            const std::uint64_t nombre = std::uint64_t(tiretsMuets(u + debut, q - debut + 1));
-            m.gardees[wf] |= std::uint64_t(nombre != 0) << bit;
-            m.doubles[wf] |= std::uint64_t(nombre == 2) << bit;
+            const std::uint64_t count = std::uint64_t(silentDashes(u + begin, q - begin + 1));
+            m.kept[wf] |= std::uint64_t(count != 0) << bit;
+            m.doubles[wf] |= std::uint64_t(count == 2) << bit;
         }
     }
-    if (motif(0))
-        sortie.ajouter(' ');
-    copierAvecTirets(u, 0, fin, m.gardees.data(), m.doubles.data(), sortie);
-    return fin;
+    if (inWord(0))
+        output.append(' ');
+    copyWithDashes(u, 0, end, m.kept.data(), m.doubles.data(), output);
+    return end;
 }
 
-// The walk of one line of a word marking, word by word; see ligneMots.
-class Marcheur {
+// The walk of one line of a word marking, word by word; see wordLine.
+class Walker {
 public:
-    Marcheur(std::string_view ligne, MarquageMots kind, const kernels::Kernels& kernel,
-             Masques& masques, SortieOctets& sortie);
-    void marcher();
+    Walker(std::string_view line, WordMarking kind, const kernels::Kernels& kernel, Masks& masks,
+           ByteOutput& output);
+    void walk();
 
 private:
-    std::ptrdiff_t prochainArret(std::ptrdiff_t k) const;
-    bool rare(std::ptrdiff_t debut, std::ptrdiff_t fin) const;
-    void garder(std::ptrdiff_t a, std::ptrdiff_t b);
-    void viderRun();
-    void ecrire(std::ptrdiff_t debut, std::ptrdiff_t fin, bool espaceAvant);
-    std::ptrdiff_t mot(std::ptrdiff_t debut);
-    void marquerMot(std::ptrdiff_t debut, std::ptrdiff_t fin, bool avecEspace);
-    void syllabesMot(std::ptrdiff_t debut, std::ptrdiff_t fin, bool avecEspace);
-    std::ptrdiff_t pas(std::ptrdiff_t j);
-    std::ptrdiff_t copieTelle(std::ptrdiff_t j, std::ptrdiff_t e, bool espaceAvant, bool colle);
+    std::ptrdiff_t nextStop(std::ptrdiff_t k) const;
+    bool rare(std::ptrdiff_t begin, std::ptrdiff_t end) const;
+    void keep(std::ptrdiff_t a, std::ptrdiff_t b);
+    void flushRun();
+    void write(std::ptrdiff_t begin, std::ptrdiff_t end, bool spaceBefore);
+    std::ptrdiff_t word(std::ptrdiff_t begin);
+    void markWord(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSpace);
+    void wordSyllables(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSpace);
+    std::ptrdiff_t step(std::ptrdiff_t j);
+    std::ptrdiff_t copyAsIs(std::ptrdiff_t j, std::ptrdiff_t e, bool spaceBefore, bool glued);
 
-    const std::string_view m_ligne;
-    const Octet* const u;
+    const std::string_view m_line;
+    const Byte* const u;
     const std::ptrdiff_t n;
-    const bool m_muet, m_couleurs, m_tirets;
-    const bool m_enRuns; // lines with dashes are written in runs
-    Masques& m_masques;
-    SortieOctets& m_sortie;
-    kernels::LineFacts m_lue;
+    const bool m_silent, m_colours, m_dashes;
+    const bool m_inRuns; // lines with dashes are written in runs
+    Masks& m_masks;
+    ByteOutput& m_output;
+    kernels::LineFacts m_facts;
     // With dashes (of syllables or of silent letters), what the line writes
     // is mostly its own bytes with the dashes put in: such bytes gather in a
-    // run [m_run, m_finRun), written in one go, a dash before the bytes whose
-    // bit is set in gardees, two where it is set in doubles too.
-    std::ptrdiff_t m_run = 0, m_finRun = 0;
-    bool m_espace = false; // spaces stood since the last thing written
-    bool m_colle = false;  // a mark was the last thing written, directly before
-    bool m_ecrit = false;  // something of the line was written
+    // run [m_run, m_runEnd), written in one go, a dash before the bytes whose
+    // bit is set in kept, two where it is set in doubles too.
+    std::ptrdiff_t m_run = 0, m_runEnd = 0;
+    bool m_space = false;   // spaces stood since the last thing written
+    bool m_glued = false;   // a mark was the last thing written, directly before
+    bool m_written = false; // something of the line was written
 };
 
-Marcheur::Marcheur(std::string_view ligne, MarquageMots kind, const kernels::Kernels& kernel,
-                   Masques& masques, SortieOctets& sortie)
-    : m_ligne(ligne), u(reinterpret_cast<const Octet*>(ligne.data())),
-      n(std::ptrdiff_t(ligne.size())), m_muet(kind == MarquageMots::LettresMuettes),
-      m_couleurs(kind == MarquageMots::SyllabesCouleurs),
-      m_tirets(kind == MarquageMots::SyllabesTirets), m_enRuns(m_tirets || m_muet),
-      m_masques(masques), m_sortie(sortie) {
-    const std::size_t mots = std::size_t(n) / 64 + 1;
-    masques.prevoir(mots);
-    m_lue = kernel.wordMasks(u, n, m_muet, masques.arrets.data(), masques.rares.data(),
-                             masques.marques.data());
-    sortie.sourceLibres(m_lue.libres);
-    if (!m_muet)
-        coupe::coupuresLigne(u, n, masques.coupures.data(), masques.consonnes.data(), kernel);
-    if (m_enRuns) {
-        std::fill(masques.gardees.begin(), masques.gardees.begin() + std::ptrdiff_t(mots), 0);
-        std::fill(masques.doubles.begin(), masques.doubles.begin() + std::ptrdiff_t(mots), 0);
+Walker::Walker(std::string_view line, WordMarking kind, const kernels::Kernels& kernel,
+               Masks& masks, ByteOutput& output)
+    : m_line(line), u(reinterpret_cast<const Byte*>(line.data())), n(std::ptrdiff_t(line.size())),
+      m_silent(kind == WordMarking::SilentLetters), m_colours(kind == WordMarking::SyllableColours),
+      m_dashes(kind == WordMarking::SyllableDashes), m_inRuns(m_dashes || m_silent), m_masks(masks),
+      m_output(output) {
+    const std::size_t words = std::size_t(n) / 64 + 1;
+    masks.reserveFor(words);
+    m_facts =
+        kernel.wordMasks(u, n, m_silent, masks.stops.data(), masks.rare.data(), masks.marks.data());
+    output.sourceHasFree(m_facts.anyFreeByte);
+    if (!m_silent)
+        syllablecut::lineCuts(u, n, masks.cuts.data(), masks.consonants.data(), kernel);
+    if (m_inRuns) {
+        std::fill(masks.kept.begin(), masks.kept.begin() + std::ptrdiff_t(words), 0);
+        std::fill(masks.doubles.begin(), masks.doubles.begin() + std::ptrdiff_t(words), 0);
     }
 }
 
 // The first stop at k or after; n at most.
-std::ptrdiff_t Marcheur::prochainArret(std::ptrdiff_t k) const {
+std::ptrdiff_t Walker::nextStop(std::ptrdiff_t k) const {
     std::size_t w = std::size_t(k >> 6);
-    std::uint64_t m = m_masques.arrets[w] & (~std::uint64_t(0) << (k & 63));
+    std::uint64_t m = m_masks.stops[w] & (~std::uint64_t(0) << (k & 63));
     while (!m)
-        m = m_masques.arrets[++w];
+        m = m_masks.stops[++w];
     return std::ptrdiff_t(w * 64 + std::size_t(__builtin_ctzll(m)));
 }
 
-// A byte that sends the word u[debut, fin) the long way.
-bool Marcheur::rare(std::ptrdiff_t debut, std::ptrdiff_t fin) const {
-    if (!m_lue.rare)
+// A byte that sends the word u[begin, end) the long way.
+bool Walker::rare(std::ptrdiff_t begin, std::ptrdiff_t end) const {
+    if (!m_facts.rare)
         return false;
-    for (std::ptrdiff_t q = debut; q < fin; ++q)
-        if (bitDe(m_masques.rares.data(), q))
+    for (std::ptrdiff_t q = begin; q < end; ++q)
+        if (bitAt(m_masks.rare.data(), q))
             return true;
     return false;
 }
 
 // The cuts of [a, b) kept, a mask word at a time.
-void Marcheur::garder(std::ptrdiff_t a, std::ptrdiff_t b) {
+void Walker::keep(std::ptrdiff_t a, std::ptrdiff_t b) {
     if (a >= b)
         return;
     for (std::ptrdiff_t w = a >> 6; w <= (b - 1) >> 6; ++w)
-        m_masques.gardees[std::size_t(w)] |=
-            m_masques.coupures[std::size_t(w)] & masquePlage(w, a, b);
+        m_masks.kept[std::size_t(w)] |= m_masks.cuts[std::size_t(w)] & rangeMask(w, a, b);
 }
 
-void Marcheur::viderRun() {
-    if (m_run < m_finRun)
-        copierAvecTirets(u, m_run, m_finRun, m_masques.gardees.data(), m_masques.doubles.data(),
-                         m_sortie);
-    m_run = m_finRun;
+void Walker::flushRun() {
+    if (m_run < m_runEnd)
+        copyWithDashes(u, m_run, m_runEnd, m_masks.kept.data(), m_masks.doubles.data(), m_output);
+    m_run = m_runEnd;
 }
 
-// u[debut, fin) written as it stands, after a space when espaceAvant: with
+// u[begin, end) written as it stands, after a space when spaceBefore: with
 // dashes, added to the run when the bytes since the run are what is written
 // before them (one space, or nothing).
-void Marcheur::ecrire(std::ptrdiff_t debut, std::ptrdiff_t fin, bool espaceAvant) {
-    if (m_enRuns) {
-        if (m_run < m_finRun && debut - m_finRun == std::ptrdiff_t(espaceAvant)) {
-            m_finRun = fin;
+void Walker::write(std::ptrdiff_t begin, std::ptrdiff_t end, bool spaceBefore) {
+    if (m_inRuns) {
+        if (m_run < m_runEnd && begin - m_runEnd == std::ptrdiff_t(spaceBefore)) {
+            m_runEnd = end;
             return;
         }
-        viderRun();
-        if (espaceAvant)
-            m_sortie.ajouter(' ');
-        m_run = debut;
-        m_finRun = fin;
+        flushRun();
+        if (spaceBefore)
+            m_output.append(' ');
+        m_run = begin;
+        m_runEnd = end;
         return;
     }
-    if (espaceAvant)
-        m_sortie.ajouter(' ');
-    m_sortie.ajouter(m_ligne.substr(std::size_t(debut), std::size_t(fin - debut)));
+    if (spaceBefore)
+        m_output.append(' ');
+    m_output.append(m_line.substr(std::size_t(begin), std::size_t(end - begin)));
 }
 
-// A word runs from debut to the next stop, across any "&" that opens no
+// A word runs from begin to the next stop, across any "&" that opens no
 // reference; after a space unless a mark stands glued before it. A mark of
 // the silent letters opens a word of its own, written after the space typed
 // before it, glued when none was. Gives where the word ends.
-std::ptrdiff_t Marcheur::mot(std::ptrdiff_t debut) {
-    std::ptrdiff_t fin = prochainArret(debut + 1);
-    while (fin < n && u[fin] == '&' && finReference(u, n, fin) < 0)
-        fin = prochainArret(fin + 1);
-    const bool avecEspace =
-        !m_colle && !(m_muet && marque(u[debut]) && (debut == 0 || u[debut - 1] != ' '));
-    if (fin - debut > kMotMax) { // copied as it stands
-        if (m_couleurs && avecEspace)
-            m_sortie.ajouter(' ');
-        if (m_couleurs)
-            m_sortie.ajouter(m_ligne.substr(std::size_t(debut), std::size_t(fin - debut)));
+std::ptrdiff_t Walker::word(std::ptrdiff_t begin) {
+    std::ptrdiff_t end = nextStop(begin + 1);
+    while (end < n && u[end] == '&' && referenceEnd(u, n, end) < 0)
+        end = nextStop(end + 1);
+    const bool withSpace =
+        !m_glued && !(m_silent && isMark(u[begin]) && (begin == 0 || u[begin - 1] != ' '));
+    if (end - begin > kMaxWord) { // copied as it stands
+        if (m_colours && withSpace)
+            m_output.append(' ');
+        if (m_colours)
+            m_output.append(m_line.substr(std::size_t(begin), std::size_t(end - begin)));
         else
-            ecrire(debut, fin, avecEspace);
+            write(begin, end, withSpace);
     } else {
-        marquerMot(debut, fin, avecEspace);
+        markWord(begin, end, withSpace);
     }
-    m_espace = m_colle = false;
-    m_ecrit = true;
-    return fin;
+    m_space = m_glued = false;
+    m_written = true;
+    return end;
 }
 
-void Marcheur::marquerMot(std::ptrdiff_t debut, std::ptrdiff_t fin, bool avecEspace) {
-    if (!m_muet) {
-        syllabesMot(debut, fin, avecEspace);
+void Walker::markWord(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSpace) {
+    if (!m_silent) {
+        wordSyllables(begin, end, withSpace);
         return;
     }
-    const std::uint64_t nombre = std::uint64_t(tiretsMuets(u + debut, fin - debut));
-    const std::ptrdiff_t q = fin - 1;
-    m_masques.gardees[std::size_t(q >> 6)] |= std::uint64_t(nombre != 0) << (q & 63);
-    m_masques.doubles[std::size_t(q >> 6)] |= std::uint64_t(nombre == 2) << (q & 63);
-    ecrire(debut, fin, avecEspace);
+    const std::uint64_t count = std::uint64_t(silentDashes(u + begin, end - begin));
+    const std::ptrdiff_t q = end - 1;
+    m_masks.kept[std::size_t(q >> 6)] |= std::uint64_t(count != 0) << (q & 63);
+    m_masks.doubles[std::size_t(q >> 6)] |= std::uint64_t(count == 2) << (q & 63);
+    write(begin, end, withSpace);
 }
 
-void Marcheur::syllabesMot(std::ptrdiff_t debut, std::ptrdiff_t fin, bool avecEspace) {
-    const std::ptrdiff_t longueur = fin - debut;
-    if (u[debut] <= 32 || u[fin - 1] <= 32 || rare(debut, fin)) {
-        if (m_tirets)
-            viderRun();
-        if (avecEspace)
-            m_sortie.ajouter(' ');
-        syllabesRares(u + debut, longueur, m_couleurs, m_sortie);
+void Walker::wordSyllables(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSpace) {
+    const std::ptrdiff_t length = end - begin;
+    if (u[begin] <= 32 || u[end - 1] <= 32 || rare(begin, end)) {
+        if (m_dashes)
+            flushRun();
+        if (withSpace)
+            m_output.append(' ');
+        rareSyllables(u + begin, length, m_colours, m_output);
         return;
     }
     // A cut before a final consonant is no cut: it joins the syllable before.
-    const std::uint64_t* coupures = m_masques.coupures.data();
-    const std::ptrdiff_t finCoupes =
-        bitDe(coupures, fin - 1) && coupe::consonnePage(u[fin - 1]) ? fin - 1 : fin;
-    if (m_tirets) {
-        garder(debut + 1, finCoupes);
-        ecrire(debut, fin, avecEspace);
+    const std::uint64_t* cuts = m_masks.cuts.data();
+    const std::ptrdiff_t cutsEnd =
+        bitAt(cuts, end - 1) && syllablecut::pageConsonant(u[end - 1]) ? end - 1 : end;
+    if (m_dashes) {
+        keep(begin + 1, cutsEnd);
+        write(begin, end, withSpace);
     } else {
-        syllabesCouleurs(u, debut, fin, finCoupes, coupures, avecEspace, m_sortie);
+        colourSyllables(u, begin, end, cutsEnd, cuts, withSpace, m_output);
     }
 }
 
 // u[j, e] copied as it stands (a tag, a reference, a mark); gives e + 1.
-std::ptrdiff_t Marcheur::copieTelle(std::ptrdiff_t j, std::ptrdiff_t e, bool espaceAvant,
-                                    bool colle) {
-    ecrire(j, e + 1, espaceAvant);
-    m_espace = false;
-    m_colle = colle;
-    m_ecrit = true;
+std::ptrdiff_t Walker::copyAsIs(std::ptrdiff_t j, std::ptrdiff_t e, bool spaceBefore, bool glued) {
+    write(j, e + 1, spaceBefore);
+    m_space = false;
+    m_glued = glued;
+    m_written = true;
     return e + 1;
 }
 
 // What stands at j, written; gives where the next thing starts.
-std::ptrdiff_t Marcheur::pas(std::ptrdiff_t j) {
-    const Octet c = u[j];
+std::ptrdiff_t Walker::step(std::ptrdiff_t j) {
+    const Byte c = u[j];
     std::ptrdiff_t e;
-    if (!bitDe(m_masques.arrets.data(), j))
-        return mot(j);
+    if (!bitAt(m_masks.stops.data(), j))
+        return word(j);
     if (c == ' ') {
-        m_espace = true;
-        m_colle = false;
+        m_space = true;
+        m_glued = false;
         return j + 1;
     }
     if (c == '<') {
-        const void* ferme = std::memchr(u + j, '>', std::size_t(n - j));
-        return copieTelle(j, ferme ? static_cast<const Octet*>(ferme) - u : n - 1, false, false);
+        const void* closes = std::memchr(u + j, '>', std::size_t(n - j));
+        return copyAsIs(j, closes ? static_cast<const Byte*>(closes) - u : n - 1, false, false);
     }
     // A reference is copied as it stands, like a tag, but keeping the
     // spacing of the text: "x &lt; y", "&#321;ód&#378;".
-    if (c == '&' && (e = finReference(u, n, j)) >= 0)
-        return copieTelle(j, e, m_espace && m_ecrit, true);
+    if (c == '&' && (e = referenceEnd(u, n, j)) >= 0)
+        return copyAsIs(j, e, m_space && m_written, true);
     if (c == '&')
-        return mot(j); // not a reference: a letter
+        return word(j); // not a reference: a letter
     // French puts a space before these: the mark stays after the word before
     // it, glued or after one space as it stood, and a word glued after it
     // stays glued.
     if (c == '!' || c == ';' || c == '?')
-        return copieTelle(j, j, m_espace && m_ecrit, true);
-    m_colle = false; // a mark of the silent letters: it opens the next word
-    return mot(j);
+        return copyAsIs(j, j, m_space && m_written, true);
+    m_glued = false; // a mark of the silent letters: it opens the next word
+    return word(j);
 }
 
-void Marcheur::marcher() {
+void Walker::walk() {
     std::ptrdiff_t j = 0;
-    if (m_enRuns) {
-        const std::ptrdiff_t limite =
-            std::min(m_lue.limite, avantMotLong(m_masques.arrets.data(), n));
-        j = voieRapide(u, n, limite, m_muet, m_masques, m_sortie);
+    if (m_inRuns) {
+        const std::ptrdiff_t limit =
+            std::min(m_facts.limit, beforeLongWord(m_masks.stops.data(), n));
+        j = quickWay(u, n, limit, m_silent, m_masks, m_output);
     }
     if (j > 0) {
-        m_ecrit = true;
-        m_colle = u[j - 1] == '!' || u[j - 1] == ';' || u[j - 1] == '?';
+        m_written = true;
+        m_glued = u[j - 1] == '!' || u[j - 1] == ';' || u[j - 1] == '?';
     }
     while (j < n) {
-        j = pas(j);
-        if (!m_enRuns)
-            m_sortie.peutVider();
+        j = step(j);
+        if (!m_inRuns)
+            m_output.flushWhenFull();
     }
-    if (m_enRuns)
-        viderRun();
+    if (m_inRuns)
+        flushRun();
 }
 
 } // namespace
 
-bool ligneMots(std::string_view brute, MarquageMots kind, const kernels::Kernels& kernel,
-               SortieOctets& sortie) {
-    const std::string_view ligne = pageformat::sansBlancs(brute);
-    if (ligne.empty()) {
-        sortie.sourceLibres(false);
+bool wordLine(std::string_view raw, WordMarking kind, const kernels::Kernels& kernel,
+              ByteOutput& output) {
+    const std::string_view line = pageformat::trimmed(raw);
+    if (line.empty()) {
+        output.sourceHasFree(false);
         return false;
     }
-    thread_local Masques masques;
-    Marcheur(ligne, kind, kernel, masques, sortie).marcher();
+    thread_local Masks masks;
+    Walker(line, kind, kernel, masks, output).walk();
     return true;
 }
 
-} // namespace orvane::octets
+} // namespace orvane::byteengine

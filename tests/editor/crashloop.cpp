@@ -21,13 +21,11 @@ int main(int argc, char** argv) {
     // The page lines as the editor holds them, fixed for the whole run.
     const QStringList pageLines = readLines(QString::fromLocal8Bit(argv[3]));
     QStringList css = loadCss(cheminW);
-    const Marquage markings[] = {Marquage::SyllabesCouleurs, Marquage::SyllabesTirets,
-                                 Marquage::LettresMuettes, Marquage::PhrasesCouleurs,
-                                 Marquage::Son};
+    const Marking markings[] = {Marking::SyllableColours, Marking::SyllableDashes,
+                                Marking::SilentLetters, Marking::SentenceColours, Marking::Sound};
     for (unsigned round = 0;; ++round) {
-        const Marquage m = markings[round % 5];
-        appliquerMarquage(cheminW, pagePath, pageLines, m, css, round % 2 == 1,
-                          QStringLiteral("ch"));
+        const Marking m = markings[round % 5];
+        applyMarking(cheminW, pagePath, pageLines, m, css, round % 2 == 1, QStringLiteral("ch"));
         SauveCSS(cheminW, css);
         rewriteHighlight(cheminW, pagePath, round % 3 == 0);
         std::printf("%u\n", round);

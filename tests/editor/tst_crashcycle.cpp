@@ -41,9 +41,9 @@ QStringList withHighlight(QStringList lines, bool on) {
 // Every whole page the cycle can leave, as bytes on disk.
 QSet<QByteArray> wholePages(const QString& scratch) {
     QList<QStringList> pages{kPageLines};
-    for (Marquage m : {Marquage::SyllabesCouleurs, Marquage::SyllabesTirets,
-                       Marquage::LettresMuettes, Marquage::PhrasesCouleurs, Marquage::Son})
-        pages.append(construirePage(m, kPageLines, u"ch"_qs));
+    for (Marking m : {Marking::SyllableColours, Marking::SyllableDashes, Marking::SilentLetters,
+                      Marking::SentenceColours, Marking::Sound})
+        pages.append(buildPage(m, kPageLines, u"ch"_qs));
     QSet<QByteArray> bytes;
     for (const QStringList& page : pages)
         for (const QStringList& form :
@@ -61,9 +61,9 @@ QString sheetProblem(const QByteArray& bytes) {
     if (lines.size() != kCssLines)
         return u"style.css a %1 lignes"_qs.arg(lines.size());
     const QMap<int, QStringList> allowed{
-        {kLineDashMarking, {QString(), kMarkTiret, kMarkMuet}},
-        {kLineColourMarking, {QString(), kMarkSyllabe, kMarkPhrase, kMarkPhoneme}},
-        {kLineEndMark, {kMarkFin}}};
+        {kLineDashMarking, {QString(), kMarkDash, kMarkSilent}},
+        {kLineColourMarking, {QString(), kMarkSyllable, kMarkPhrase, kMarkPhoneme}},
+        {kLineEndMark, {kMarkEnd}}};
     for (int n = 1; n <= kCssLines; ++n) {
         const QString& line = lines.at(n - 1);
         if (allowed.contains(n) ? !allowed.value(n).contains(line) : line != u"ligne %1"_qs.arg(n))
@@ -100,13 +100,13 @@ void TestCrashCycle::killedAnywhereLeavesWholeFiles() {
         sheet.append(u"ligne %1"_qs.arg(n));
     sheet[kLineDashMarking - 1] = QString();
     sheet[kLineColourMarking - 1] = QString();
-    sheet[kLineEndMark - 1] = kMarkFin;
+    sheet[kLineEndMark - 1] = kMarkEnd;
     writeLines(cheminW + kStyleSheetName, sheet);
     writeLines(linesPath, kPageLines);
     writePageLines(pagePath, kPageLines);
     // One marking first, so that an undo copy exists from then on.
     QStringList css = loadCss(cheminW);
-    appliquerMarquage(cheminW, pagePath, kPageLines, Marquage::Son, css, false, u"ch"_qs);
+    applyMarking(cheminW, pagePath, kPageLines, Marking::Sound, css, false, u"ch"_qs);
     SauveCSS(cheminW, css);
 
     const quint32 tirage = QRandomGenerator::global()->generate();

@@ -122,7 +122,7 @@ struct Workspace {
     }
     QString css(int line) const { return lineAt(fileLines(pupil + kStyleSheetName), line); }
     QStringList pageLines() const { return fileLines(page); }
-    QString copie() const { return pupil + kUndoPageName; }
+    QString copy() const { return pupil + kUndoPageName; }
 };
 
 void userClick(QAbstractButton* box) {
@@ -587,12 +587,12 @@ private slots:
         userClick(ed->CheckBox3);
         QVERIFY(ws.pageLines().contains(kHighlightOn));
         QVERIFY(!ws.pageLines().contains(kHighlightOff));
-        QCOMPARE(fileLines(ws.copie()), ws.pageLines());
+        QCOMPARE(fileLines(ws.copy()), ws.pageLines());
         QCOMPARE(ed->pageLines(), ws.pageLines());
         QCOMPARE(ws.css(27), QStringLiteral("text-decoration: none;"));
         userClick(ed->CheckBox3);
         QVERIFY(ws.pageLines().contains(kHighlightOff));
-        QCOMPARE(fileLines(ws.copie()), ws.pageLines());
+        QCOMPARE(fileLines(ws.copy()), ws.pageLines());
     }
 
     void highlightKeepsPageLinesInStepWithAShorterPage() {
@@ -636,10 +636,10 @@ private slots:
         userClick(check);
         QVERIFY(check->isChecked());
         QVERIFY2(count(ws.pageLines(), sign) > 0, qPrintable(ws.pageLines().join('\n')));
-        QCOMPARE(fileLines(ws.copie()), original);
+        QCOMPARE(fileLines(ws.copy()), original);
         QVERIFY(!QFile::exists(ws.pupil + kWorkPageName));
         QCOMPARE(ws.css(line), mark);
-        QCOMPARE(ws.css(55), kMarkFin);
+        QCOMPARE(ws.css(55), kMarkEnd);
         QCOMPARE(ed->pageLines(), original); // markings never change the page lines
         const int shows = ed->shownUrls().size();
         QTRY_VERIFY_WITH_TIMEOUT(ed->shownUrls().size() > shows - 1 && !ed->reloadPending(), 20000);
@@ -647,9 +647,9 @@ private slots:
         userClick(check);
         QVERIFY(!check->isChecked());
         QCOMPARE(ws.pageLines(), original);
-        QVERIFY(!QFile::exists(ws.copie()));
+        QVERIFY(!QFile::exists(ws.copy()));
         QCOMPARE(ws.css(line), QString());
-        QCOMPARE(ws.css(55), kMarkFin);
+        QCOMPARE(ws.css(55), kMarkEnd);
     }
 
     void markingReplacesAnother() {
@@ -661,14 +661,14 @@ private slots:
         QVERIFY(ed->CheckBox2->isChecked() && !ed->CheckBox6->isChecked());
         QCOMPARE(count(ws.pageLines(), QStringLiteral("pe-tit")), 0);
         QVERIFY(count(ws.pageLines(), QStringLiteral("<FONT color=\"green\">tit</FONT>")) > 0);
-        QCOMPARE(fileLines(ws.copie()), original); // the undo copy holds no marking
+        QCOMPARE(fileLines(ws.copy()), original); // the undo copy holds no marking
         QCOMPARE(ws.css(47), QString());
         QCOMPARE(ws.css(48), QStringLiteral("/*SYLLABE*/"));
         // Sentences stand together with syllables in colour.
         userClick(ed->CheckBox9);
         QVERIFY(ed->CheckBox2->isChecked() && ed->CheckBox9->isChecked());
         QCOMPARE(ws.css(48), QStringLiteral("/*PHRASE*/"));
-        QVERIFY(count(fileLines(ws.copie()), QStringLiteral("<FONT color=\"green\">tit</FONT>")) >
+        QVERIFY(count(fileLines(ws.copy()), QStringLiteral("<FONT color=\"green\">tit</FONT>")) >
                 0);
     }
 
@@ -682,9 +682,9 @@ private slots:
         const QString ou = QStringLiteral("l<FONT color=\"red\"><B>ou</B></FONT>p");
         QVERIFY2(count(ws.pageLines(), ou) == 1, qPrintable(ws.pageLines().join('\n')));
         // The undo copy is the page of the first keystroke.
-        QVERIFY(count(fileLines(ws.copie()), QStringLiteral("<B>o</B>")) > 0);
+        QVERIFY(count(fileLines(ws.copy()), QStringLiteral("<B>o</B>")) > 0);
         QCOMPARE(ws.css(48), kMarkPhoneme);
-        QCOMPARE(ws.css(55), kMarkFin);
+        QCOMPARE(ws.css(55), kMarkEnd);
         // Both keystrokes were written; the view loads only the newest page.
         QTRY_VERIFY_WITH_TIMEOUT(!ed->reloadPending(), 20000);
         QCOMPARE(ed->shownUrls().size(), shows + 1);
@@ -738,7 +738,7 @@ private slots:
         userClick(ed->CheckBox2);
         QVERIFY(!Dialogs::lastMessage().isEmpty());
         QCOMPARE(ws.pageLines(), before);
-        QVERIFY(!QFile::exists(ws.copie()));
+        QVERIFY(!QFile::exists(ws.copy()));
         QCOMPARE(ws.css(48), QString());
     }
 
@@ -792,14 +792,14 @@ private slots:
                                  << "";
         QTest::newRow("syllables in colour") << "CheckBox2"
                                              << "1000"
-                                             << "" << kMarkSyllabe;
+                                             << "" << kMarkSyllable;
         QTest::newRow("sentences in colour") << "CheckBox9"
                                              << "0100"
                                              << "" << kMarkPhrase;
         QTest::newRow("syllable dashes") << "CheckBox6"
-                                         << "0010" << kMarkTiret << "";
+                                         << "0010" << kMarkDash << "";
         QTest::newRow("silent letters") << "CheckBox8"
-                                        << "0001" << kMarkMuet << "";
+                                        << "0001" << kMarkSilent << "";
         QTest::newRow("sound only") << "Edit6"
                                     << "0000"
                                     << ""
@@ -824,7 +824,7 @@ private slots:
         // The style sheet, shared by every text, says something else.
         QStringList css = loadCss(ws.pupil);
         setCssLine(css, kLineRestoreMarking, kRestoreDashes);
-        setCssLine(css, kLineDashMarking, kMarkTiret);
+        setCssLine(css, kLineDashMarking, kMarkDash);
         SauveCSS(ws.pupil, css);
 
         ws.editor = std::make_unique<TForm1>(ws.registry->pupilContext(), nullptr,

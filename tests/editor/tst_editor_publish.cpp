@@ -144,7 +144,7 @@ private slots:
         editor->CheckBox6->click();
         QVERIFY2(readLines(page).contains(QStringLiteral(" Il dor-t.<br>")),
                  qPrintable(readLines(page).join(QLatin1Char('\n'))));
-        QCOMPARE(lineAt(readLines(pupil + QStringLiteral("style.css")), 47), kMarkTiret);
+        QCOMPARE(lineAt(readLines(pupil + QStringLiteral("style.css")), 47), kMarkDash);
         QCOMPARE(readLines(pupil + QStringLiteral("style.css")).size(), kCssLines);
         // A second click opens a second editor on the same page.
         form->Button6Click();

@@ -179,8 +179,8 @@ private slots:
     }
 
     void markersAtEditorStart() {
-        QStringList css = sheet(kCssLines, {{47, kMarkTiret},
-                                            {48, kMarkSyllabe},
+        QStringList css = sheet(kCssLines, {{47, kMarkDash},
+                                            {48, kMarkSyllable},
                                             {56, kMarkBorderGreenRed},
                                             {57, QStringLiteral("/*Bord Multicolor*/")},
                                             {58, kRestorePhrases}});

@@ -254,7 +254,8 @@ class TestEndToEnd : public QObject {
         // Syllables in colour: the page rewritten, the old one kept for undo.
         QTest::mouseClick(editor->CheckBox2, Qt::LeftButton);
         QVERIFY(editor->CheckBox2->isChecked());
-        QCOMPARE(readLines(ws.pupil + kStyleSheetName).value(kLineColourMarking - 1), kMarkSyllabe);
+        QCOMPARE(readLines(ws.pupil + kStyleSheetName).value(kLineColourMarking - 1),
+                 kMarkSyllable);
         QCOMPARE(readLines(ws.pupil + kUndoPageName), saved);
         const QStringList marked = readLines(page);
         QVERIFY2(marked.contains(QStringLiteral(

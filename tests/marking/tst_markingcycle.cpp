@@ -29,7 +29,7 @@ struct Folder {
     }
     QString file(const QString& name) const { return cheminW + name; }
     QStringList page() const { return readLines(pagePath); }
-    QStringList copie() const { return readLines(file(kCopie)); }
+    QStringList copy() const { return readLines(file(kUndoPageName)); }
     QString line(int n) const { return css.at(n - 1); }
 };
 
@@ -53,59 +53,58 @@ private slots:
 };
 
 void TestMarkingCycle::applyThenRemove_data() {
-    QTest::addColumn<int>("marquage");
-    QTest::addColumn<int>("ligne");
-    QTest::addColumn<QString>("valeur");
-    QTest::newRow("syllabes couleurs")
-        << int(Marquage::SyllabesCouleurs) << 48 << u"/*SYLLABE*/"_qs;
-    QTest::newRow("syllabes tirets") << int(Marquage::SyllabesTirets) << 47 << u"/*TIRET*/"_qs;
-    QTest::newRow("lettres muettes") << int(Marquage::LettresMuettes) << 47 << u"/*MUET*/"_qs;
-    QTest::newRow("phrases couleurs") << int(Marquage::PhrasesCouleurs) << 48 << u"/*PHRASE*/"_qs;
-    QTest::newRow("son") << int(Marquage::Son) << 48 << u"/*PHONEME*/"_qs;
+    QTest::addColumn<int>("marking");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("syllabes couleurs") << int(Marking::SyllableColours) << 48 << u"/*SYLLABE*/"_qs;
+    QTest::newRow("syllabes tirets") << int(Marking::SyllableDashes) << 47 << u"/*TIRET*/"_qs;
+    QTest::newRow("lettres muettes") << int(Marking::SilentLetters) << 47 << u"/*MUET*/"_qs;
+    QTest::newRow("phrases couleurs") << int(Marking::SentenceColours) << 48 << u"/*PHRASE*/"_qs;
+    QTest::newRow("son") << int(Marking::Sound) << 48 << u"/*PHONEME*/"_qs;
 }
 
 void TestMarkingCycle::applyThenRemove() {
-    QFETCH(int, marquage);
-    QFETCH(int, ligne);
-    QFETCH(QString, valeur);
-    const Marquage m = Marquage(marquage);
+    QFETCH(int, marking);
+    QFETCH(int, line);
+    QFETCH(QString, value);
+    const Marking m = Marking(marking);
     Folder f;
     const QStringList before = f.page();
 
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, m, f.css, false, u"ch"_qs);
-    QCOMPARE(f.page(), oracle::construirePage(m, kPage, u"ch"_qs));
+    applyMarking(f.cheminW, f.pagePath, kPage, m, f.css, false, u"ch"_qs);
+    QCOMPARE(f.page(), oracle::buildPage(m, kPage, u"ch"_qs));
     QVERIFY(f.page() != before);
-    QCOMPARE(f.copie(), before);
-    QVERIFY(!QFile::exists(f.file(kTravail)));
+    QCOMPARE(f.copy(), before);
+    QVERIFY(!QFile::exists(f.file(kWorkPageName)));
     QCOMPARE(f.css.size(), 71);
-    QCOMPARE(f.line(ligne), valeur);
+    QCOMPARE(f.line(line), value);
     QCOMPARE(f.line(55), u"/*FIN*/"_qs);
-    QCOMPARE(f.line(ligne == 47 ? 48 : 47), u"ligne %1"_qs.arg(ligne == 47 ? 48 : 47));
+    QCOMPARE(f.line(line == 47 ? 48 : 47), u"ligne %1"_qs.arg(line == 47 ? 48 : 47));
 
-    oterMarquage(f.cheminW, f.pagePath, m, f.css);
+    removeMarking(f.cheminW, f.pagePath, m, f.css);
     QCOMPARE(f.page(), before);
-    QVERIFY(!QFile::exists(f.file(kCopie)));
-    QCOMPARE(f.line(ligne), QString());
+    QVERIFY(!QFile::exists(f.file(kUndoPageName)));
+    QCOMPARE(f.line(line), QString());
     QCOMPARE(f.line(55), u"/*FIN*/"_qs);
     QCOMPARE(f.css.size(), 71);
 }
 
 void TestMarkingCycle::twoAppliesKeepFirstAsCopy() {
     Folder f;
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::Son, f.css, false, u"c"_qs);
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::Sound, f.css, false, u"c"_qs);
     const QStringList first = f.page();
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::Son, f.css, false, u"ch"_qs);
-    QCOMPARE(f.copie(), first);
-    QCOMPARE(f.page(), oracle::pageSon(kPage, u"ch"_qs));
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::Sound, f.css, false, u"ch"_qs);
+    QCOMPARE(f.copy(), first);
+    QCOMPARE(f.page(), oracle::soundEmphasisPage(kPage, u"ch"_qs));
 }
 
 void TestMarkingCycle::removeWithoutCopy() {
     Folder f;
-    oterMarquage(f.cheminW, f.pagePath, Marquage::SyllabesTirets, f.css);
+    removeMarking(f.cheminW, f.pagePath, Marking::SyllableDashes, f.css);
     QCOMPARE(f.page(), kPage);
     QCOMPARE(f.line(47), QString());
     QCOMPARE(f.line(55), u"/*FIN*/"_qs);
-    QVERIFY(!remettreCopie(f.cheminW, f.pagePath));
+    QVERIFY(!restoreCopy(f.cheminW, f.pagePath));
     QCOMPARE(f.page(), kPage);
 }
 
@@ -113,46 +112,46 @@ void TestMarkingCycle::otherMarkingUndoneFirst() {
     // Dashes on, then syllables in colour: the page carries colours only and
     // the undo copy holds the page without any marking.
     Folder f;
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::SyllabesTirets, f.css);
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::SyllableDashes, f.css);
     QCOMPARE(f.line(47), u"/*TIRET*/"_qs);
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::SyllabesCouleurs, f.css, true);
-    QCOMPARE(f.page(), oracle::pageMotsMarques(kPage, MarquageMots::SyllabesCouleurs));
-    QCOMPARE(f.copie(), kPage);
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::SyllableColours, f.css, true);
+    QCOMPARE(f.page(), oracle::wordMarkedPage(kPage, WordMarking::SyllableColours));
+    QCOMPARE(f.copy(), kPage);
     QCOMPARE(f.line(47), QString());
     QCOMPARE(f.line(48), u"/*SYLLABE*/"_qs);
 
     // Silent letters over sentences empties line 48.
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::LettresMuettes, f.css, true);
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::SilentLetters, f.css, true);
     QCOMPARE(f.line(47), u"/*MUET*/"_qs);
     QCOMPARE(f.line(48), QString());
-    QCOMPARE(f.copie(), kPage);
+    QCOMPARE(f.copy(), kPage);
 }
 
 void TestMarkingCycle::emptySoundPutsCopyBack() {
     Folder f;
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::SyllabesCouleurs, f.css);
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::Son, f.css, false, QString());
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::SyllableColours, f.css);
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::Sound, f.css, false, QString());
     // The copy (the unmarked page) went back, then the page was rebuilt and
     // that page became the copy again.
-    QCOMPARE(f.page(), oracle::pageSon(kPage, QString()));
-    QCOMPARE(f.copie(), kPage);
+    QCOMPARE(f.page(), oracle::soundEmphasisPage(kPage, QString()));
+    QCOMPARE(f.copy(), kPage);
     QCOMPARE(f.line(48), u"/*PHONEME*/"_qs);
 }
 
 void TestMarkingCycle::refusedPageChangesNothing() {
     Folder f;
-    appliquerMarquage(f.cheminW, f.pagePath, kPage, Marquage::SyllabesTirets, f.css);
+    applyMarking(f.cheminW, f.pagePath, kPage, Marking::SyllableDashes, f.css);
     const QStringList shown = f.page();
     const QStringList css = f.css;
     const QStringList noEnd = kPage.mid(0, 4);
-    for (Marquage m : {Marquage::SyllabesCouleurs, Marquage::LettresMuettes,
-                       Marquage::PhrasesCouleurs, Marquage::Son}) {
+    for (Marking m : {Marking::SyllableColours, Marking::SilentLetters, Marking::SentenceColours,
+                      Marking::Sound}) {
         QVERIFY_THROWS_EXCEPTION(
-            PageError, appliquerMarquage(f.cheminW, f.pagePath, noEnd, m, f.css, true, QString()));
+            PageError, applyMarking(f.cheminW, f.pagePath, noEnd, m, f.css, true, QString()));
         QCOMPARE(f.page(), shown);
-        QCOMPARE(f.copie(), kPage);
+        QCOMPARE(f.copy(), kPage);
         QCOMPARE(f.css, css);
-        QVERIFY(!QFile::exists(f.file(kTravail)));
+        QVERIFY(!QFile::exists(f.file(kWorkPageName)));
     }
 }
 
@@ -161,7 +160,7 @@ void TestMarkingCycle::unwritableWorkFileMovesNothing() {
     const QStringList css = f.css;
     const QString absent = f.cheminW + u"absent/"_qs; // no such folder
     QVERIFY_THROWS_EXCEPTION(
-        FileError, appliquerMarquage(absent, f.pagePath, kPage, Marquage::SyllabesTirets, f.css));
+        FileError, applyMarking(absent, f.pagePath, kPage, Marking::SyllableDashes, f.css));
     QCOMPARE(f.page(), kPage);
     QCOMPARE(f.css, css);
 }
@@ -173,12 +172,12 @@ void TestMarkingCycle::pageOutsideFolderAndHtmlReferences() {
     QStringList lines = kPage;
     lines[3] = u"flèche \u2192 ou<br>"_qs;
     writeLines(pagePath, lines);
-    appliquerMarquage(f.cheminW, pagePath, lines, Marquage::Son, f.css, false, u"ou"_qs);
+    applyMarking(f.cheminW, pagePath, lines, Marking::Sound, f.css, false, u"ou"_qs);
     QFile file(pagePath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("fl\xE8"
                                     "che &#8594; <FONT color=\"red\"><B>ou</B></FONT><br>\r\n"));
-    QVERIFY(QFile::exists(f.file(kCopie)));
+    QVERIFY(QFile::exists(f.file(kUndoPageName)));
     QVERIFY(QFile::exists(f.pagePath)); // the pupil folder's own page is untouched
 }
 
@@ -191,14 +190,13 @@ void TestMarkingCycle::pageOnAnotherFileSystem() {
     Folder f;
     const QString pagePath = memory.path() + u"/Autre.html"_qs;
     writeLines(pagePath, kPage);
-    appliquerMarquage(f.cheminW, pagePath, kPage, Marquage::SyllabesTirets, f.css);
-    QCOMPARE(readLines(pagePath),
-             oracle::construirePage(Marquage::SyllabesTirets, kPage, QString()));
-    QCOMPARE(f.copie(), kPage);
-    QVERIFY(!QFile::exists(f.file(kTravail)));
-    oterMarquage(f.cheminW, pagePath, Marquage::SyllabesTirets, f.css);
+    applyMarking(f.cheminW, pagePath, kPage, Marking::SyllableDashes, f.css);
+    QCOMPARE(readLines(pagePath), oracle::buildPage(Marking::SyllableDashes, kPage, QString()));
+    QCOMPARE(f.copy(), kPage);
+    QVERIFY(!QFile::exists(f.file(kWorkPageName)));
+    removeMarking(f.cheminW, pagePath, Marking::SyllableDashes, f.css);
     QCOMPARE(readLines(pagePath), kPage);
-    QVERIFY(!QFile::exists(f.file(kCopie)));
+    QVERIFY(!QFile::exists(f.file(kUndoPageName)));
 }
 
 void TestMarkingCycle::fullDiskLeavesPageAndCopy() {
@@ -210,16 +208,16 @@ void TestMarkingCycle::fullDiskLeavesPageAndCopy() {
     for (int i = 1; i <= 71; ++i)
         css.append(QString());
     writeLines(pagePath, kPage);
-    appliquerMarquage(disk.path(), pagePath, kPage, Marquage::SyllabesTirets, css);
+    applyMarking(disk.path(), pagePath, kPage, Marking::SyllableDashes, css);
     const QByteArray page = bytesOf(pagePath);
-    const QByteArray copie = bytesOf(disk.path() + kCopie);
+    const QByteArray copy = bytesOf(disk.path() + kUndoPageName);
     const QStringList cssBefore = css;
     disk.fill();
 
-    QVERIFY_THROWS_EXCEPTION(FileError, appliquerMarquage(disk.path(), pagePath, kPage,
-                                                          Marquage::SyllabesCouleurs, css, true));
+    QVERIFY_THROWS_EXCEPTION(
+        FileError, applyMarking(disk.path(), pagePath, kPage, Marking::SyllableColours, css, true));
     QCOMPARE(bytesOf(pagePath), page);
-    QCOMPARE(bytesOf(disk.path() + kCopie), copie);
+    QCOMPARE(bytesOf(disk.path() + kUndoPageName), copy);
     QCOMPARE(css, cssBefore);
 }
 

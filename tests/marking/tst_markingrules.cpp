@@ -36,17 +36,17 @@ const QStringList kHead{u"<html>"_qs, u"<body>"_qs, u"<!--DEBUT-->"_qs,
                         uR"(<img src="chat.jpg"  width="70" height= "70">)"_qs};
 const QStringList kTail{u"<!--FIN-->"_qs, u"</body>"_qs, u"</html>"_qs};
 
-Marquage marquageDe(MarquageMots kind) {
-    return kind == MarquageMots::SyllabesCouleurs ? Marquage::SyllabesCouleurs
-           : kind == MarquageMots::SyllabesTirets ? Marquage::SyllabesTirets
-                                                  : Marquage::LettresMuettes;
+Marking markingOf(WordMarking kind) {
+    return kind == WordMarking::SyllableColours  ? Marking::SyllableColours
+           : kind == WordMarking::SyllableDashes ? Marking::SyllableDashes
+                                                 : Marking::SilentLetters;
 }
 
 // The page a marking builds, by the page engine that the editor and the tool
 // run; held to the reference's page, which it must equal line for line.
-QStringList marquee(Marquage m, const QStringList& lines, const QString& son = QString()) {
-    const QStringList engine = orvane::construirePage(m, lines, son);
-    const QStringList reference = oracle::construirePage(m, lines, son);
+QStringList markedText(Marking m, const QStringList& lines, const QString& sound = QString()) {
+    const QStringList engine = orvane::buildPage(m, lines, sound);
+    const QStringList reference = oracle::buildPage(m, lines, sound);
     if (engine != reference)
         QTest::qFail(qPrintable(u"the engine parts from the reference:\n"_qs + engine.join(u'\n') +
                                 u"\n--\n"_qs + reference.join(u'\n')),
@@ -91,7 +91,7 @@ Le Loup l'emporte, et puis le mange !?
 Où vas-tu? Oui! Non;non... Ah !...)";
 
 // Spaces made comparable: runs as one, none at the ends or next to a tag.
-QString espacesNormalises(QString s) {
+QString spacesNormalised(QString s) {
     static const QRegularExpression runs(u" +"_qs);
     static const QRegularExpression nearTag(u" ?(<[^>]*>?) ?"_qs);
     s.replace(runs, u" "_qs);
@@ -101,36 +101,36 @@ QString espacesNormalises(QString s) {
 
 // A marked line with what the marking adds taken out: the FONT tags of the
 // colours, the dashes of the other two.
-QString sansMarquage(QString marked, MarquageMots kind) {
+QString noMarking(QString marked, WordMarking kind) {
     static const QRegularExpression font(uR"(</?FONT[^>]*>)"_qs);
-    if (kind == MarquageMots::SyllabesCouleurs)
+    if (kind == WordMarking::SyllableColours)
         marked.remove(font);
     else
         marked.remove(QLatin1Char('-'));
-    return espacesNormalises(marked);
+    return spacesNormalised(marked);
 }
 
 // The body line as the marking must give it back: a "+" is a syllable cut.
-QString attendu(QString line, MarquageMots kind) {
+QString expected(QString line, WordMarking kind) {
     line = trimAnsi(line);
-    if (kind != MarquageMots::LettresMuettes)
+    if (kind != WordMarking::SilentLetters)
         line.remove(QLatin1Char('+'));
-    if (kind != MarquageMots::SyllabesCouleurs)
+    if (kind != WordMarking::SyllableColours)
         line.remove(QLatin1Char('-'));
-    return espacesNormalises(line);
+    return spacesNormalised(line);
 }
 
 // The dash marking is the colour marking with every switch a dash.
-QString couleursEnTirets(QString s) {
-    for (const QString& sw : kCouleurs)
+QString coloursAsDashes(QString s) {
+    for (const QString& sw : kColours)
         s.replace(sw, u"-"_qs);
     return s.remove(R).remove(F);
 }
 
 // Page lines drawn from a fixed starting number: French words, every punctuation mark the
 // scanner knows, guillemets, tags, glued or spaced at random.
-QStringList lignesAuHasard(quint32 depart, int count, const QStringList& extra) {
-    QRandomGenerator rng(depart);
+QStringList randomLines(quint32 from, int count, const QStringList& extra) {
+    QRandomGenerator rng(from);
     QStringList pieces{u"chat"_qs,
                        u"Où"_qs,
                        u"vas-tu"_qs,
@@ -180,9 +180,9 @@ QStringList lignesAuHasard(quint32 depart, int count, const QStringList& extra) 
 }
 
 // Every line of the page, marked three ways, gives its text back.
-void verifierInvariant(const QStringList& body) {
-    for (MarquageMots kind : {MarquageMots::SyllabesCouleurs, MarquageMots::SyllabesTirets,
-                              MarquageMots::LettresMuettes}) {
+void checkInvariant(const QStringList& body) {
+    for (WordMarking kind :
+         {WordMarking::SyllableColours, WordMarking::SyllableDashes, WordMarking::SilentLetters}) {
         for (const QString& line : body) {
             const std::optional<QString> marked = MiseCouleur(line, kind);
             if (!marked) {
@@ -190,11 +190,11 @@ void verifierInvariant(const QStringList& body) {
                 continue;
             }
             const QByteArray where = (QString::number(int(kind)) + u": "_qs + line).toUtf8();
-            QVERIFY2(sansMarquage(*marked, kind) == attendu(line, kind),
+            QVERIFY2(noMarking(*marked, kind) == expected(line, kind),
                      (where + "\n  gives " + marked->toUtf8()).constData());
-            if (kind == MarquageMots::SyllabesTirets)
+            if (kind == WordMarking::SyllableDashes)
                 QCOMPARE(*marked,
-                         couleursEnTirets(*MiseCouleur(line, MarquageMots::SyllabesCouleurs)));
+                         coloursAsDashes(*MiseCouleur(line, WordMarking::SyllableColours)));
         }
     }
 }
@@ -207,7 +207,7 @@ class TestMarking : public QObject {
 private slots:
     void replaceStr_data();
     void replaceStr();
-    void replaceStrPaire();
+    void replaceStrPair();
     void placeholders_data();
     void placeholders();
     void colourCycle();
@@ -264,7 +264,7 @@ void TestMarking::replaceStr() {
     QCOMPARE(restartLoop(s, src, dest), expected);
 }
 
-void TestMarking::replaceStrPaire() {
+void TestMarking::replaceStrPair() {
     QCOMPARE(AnsiReplaceStrPaire(u"a-b-c-d-e-f-g"_qs, u"-"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs,
                                  u"5"_qs),
              u"a1b2c3d4e5f1g"_qs);
@@ -275,8 +275,8 @@ void TestMarking::replaceStrPaire() {
 void TestMarking::placeholders_data() {
     QTest::addColumn<QString>("s");
     QTest::addColumn<QString>("in");
-    QTest::addColumn<QString>("inMuet");
-    const QString P(kMarque);
+    QTest::addColumn<QString>("inSilent");
+    const QString P(kMarkStandIn);
 
     QTest::newRow("marks") << u"a-b,c.d:e"_qs
                            << u"a"_qs + P + u"4b"_qs + P + u"1c"_qs + P + u"2d"_qs + P + u"3e"_qs
@@ -294,19 +294,19 @@ void TestMarking::placeholders_data() {
 void TestMarking::placeholders() {
     QFETCH(QString, s);
     QFETCH(QString, in);
-    QFETCH(QString, inMuet);
+    QFETCH(QString, inSilent);
     QCOMPARE(detail::placeholdersIn(s, false), in);
-    QCOMPARE(detail::placeholdersIn(s, true), inMuet);
+    QCOMPARE(detail::placeholdersIn(s, true), inSilent);
     QCOMPARE(detail::placeholdersOut(in, false), s);
-    QCOMPARE(detail::placeholdersOut(inMuet, true), s);
+    QCOMPARE(detail::placeholdersOut(inSilent, true), s);
 }
 
 void TestMarking::colourCycle() {
     // Seven pieces: red, green, blue, black, orange, red, green.
-    QCOMPARE(cycleCouleurs(u"a-b-c-d-e-f-g"_qs),
+    QCOMPARE(cycleColours(u"a-b-c-d-e-f-g"_qs),
              R + u"a"_qs + G + u"b"_qs + B + u"c"_qs + K + u"d"_qs + O + u"e"_qs +
                  uR"(</FONT><FONT color="red">)"_qs + u"f"_qs + G + u"g"_qs + F);
-    QCOMPARE(cycleCouleurs(u"un"_qs), R + u"un"_qs + F);
+    QCOMPARE(cycleColours(u"un"_qs), R + u"un"_qs + F);
 }
 
 void TestMarking::trim() {
@@ -317,9 +317,9 @@ void TestMarking::trim() {
 }
 
 void TestMarking::demontage_data() {
-    QTest::addColumn<QString>("mot");
-    QTest::addColumn<QString>("couleurs");
-    QTest::addColumn<QString>("tirets");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("colours");
+    QTest::addColumn<QString>("dashes");
 
     QTest::newRow("six syllables")
         << u"extraordinaire"_qs
@@ -343,15 +343,15 @@ void TestMarking::demontage_data() {
 }
 
 void TestMarking::demontage() {
-    QFETCH(QString, mot);
-    QFETCH(QString, couleurs);
-    QFETCH(QString, tirets);
-    QCOMPARE(demontageCouleurs(mot), couleurs);
-    QCOMPARE(demontageTirets(mot), tirets);
+    QFETCH(QString, word);
+    QFETCH(QString, colours);
+    QFETCH(QString, dashes);
+    QCOMPARE(demontageCouleurs(word), colours);
+    QCOMPARE(demontageTirets(word), dashes);
 }
 
 void TestMarking::silentLetters_data() {
-    QTest::addColumn<QString>("mot");
+    QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("listed") << u"chat"_qs << u"cha--t"_qs;
@@ -374,13 +374,13 @@ void TestMarking::silentLetters_data() {
 }
 
 void TestMarking::silentLetters() {
-    QFETCH(QString, mot);
+    QFETCH(QString, word);
     QFETCH(QString, expected);
-    QCOMPARE(demontageMuet(mot), expected);
+    QCOMPARE(demontageMuet(word), expected);
 }
 
 void TestMarking::wordList() {
-    const QStringList words = motsConsonneFinale();
+    const QStringList words = finalConsonantWords();
     QCOMPARE(words.size(), 524);
     QCOMPARE(words.first(), u"Abcès"_qs);
     QCOMPARE(words.last(), u"zénith"_qs);
@@ -401,9 +401,9 @@ void TestMarking::scanner_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    const int C = int(MarquageMots::SyllabesCouleurs);
-    const int T = int(MarquageMots::SyllabesTirets);
-    const int M = int(MarquageMots::LettresMuettes);
+    const int C = int(WordMarking::SyllableColours);
+    const int T = int(WordMarking::SyllableDashes);
+    const int M = int(WordMarking::SilentLetters);
 
     QTest::newRow("colour: Le chat, dort.")
         << C << u"Le chat, dort.<br>"_qs
@@ -497,11 +497,11 @@ void TestMarking::scanner() {
     QFETCH(int, kind);
     QFETCH(QString, line);
     QFETCH(QString, expected);
-    const std::optional<QString> marked = MiseCouleur(line, MarquageMots(kind));
+    const std::optional<QString> marked = MiseCouleur(line, WordMarking(kind));
     QVERIFY(marked.has_value());
     QCOMPARE(*marked, expected);
     // The same line of a page, by the page engine.
-    const QStringList engine = orvane::construirePage(marquageDe(MarquageMots(kind)), page({line}));
+    const QStringList engine = orvane::buildPage(markingOf(WordMarking(kind)), page({line}));
     QCOMPARE(engine.at(kHead.size()), expected);
 }
 
@@ -510,17 +510,17 @@ void TestMarking::textGivenBack() {
     QStringList fables = QString::fromUtf16(kFables).split(QLatin1Char('\n'));
     for (QString& line : fables)
         line += u"<br>"_qs;
-    verifierInvariant(fables);
-    const QStringList marked = marquee(Marquage::SyllabesTirets, page(fables));
+    checkInvariant(fables);
+    const QStringList marked = markedText(Marking::SyllableDashes, page(fables));
     QCOMPARE(marked.size(), kHead.size() + fables.size() + kTail.size());
     QCOMPARE(marked[kHead.size() + 4], u" « Hé ! bon-jour, Mon-sieur du Cor-be-au.<br>"_qs);
 
-    verifierInvariant(lignesAuHasard(20261215, 400, {}));
+    checkInvariant(randomLines(20261215, 400, {}));
     // References as a page holds them, and codes typed in the text.
-    verifierInvariant(lignesAuHasard(1789, 400,
-                                     {u"&lt;"_qs, u"&gt;"_qs, u"&amp;"_qs, u"&#322;"_qs,
-                                      u"&eacute;"_qs, u"&#x142;"_qs, u"#1"_qs, u"#2"_qs, u"(#3,"_qs,
-                                      u"&"_qs, u"#"_qs, u"&lt"_qs, QString(kMarque)}));
+    checkInvariant(randomLines(1789, 400,
+                               {u"&lt;"_qs, u"&gt;"_qs, u"&amp;"_qs, u"&#322;"_qs, u"&eacute;"_qs,
+                                u"&#x142;"_qs, u"#1"_qs, u"#2"_qs, u"(#3,"_qs, u"&"_qs, u"#"_qs,
+                                u"&lt"_qs, QString(kMarkStandIn)}));
 }
 
 void TestMarking::wordPage() {
@@ -529,13 +529,13 @@ void TestMarking::wordPage() {
     QStringList expected = kHead;
     expected << u" Le chat.<br>"_qs << u" a-mi<br>"_qs;
     expected += kTail;
-    QCOMPARE(oracle::pageMotsMarques(lines, MarquageMots::SyllabesTirets), expected);
-    QCOMPARE(marquee(Marquage::SyllabesTirets, lines), expected);
+    QCOMPARE(oracle::wordMarkedPage(lines, WordMarking::SyllableDashes), expected);
+    QCOMPARE(markedText(Marking::SyllableDashes, lines), expected);
 
     // A logo line that looks like text stays unmarked; the last end marker counts.
     QStringList twoEnds = page({u"petit<br>"_qs, u"<!--FIN-->"_qs, u"petit<br>"_qs});
     twoEnds[3] = u"petit"_qs;
-    const QStringList marked = marquee(Marquage::SyllabesTirets, twoEnds);
+    const QStringList marked = markedText(Marking::SyllableDashes, twoEnds);
     QCOMPARE(marked[3], u"petit"_qs);
     QCOMPARE(marked.mid(4, 3),
              QStringList({u" pe-tit<br>"_qs, u"<!--FIN-->"_qs, u" pe-tit<br>"_qs}));
@@ -555,16 +555,16 @@ void TestMarking::refusedPage_data() {
 
 void TestMarking::refusedPage() {
     QFETCH(QStringList, lines);
-    for (Marquage m : {Marquage::SyllabesCouleurs, Marquage::SyllabesTirets,
-                       Marquage::LettresMuettes, Marquage::PhrasesCouleurs, Marquage::Son}) {
+    for (Marking m : {Marking::SyllableColours, Marking::SyllableDashes, Marking::SilentLetters,
+                      Marking::SentenceColours, Marking::Sound}) {
         try {
-            oracle::construirePage(m, lines, u"ou"_qs);
+            oracle::buildPage(m, lines, u"ou"_qs);
             QFAIL("page accepted");
         } catch (const oracle::PageError& e) {
             QVERIFY(e.message().contains(u"Le marquage est impossible"_qs));
         }
         try {
-            orvane::construirePage(m, lines, u"ou"_qs);
+            orvane::buildPage(m, lines, u"ou"_qs);
             QFAIL("page accepted by the engine");
         } catch (const orvane::PageError& e) {
             QVERIFY(e.message().contains(u"Le marquage est impossible"_qs));
@@ -601,13 +601,13 @@ void TestMarking::sentences_data() {
                                 << R + u"Il a &#322;u"_qs + G + u". &lt;Oui&gt; "_qs + B +
                                        u"? &#x2026;"_qs + F;
     QTest::newRow("placeholder character")
-        << QString(kMarque) + u"7-"_qs << R + QString(kMarque) + u"7-"_qs + F;
+        << QString(kMarkStandIn) + u"7-"_qs << R + QString(kMarkStandIn) + u"7-"_qs + F;
 }
 
 void TestMarking::sentences() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(phrasesEnCouleurs(text), expected);
+    QCOMPARE(sentencesInColour(text), expected);
 }
 
 void TestMarking::sentencePage() {
@@ -620,9 +620,9 @@ void TestMarking::sentencePage() {
                     K + u"?<br>  <br>Fin"_qs + O + u".<br>"_qs + F;
     expected += kTail;
     expected[expected.size() - 3] = F + u"<!--FIN-->"_qs;
-    QCOMPARE(pagePhrasesCouleurs(lines), expected);
+    QCOMPARE(sentenceColourPage(lines), expected);
     // The page lines are not changed: a second run gives the same page.
-    QCOMPARE(marquee(Marquage::PhrasesCouleurs, lines), expected);
+    QCOMPARE(markedText(Marking::SentenceColours, lines), expected);
 }
 
 void TestMarking::sound_data() {
@@ -658,7 +658,7 @@ void TestMarking::sound() {
     QFETCH(QString, line);
     QFETCH(QString, sound);
     QFETCH(QString, expected);
-    QCOMPARE(sonEnRelief(line, sound), expected);
+    QCOMPARE(soundEmphasis(line, sound), expected);
 }
 
 void TestMarking::soundPage() {
@@ -669,11 +669,11 @@ void TestMarking::soundPage() {
         << uR"(Le l<FONT color="red"><B>ou</B></FONT>p j<FONT color="red"><B>ou</B></FONT>e.<br>)"_qs
         << QString();
     expected += kTail;
-    QCOMPARE(pageSon(lines, u"ou"_qs), expected);
+    QCOMPARE(soundEmphasisPage(lines, u"ou"_qs), expected);
     QStringList plain = kHead;
     plain << u"Le loup joue.<br>"_qs << QString();
     plain += kTail;
-    QCOMPARE(marquee(Marquage::Son, lines, QString()), plain);
+    QCOMPARE(markedText(Marking::Sound, lines, QString()), plain);
 }
 
 QTEST_GUILESS_MAIN(TestMarking)

@@ -20,18 +20,18 @@ namespace {
 // Text lines from pieces that the markings treat apart: words, every mark,
 // tags (one left open), character references (some broken), the private
 // character of the placeholders, characters outside the code page.
-QStringList randomLines(quint32 depart, int count, int longest) {
+QStringList randomLines(quint32 from, int count, int longest) {
     static const QStringList pieces{
         u"chat"_qs, u"Où"_qs, u"vas-tu"_qs, u"extraordinaire"_qs, u"pa+ta"_qs, u"dehors"_qs,
         u","_qs, u"."_qs, u"..."_qs, u"…"_qs, u":"_qs, u"!"_qs, u"?"_qs, u";"_qs, u"-"_qs, u"«"_qs,
         u"»"_qs, u"<br>"_qs, u"<b>"_qs, u"</b>"_qs, uR"(<a href="p.html?a=1.2">)"_qs, u"<i"_qs,
         u">"_qs, u"&lt;"_qs, u"&#322;"_qs, u"&#x142;"_qs, u"&amp"_qs, u"&"_qs, u"&#"_qs, u"#4"_qs,
-        QString(kMarque), QString(kMarque) + u"4"_qs, u"\U0001F600"_qs, u"→"_qs, u"\t"_qs,
+        QString(kMarkStandIn), QString(kMarkStandIn) + u"4"_qs, u"\U0001F600"_qs, u"→"_qs, u"\t"_qs,
         u"&#1234567890123456789012345678901234567890;"_qs,
         // The longest reference read as one (40 characters), and one more.
         u"&#"_qs + QString(37, u'1') + u";"_qs, u"&#"_qs + QString(38, u'1') + u";"_qs};
     static const QStringList glue{QString(), u" "_qs, u" "_qs, u"  "_qs};
-    QRandomGenerator rng(depart);
+    QRandomGenerator rng(from);
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         QString line;
@@ -65,17 +65,17 @@ QByteArray encoded(const QStringList& lines) {
     return bytes;
 }
 
-QByteArray streamed(Marquage m, const QStringList& lines, const QString& son) {
+QByteArray streamed(Marking m, const QStringList& lines, const QString& sound) {
     QByteArray bytes;
-    SortieAnsi sortie([&bytes](const char* d, qsizetype n) { bytes.append(d, n); });
-    SourceListe source(lines);
-    marquerPage(m, source, bornesPage(lines), son, sortie);
-    sortie.vider();
+    AnsiOutput output([&bytes](const char* d, qsizetype n) { bytes.append(d, n); });
+    ListSource source(lines);
+    markPage(m, source, textBounds(lines), sound, output);
+    output.flush();
     return bytes;
 }
 
-const Marquage kAll[] = {Marquage::SyllabesCouleurs, Marquage::SyllabesTirets,
-                         Marquage::LettresMuettes, Marquage::PhrasesCouleurs, Marquage::Son};
+const Marking kAll[] = {Marking::SyllableColours, Marking::SyllableDashes, Marking::SilentLetters,
+                        Marking::SentenceColours, Marking::Sound};
 
 } // namespace
 
@@ -112,10 +112,10 @@ void TestMarkingStream::sentencesAgreeWithReplacePasses_data() {
 void TestMarkingStream::sentencesAgreeWithReplacePasses() {
     QFETCH(QStringList, body);
     const QStringList lines = page(body);
-    QCOMPARE(construirePage(Marquage::PhrasesCouleurs, lines),
-             phrases_reference::pagePhrasesCouleurs(lines));
+    QCOMPARE(buildPage(Marking::SentenceColours, lines),
+             phrases_reference::sentenceColourPage(lines));
     const QString joined = body.join(QString());
-    QCOMPARE(phrasesEnCouleurs(joined), phrases_reference::phrasesEnCouleurs(joined));
+    QCOMPARE(sentencesInColour(joined), phrases_reference::sentencesInColour(joined));
 }
 
 void TestMarkingStream::sentencesInAnyPieces() {
@@ -123,18 +123,18 @@ void TestMarkingStream::sentencesInAnyPieces() {
     const QString text = randomLines(3, 200, 20).join(QString());
     QRandomGenerator rng(4);
     for (int round = 0; round < 20; ++round) {
-        SortieListe sortie;
-        PhrasesEnCouleurs phrases(sortie);
+        ListOutput output;
+        SentencesInColour phrases(output);
         qsizetype at = 0;
         while (at < text.size()) {
             const qsizetype n = std::min(text.size() - at, qsizetype(rng.bounded(60u)));
-            phrases.ajouter(QStringView(text).mid(at, n));
+            phrases.append(QStringView(text).mid(at, n));
             at += n;
         }
-        phrases.finir();
-        sortie.finLigne();
-        const QString expected = phrases_reference::phrasesEnCouleurs(text);
-        QCOMPARE(u"<FONT color=\"red\">"_qs + sortie.lignes().constFirst() + u"</FONT>"_qs,
+        phrases.finish();
+        output.endLine();
+        const QString expected = phrases_reference::sentencesInColour(text);
+        QCOMPARE(u"<FONT color=\"red\">"_qs + output.lines().constFirst() + u"</FONT>"_qs,
                  expected);
     }
 }
@@ -152,12 +152,12 @@ void TestMarkingStream::pagesStreamAsBuilt() {
     // bytes of the page built whole.
     QFETCH(QStringList, body);
     const QStringList lines = page(body);
-    for (Marquage m : kAll)
-        for (const QString& son : {u"ou"_qs, u"a"_qs, QString()}) {
-            const QByteArray whole = encoded(construirePage(m, lines, son));
-            if (streamed(m, lines, son) != whole)
-                QFAIL(qPrintable(QStringLiteral("marking %1, sound %2").arg(int(m)).arg(son)));
-            if (m != Marquage::Son)
+    for (Marking m : kAll)
+        for (const QString& sound : {u"ou"_qs, u"a"_qs, QString()}) {
+            const QByteArray whole = encoded(buildPage(m, lines, sound));
+            if (streamed(m, lines, sound) != whole)
+                QFAIL(qPrintable(QStringLiteral("marking %1, sound %2").arg(int(m)).arg(sound)));
+            if (m != Marking::Sound)
                 break;
         }
 }
@@ -165,8 +165,8 @@ void TestMarkingStream::pagesStreamAsBuilt() {
 void TestMarkingStream::longLinesInPieces() {
     // A line handed out in the smallest pieces gives the line marked whole.
     for (const QString& line : randomLines(7, 30, 300) + realText())
-        for (auto kind : {MarquageMots::SyllabesCouleurs, MarquageMots::SyllabesTirets,
-                          MarquageMots::LettresMuettes}) {
+        for (auto kind : {WordMarking::SyllableColours, WordMarking::SyllableDashes,
+                          WordMarking::SilentLetters}) {
             QString pieces;
             int count = 0;
             const bool some = MiseCouleur(
@@ -187,22 +187,22 @@ void TestMarkingStream::wordsAsJoinedAndTrimmed() {
     // The syllable markings of a word, against their plain definition: the
     // items each followed by CR LF, the whole trimmed, every CR LF and every
     // "-" a switch (a dash, or the next colour of the cycle).
-    auto reference = [](const QString& word, bool couleurs) {
+    auto reference = [](const QString& word, bool colours) {
         QStringList items;
         Syllabify(items, word);
         const QString t = trimAnsi(items.join(u"\r\n"_qs) + u"\r\n"_qs);
-        QString out = couleurs ? u"<FONT color=\"red\">"_qs : QString();
+        QString out = colours ? u"<FONT color=\"red\">"_qs : QString();
         qsizetype k = 0;
         for (qsizetype i = 0; i < t.size(); ++i) {
             const bool crlf = t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n';
             if (crlf || t[i] == u'-') {
                 i += crlf ? 1 : 0;
-                out += couleurs ? kCouleurs[std::size_t(k++ % 5)] : u"-"_qs;
+                out += colours ? kColours[std::size_t(k++ % 5)] : u"-"_qs;
             } else {
                 out += t[i];
             }
         }
-        return couleurs ? out + u"</FONT>"_qs : out;
+        return colours ? out + u"</FONT>"_qs : out;
     };
     QStringList words;
     QFile list(u"/usr/share/dict/french"_qs);
@@ -227,17 +227,17 @@ void TestMarkingStream::encodingInAnyPieces() {
     const QString text = randomLines(8, 100, 20).join(u'\n');
     QByteArray whole, cut;
     {
-        SortieAnsi sortie([&](const char* d, qsizetype n) { whole.append(d, n); });
-        sortie.ajouter(text);
-        sortie.finLigne();
-        sortie.vider();
+        AnsiOutput output([&](const char* d, qsizetype n) { whole.append(d, n); });
+        output.append(text);
+        output.endLine();
+        output.flush();
     }
     {
-        SortieAnsi sortie([&](const char* d, qsizetype n) { cut.append(d, n); });
+        AnsiOutput output([&](const char* d, qsizetype n) { cut.append(d, n); });
         for (qsizetype i = 0; i < text.size(); i += 3)
-            sortie.ajouter(QStringView(text).mid(i, 3));
-        sortie.finLigne();
-        sortie.vider();
+            output.append(QStringView(text).mid(i, 3));
+        output.endLine();
+        output.flush();
     }
     QCOMPARE(cut, whole);
     QCOMPARE(whole, encodeAnsi(toHtmlAnsiSafe(text)) + "\r\n");
@@ -260,10 +260,10 @@ void TestMarkingStream::fileLinesAsReadLines() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"p.html"_qs);
     QVERIFY(putBytes(path, bytes));
-    octets::LignesFichier source(QFile::encodeName(path).toStdString());
+    byteengine::FileLines source(QFile::encodeName(path).toStdString());
     QStringList lines;
     std::string_view line;
-    while (source.suivante(line))
+    while (source.next(line))
         lines.append(decodeAnsi(QByteArray(line.data(), qsizetype(line.size()))));
     QCOMPARE(lines, readLines(path));
 }
@@ -275,39 +275,39 @@ void TestMarkingStream::fileBounds() {
         page({u"a"_qs, u"<!--FIN-->"_qs, u"b"_qs}) + QStringList{u"<!--FIN-->"_qs};
     writeLines(path, lines);
     auto open = [](const QString& file) {
-        return octets::LignesFichier(QFile::encodeName(file).toStdString());
+        return byteengine::FileLines(QFile::encodeName(file).toStdString());
     };
-    octets::LignesFichier source = open(path);
-    const octets::Bornes b = source.bornes();
-    QCOMPARE(b.debut, bornesPage(lines).debut);
-    qsizetype finOffset = 0; // where the end-marker line starts in the file
-    for (qsizetype i = 0; i < bornesPage(lines).fin; ++i)
-        finOffset += lines[i].size() + 2;
-    QCOMPARE(b.fin, quint64(finOffset));
+    byteengine::FileLines source = open(path);
+    const byteengine::PageBounds b = source.bounds();
+    QCOMPARE(b.begin, textBounds(lines).begin);
+    qsizetype endOffset = 0; // where the end-marker line starts in the file
+    for (qsizetype i = 0; i < textBounds(lines).end; ++i)
+        endOffset += lines[i].size() + 2;
+    QCOMPARE(b.end, quint64(endOffset));
     std::string_view first;
-    QVERIFY(source.suivante(first)); // back at the first line
+    QVERIFY(source.next(first)); // back at the first line
     QCOMPARE(QByteArray(first.data(), qsizetype(first.size())), lines.first().toLatin1());
 
     for (const QStringList& refused : {QStringList{u"a"_qs, u"<!--FIN-->"_qs},
                                        QStringList{u"<!--DEBUT-->"_qs, u"<!--FIN-->"_qs}}) {
         writeLines(path, refused);
-        octets::LignesFichier s = open(path);
-        QVERIFY_THROWS_EXCEPTION(octets::Erreur, s.bornes());
+        byteengine::FileLines s = open(path);
+        QVERIFY_THROWS_EXCEPTION(byteengine::EngineError, s.bounds());
     }
-    QVERIFY_THROWS_EXCEPTION(octets::Erreur, open(dir.filePath(u"absent"_qs)));
+    QVERIFY_THROWS_EXCEPTION(byteengine::EngineError, open(dir.filePath(u"absent"_qs)));
 }
 
 void TestMarkingStream::markedFileWhole() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"TexteAlire2.html"_qs);
     const QStringList lines = page(realText());
-    ecrirePageMarquee(path, Marquage::SyllabesCouleurs, lines, QString());
+    writeMarkedPageOracle(path, Marking::SyllableColours, lines, QString());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), encoded(construirePage(Marquage::SyllabesCouleurs, lines)));
+    QCOMPARE(f.readAll(), encoded(buildPage(Marking::SyllableColours, lines)));
     // A refused page writes nothing.
-    QVERIFY_THROWS_EXCEPTION(PageError, ecrirePageMarquee(dir.filePath(u"x.html"_qs), Marquage::Son,
-                                                          {u"a"_qs}, u"a"_qs));
+    QVERIFY_THROWS_EXCEPTION(PageError, writeMarkedPageOracle(dir.filePath(u"x.html"_qs),
+                                                              Marking::Sound, {u"a"_qs}, u"a"_qs));
     QVERIFY(!QFile::exists(dir.filePath(u"x.html"_qs)));
 }
 

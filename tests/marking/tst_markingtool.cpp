@@ -45,31 +45,31 @@ const QStringList kPage{u"<!--DEBUT-->"_qs, u"logo"_qs, u"Le loup joue, il dort.
 
 // The bytes of the page that the reference markings give for these lines:
 // each line in the code page, after CR LF.
-QByteArray referencePage(Marquage m, const QStringList& lines, const QString& son = QString()) {
+QByteArray referencePage(Marking m, const QStringList& lines, const QString& sound = QString()) {
     QByteArray bytes;
-    for (const QString& line : oracle::construirePage(m, lines, son))
+    for (const QString& line : oracle::buildPage(m, lines, sound))
         bytes += encodeAnsi(toHtmlAnsiSafe(line)) + "\r\n";
     return bytes;
 }
 
 // The page marked in this process by one kernel.
-QByteArray markedBy(const kernels::Kernels& kernel, Marquage m, const QString& path,
-                    const QString& son) {
+QByteArray markedBy(const kernels::Kernels& kernel, Marking m, const QString& path,
+                    const QString& sound) {
     QByteArray out;
-    octets::LignesFichier lignes(path.toStdString());
-    const octets::Bornes bornes = lignes.bornes();
-    octets::SortieOctets sortie([&out](const char* bytes, std::size_t n) {
+    byteengine::FileLines lines(path.toStdString());
+    const byteengine::PageBounds bounds = lines.bounds();
+    byteengine::ByteOutput output([&out](const char* bytes, std::size_t n) {
         out.append(bytes, qsizetype(n));
         return true;
     });
-    octets::marquerPage(m, lignes, bornes, octets::sonDepuisUtf8(son.toStdString()), sortie,
-                        kernel);
+    byteengine::markPage(m, lines, bounds, byteengine::soundFromUtf8(sound.toStdString()), output,
+                         kernel);
     return out;
 }
 
 } // namespace
 
-class TestMarquage : public QObject {
+class TestMarkingTool : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,7 +95,7 @@ private slots:
     void help();
 };
 
-void TestMarquage::syllables() {
+void TestMarkingTool::syllables() {
     const Run r = run({u"syllabes"_qs},
                       "ami\nchocolat\r\n\npeut-\xC3\xAAtre\na\"b\\c\td\nta\xF0\x9F\x98\x80");
     QCOMPARE(r.status, 0);
@@ -128,7 +128,7 @@ QByteArray expectedJson(const QByteArray& line) {
     return out + "]\n";
 }
 
-void TestMarquage::syllablesInBlocks() {
+void TestMarkingTool::syllablesInBlocks() {
     // Far more than one block of input, with broken UTF-8, byte-order marks,
     // CR, NUL and four-byte characters: read in blocks, each line still gets
     // the answer it gets alone.
@@ -169,7 +169,7 @@ void TestMarquage::syllablesInBlocks() {
     QCOMPARE(got.size(), want.size());
 }
 
-void TestMarquage::syllablesOfEveryFrenchWord() {
+void TestMarkingTool::syllablesOfEveryFrenchWord() {
     // The tool cuts most words on its own quick path; every word of the
     // French word list gets what the splitter gives it.
     QFile list(u"/usr/share/dict/french"_qs);
@@ -185,7 +185,7 @@ void TestMarquage::syllablesOfEveryFrenchWord() {
     QVERIFY(r.out == expected);
 }
 
-void TestMarquage::lineCutAsTheWordCut() {
+void TestMarkingTool::lineCutAsTheWordCut() {
     // The page markings cut a whole line at once, 64 bytes at a time; each
     // word gets the cuts of the word cut, whatever its place in the blocks,
     // and the wide instructions give the bits the portable ones give.
@@ -203,9 +203,9 @@ void TestMarquage::lineCutAsTheWordCut() {
                 t % 5 == 0 ? char(rng.bounded(256)) : letters[int(rng.bounded(letters.size()))];
         const auto* u = reinterpret_cast<const unsigned char*>(line.constData());
         std::vector<std::uint64_t> bits(std::size_t(n / 64 + 1)), other(bits.size());
-        coupe::coupuresLigne(u, n, bits.data(), nullptr, kernels::of(kernels::Kernel::Portable));
+        syllablecut::lineCuts(u, n, bits.data(), nullptr, kernels::of(kernels::Kernel::Portable));
         for (const kernels::Kernels* kernel : kernelsUnderTest()) {
-            coupe::coupuresLigne(u, n, other.data(), nullptr, *kernel);
+            syllablecut::lineCuts(u, n, other.data(), nullptr, *kernel);
             QVERIFY2(bits == other, kernel->name);
         }
         auto bit = [&](int q) { return bits[std::size_t(q / 64)] >> (q % 64) & 1; };
@@ -224,8 +224,8 @@ void TestMarquage::lineCutAsTheWordCut() {
             std::u16string word;
             for (int q = a; q < i; ++q)
                 word += u[q] == '-' ? u'\u2010' : char16_t(u[q]);
-            SyllableItem* items = coupe::scratch(i - a);
-            const std::ptrdiff_t count = coupe::cutWord(word.data(), i - a, items);
+            SyllableItem* items = syllablecut::scratch(i - a);
+            const std::ptrdiff_t count = syllablecut::cutWord(word.data(), i - a, items);
             std::vector<std::ptrdiff_t> cuts;
             for (std::ptrdiff_t k = 1; k < count; ++k)
                 if (items[k].start < i - a) // not the empty syllable after a last cut
@@ -235,7 +235,7 @@ void TestMarquage::lineCutAsTheWordCut() {
                 if (bit(q))
                     got.push_back(q - a);
             // The line cut keeps a cut before a final consonant.
-            if (!got.empty() && got.back() == i - a - 1 && coupe::consonnePage(u[i - 1]))
+            if (!got.empty() && got.back() == i - a - 1 && syllablecut::pageConsonant(u[i - 1]))
                 got.pop_back();
             if (got != cuts)
                 QFAIL(qPrintable(u"line %1, word at %2: %3"_qs.arg(t).arg(a).arg(
@@ -244,37 +244,37 @@ void TestMarquage::lineCutAsTheWordCut() {
     }
 }
 
-void TestMarquage::page_data() {
+void TestMarkingTool::page_data() {
     QTest::addColumn<QString>("arg");
-    QTest::addColumn<int>("marquage");
-    QTest::addColumn<QString>("son");
+    QTest::addColumn<int>("marking");
+    QTest::addColumn<QString>("sound");
     QTest::newRow("syllabes-couleurs")
-        << u"syllabes-couleurs"_qs << int(Marquage::SyllabesCouleurs) << QString();
+        << u"syllabes-couleurs"_qs << int(Marking::SyllableColours) << QString();
     QTest::newRow("syllabes-tirets")
-        << u"syllabes-tirets"_qs << int(Marquage::SyllabesTirets) << QString();
+        << u"syllabes-tirets"_qs << int(Marking::SyllableDashes) << QString();
     QTest::newRow("lettres-muettes")
-        << u"lettres-muettes"_qs << int(Marquage::LettresMuettes) << QString();
+        << u"lettres-muettes"_qs << int(Marking::SilentLetters) << QString();
     QTest::newRow("phrases-couleurs")
-        << u"phrases-couleurs"_qs << int(Marquage::PhrasesCouleurs) << QString();
-    QTest::newRow("son") << u"son=ou"_qs << int(Marquage::Son) << u"ou"_qs;
-    QTest::newRow("son accented") << u"son=Où"_qs << int(Marquage::Son) << u"Où"_qs;
-    QTest::newRow("son empty") << u"son="_qs << int(Marquage::Son) << QString();
+        << u"phrases-couleurs"_qs << int(Marking::SentenceColours) << QString();
+    QTest::newRow("son") << u"son=ou"_qs << int(Marking::Sound) << u"ou"_qs;
+    QTest::newRow("son accented") << u"son=Où"_qs << int(Marking::Sound) << u"Où"_qs;
+    QTest::newRow("son empty") << u"son="_qs << int(Marking::Sound) << QString();
 }
 
-void TestMarquage::page() {
+void TestMarkingTool::page() {
     QFETCH(QString, arg);
-    QFETCH(int, marquage);
-    QFETCH(QString, son);
+    QFETCH(int, marking);
+    QFETCH(QString, sound);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
     writeHtmlLines(path, kPage); // the arrow is kept as a character reference
     const Run r = run({u"page"_qs, arg, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
-    QCOMPARE(r.out, referencePage(Marquage(marquage), readLines(path), son));
+    QCOMPARE(r.out, referencePage(Marking(marking), readLines(path), sound));
 }
 
-void TestMarquage::exactBytes() {
+void TestMarkingTool::exactBytes() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
     writeHtmlLines(path, kPage);
@@ -284,7 +284,7 @@ void TestMarquage::exactBytes() {
                                "l\xE0.<br>\r\n<!--FIN-->\r\n"));
 }
 
-void TestMarquage::randomPagesAsTheEditorWrites() {
+void TestMarkingTool::randomPagesAsTheEditorWrites() {
     // The tool marks the page's bytes itself; the editor marks the decoded
     // lines. Random pages of the pieces where the two could part (marks glued
     // to words, tags cut short, references good and bad, the free bytes of
@@ -305,8 +305,8 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
         "temps",    "vent",        " ",           " ",     " ",   " ", ",",
         ".",        ":",           "-",           "!",     ";",   "?", "'"};
     static const QByteArray ends[] = {"\r\n", "\r\n", "\n", "\r"};
-    const QStringList sons{u"ou"_qs,     u"O\u00F9"_qs, u"\u0081"_qs, u"\uFEFFou"_qs,
-                           u"\u0142"_qs, u"&"_qs,       u"s"_qs,      QString()};
+    const QStringList sounds{u"ou"_qs,     u"O\u00F9"_qs, u"\u0081"_qs, u"\uFEFFou"_qs,
+                             u"\u0142"_qs, u"&"_qs,       u"s"_qs,      QString()};
     QRandomGenerator random(2026);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
@@ -332,19 +332,19 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
                                                     {u"syllabes-tirets"_qs, QString()},
                                                     {u"lettres-muettes"_qs, QString()},
                                                     {u"phrases-couleurs"_qs, QString()}};
-        markings.append({u"son="_qs + sons[k % sons.size()], sons[k % sons.size()]});
-        for (const auto& [arg, son] : markings) {
-            const Marquage m = arg == u"syllabes-couleurs"_qs  ? Marquage::SyllabesCouleurs
-                               : arg == u"syllabes-tirets"_qs  ? Marquage::SyllabesTirets
-                               : arg == u"lettres-muettes"_qs  ? Marquage::LettresMuettes
-                               : arg == u"phrases-couleurs"_qs ? Marquage::PhrasesCouleurs
-                                                               : Marquage::Son;
-            const QByteArray expected = referencePage(m, lines, son);
+        markings.append({u"son="_qs + sounds[k % sounds.size()], sounds[k % sounds.size()]});
+        for (const auto& [arg, sound] : markings) {
+            const Marking m = arg == u"syllabes-couleurs"_qs  ? Marking::SyllableColours
+                              : arg == u"syllabes-tirets"_qs  ? Marking::SyllableDashes
+                              : arg == u"lettres-muettes"_qs  ? Marking::SilentLetters
+                              : arg == u"phrases-couleurs"_qs ? Marking::SentenceColours
+                                                              : Marking::Sound;
+            const QByteArray expected = referencePage(m, lines, sound);
             for (const kernels::Kernels* kernel : kernelsUnderTest())
-                QVERIFY2(markedBy(*kernel, m, path, son) == expected, kernel->name);
+                QVERIFY2(markedBy(*kernel, m, path, sound) == expected, kernel->name);
             const Run r = run({u"page"_qs, arg, path});
             // What the editor writes for the lines it reads from that page.
-            writeMarkedPage(edited, m, lines, son);
+            writeMarkedPage(edited, m, lines, sound);
             QCOMPARE(r.status, 0);
             if (r.out != expected || bytesOf(edited) != r.out) {
                 qWarning() << "page" << bytes.toHex(' ') << "marking" << arg;
@@ -355,12 +355,12 @@ void TestMarquage::randomPagesAsTheEditorWrites() {
     }
 }
 
-void TestMarquage::everyStoredSilentWord() {
+void TestMarkingTool::everyStoredSilentWord() {
     // The tool turns most words away from the stored list on a filter of its
     // own; each stored word, in the text, glued to marks or in capitals (not
     // stored), and a near miss get the editor's silent letters.
     QStringList text;
-    for (std::u16string_view w : muettes::liste()) {
+    for (std::u16string_view w : silentwords::list()) {
         const QString word = QString::fromStdU16String(std::u16string(w));
         text << word + u" -"_qs + word + u", "_qs + word.toUpper() + u" "_qs + word + u"s:"_qs;
     }
@@ -368,14 +368,14 @@ void TestMarquage::everyStoredSilentWord() {
     const QString path = dir.filePath(u"page.html"_qs);
     QVERIFY(putBytes(path, "<!--DEBUT-->\r\nlogo\r\n" + encodeAnsi(text.join(u"\r\n"_qs)) +
                                "\r\n<!--FIN-->\r\n"));
-    const QByteArray expected = referencePage(Marquage::LettresMuettes, readLines(path));
+    const QByteArray expected = referencePage(Marking::SilentLetters, readLines(path));
     const Run r = run({u"page"_qs, u"lettres-muettes"_qs, path});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, expected);
     QVERIFY(r.out.contains(" ven--t -vent, VENT vent-s:"));
 }
 
-void TestMarquage::endMarkerFarFromTheEnd_data() {
+void TestMarkingTool::endMarkerFarFromTheEnd_data() {
     // The tool looks for the end marker among the last 64 KB of the page
     // first; wherever it stands, the page is the editor's.
     QTest::addColumn<QByteArray>("bytes");
@@ -395,14 +395,14 @@ void TestMarquage::endMarkerFarFromTheEnd_data() {
     QTest::newRow("page ending on its logo line (refused)") << head;
 }
 
-void TestMarquage::endMarkerFarFromTheEnd() {
+void TestMarkingTool::endMarkerFarFromTheEnd() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
     QVERIFY(putBytes(path, bytes));
     const QStringList lines = readLines(path);
-    for (const auto& [arg, m] : {std::pair{u"phrases-couleurs"_qs, Marquage::PhrasesCouleurs},
-                                 std::pair{u"syllabes-tirets"_qs, Marquage::SyllabesTirets}}) {
+    for (const auto& [arg, m] : {std::pair{u"phrases-couleurs"_qs, Marking::SentenceColours},
+                                 std::pair{u"syllabes-tirets"_qs, Marking::SyllableDashes}}) {
         QByteArray expected;
         bool refused = false;
         try {
@@ -416,7 +416,7 @@ void TestMarquage::endMarkerFarFromTheEnd() {
     }
 }
 
-void TestMarquage::endlessLineRefused() {
+void TestMarkingTool::endlessLineRefused() {
     // A line without end (here /dev/zero) is refused once it passes 16 MB,
     // by both commands, in French.
     const Run page = run({u"page"_qs, u"syllabes-tirets"_qs, u"/dev/zero"_qs});
@@ -432,13 +432,13 @@ void TestMarquage::endlessLineRefused() {
     QVERIFY(QString::fromUtf8(words.readAllStandardError()).contains(u"16 Mo"_qs));
 }
 
-void TestMarquage::kernelChosen() {
+void TestMarkingTool::kernelChosen() {
     // ORVANE_KERNEL picks the kernel; each gives the same page. A name
     // unknown, or a kernel the processor lacks, is refused in French.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
     writeLines(path, kPage);
-    const QByteArray expected = referencePage(Marquage::SyllabesCouleurs, readLines(path));
+    const QByteArray expected = referencePage(Marking::SyllableColours, readLines(path));
     auto runWith = [&](const char* kernel) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -465,7 +465,7 @@ void TestMarquage::kernelChosen() {
     QVERIFY(QString::fromUtf8(unknown.err).contains(u"noyau inconnu"_qs));
 }
 
-void TestMarquage::refusedPage() {
+void TestMarkingTool::refusedPage() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.html"_qs);
     writeLines(path, kPage.mid(0, 4));
@@ -479,7 +479,7 @@ void TestMarquage::refusedPage() {
     QVERIFY(QString::fromUtf8(missing.err).contains(u"Impossible d'ouvrir"_qs));
 }
 
-void TestMarquage::fullDisk() {
+void TestMarkingTool::fullDisk() {
     // A page or an answer that cannot be written is a failure, said in French.
     if (!QFile::exists(u"/dev/full"_qs))
         QSKIP("no /dev/full here");
@@ -545,7 +545,7 @@ void writeLongPage(const QString& path, int lineCount, int lineBytes) {
 
 } // namespace
 
-void TestMarquage::memoryFollowsTheLongestLine_data() {
+void TestMarkingTool::memoryFollowsTheLongestLine_data() {
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<int>("lineBytes");
     QTest::addColumn<long>("limit");
@@ -555,7 +555,7 @@ void TestMarquage::memoryFollowsTheLongestLine_data() {
     QTest::newRow("one line of 6 MB") << 1 << 6 * 1024 * 1024 << (16L + 10 * 6) * 1024 * 1024;
 }
 
-void TestMarquage::memoryFollowsTheLongestLine() {
+void TestMarkingTool::memoryFollowsTheLongestLine() {
     QFETCH(int, lineCount);
     QFETCH(int, lineBytes);
     QFETCH(long, limit);
@@ -570,7 +570,7 @@ void TestMarquage::memoryFollowsTheLongestLine() {
     }
 }
 
-void TestMarquage::badArguments_data() {
+void TestMarkingTool::badArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("none") << QStringList();
     QTest::newRow("unknown command") << QStringList{u"mots"_qs};
@@ -579,7 +579,7 @@ void TestMarquage::badArguments_data() {
     QTest::newRow("extra argument") << QStringList{u"syllabes"_qs, u"x"_qs};
 }
 
-void TestMarquage::badArguments() {
+void TestMarkingTool::badArguments() {
     QFETCH(QStringList, args);
     const Run r = run(args);
     QCOMPARE(r.status, 2);
@@ -587,12 +587,12 @@ void TestMarquage::badArguments() {
     QVERIFY(r.err.startsWith("Usage"));
 }
 
-void TestMarquage::help() {
+void TestMarkingTool::help() {
     const Run r = run({u"--help"_qs});
     QCOMPARE(r.status, 0);
     QVERIFY(QString::fromUtf8(r.out).contains(u"syllabes-couleurs"_qs));
     QVERIFY(QString::fromUtf8(r.out).contains(u"Windows-1252"_qs));
 }
 
-QTEST_GUILESS_MAIN(TestMarquage)
+QTEST_GUILESS_MAIN(TestMarkingTool)
 #include "tst_markingtool.moc"

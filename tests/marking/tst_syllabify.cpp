@@ -86,7 +86,7 @@ void TestSyllabify::listIsClearedFirst() {
 void TestSyllabify::viewsMatchList() {
     // The views hold what the list holds, "+" written as "-", word after word
     // with one reused value.
-    orvane::oracle::SyllabesVues views;
+    orvane::oracle::SyllableViews views;
     QStringList list;
     for (const QString& word : {u"extraordinaire"_qs, QString(), u"pa+ta"_qs, u"a+b"_qs,
                                 u"peut-être"_qs, u"x"_qs, u"+a+"_qs}) {

@@ -3,7 +3,7 @@
 // same pages made to look like a phone photo: for the reading tests and the
 // reading benchmark. Needs a QGuiApplication (fonts).
 
-#include "tests/ocr/textes.h"
+#include "tests/ocr/texts.h"
 
 #include <QByteArray>
 #include <QImage>

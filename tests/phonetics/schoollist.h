@@ -52,9 +52,9 @@ inline std::vector<Item> load(const std::string& path) {
 
 // The sound classes of an IPA string.
 inline std::string classes(const std::string& ipa) {
-    std::string out = orvane::phonetique::codesOfIpa(ipa);
+    std::string out = orvane::phonetics::codesOfIpa(ipa);
     for (char& c : out)
-        c = orvane::phonetique::soundClass(c);
+        c = orvane::phonetics::soundClass(c);
     return out;
 }
 
@@ -77,10 +77,10 @@ inline Reading expected(const Item& item) {
     return r;
 }
 
-inline Reading ours(const std::vector<orvane::phonetique::Piece>& pieces) {
+inline Reading ours(const std::vector<orvane::phonetics::Piece>& pieces) {
     Reading r;
     for (const auto& p : pieces) {
-        if (p.kind != orvane::phonetique::Piece::Kind::Letters)
+        if (p.kind != orvane::phonetics::Piece::Kind::Letters)
             continue;
         std::string lower;
         for (char c : p.text)

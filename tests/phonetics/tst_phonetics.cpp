@@ -1,7 +1,7 @@
-// The phonetic engine on the school list, the sons command's output, and
+// The phonetic engine on the school list, the sounds command's output, and
 // text of every kind.
-#include "tests/phonetics/schoollist.h"
 #include "maitre/marking/phonetics/phonetics.h"
+#include "tests/phonetics/schoollist.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,12 +9,12 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-using orvane::phonetique::Engine;
-using orvane::phonetique::Piece;
+using orvane::phonetics::Engine;
+using orvane::phonetics::Piece;
 
 namespace {
 
-QByteArray runSons(const QByteArray& input) {
+QByteArray runSoundColours(const QByteArray& input) {
     QProcess p;
     p.start(QStringLiteral(ORVANE_MARQUAGE), {QStringLiteral("sons")});
     p.write(input);
@@ -40,7 +40,7 @@ std::string shown(const std::vector<Piece>& pieces) {
 
 } // namespace
 
-class TestPhonetique : public QObject {
+class TestPhonetics : public QObject {
     Q_OBJECT
 
     Engine engine;
@@ -72,7 +72,7 @@ private slots:
 
     // The fixed format: one array a line, null for what is not a letter,
     // "" for a silent letter, a third element for a liaison.
-    void sonsCommand_data() {
+    void soundColoursCommand_data() {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("liaison")
@@ -93,10 +93,10 @@ private slots:
                                                    "\n");
     }
 
-    void sonsCommand() {
+    void soundColoursCommand() {
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, output);
-        QCOMPARE(runSons(input), output);
+        QCOMPARE(runSoundColours(input), output);
     }
 
     // A line far longer than the command reads at once comes out as one
@@ -106,7 +106,7 @@ private slots:
         while (line.size() < 300000)
             line += "Les enfants jouent dans la cour, l'été. ";
         line += QByteArray(40000, 'e');
-        const QByteArray out = runSons(line + "\nfin\n");
+        const QByteArray out = runSoundColours(line + "\nfin\n");
         const QList<QByteArray> lines = out.split('\n');
         QCOMPARE(lines.size(), 3);
         const QJsonArray pieces = QJsonDocument::fromJson(lines[0]).array();
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPhonetique)
+QTEST_GUILESS_MAIN(TestPhonetics)
 #include "tst_phonetics.moc"

@@ -22,11 +22,11 @@ std::string ansi(const QString& s) {
 }
 
 // The line marked for the choice, back in UTF-8.
-QString marked(const QString& line, const sons::Choix& choix) {
-    static phonetique::Engine engine;
-    sons::Coloriste coloriste(choix, engine);
+QString marked(const QString& line, const soundcolours::Choice& choice) {
+    static phonetics::Engine engine;
+    soundcolours::Colourist colourist(choice, engine);
     std::string out;
-    coloriste.ligne(ansi(line), out);
+    colourist.line(ansi(line), out);
     return decodeAnsi(QByteArray::fromStdString(out));
 }
 
@@ -40,15 +40,15 @@ QStringList inColour(const QString& markedLine, const QString& colour) {
     return texts;
 }
 
-sons::Choix choice(std::initializer_list<const char*> apis, bool muettes = false,
-                   bool liaisons = false, bool bdpq = false) {
-    sons::Choix c;
+soundcolours::Choice choice(std::initializer_list<const char*> apis, bool silentLetters = false,
+                            bool liaisons = false, bool bdpq = false) {
+    soundcolours::Choice c;
     for (const char* a : apis)
-        c.sons.emplace_back(a, "");
-    c.muettes = muettes;
+        c.sounds.emplace_back(a, "");
+    c.silentLetters = silentLetters;
     c.liaisons = liaisons;
     c.bdpq = bdpq;
-    sons::completerCouleurs(c);
+    soundcolours::completeColours(c);
     return c;
 }
 
@@ -119,18 +119,19 @@ void TestSoundColours::soundsInEverySpelling() {
     QFETCH(QString, line);
     QFETCH(QString, api);
     QFETCH(QStringList, pieces);
-    const sons::Choix c = choice({api.toStdString().c_str()});
+    const soundcolours::Choice c = choice({api.toStdString().c_str()});
     const QString out = marked(line, c);
-    QCOMPARE(inColour(out, QString::fromStdString(c.sons[0].second)), pieces);
+    QCOMPARE(inColour(out, QString::fromStdString(c.sounds[0].second)), pieces);
     // Only that colour, and the letters as typed.
     QCOMPARE(out.count(u"<FONT"_qs), pieces.size());
 }
 
 void TestSoundColours::liaisonArcAndBdpq() {
-    const QString grey = QString::fromLatin1(sons::kGris.data(), sons::kGris.size());
+    const QString grey =
+        QString::fromLatin1(soundcolours::kGrey.data(), soundcolours::kGrey.size());
     // The s of « des » is sounded: a liaison.
-    const QString muettes = marked(u"Ils mangent des enfants."_qs, choice({}, true));
-    QCOMPARE(inColour(muettes, grey).join(u'|'), u"s|e|n|t|t|s"_qs);
+    const QString silentLetters = marked(u"Ils mangent des enfants."_qs, choice({}, true));
+    QCOMPARE(inColour(silentLetters, grey).join(u'|'), u"s|e|n|t|t|s"_qs);
 
     const QString liaison = marked(u"les amis"_qs, choice({}, false, true));
     QVERIFY2(liaison.contains(QRegularExpression(
@@ -139,7 +140,7 @@ void TestSoundColours::liaisonArcAndBdpq() {
 
     const QString bdpq = marked(u"bdpq"_qs, choice({}, false, false, true));
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(inColour(bdpq, QString::fromLatin1(sons::kBdpq[i].data(), 7)),
+        QCOMPARE(inColour(bdpq, QString::fromLatin1(soundcolours::kBdpq[i].data(), 7)),
                  QStringList{QString(QLatin1Char("bdpq"[i]))});
 }
 
@@ -154,32 +155,34 @@ void TestSoundColours::removingTheMarkingGivesTheLineBack() {
         u"un ami, un petit enfant, quand il arrive, bdpq BDPQ"_qs,
         u"Un mot coupé <span>par</span> une balise : mai<i>son</i>"_qs,
     };
-    sons::Choix all = choice({"o", "ɑ̃", "wa", "e", "s", "z", "a", "i", "œ̃"}, true, true, true);
-    phonetique::Engine engine;
-    sons::Coloriste coloriste(all, engine);
+    soundcolours::Choice all =
+        choice({"o", "ɑ̃", "wa", "e", "s", "z", "a", "i", "œ̃"}, true, true, true);
+    phonetics::Engine engine;
+    soundcolours::Colourist colourist(all, engine);
     for (const QString& line : lines) {
         std::string out;
         const std::string bytes = ansi(line) + std::string("\x81 \x9D", 3);
-        coloriste.ligne(bytes, out);
-        QCOMPARE(QByteArray::fromStdString(sons::sansSons(out)), QByteArray::fromStdString(bytes));
+        colourist.line(bytes, out);
+        QCOMPARE(QByteArray::fromStdString(soundcolours::withoutSoundColours(out)),
+                 QByteArray::fromStdString(bytes));
     }
 }
 
 void TestSoundColours::defaultPalette() {
-    for (std::string_view c : sons::kPalette)
+    for (std::string_view c : soundcolours::kPalette)
         QVERIFY2(contrastOnWhite(c) >= 3.0, c.data());
-    for (std::string_view c : sons::kBdpq)
+    for (std::string_view c : soundcolours::kBdpq)
         QVERIFY2(contrastOnWhite(c) >= 3.0, c.data());
     // Sounds taught side by side (each next to its neighbour in its group)
     // take different colours.
-    const auto all = sons::sonsDuFrancais();
+    const auto all = soundcolours::frenchSounds();
     for (std::size_t i = 1; i < all.size(); ++i)
-        if (all[i].groupe == all[i - 1].groupe)
-            QVERIFY2(all[i].couleur != all[i - 1].couleur, all[i].api.data());
+        if (all[i].group == all[i - 1].group)
+            QVERIFY2(all[i].colour != all[i - 1].colour, all[i].api.data());
     // Chosen together, sounds of different groups get different colours too.
-    const sons::Choix c = choice({"o", "ɑ̃", "wa", "a", "p", "b", "ʃ", "ɔ̃"});
+    const soundcolours::Choice c = choice({"o", "ɑ̃", "wa", "a", "p", "b", "ʃ", "ɔ̃"});
     QSet<std::string> colours;
-    for (const auto& s : c.sons)
+    for (const auto& s : c.sounds)
         colours.insert(s.second);
     QCOMPARE(colours.size(), 7); // the palette has seven: the eighth shares one
 }
@@ -203,18 +206,18 @@ void TestSoundColours::toolWritesTheEditorsBytes() {
         std::vector<const char*> argv;
         for (const std::string& a : args)
             argv.push_back(a.c_str());
-        sons::Choix c;
-        std::string erreur;
-        QVERIFY(sons::choixDepuisArguments(argv, c, erreur));
+        soundcolours::Choice c;
+        std::string error;
+        QVERIFY(soundcolours::choiceFromArguments(argv, c, error));
         const QByteArray editor = markSoundPageBytes(c, bytesOf(path));
         QCOMPARE(r.out, editor);
         // The page outside its text, and the text without the marking, as
         // they were; the legend line before the end marker.
         QStringList back;
         for (const QString& line : splitLines(decodeAnsi(editor)))
-            if (!sons::estLegende(encodeAnsi(line).toStdString()))
-                back << decodeAnsi(
-                    QByteArray::fromStdString(sons::sansSons(encodeAnsi(line).toStdString())));
+            if (!soundcolours::isLegend(encodeAnsi(line).toStdString()))
+                back << decodeAnsi(QByteArray::fromStdString(
+                    soundcolours::withoutSoundColours(encodeAnsi(line).toStdString())));
         QCOMPARE(back, QStringList(kPage).replaceInStrings(u"→"_qs, u"&#8594;"_qs));
         QCOMPARE(splitLines(decodeAnsi(editor)).size(), kPage.size() + (o.isEmpty() ? 0 : 1));
     }
@@ -245,19 +248,19 @@ void TestSoundColours::toolRefusesBadOptions() {
 void TestSoundColours::choicesStayWithThePupil() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    QCOMPARE(lireChoixSons(folder), sons::Choix{});
-    sons::Choix c = choice({"o", "ɑ̃", "wa"}, true, false, true);
-    c.sons[1].second = "#112233";
-    ecrireChoixSons(folder, c);
-    QCOMPARE(lireChoixSons(folder), c);
+    QCOMPARE(readSoundChoice(folder), soundcolours::Choice{});
+    soundcolours::Choice c = choice({"o", "ɑ̃", "wa"}, true, false, true);
+    c.sounds[1].second = "#112233";
+    writeSoundChoice(folder, c);
+    QCOMPARE(readSoundChoice(folder), c);
     // A text file of the code page, CR LF.
-    QVERIFY(bytesOf(folder + kSonsIni).contains("son=&#593;&#771;;#112233\r\n"));
+    QVERIFY(bytesOf(folder + kSoundChoiceFile).contains("son=&#593;&#771;;#112233\r\n"));
     // Not for the web space, even when a page links it.
     QVERIFY(putBytes(folder + u"_Tablematieres.html"_qs, "<a href=\"sons.ini\">x</a>\r\n"));
     QVERIFY(putBytes(folder + u"style.css"_qs, "\r\n"));
     const QStringList sent = publishableFiles(folder);
     QVERIFY(sent.contains(u"style.css"_qs));
-    QVERIFY(!sent.contains(kSonsIni));
+    QVERIFY(!sent.contains(kSoundChoiceFile));
 }
 
 QTEST_GUILESS_MAIN(TestSoundColours)

@@ -50,7 +50,7 @@ struct Workspace {
         editor = std::make_unique<TForm1>(pupilContext);
     }
     QString css(int line) const { return lineAt(readLines(pupil + kStyleSheetName), line); }
-    QString copie() const { return pupil + kUndoPageName; }
+    QString copy() const { return pupil + kUndoPageName; }
 };
 
 QCheckBox* soundBox(QWidget* panel, const QString& api) {
@@ -93,7 +93,7 @@ void TestSoundPanel::panelMarksThePageAndUndoes() {
     ed->CheckBox2->click(); // syllables in colour: replaced by the sounds
     QVERIFY(ed->CheckBox2->isChecked());
 
-    sons::Choix shown;
+    soundcolours::Choice shown;
     throughPanel(ed, [&](SoundPanel* panel) {
         for (const char* api : {"o", "ɑ̃", "wa"})
             soundBox(panel, QString::fromUtf8(api))->click();
@@ -108,33 +108,33 @@ void TestSoundPanel::panelMarksThePageAndUndoes() {
         });
         const int index = panel->findChildren<QCheckBox*>().indexOf(soundBox(panel, u"o"_qs));
         panel->findChild<QPushButton*>(QStringLiteral("Couleur%1").arg(index))->click();
-        shown = panel->choix();
+        shown = panel->choice();
     });
-    QCOMPARE(shown.sons.size(), std::size_t(3));
-    QCOMPARE(shown.sons[0], std::make_pair(std::string("o"), std::string("#123456")));
-    QVERIFY(shown.sons[1].second != shown.sons[2].second); // [ɑ̃] and [wa] apart
-    QVERIFY(shown.liaisons && !shown.muettes && !shown.bdpq);
+    QCOMPARE(shown.sounds.size(), std::size_t(3));
+    QCOMPARE(shown.sounds[0], std::make_pair(std::string("o"), std::string("#123456")));
+    QVERIFY(shown.sounds[1].second != shown.sounds[2].second); // [ɑ̃] and [wa] apart
+    QVERIFY(shown.liaisons && !shown.silentLetters && !shown.bdpq);
 
     // The page is the one the tool writes for that choice; one undo copy, the
     // page before any marking; the marking line; the other box unticked.
     QCOMPARE(bytesOf(ws.page), markSoundPageBytes(shown, pageBytes(ed->pageLines())));
     QVERIFY(bytesOf(ws.page).contains("<FONT class=\"son\" color=\"#123456\">eau</FONT>"));
-    QCOMPARE(bytesOf(ws.copie()), original);
+    QCOMPARE(bytesOf(ws.copy()), original);
     QVERIFY(!QFile::exists(ws.pupil + kWorkPageName));
     QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));
     QCOMPARE(ws.css(55), QStringLiteral("/*FIN*/"));
     QVERIFY(!ed->CheckBox2->isChecked());
-    QCOMPARE(lireChoixSons(ws.pupil), shown);
+    QCOMPARE(readSoundChoice(ws.pupil), shown);
 
     // The panel opens on the pupil's choice; nothing ticked undoes the marking.
     throughPanel(ed, [&](SoundPanel* panel) {
-        QCOMPARE(panel->choix(), shown);
+        QCOMPARE(panel->choice(), shown);
         for (const char* api : {"o", "ɑ̃", "wa"})
             soundBox(panel, QString::fromUtf8(api))->click();
         panel->findChild<QCheckBox*>(QStringLiteral("CheckBoxLiaisons"))->click();
     });
     QCOMPARE(bytesOf(ws.page), original);
-    QVERIFY(!QFile::exists(ws.copie()));
+    QVERIFY(!QFile::exists(ws.copy()));
     QCOMPARE(ws.css(48), QString());
 }
 
@@ -151,8 +151,10 @@ void TestSoundPanel::silentLettersBySound() {
                           "<FONT class=\"son\" color=\"#8C8C8C\">t</FONT>"));
     QByteArray back;
     for (const QByteArray& line : grey.split('\n'))
-        if (!sons::estLegende(line.toStdString()))
-            back += QByteArray::fromStdString(sons::sansSons(line.toStdString())) + '\n';
+        if (!soundcolours::isLegend(line.toStdString()))
+            back +=
+                QByteArray::fromStdString(soundcolours::withoutSoundColours(line.toStdString())) +
+                '\n';
     back.chop(1);
     QCOMPARE(back, original);
     QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));

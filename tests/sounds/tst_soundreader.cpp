@@ -58,12 +58,12 @@ private slots:
         for (const QString& l : kText)
             lines << l + QStringLiteral("<br>");
         lines << readLines(reserve + QStringLiteral("FinFichier.html"));
-        sons::Choix choix;
+        soundcolours::Choice choice;
         for (const char* api : {"o", "ɑ̃", "wa", "e", "i", "l", "t"})
-            choix.sons.emplace_back(api, "");
-        choix.muettes = choix.liaisons = choix.bdpq = true;
-        sons::completerCouleurs(choix);
-        const QByteArray marked = markSoundPageBytes(choix, pageBytes(lines));
+            choice.sounds.emplace_back(api, "");
+        choice.silentLetters = choice.liaisons = choice.bdpq = true;
+        soundcolours::completeColours(choice);
+        const QByteArray marked = markSoundPageBytes(choice, pageBytes(lines));
         QVERIFY(marked.contains("class=\"liaison\""));
         const QString path = dir.filePath(QStringLiteral("page.html"));
         QFile f(path);
@@ -72,12 +72,12 @@ private slots:
         QStringList css = readLines(reserve + QStringLiteral("style.css"));
         while (css.size() < 71)
             css << QString();
-        css[47] = kMarqueSons;
+        css[47] = kSoundColoursMarker;
         writeLines(dir.filePath(QStringLiteral("style.css")), css);
 
         QStringList expected = wordsOf(kText.join(u'\n'));
         for (const QString& line : splitLines(decodeAnsi(marked)))
-            if (sons::estLegende(encodeAnsi(line).toStdString()))
+            if (soundcolours::isLegend(encodeAnsi(line).toStdString()))
                 expected << wordsOf(withoutTags(line));
 
         QWebEngineView view;

@@ -41,14 +41,14 @@ __mmask64 flag(__m512i v, std::uint8_t f) {
 
 struct Avx512 {
     static LetterFlags flags(const unsigned char* b) {
-        const __m512i octets = _mm512_loadu_si512(b);
-        const __m512i apres = _mm512_loadu_si512(b + 1);
+        const __m512i bytes = _mm512_loadu_si512(b);
+        const __m512i after = _mm512_loadu_si512(b + 1);
         const unsigned char* t = kLetterFlags.data();
-        const __m512i bas =
-            _mm512_permutex2var_epi8(_mm512_loadu_si512(t), octets, _mm512_loadu_si512(t + 64));
-        const __m512i haut = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), octets,
-                                                      _mm512_loadu_si512(t + 192));
-        const __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(octets), bas, haut);
+        const __m512i low =
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(t), bytes, _mm512_loadu_si512(t + 64));
+        const __m512i top = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), bytes,
+                                                     _mm512_loadu_si512(t + 192));
+        const __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, top);
         LetterFlags f;
         f.cons = flag(v, fCons);
         f.vowel = flag(v, fVowel);
@@ -58,26 +58,26 @@ struct Avx512 {
         f.s = flag(v, fS);
         f.n = flag(v, fN);
         f.rl = flag(v, fRL);
-        f.h = equal(_mm512_or_si512(octets, _mm512_set1_epi8(0x20)), 'h');
-        f.same = _mm512_cmpeq_epi8_mask(octets, apres);
+        f.h = equal(_mm512_or_si512(bytes, _mm512_set1_epi8(0x20)), 'h');
+        f.same = _mm512_cmpeq_epi8_mask(bytes, after);
         return f;
     }
 
-    static BlockMasks masks(const unsigned char* b, bool muet) {
+    static BlockMasks masks(const unsigned char* b, bool silent) {
         const __m512i v = _mm512_loadu_si512(b);
         BlockMasks m{};
-        const __mmask64 espace = equal(v, ' '), balise = equal(v, '<'), ref = equal(v, '&');
+        const __mmask64 space = equal(v, ' '), tag = equal(v, '<'), ref = equal(v, '&');
         const __mmask64 plus = equal(v, '+');
-        m.arret = balise | ref | equal(v, '!') | equal(v, ';') | equal(v, '?') | espace;
-        if (muet) {
-            m.signes = equal(v, '-') | equal(v, ',') | equal(v, '.') | equal(v, ':');
-            m.arret |= m.signes;
+        m.stop = tag | ref | equal(v, '!') | equal(v, ';') | equal(v, '?') | space;
+        if (silent) {
+            m.signs = equal(v, '-') | equal(v, ',') | equal(v, '.') | equal(v, ':');
+            m.stop |= m.signs;
         } else {
             m.rare = plus | equal(v, '\r');
         }
-        m.espaces = espace;
-        m.special = balise | ref | plus | _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(31));
-        m.libre = freeBytes(v);
+        m.spaces = space;
+        m.special = tag | ref | plus | _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(31));
+        m.freeMask = freeBytes(v);
         return m;
     }
 

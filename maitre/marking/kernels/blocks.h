@@ -37,7 +37,7 @@ struct LetterFlags {
 // (tags, references, plus signs, control codes), the spaces and the bytes
 // that the code page leaves free.
 struct BlockMasks {
-    std::uint64_t arret, rare, signes, special, espaces, libre;
+    std::uint64_t stop, rare, signs, special, spaces, freeMask;
 };
 
 // Each kernel's table. The SSE2 and AVX-512 kernels are built for x86-64 only.

@@ -18,22 +18,22 @@ enum class Kernel { Portable, Sse2, Avx512 };
 
 // What a word marking learns of a line besides its masks.
 struct LineFacts {
-    std::ptrdiff_t limite; // where the quick way of the dashes must stop
-    bool rare;             // a byte that sends a word the long way
-    bool libres;           // a byte that the code page leaves free
+    std::ptrdiff_t limit; // where the quick way of the dashes must stop
+    bool rare;            // a byte that sends a word the long way
+    bool anyFreeByte;     // a byte that the code page leaves free
 };
 
 struct Kernels {
     Kernel id;
     const char* name;
-    // The cuts of a line as bits, and its consonants (see coupe::coupuresLigne).
+    // The cuts of a line as bits, and its consonants (see syllablecut::lineCuts).
     void (*cutLine)(const unsigned char* line, std::ptrdiff_t size, std::uint64_t* bits,
-                    std::uint64_t* consonnes);
-    // The stops, rare bytes and marks of a line of a word marking (muet: the
+                    std::uint64_t* consonants);
+    // The stops, rare bytes and marks of a line of a word marking (silent: the
     // silent letters); u can be read 64 bytes past n, the masks have room
     // for n / 64 + 1 words.
-    LineFacts (*wordMasks)(const unsigned char* u, std::ptrdiff_t n, bool muet,
-                           std::uint64_t* arrets, std::uint64_t* rares, std::uint64_t* marques);
+    LineFacts (*wordMasks)(const unsigned char* u, std::ptrdiff_t n, bool silent,
+                           std::uint64_t* stops, std::uint64_t* rare, std::uint64_t* marks);
     // A byte that the code page leaves free among s[0, n).
     bool (*hasFreeBytes)(const unsigned char* s, std::size_t n);
 };

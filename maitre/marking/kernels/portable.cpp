@@ -39,18 +39,18 @@ std::uint64_t zeroBytes(std::uint64_t w) {
 
 // What the word markings ask of a byte, one bit each (see BlockMasks), for
 // the syllables and for the silent letters.
-enum : std::uint8_t { mArret = 1, mRare = 2, mSigne = 4, mSpecial = 8, mEspace = 16, mLibre = 32 };
-constexpr std::array<std::uint8_t, 256> byteMasks(bool muet) {
+enum : std::uint8_t { mStop = 1, mRare = 2, mSign = 4, mSpecial = 8, mSpace = 16, mFree = 32 };
+constexpr std::array<std::uint8_t, 256> byteMasks(bool silent) {
     std::array<std::uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) {
         const unsigned char c = static_cast<unsigned char>(b);
-        const bool signe = muet && (c == '-' || c == ',' || c == '.' || c == ':');
-        const bool arret =
-            c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' || signe;
+        const bool sign = silent && (c == '-' || c == ',' || c == '.' || c == ':');
+        const bool stop =
+            c == '<' || c == '&' || c == '!' || c == ';' || c == '?' || c == ' ' || sign;
         t[std::size_t(b)] = std::uint8_t(
-            (arret ? mArret : 0) | (!muet && (c == '+' || c == '\r') ? mRare : 0) |
-            (signe ? mSigne : 0) | (c == '<' || c == '&' || c == '+' || c <= 31 ? mSpecial : 0) |
-            (c == ' ' ? mEspace : 0) | (isFree(c) ? mLibre : 0));
+            (stop ? mStop : 0) | (!silent && (c == '+' || c == '\r') ? mRare : 0) |
+            (sign ? mSign : 0) | (c == '<' || c == '&' || c == '+' || c <= 31 ? mSpecial : 0) |
+            (c == ' ' ? mSpace : 0) | (isFree(c) ? mFree : 0));
     }
     return t;
 }
@@ -71,25 +71,25 @@ struct Portable {
             f.s |= bitOfEach(w, 5) << at;
             f.n |= bitOfEach(w, 6) << at;
             f.rl |= bitOfEach(w, 7) << at;
-            const std::uint64_t octets = eightBytes(b + 8 * j);
-            f.h |= zeroBytes((octets | 0x2020202020202020ull) ^ ('h' * kLowBits)) << at;
-            f.same |= zeroBytes(octets ^ eightBytes(b + 8 * j + 1)) << at;
+            const std::uint64_t bytes = eightBytes(b + 8 * j);
+            f.h |= zeroBytes((bytes | 0x2020202020202020ull) ^ ('h' * kLowBits)) << at;
+            f.same |= zeroBytes(bytes ^ eightBytes(b + 8 * j + 1)) << at;
         }
         return f;
     }
 
-    static BlockMasks masks(const unsigned char* b, bool muet) {
-        const std::array<std::uint8_t, 256>& table = muet ? kSilentMasks : kSyllableMasks;
+    static BlockMasks masks(const unsigned char* b, bool silent) {
+        const std::array<std::uint8_t, 256>& table = silent ? kSilentMasks : kSyllableMasks;
         BlockMasks m{};
         for (int j = 0; j < 8; ++j) {
             const std::uint64_t w = eightOf(table, b + 8 * j);
             const int at = 8 * j;
-            m.arret |= bitOfEach(w, 0) << at;
+            m.stop |= bitOfEach(w, 0) << at;
             m.rare |= bitOfEach(w, 1) << at;
-            m.signes |= bitOfEach(w, 2) << at;
+            m.signs |= bitOfEach(w, 2) << at;
             m.special |= bitOfEach(w, 3) << at;
-            m.espaces |= bitOfEach(w, 4) << at;
-            m.libre |= bitOfEach(w, 5) << at;
+            m.spaces |= bitOfEach(w, 4) << at;
+            m.freeMask |= bitOfEach(w, 5) << at;
         }
         return m;
     }

@@ -46,38 +46,38 @@ struct Sse2 {
             f.s |= bitsOf(_mm_slli_epi16(v, 2), j);
             f.n |= bitsOf(_mm_slli_epi16(v, 1), j);
             f.rl |= bitsOf(v, j);
-            const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j));
-            const __m128i apres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j + 1));
-            f.h |= bitsOf(equal(_mm_or_si128(octets, _mm_set1_epi8(0x20)), 'h'), j);
-            f.same |= bitsOf(_mm_cmpeq_epi8(octets, apres), j);
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j + 1));
+            f.h |= bitsOf(equal(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'h'), j);
+            f.same |= bitsOf(_mm_cmpeq_epi8(bytes, after), j);
         }
         return f;
     }
 
-    static BlockMasks masks(const unsigned char* b, bool muet) {
+    static BlockMasks masks(const unsigned char* b, bool silent) {
         BlockMasks m{};
         for (int j = 0; j < 4; ++j) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * j));
-            const __m128i espace = equal(v, ' ');
-            const __m128i crochet = equal(v, '<'), esperluette = equal(v, '&');
+            const __m128i space = equal(v, ' ');
+            const __m128i bracket = equal(v, '<'), ampersand = equal(v, '&');
             const __m128i plus = equal(v, '+');
-            __m128i a = _mm_or_si128(_mm_or_si128(crochet, esperluette),
+            __m128i a = _mm_or_si128(_mm_or_si128(bracket, ampersand),
                                      _mm_or_si128(_mm_or_si128(equal(v, '!'), equal(v, ';')),
-                                                  _mm_or_si128(equal(v, '?'), espace)));
-            if (muet) {
-                const __m128i signes = _mm_or_si128(_mm_or_si128(equal(v, '-'), equal(v, ',')),
-                                                    _mm_or_si128(equal(v, '.'), equal(v, ':')));
-                a = _mm_or_si128(a, signes);
-                m.signes |= bitsOf(signes, j);
+                                                  _mm_or_si128(equal(v, '?'), space)));
+            if (silent) {
+                const __m128i signs = _mm_or_si128(_mm_or_si128(equal(v, '-'), equal(v, ',')),
+                                                   _mm_or_si128(equal(v, '.'), equal(v, ':')));
+                a = _mm_or_si128(a, signs);
+                m.signs |= bitsOf(signs, j);
             } else {
                 m.rare |= bitsOf(_mm_or_si128(plus, equal(v, '\r')), j);
             }
-            m.arret |= bitsOf(a, j);
-            m.espaces |= bitsOf(espace, j);
-            const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+            m.stop |= bitsOf(a, j);
+            m.spaces |= bitsOf(space, j);
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
             m.special |= bitsOf(
-                _mm_or_si128(_mm_or_si128(crochet, esperluette), _mm_or_si128(plus, controle)), j);
-            m.libre |= bitsOf(freeBytes(v), j);
+                _mm_or_si128(_mm_or_si128(bracket, ampersand), _mm_or_si128(plus, control)), j);
+            m.freeMask |= bitsOf(freeBytes(v), j);
         }
         return m;
     }

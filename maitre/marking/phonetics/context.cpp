@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <unordered_map>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 namespace {
 
@@ -190,4 +190,4 @@ void readSentence(std::u32string_view text, std::vector<Word>& words, const Word
     applyLiaisons(text, words);
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 struct SentencePiece {
     std::uint8_t length = 0;
@@ -40,4 +40,4 @@ using WordReader = std::function<const WordPieces&(const std::u32string&, const 
 // Fills the pieces of every word of text.
 void readSentence(std::u32string_view text, std::vector<Word>& words, const WordReader& read);
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 namespace {
 
@@ -220,4 +220,4 @@ const WordPieces* correction(std::u32string_view w) {
     return it == table.words.end() ? nullptr : &it->second;
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

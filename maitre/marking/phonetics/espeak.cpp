@@ -4,7 +4,7 @@
 
 #include <espeak-ng/speak_lib.h>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 bool espeakStart() {
     static const bool ready = [] {
@@ -36,4 +36,4 @@ std::string espeakIpa(std::string_view text) {
     return espeakPhonemes(text);
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

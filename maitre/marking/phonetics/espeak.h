@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 // Starts libespeak-ng once with its French voice; false when it cannot.
 bool espeakStart();
@@ -12,4 +12,4 @@ bool espeakStart();
 // The IPA espeak-ng gives a UTF-8 text; empty when it cannot start.
 std::string espeakPhonemes(std::string_view text);
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

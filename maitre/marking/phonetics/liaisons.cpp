@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 namespace {
 
@@ -152,4 +152,4 @@ void applyLiaisons(std::u32string_view text, std::vector<Word>& words) {
     }
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

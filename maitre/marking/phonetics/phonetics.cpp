@@ -2,12 +2,12 @@
 
 #include "maitre/marking/phonetics/context.h"
 #include "maitre/marking/phonetics/espeak.h"
-#include "maitre/marking/phonetics/wordreading.h"
 #include "maitre/marking/phonetics/sounds.h"
+#include "maitre/marking/phonetics/wordreading.h"
 
 #include <unordered_map>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::vector<Piece> Engine::analyse(std::string_view line) {
     return out;
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

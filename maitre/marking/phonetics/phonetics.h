@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 // One piece of a line. text is a slice of the line (UTF-8).
 struct Piece {
@@ -49,4 +49,4 @@ private:
 // benchmark); empty when it cannot start.
 std::string espeakIpa(std::string_view text);
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

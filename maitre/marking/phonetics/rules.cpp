@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 bool isVowelLetter(char32_t c) {
     return std::u32string_view(U"aeiouyàâäéèêëîïôöùûüÿœæ").find(c) != std::u32string_view::npos;
@@ -533,4 +533,4 @@ void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
                      [](const Option& a, const Option& b) { return a.rank < b.rank; });
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 // Letters of a word (lower case) and their sound codes; empty codes: silent.
 struct WordPiece {
@@ -33,4 +33,4 @@ bool isVowelLetter(char32_t c);
 void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
                std::vector<Option>& out);
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 namespace {
 
@@ -173,4 +173,4 @@ char soundClass(char code) {
     }
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

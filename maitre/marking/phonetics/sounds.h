@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 // The IPA of one code; empty for an unknown code.
 std::string_view ipaOf(char code);
@@ -23,4 +23,4 @@ inline bool isVowelCode(char c) {
     return std::string_view("aeEioOuy29@AIUY").find(c) != std::string_view::npos;
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 namespace {
 
@@ -90,7 +90,7 @@ void appendJson(std::string& out, const std::vector<Piece>& pieces, bool first) 
     }
 }
 
-int sons(std::FILE* in, std::FILE* out) {
+int sounds(std::FILE* in, std::FILE* out) {
     Engine engine;
     std::string line, json;
     std::vector<char> buffer(kSlice);
@@ -140,4 +140,4 @@ int sons(std::FILE* in, std::FILE* out) {
     return ok ? 0 : 1;
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

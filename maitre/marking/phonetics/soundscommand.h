@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 struct Piece;
 
@@ -15,6 +15,6 @@ struct Piece;
 void appendJson(std::string& out, const std::vector<Piece>& pieces, bool first = true);
 
 // Runs the command on in and out; 0, or 1 when out cannot be written.
-int sons(std::FILE* in, std::FILE* out);
+int sounds(std::FILE* in, std::FILE* out);
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 std::string utf8Of(std::u32string_view s) {
     std::string out;
@@ -186,4 +186,4 @@ WordPieces readWord(std::u32string_view w, const WordContext& context, bool useE
     return usualReading(l, w.size());
 }
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

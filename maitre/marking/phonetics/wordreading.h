@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvane::phonetique {
+namespace orvane::phonetics {
 
 using WordPieces = std::vector<WordPiece>;
 
@@ -24,4 +24,4 @@ const WordPieces* correction(std::u32string_view w);
 
 std::string utf8Of(std::u32string_view s);
 
-} // namespace orvane::phonetique
+} // namespace orvane::phonetics

@@ -29,30 +29,30 @@ using detail::trimView;
 
 namespace {
 
-const QString kRouge = QStringLiteral("<FONT color=\"red\">");
-const QString kFinFont = QStringLiteral("</FONT>");
-const QString kDebut = QStringLiteral("<!--DEBUT-->");
-const QString kFin = QStringLiteral("<!--FIN-->");
+const QString kRed = QStringLiteral("<FONT color=\"red\">");
+const QString kEndFont = QStringLiteral("</FONT>");
+const QString kStart = QStringLiteral("<!--DEBUT-->");
+const QString kEnd = QStringLiteral("<!--FIN-->");
 
 // The marked line as it grows: appends stay inline (a word costs a few of
 // them), the room is kept from line to line.
-class Tampon {
+class Buffer {
 public:
     void append(const QChar* p, qsizetype n) {
         reserveMore(n);
         std::copy(p, p + n, data_.data() + size_);
         size_ += n;
     }
-    Tampon& operator+=(QChar c) {
+    Buffer& operator+=(QChar c) {
         reserveMore(1);
         data_[std::size_t(size_++)] = c;
         return *this;
     }
-    Tampon& operator+=(QStringView v) {
+    Buffer& operator+=(QStringView v) {
         append(v.data(), v.size());
         return *this;
     }
-    Tampon& operator+=(const QString& v) {
+    Buffer& operator+=(const QString& v) {
         append(v.constData(), v.size());
         return *this;
     }
@@ -122,36 +122,36 @@ QString replaceCycle(const QString& s, const QString& src, const QString* dests,
 // Syllables joined by "-", the way the per-word step joins them: each item
 // followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
 // colour variant every dash is then a colour switch.
-template <typename Out> void appendSyllables(QStringView mot, Out& out, bool couleurs) {
+template <typename Out> void appendSyllables(QStringView word, Out& out, bool colours) {
     thread_local std::vector<SyllableItem> items;
-    syllableItems(mot, items);
+    syllableItems(word, items);
     // Most words: the first item is not empty (no "-" or "+" first), no code
     // of 32 or less stands at either end and no CR among the letters, so the
     // trimming drops only the line end after the last item, and the one
     // before an empty last item. Each item then comes after a switch, a "-"
     // item with one more, and every "-" left among the letters is a switch.
-    if (!mot.isEmpty() && mot.front().unicode() > 32 && mot.front() != u'-' &&
-        mot.front() != u'+' && mot.back().unicode() > 32 &&
-        std::find(mot.begin(), mot.end(), u'\r') == mot.end()) {
+    if (!word.isEmpty() && word.front().unicode() > 32 && word.front() != u'-' &&
+        word.front() != u'+' && word.back().unicode() > 32 &&
+        std::find(word.begin(), word.end(), u'\r') == word.end()) {
         std::size_t count = items.size();
         if (count > 1 && !items.back().dash && items.back().length == 0)
             --count;
         qsizetype k = 0;
         auto cut = [&] {
-            if (couleurs)
-                out += kCouleurs[std::size_t(k++ % 5)];
+            if (colours)
+                out += kColours[std::size_t(k++ % 5)];
             else
                 out += QLatin1Char('-');
         };
-        if (couleurs)
-            out += kRouge;
+        if (colours)
+            out += kRed;
         for (std::size_t i = 0; i < count; ++i) {
             const SyllableItem& item = items[i];
             if (i > 0)
                 cut();
             if (item.dash)
                 cut();
-            const QChar* run = mot.data() + item.start;
+            const QChar* run = word.data() + item.start;
             const QChar* const end = run + item.length;
             for (const QChar* d = std::find(run, end, u'-'); d != end;
                  d = std::find(run, end, u'-')) {
@@ -161,14 +161,14 @@ template <typename Out> void appendSyllables(QStringView mot, Out& out, bool cou
             }
             out.append(run, end - run);
         }
-        if (couleurs)
-            out += kFinFont;
+        if (colours)
+            out += kEndFont;
         return;
     }
 
     thread_local std::u16string joined;
     joined.clear();
-    const char16_t* letters = reinterpret_cast<const char16_t*>(mot.utf16());
+    const char16_t* letters = reinterpret_cast<const char16_t*>(word.utf16());
     for (const SyllableItem& item : items) {
         if (item.dash)
             joined += u'-';
@@ -177,8 +177,8 @@ template <typename Out> void appendSyllables(QStringView mot, Out& out, bool cou
         joined += u"\r\n";
     }
     const QStringView t = trimView(QStringView(joined.data(), qsizetype(joined.size())));
-    if (couleurs)
-        out += kRouge;
+    if (colours)
+        out += kRed;
     qsizetype k = 0;
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -187,34 +187,34 @@ template <typename Out> void appendSyllables(QStringView mot, Out& out, bool cou
         if (crlf || c == u'-') {
             if (crlf)
                 ++i;
-            if (couleurs)
-                out += kCouleurs[std::size_t(k++ % 5)];
+            if (colours)
+                out += kColours[std::size_t(k++ % 5)];
             else
                 out += QLatin1Char('-');
         } else {
             out += c;
         }
     }
-    if (couleurs)
-        out += kFinFont;
+    if (colours)
+        out += kEndFont;
 }
 
-template <typename Out> void appendMuet(QStringView mot, Out& out) {
-    if (mot.isEmpty())
+template <typename Out> void appendSilent(QStringView word, Out& out) {
+    if (word.isEmpty())
         return;
     // The word with at most three dashes put in, in a buffer kept from word
     // to word.
     thread_local std::u16string pc;
-    pc.assign(reinterpret_cast<const char16_t*>(mot.utf16()), std::size_t(mot.size()));
-    bool smuet = consonneFinale(mot);
-    if (smuet)
+    pc.assign(reinterpret_cast<const char16_t*>(word.utf16()), std::size_t(word.size()));
+    bool silentMark = consonneFinale(word);
+    if (silentMark)
         pc.insert(pc.size() - 1, 1, u'-');
     // Smuet is not reset here and Lg is not recomputed for the last test:
     // a listed word gets a second dash, and the last test then sees a dash.
     const std::size_t lg = pc.size();
     if (pc[lg - 1] == u's')
-        smuet = true;
-    if (smuet)
+        silentMark = true;
+    if (silentMark)
         pc.insert(lg - 1, 1, u'-');
     if (consonneFinale2(QChar(pc[lg - 1])))
         pc.insert(lg - 1, 1, u'-');
@@ -223,22 +223,22 @@ template <typename Out> void appendMuet(QStringView mot, Out& out) {
 
 // A word of more letters than this (a placeholder counting as the one mark
 // it stands for) is copied as it stands.
-constexpr qsizetype kMotLePlusLong = 1000;
+constexpr qsizetype kLongestWord = 1000;
 
-void appendDemontage(MarquageMots kind, QStringView mot, Tampon& out) {
-    if (mot.size() - mot.count(kMarque) > kMotLePlusLong) {
-        out += mot;
+void appendDemontage(WordMarking kind, QStringView word, Buffer& out) {
+    if (word.size() - word.count(kMarkStandIn) > kLongestWord) {
+        out += word;
         return;
     }
     switch (kind) {
-    case MarquageMots::SyllabesCouleurs:
-        appendSyllables(mot, out, true);
+    case WordMarking::SyllableColours:
+        appendSyllables(word, out, true);
         break;
-    case MarquageMots::SyllabesTirets:
-        appendSyllables(mot, out, false);
+    case WordMarking::SyllableDashes:
+        appendSyllables(word, out, false);
         break;
-    case MarquageMots::LettresMuettes:
-        appendMuet(mot, out);
+    case WordMarking::SilentLetters:
+        appendSilent(word, out);
         break;
     }
 }
@@ -252,13 +252,13 @@ qsizetype tagEnd(QStringView s, qsizetype pos) {
 } // namespace
 
 qsizetype referenceEnd(QStringView s, qsizetype pos) {
-    return finReference(s.utf16(), s.size(), pos);
+    return orvane::referenceEnd(s.utf16(), s.size(), pos);
 }
 
 namespace {
 
 QString pageError(const char* what) {
-    return QString::fromUtf8(what) + QString::fromUtf8(octets::kPageIntacte);
+    return QString::fromUtf8(what) + QString::fromUtf8(byteengine::kPageUntouched);
 }
 
 } // namespace
@@ -270,10 +270,10 @@ namespace detail {
 // its own, hence the leading space put in before a mark glued to what stands
 // before it, and taken out again with it; a mark typed after a space keeps
 // that space and has digits of its own, "8" "5" "6" "7"). In: "-" "," "."
-// ":" become kMarque followed by "4" "1" "2" "3"; out: the reverse. kMarque is a private-use
-// character: no Windows-1252 page can hold one, so the text's own "#1" or
-// "&#322;" never looks like a placeholder. Should a text hold kMarque all the
-// same, it goes in as kMarque "0" and comes out as itself.
+// ":" become kMarkStandIn followed by "4" "1" "2" "3"; out: the reverse. kMarkStandIn is a
+// private-use character: no Windows-1252 page can hold one, so the text's own "#1" or
+// "&#322;" never looks like a placeholder. Should a text hold kMarkStandIn all the
+// same, it goes in as kMarkStandIn "0" and comes out as itself.
 namespace {
 
 // Each mark with the digit of its placeholder.
@@ -290,7 +290,7 @@ char16_t lookup(QChar c, const char16_t* from, const char16_t* to) {
 
 } // namespace
 
-QString placeholdersIn(const QString& s, bool muet) {
+QString placeholdersIn(const QString& s, bool silent) {
     static constexpr auto kCodes = [] {
         std::array<char16_t, 128> t{};
         for (int i = 0; i < 4; ++i)
@@ -299,7 +299,7 @@ QString placeholdersIn(const QString& s, bool muet) {
     }();
     auto codeOf = [](QChar c) -> char16_t {
         const char16_t u = c.unicode();
-        return u < 128 ? kCodes[u] : u == kMarque.unicode() ? u'0' : 0;
+        return u < 128 ? kCodes[u] : u == kMarkStandIn.unicode() ? u'0' : 0;
     };
     qsizetype first = 0;
     while (first < s.size() && !codeOf(s[first]))
@@ -316,11 +316,11 @@ QString placeholdersIn(const QString& s, bool muet) {
     d += first;
     for (qsizetype i = first; i < n; ++i) {
         if (const char16_t code = codeOf(from[i])) {
-            const bool espacee = muet && code != u'0' && i > 0 && from[i - 1] == u' ';
-            if (muet && code != u'0' && !espacee)
+            const bool spaced = silent && code != u'0' && i > 0 && from[i - 1] == u' ';
+            if (silent && code != u'0' && !spaced)
                 *d++ = QLatin1Char(' ');
-            *d++ = kMarque;
-            *d++ = espacee ? QChar(lookup(QChar(code), kDigits, kSpacedDigits)) : QChar(code);
+            *d++ = kMarkStandIn;
+            *d++ = spaced ? QChar(lookup(QChar(code), kDigits, kSpacedDigits)) : QChar(code);
         } else {
             *d++ = from[i];
         }
@@ -330,12 +330,12 @@ QString placeholdersIn(const QString& s, bool muet) {
 }
 
 // Into out (emptied first); false, out untouched, when s holds no placeholder.
-bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
+bool placeholdersOutTo(QStringView s, bool silent, QString& out) {
     const QChar* const text = s.data();
     const qsizetype n = s.size();
     // Qt's vector search: the marked line is mostly tags and letters.
     auto next = [text, n](qsizetype from) -> qsizetype {
-        return QtPrivate::qustrchr(QStringView(text + from, text + n), kMarque.unicode()) -
+        return QtPrivate::qustrchr(QStringView(text + from, text + n), kMarkStandIn.unicode()) -
                reinterpret_cast<const char16_t*>(text);
     };
     qsizetype m = next(0);
@@ -349,12 +349,12 @@ bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
         qsizetype start = m;
         QChar put;
         if (d == u'0') {
-            put = kMarque;
+            put = kMarkStandIn;
         } else if (const char16_t spaced = lookup(d, kSpacedDigits, kMarks)) {
             put = QChar(spaced);
         } else if (const char16_t mark = lookup(d, kDigits, kMarks)) {
             put = QChar(mark);
-            if (muet && m > from && text[m - 1] == u' ')
+            if (silent && m > from && text[m - 1] == u' ')
                 start = m - 1; // the space put in with it
         } else {
             continue;
@@ -368,18 +368,18 @@ bool placeholdersOutTo(QStringView s, bool muet, QString& out) {
     return true;
 }
 
-QString placeholdersOut(const QString& s, bool muet) {
+QString placeholdersOut(const QString& s, bool silent) {
     QString out;
-    return placeholdersOutTo(s, muet, out) ? out : s;
+    return placeholdersOutTo(s, silent, out) ? out : s;
 }
 
 } // namespace detail
 
-const std::array<QString, 5> kCouleurs = {QStringLiteral("</FONT><FONT color=\"green\">"),
-                                          QStringLiteral("</FONT><FONT color=\"blue\">"),
-                                          QStringLiteral("</FONT><FONT color=\"black\">"),
-                                          QStringLiteral("</FONT><FONT color=\"orange\">"),
-                                          QStringLiteral("</FONT><FONT color=\"red\">")};
+const std::array<QString, 5> kColours = {QStringLiteral("</FONT><FONT color=\"green\">"),
+                                         QStringLiteral("</FONT><FONT color=\"blue\">"),
+                                         QStringLiteral("</FONT><FONT color=\"black\">"),
+                                         QStringLiteral("</FONT><FONT color=\"orange\">"),
+                                         QStringLiteral("</FONT><FONT color=\"red\">")};
 
 QString AnsiReplaceStr(const QString& s, const QString& src, const QString& dest) {
     qsizetype k = 0;
@@ -394,30 +394,30 @@ QString AnsiReplaceStrPaire(const QString& s, const QString& src, const QString&
     return replaceCycle(s, src, dests, 5, k);
 }
 
-QString cycleCouleurs(const QString& unit) {
+QString cycleColours(const QString& unit) {
     qsizetype k = 0;
-    return kRouge + replaceCycle(unit, QStringLiteral("-"), kCouleurs.data(), 5, k) + kFinFont;
+    return kRed + replaceCycle(unit, QStringLiteral("-"), kColours.data(), 5, k) + kEndFont;
 }
 
 QString trimAnsi(QStringView s) {
     return trimView(s).toString();
 }
 
-QString demontageCouleurs(QStringView mot) {
+QString demontageCouleurs(QStringView word) {
     QString out;
-    appendSyllables(mot, out, true);
+    appendSyllables(word, out, true);
     return out;
 }
 
-QString demontageTirets(QStringView mot) {
+QString demontageTirets(QStringView word) {
     QString out;
-    appendSyllables(mot, out, false);
+    appendSyllables(word, out, false);
     return out;
 }
 
-QString demontageMuet(QStringView mot) {
+QString demontageMuet(QStringView word) {
     QString out;
-    appendMuet(mot, out);
+    appendSilent(word, out);
     return out;
 }
 
@@ -439,10 +439,10 @@ bool consonneFinale2(QChar c) {
     }
 }
 
-bool MiseCouleur(QStringView pageLine, MarquageMots kind,
+bool MiseCouleur(QStringView pageLine, WordMarking kind,
                  const std::function<void(QStringView)>& write, qsizetype piece) {
-    const bool muet = kind == MarquageMots::LettresMuettes;
-    const QString phrase = detail::placeholdersIn(trimAnsi(pageLine), muet);
+    const bool silent = kind == WordMarking::SilentLetters;
+    const QString phrase = detail::placeholdersIn(trimAnsi(pageLine), silent);
     if (phrase.isEmpty())
         return false;
 
@@ -450,85 +450,84 @@ bool MiseCouleur(QStringView pageLine, MarquageMots kind,
     // long line never stands whole, marked, in memory. A piece never ends
     // between a placeholder and the space put in before it, so taking the
     // placeholders out piece by piece gives what the whole line gives.
-    thread_local Tampon ligne;
-    ligne.clear();
-    ligne.reserve(std::min(phrase.size(), piece) *
-                  (kind == MarquageMots::SyllabesCouleurs ? 20 : 2));
-    thread_local QString sansMarques;
-    bool ecrit = false; // something of the line was written
+    thread_local Buffer line;
+    line.clear();
+    line.reserve(std::min(phrase.size(), piece) * (kind == WordMarking::SyllableColours ? 20 : 2));
+    thread_local QString withoutMarks;
+    bool anyWritten = false; // something of the line was written
     auto flush = [&](qsizetype atLeast) {
-        if (ligne.size() < atLeast)
+        if (line.size() < atLeast)
             return;
-        if (detail::placeholdersOutTo(ligne.view(), muet, sansMarques))
-            write(sansMarques);
+        if (detail::placeholdersOutTo(line.view(), silent, withoutMarks))
+            write(withoutMarks);
         else
-            write(ligne.view());
-        ecrit = ecrit || !ligne.isEmpty();
-        ligne.clear();
+            write(line.view());
+        anyWritten = anyWritten || !line.isEmpty();
+        line.clear();
     };
-    auto written = [&] { return ecrit || !ligne.isEmpty(); };
+    auto written = [&] { return anyWritten || !line.isEmpty(); };
     const QStringView text(phrase);
-    qsizetype motDebut = 0, motLongueur = 0; // the word being collected
-    bool espace = false;                     // spaces stood since the last thing written
-    bool colle = false;                      // a mark was the last thing written, directly before
+    qsizetype wordStart = 0, wordLength = 0; // the word being collected
+    bool space = false;                      // spaces stood since the last thing written
+    bool glued = false;                      // a mark was the last thing written, directly before
     auto finishWord = [&](QChar before) {
-        if (motLongueur > 0) {
-            if (!colle) // the separator goes in front of the word it ends
-                ligne += before;
-            appendDemontage(kind, text.mid(motDebut, motLongueur), ligne);
-            espace = colle = false;
+        if (wordLength > 0) {
+            if (!glued) // the separator goes in front of the word it ends
+                line += before;
+            appendDemontage(kind, text.mid(wordStart, wordLength), line);
+            space = glued = false;
             flush(piece);
         }
-        motLongueur = 0;
+        wordLength = 0;
     };
     const qsizetype n = text.size();
     for (qsizetype j = 0; j < n; ++j) {
         const QChar c = text[j];
         if (c == u'<') {
-            if (motLongueur > 0)
+            if (wordLength > 0)
                 finishWord(QLatin1Char(' '));
             const qsizetype e = tagEnd(text, j);
-            ligne += text.mid(j, e - j + 1);
-            espace = colle = false;
+            line += text.mid(j, e - j + 1);
+            space = glued = false;
             j = e;
             flush(piece);
         } else if (qsizetype e; c == u'&' && (e = referenceEnd(text, j)) >= 0) {
             // A character reference is copied as it stands, like a tag, but
             // keeps the spacing of the text: "x &lt; y", "&#321;ód&#378;".
-            if (motLongueur > 0)
+            if (wordLength > 0)
                 finishWord(QLatin1Char(' '));
-            else if (espace && written())
-                ligne += QLatin1Char(' ');
-            ligne += text.mid(j, e - j + 1);
-            espace = false;
-            colle = true;
+            else if (space && written())
+                line += QLatin1Char(' ');
+            line += text.mid(j, e - j + 1);
+            space = false;
+            glued = true;
             j = e;
             flush(piece);
         } else if (c == u'!' || c == u';' || c == u'?') {
             // French puts a space before these: the mark stays after the word
             // before it, glued or after one space as it stood, and a word
             // glued after it stays glued.
-            if (motLongueur > 0)
+            if (wordLength > 0)
                 finishWord(QLatin1Char(' '));
-            else if (espace && written())
-                ligne += QLatin1Char(' ');
-            ligne += c;
-            espace = false;
-            colle = true;
+            else if (space && written())
+                line += QLatin1Char(' ');
+            line += c;
+            space = false;
+            glued = true;
             flush(piece);
         } else if (isSeparator(c)) {
             finishWord(c);
             if (c == u' ')
-                espace = true;
-            colle = false;
+                space = true;
+            glued = false;
         } else {
-            if (motLongueur == 0)
-                motDebut = j;
+            if (wordLength == 0)
+                wordStart = j;
             // The word's other plain letters in one go.
             qsizetype k = j + 1;
             while (k < n && !kScannerStop[std::min<char16_t>(text[k].unicode(), 128)])
                 ++k;
-            motLongueur += k - j;
+            wordLength += k - j;
             j = k - 1;
         }
     }
@@ -537,7 +536,7 @@ bool MiseCouleur(QStringView pageLine, MarquageMots kind,
     return true;
 }
 
-std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
+std::optional<QString> MiseCouleur(const QString& pageLine, WordMarking kind) {
     QString marked;
     constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
     if (!MiseCouleur(
@@ -546,54 +545,54 @@ std::optional<QString> MiseCouleur(const QString& pageLine, MarquageMots kind) {
     return marked;
 }
 
-PageError detail::pageSansDebut() {
-    return PageError(pageError(octets::kPageSansDebut));
+PageError detail::pageWithoutStart() {
+    return PageError(pageError(byteengine::kPageWithoutStart));
 }
 
-PageError detail::pageSansFin() {
-    return PageError(pageError(octets::kPageSansFin));
+PageError detail::pageWithoutEnd() {
+    return PageError(pageError(byteengine::kPageWithoutEnd));
 }
 
-BornesPage bornesPage(const QStringList& lines) {
+TextBounds textBounds(const QStringList& lines) {
     const qsizetype count = lines.size();
     qsizetype k = -1;
     for (qsizetype j = 0; j < count; ++j) {
-        if (trimView(lines[j]) == kDebut) {
+        if (trimView(lines[j]) == kStart) {
             k = j;
             break;
         }
     }
     if (k < 0)
-        throw detail::pageSansDebut();
+        throw detail::pageWithoutStart();
     for (qsizetype j = count - 1; j >= k + 2; --j) {
-        if (trimView(lines[j]) == kFin)
+        if (trimView(lines[j]) == kEnd)
             return {k, j};
     }
-    throw detail::pageSansFin();
+    throw detail::pageWithoutEnd();
 }
 
 namespace {
 
 // Head up to the start marker and the logo line, trimmed and unmarked.
-QStringList headLines(const QStringList& lines, const BornesPage& b) {
+QStringList headLines(const QStringList& lines, const TextBounds& b) {
     QStringList out;
     out.reserve(lines.size());
-    for (qsizetype j = 0; j <= b.debut + 1; ++j)
+    for (qsizetype j = 0; j <= b.begin + 1; ++j)
         out.append(trimAnsi(lines[j]));
     return out;
 }
 
-void appendTail(QStringList& out, const QStringList& lines, const BornesPage& b) {
-    for (qsizetype j = b.fin; j < lines.size(); ++j)
+void appendTail(QStringList& out, const QStringList& lines, const TextBounds& b) {
+    for (qsizetype j = b.end; j < lines.size(); ++j)
         out.append(trimAnsi(lines[j]));
 }
 
 } // namespace
 
-QStringList pageMotsMarques(const QStringList& lines, MarquageMots kind) {
-    const BornesPage b = bornesPage(lines);
+QStringList wordMarkedPage(const QStringList& lines, WordMarking kind) {
+    const TextBounds b = textBounds(lines);
     QStringList out = headLines(lines, b);
-    for (qsizetype j = b.debut + 2; j < b.fin; ++j) {
+    for (qsizetype j = b.begin + 2; j < b.end; ++j) {
         if (std::optional<QString> marked = MiseCouleur(lines[j], kind))
             out.append(std::move(*marked));
     }
@@ -632,25 +631,25 @@ template <typename Mark> void markOutsideTags(const QString& s, QString& out, Ma
 
 } // namespace
 
-QString phrasesEnCouleurs(const QString& text) {
-    SortieListe sortie;
-    PhrasesEnCouleurs phrases(sortie);
-    sortie.ajouter(kRouge);
-    phrases.ajouter(text);
-    phrases.finir();
-    sortie.ajouter(kFinFont);
-    sortie.finLigne();
-    return sortie.lignes().constFirst();
+QString sentencesInColour(const QString& text) {
+    ListOutput output;
+    SentencesInColour phrases(output);
+    output.append(kRed);
+    phrases.append(text);
+    phrases.finish();
+    output.append(kEndFont);
+    output.endLine();
+    return output.lines().constFirst();
 }
 
-QStringList pagePhrasesCouleurs(const QStringList& lines) {
-    return construirePage(Marquage::PhrasesCouleurs, lines);
+QStringList sentenceColourPage(const QStringList& lines) {
+    return buildPage(Marking::SentenceColours, lines);
 }
 
-QString sonEnRelief(const QString& line, const QString& motChe) {
+QString soundEmphasis(const QString& line, const QString& motChe) {
     if (motChe.isEmpty())
         return line;
-    const QString relief =
+    const QString emphasis =
         QStringLiteral("<FONT color=\"red\"><B>") + motChe + QStringLiteral("</B></FONT>");
     QString out;
     out.reserve(line.size() + 32);
@@ -658,7 +657,7 @@ QString sonEnRelief(const QString& line, const QString& motChe) {
         qsizetype from = 0;
         for (qsizetype p = run.indexOf(motChe); p >= 0; p = run.indexOf(motChe, from)) {
             o += run.mid(from, p - from);
-            o += relief;
+            o += emphasis;
             from = p + motChe.size();
         }
         o += run.mid(from);
@@ -666,36 +665,36 @@ QString sonEnRelief(const QString& line, const QString& motChe) {
     return out;
 }
 
-QStringList pageSon(const QStringList& lines, const QString& motChe) {
-    const BornesPage b = bornesPage(lines);
+QStringList soundEmphasisPage(const QStringList& lines, const QString& motChe) {
+    const TextBounds b = textBounds(lines);
     QStringList out = headLines(lines, b);
-    for (qsizetype j = b.debut + 2; j < b.fin; ++j)
-        out.append(sonEnRelief(trimAnsi(lines[j]), motChe));
+    for (qsizetype j = b.begin + 2; j < b.end; ++j)
+        out.append(soundEmphasis(trimAnsi(lines[j]), motChe));
     appendTail(out, lines, b);
     return out;
 }
 
-QStringList construirePage(Marquage m, const QStringList& lines, const QString& son) {
-    const BornesPage b = bornesPage(lines);
-    if (m == Marquage::PhrasesCouleurs) {
+QStringList buildPage(Marking m, const QStringList& lines, const QString& sound) {
+    const TextBounds b = textBounds(lines);
+    if (m == Marking::SentenceColours) {
         // Sentences stream (see markingstream.h); the other markings work
         // line by line here.
-        SourceListe source(lines);
-        SortieListe sortie;
-        marquerPage(m, source, b, son, sortie);
-        return sortie.lignes();
+        ListSource source(lines);
+        ListOutput output;
+        markPage(m, source, b, sound, output);
+        return output.lines();
     }
     switch (m) {
-    case Marquage::SyllabesCouleurs:
-        return pageMotsMarques(lines, MarquageMots::SyllabesCouleurs);
-    case Marquage::SyllabesTirets:
-        return pageMotsMarques(lines, MarquageMots::SyllabesTirets);
-    case Marquage::LettresMuettes:
-        return pageMotsMarques(lines, MarquageMots::LettresMuettes);
-    case Marquage::PhrasesCouleurs:
+    case Marking::SyllableColours:
+        return wordMarkedPage(lines, WordMarking::SyllableColours);
+    case Marking::SyllableDashes:
+        return wordMarkedPage(lines, WordMarking::SyllableDashes);
+    case Marking::SilentLetters:
+        return wordMarkedPage(lines, WordMarking::SilentLetters);
+    case Marking::SentenceColours:
         break;
-    case Marquage::Son:
-        return pageSon(lines, son);
+    case Marking::Sound:
+        return soundEmphasisPage(lines, sound);
     }
     return {};
 }

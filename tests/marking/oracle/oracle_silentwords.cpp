@@ -4,14 +4,14 @@
 namespace orvane::oracle {
 
 bool consonneFinale(QStringView s) {
-    return muettes::consonneFinale(
+    return silentwords::consonneFinale(
         std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())));
 }
 
-QStringList motsConsonneFinale() {
+QStringList finalConsonantWords() {
     QStringList words;
-    words.reserve(qsizetype(muettes::liste().size()));
-    for (std::u16string_view w : muettes::liste())
+    words.reserve(qsizetype(silentwords::list().size()));
+    for (std::u16string_view w : silentwords::list())
         words.append(QString::fromUtf16(w.data(), qsizetype(w.size())));
     return words;
 }

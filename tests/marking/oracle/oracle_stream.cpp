@@ -12,8 +12,8 @@ namespace orvane::oracle {
 
 namespace {
 
-const QString kRouge = QStringLiteral("<FONT color=\"red\">");
-const QString kFinFont = QStringLiteral("</FONT>");
+const QString kRed = QStringLiteral("<FONT color=\"red\">");
+const QString kEndFont = QStringLiteral("</FONT>");
 
 QString openError(const QString& path) {
     return QStringLiteral("Impossible d'ouvrir le fichier « %1 ».").arg(QFileInfo(path).filePath());
@@ -24,10 +24,10 @@ QString writeError(const QString& path) {
         .arg(QFileInfo(path).filePath());
 }
 
-constexpr std::size_t kBloc = 64 * 1024;
+constexpr std::size_t kBlockSize = 64 * 1024;
 
 // What sentences in colour changes or looks at: a tag opening and the marks.
-bool estMarque(QChar c) {
+bool isMarked(QChar c) {
     switch (c.unicode()) {
     case u'<':
     case u'\u00AB':
@@ -45,80 +45,77 @@ bool estMarque(QChar c) {
 
 } // namespace
 
-bool SourceListe::suivante(QStringView& ligne) {
-    if (m_suivante >= m_lignes.size())
+bool ListSource::next(QStringView& line) {
+    if (m_next >= m_lines.size())
         return false;
-    ligne = m_lignes[m_suivante++];
+    line = m_lines[m_next++];
     return true;
 }
 
-SortieAnsi::SortieAnsi(std::function<void(const char*, qsizetype)> ecrire)
-    : m_ecrire(std::move(ecrire)), m_octets(2 * kBloc) {}
+AnsiOutput::AnsiOutput(std::function<void(const char*, qsizetype)> write)
+    : m_sink(std::move(write)), m_bytes(2 * kBlockSize) {}
 
-void SortieAnsi::place(std::size_t octets) {
-    if (m_octets.size() - m_utilises >= octets)
+void AnsiOutput::place(std::size_t bytes) {
+    if (m_bytes.size() - m_used >= bytes)
         return;
-    vider();
-    if (m_octets.size() < octets)
-        m_octets.resize(octets);
+    flush();
+    if (m_bytes.size() < bytes)
+        m_bytes.resize(bytes);
 }
 
-void SortieAnsi::ajouter(QStringView texte) {
-    if (texte.isEmpty())
+void AnsiOutput::append(QStringView text) {
+    if (text.isEmpty())
         return;
-    if (m_haut) {
+    if (m_high) {
         // A character cut in two between pieces is encoded whole.
-        char16_t paire[2] = {m_haut, 0};
+        char16_t pair[2] = {m_high, 0};
         qsizetype n = 1;
-        if (texte.front().isLowSurrogate()) {
-            paire[1] = texte.front().unicode();
+        if (text.front().isLowSurrogate()) {
+            pair[1] = text.front().unicode();
             n = 2;
-            texte = texte.sliced(1);
+            text = text.sliced(1);
         }
-        m_haut = 0;
+        m_high = 0;
         place(2 * kMaxAnsiBytesPerUnit);
-        m_utilises =
-            std::size_t(encodeAnsiTo(QStringView(paire, n), m_octets.data() + m_utilises, true) -
-                        m_octets.data());
-        if (texte.isEmpty())
+        m_used = std::size_t(encodeAnsiTo(QStringView(pair, n), m_bytes.data() + m_used, true) -
+                             m_bytes.data());
+        if (text.isEmpty())
             return;
     }
-    if (texte.back().isHighSurrogate()) {
-        m_haut = texte.back().unicode();
-        texte.chop(1);
+    if (text.back().isHighSurrogate()) {
+        m_high = text.back().unicode();
+        text.chop(1);
     }
-    constexpr qsizetype kTranche = 8 * 1024;
-    while (!texte.isEmpty()) {
-        const QStringView tranche = texte.first(std::min(texte.size(), kTranche));
-        texte = texte.sliced(tranche.size());
-        place(std::size_t(tranche.size()) * kMaxAnsiBytesPerUnit);
-        m_utilises = std::size_t(encodeAnsiTo(tranche, m_octets.data() + m_utilises, true) -
-                                 m_octets.data());
+    constexpr qsizetype kSlice = 8 * 1024;
+    while (!text.isEmpty()) {
+        const QStringView slice = text.first(std::min(text.size(), kSlice));
+        text = text.sliced(slice.size());
+        place(std::size_t(slice.size()) * kMaxAnsiBytesPerUnit);
+        m_used = std::size_t(encodeAnsiTo(slice, m_bytes.data() + m_used, true) - m_bytes.data());
     }
-    if (m_utilises >= kBloc)
-        vider();
+    if (m_used >= kBlockSize)
+        flush();
 }
 
-void SortieAnsi::finLigne() {
-    if (m_haut) { // a lone high surrogate at the end of the line
-        const char16_t seul = m_haut;
-        m_haut = 0;
+void AnsiOutput::endLine() {
+    if (m_high) { // a lone high surrogate at the end of the line
+        const char16_t alone = m_high;
+        m_high = 0;
         place(kMaxAnsiBytesPerUnit);
-        m_utilises =
-            std::size_t(encodeAnsiTo(QStringView(&seul, 1), m_octets.data() + m_utilises, true) -
-                        m_octets.data());
+        m_used = std::size_t(encodeAnsiTo(QStringView(&alone, 1), m_bytes.data() + m_used, true) -
+                             m_bytes.data());
     }
     place(2);
-    m_octets[m_utilises++] = '\r';
-    m_octets[m_utilises++] = '\n';
-    if (m_utilises >= kBloc)
-        vider();
+    m_bytes[m_used++] = '\r';
+    m_bytes[m_used++] = '\n';
+    if (m_used >= kBlockSize)
+        flush();
 }
 
-void SortieAnsi::vider() {
-    if (m_utilises > 0)
-        m_ecrire(m_octets.data(), qsizetype(m_utilises));
-    m_utilises = 0;
+void AnsiOutput::flush() {
+    if (m_used > 0)
+        m_sink(m_bytes.data(), qsizetype(m_used));
+    m_used = 0;
 }
 
 // Sentences in colour. Each mark of the text is, in turn: "-" itself (no
@@ -127,180 +124,180 @@ void SortieAnsi::vider() {
 // (from "<" to the next ">", or to the end of the text) are copied as they
 // stand, and the cycle runs on across them. Character references are copied
 // as they stand too, which needs nothing here: they hold no sentence mark.
-void PhrasesEnCouleurs::ajouter(QStringView texte) {
-    const qsizetype n = texte.size();
+void SentencesInColour::append(QStringView text) {
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte[i];
-        if (m_balise) {
+        const QChar c = text[i];
+        if (m_inTag) {
             // The whole tag up to its ">" at once.
-            qsizetype e = texte.indexOf(u'>', i);
+            qsizetype e = text.indexOf(u'>', i);
             if (e < 0)
                 e = n - 1;
             else
-                m_balise = false;
-            m_sortant += texte.mid(i, e - i + 1);
+                m_inTag = false;
+            m_outgoing += text.mid(i, e - i + 1);
             i = e;
             continue;
         }
-        if (!estMarque(c)) {
+        if (!isMarked(c)) {
             // A run of plain text at once.
             qsizetype e = i + 1;
-            while (e < n && !estMarque(texte[e]))
+            while (e < n && !isMarked(text[e]))
                 ++e;
-            m_sortant += texte.mid(i, e - i);
+            m_outgoing += text.mid(i, e - i);
             i = e - 1;
             continue;
         }
         switch (c.unicode()) {
         case u'<':
-            m_sortant += c;
-            m_balise = true;
+            m_outgoing += c;
+            m_inTag = true;
             break;
         case u'\u00AB':
         case u'\u00BB':
-            coupe();
-            m_sortant += QLatin1Char('"');
+            cut();
+            m_outgoing += QLatin1Char('"');
             break;
         case u'!':
         case u'?':
         case u'.':
         case u':':
-            coupe();
-            m_sortant += c;
+            cut();
+            m_outgoing += c;
             break;
         case u'\u2026':
-            coupe();
-            m_sortant += QLatin1String("...");
+            cut();
+            m_outgoing += QLatin1String("...");
             break;
         default:
-            m_sortant += c;
+            m_outgoing += c;
         }
     }
     envoyer(16 * 1024);
 }
 
-void PhrasesEnCouleurs::coupe() {
-    m_sortant += kCouleurs[std::size_t(m_piece++ % 5)];
+void SentencesInColour::cut() {
+    m_outgoing += kColours[std::size_t(m_piece++ % 5)];
 }
 
-void PhrasesEnCouleurs::envoyer(qsizetype auMoins) {
-    if (m_sortant.size() < auMoins)
+void SentencesInColour::envoyer(qsizetype atLeast) {
+    if (m_outgoing.size() < atLeast)
         return;
-    m_sortie.ajouter(m_sortant);
-    m_sortant.clear();
+    m_output.append(m_outgoing);
+    m_outgoing.clear();
 }
 
-void PhrasesEnCouleurs::finir() {
+void SentencesInColour::finish() {
     envoyer(0);
 }
 
 namespace {
 
 // Sound emphasis of one line, straight to the output: tags and character
-// references copied as they stand, every occurrence of son in the text
-// between them in red bold (as sonEnRelief does).
-void sonEnReliefFlux(QStringView ligne, const QString& son, const QString& relief,
-                     SortieLignes& sortie) {
-    if (son.isEmpty()) {
-        sortie.ajouter(ligne);
+// references copied as they stand, every occurrence of sound in the text
+// between them in red bold (as soundEmphasis does).
+void soundEmphasisStream(QStringView line, const QString& sound, const QString& emphasis,
+                         LineOutput& output) {
+    if (sound.isEmpty()) {
+        output.append(line);
         return;
     }
-    auto texte = [&](QStringView run) {
+    auto text = [&](QStringView run) {
         qsizetype from = 0;
-        for (qsizetype p = run.indexOf(son); p >= 0; p = run.indexOf(son, from)) {
-            sortie.ajouter(run.mid(from, p - from));
-            sortie.ajouter(relief);
-            from = p + son.size();
+        for (qsizetype p = run.indexOf(sound); p >= 0; p = run.indexOf(sound, from)) {
+            output.append(run.mid(from, p - from));
+            output.append(emphasis);
+            from = p + sound.size();
         }
-        sortie.ajouter(run.mid(from));
+        output.append(run.mid(from));
     };
-    const qsizetype n = ligne.size();
+    const qsizetype n = line.size();
     qsizetype pos = 0, run = 0;
     while (pos < n) {
-        const QChar c = ligne[pos];
+        const QChar c = line[pos];
         qsizetype e = -1;
         if (c == u'<') {
-            e = ligne.indexOf(u'>', pos);
+            e = line.indexOf(u'>', pos);
             if (e < 0)
                 e = n - 1;
         } else if (c == u'&') {
-            e = referenceEnd(ligne, pos);
+            e = referenceEnd(line, pos);
         }
         if (e < 0) {
             ++pos;
             continue;
         }
         if (pos > run)
-            texte(ligne.mid(run, pos - run));
-        sortie.ajouter(ligne.mid(pos, e - pos + 1));
+            text(line.mid(run, pos - run));
+        output.append(line.mid(pos, e - pos + 1));
         pos = run = e + 1;
     }
     if (run < n)
-        texte(ligne.mid(run));
+        text(line.mid(run));
 }
 
 } // namespace
 
-void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QString& son,
-                 SortieLignes& sortie) {
-    QStringView ligne;
+void markPage(Marking m, LineSource& lines, const TextBounds& b, const QString& sound,
+              LineOutput& output) {
+    QStringView line;
     qsizetype index = 0;
     // Head and logo line, trimmed; for sentences the outer red element opens
     // at the end of the logo line.
-    for (; index <= b.debut + 1 && lignes.suivante(ligne); ++index) {
-        sortie.ajouter(detail::trimView(ligne));
-        if (m == Marquage::PhrasesCouleurs && index == b.debut + 1)
-            sortie.ajouter(kRouge);
-        sortie.finLigne();
+    for (; index <= b.begin + 1 && lines.next(line); ++index) {
+        output.append(detail::trimView(line));
+        if (m == Marking::SentenceColours && index == b.begin + 1)
+            output.append(kRed);
+        output.endLine();
     }
-    if (m == Marquage::PhrasesCouleurs) {
+    if (m == Marking::SentenceColours) {
         // The text lines joined, coloured as one line.
-        PhrasesEnCouleurs phrases(sortie);
-        sortie.ajouter(kRouge);
-        for (; index < b.fin && lignes.suivante(ligne); ++index)
-            phrases.ajouter(ligne);
-        phrases.finir();
-        sortie.ajouter(kFinFont);
-        sortie.finLigne();
-    } else if (m == Marquage::Son) {
-        const QString relief =
-            QStringLiteral("<FONT color=\"red\"><B>") + son + QStringLiteral("</B></FONT>");
-        for (; index < b.fin && lignes.suivante(ligne); ++index) {
-            sonEnReliefFlux(detail::trimView(ligne), son, relief, sortie);
-            sortie.finLigne();
+        SentencesInColour phrases(output);
+        output.append(kRed);
+        for (; index < b.end && lines.next(line); ++index)
+            phrases.append(line);
+        phrases.finish();
+        output.append(kEndFont);
+        output.endLine();
+    } else if (m == Marking::Sound) {
+        const QString emphasis =
+            QStringLiteral("<FONT color=\"red\"><B>") + sound + QStringLiteral("</B></FONT>");
+        for (; index < b.end && lines.next(line); ++index) {
+            soundEmphasisStream(detail::trimView(line), sound, emphasis, output);
+            output.endLine();
         }
     } else {
-        const MarquageMots kind = m == Marquage::SyllabesCouleurs ? MarquageMots::SyllabesCouleurs
-                                  : m == Marquage::SyllabesTirets ? MarquageMots::SyllabesTirets
-                                                                  : MarquageMots::LettresMuettes;
-        const std::function<void(QStringView)> ecrire = [&sortie](QStringView piece) {
-            sortie.ajouter(piece);
+        const WordMarking kind = m == Marking::SyllableColours  ? WordMarking::SyllableColours
+                                 : m == Marking::SyllableDashes ? WordMarking::SyllableDashes
+                                                                : WordMarking::SilentLetters;
+        const std::function<void(QStringView)> write = [&output](QStringView piece) {
+            output.append(piece);
         };
-        for (; index < b.fin && lignes.suivante(ligne); ++index)
-            if (MiseCouleur(ligne, kind, ecrire))
-                sortie.finLigne();
+        for (; index < b.end && lines.next(line); ++index)
+            if (MiseCouleur(line, kind, write))
+                output.endLine();
     }
     // Tail, trimmed; for sentences the outer element closes on the end marker.
-    for (; lignes.suivante(ligne); ++index) {
-        if (m == Marquage::PhrasesCouleurs && index == b.fin)
-            sortie.ajouter(kFinFont);
-        sortie.ajouter(detail::trimView(ligne));
-        sortie.finLigne();
+    for (; lines.next(line); ++index) {
+        if (m == Marking::SentenceColours && index == b.end)
+            output.append(kEndFont);
+        output.append(detail::trimView(line));
+        output.endLine();
     }
 }
 
-void ecrirePageMarquee(const QString& path, Marquage m, const QStringList& lignes,
-                       const QString& son) {
-    const BornesPage b = bornesPage(lignes); // a refused page leaves no file
+void writeMarkedPageOracle(const QString& path, Marking m, const QStringList& lines,
+                           const QString& sound) {
+    const TextBounds b = textBounds(lines); // a refused page leaves no file
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(openError(path));
     bool ok = true;
-    SortieAnsi sortie(
-        [&](const char* octets, qsizetype n) { ok = ok && file.write(octets, n) == n; });
-    SourceListe source(lignes);
-    marquerPage(m, source, b, son, sortie);
-    sortie.vider();
+    AnsiOutput output(
+        [&](const char* bytes, qsizetype n) { ok = ok && file.write(bytes, n) == n; });
+    ListSource source(lines);
+    markPage(m, source, b, sound, output);
+    output.flush();
     // Every write and the flush checked: a save that fails half-way is
     // cancelled and the old file stays.
     if (!ok || !file.flush() || file.error() != QFileDevice::NoError) {

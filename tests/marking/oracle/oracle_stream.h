@@ -2,7 +2,7 @@
 // The markings as streams: page lines come in one at a time, the marked page
 // leaves in pieces, so that a page of any length is marked with memory for a
 // few of its lines only. Every marking gives exactly the page that
-// construirePage gives.
+// buildPage gives.
 
 #include "tests/marking/oracle/oracle_marking.h"
 
@@ -19,90 +19,90 @@
 namespace orvane::oracle {
 
 // Page lines, one at a time, in order.
-class SourceLignes {
+class LineSource {
 public:
-    virtual ~SourceLignes() = default;
+    virtual ~LineSource() = default;
     // The next line, valid until the next call; false after the last.
-    virtual bool suivante(QStringView& ligne) = 0;
+    virtual bool next(QStringView& line) = 0;
 };
 
-class SourceListe : public SourceLignes {
+class ListSource : public LineSource {
 public:
-    explicit SourceListe(const QStringList& lignes) : m_lignes(lignes) {}
-    bool suivante(QStringView& ligne) override;
+    explicit ListSource(const QStringList& lines) : m_lines(lines) {}
+    bool next(QStringView& line) override;
 
 private:
-    const QStringList& m_lignes;
-    qsizetype m_suivante = 0;
+    const QStringList& m_lines;
+    qsizetype m_next = 0;
 };
 
 // Receives the marked page: the text of the current line in pieces, then the
 // end of the line.
-class SortieLignes {
+class LineOutput {
 public:
-    virtual ~SortieLignes() = default;
-    virtual void ajouter(QStringView texte) = 0;
-    virtual void finLigne() = 0;
+    virtual ~LineOutput() = default;
+    virtual void append(QStringView text) = 0;
+    virtual void endLine() = 0;
 };
 
 // The lines collected in a list.
-class SortieListe : public SortieLignes {
+class ListOutput : public LineOutput {
 public:
-    void ajouter(QStringView texte) override { m_ligne += texte; }
-    void finLigne() override { m_lignes.append(std::exchange(m_ligne, QString())); }
-    QStringList lignes() const { return m_lignes; }
+    void append(QStringView text) override { m_line += text; }
+    void endLine() override { m_lines.append(std::exchange(m_line, QString())); }
+    QStringList lines() const { return m_lines; }
 
 private:
-    QStringList m_lignes;
-    QString m_ligne;
+    QStringList m_lines;
+    QString m_line;
 };
 
 // The page as its file holds it: Windows-1252, a numeric character reference
 // for every character the code page lacks, CR LF after every line. Bytes
-// leave in blocks through ecrire; vider() sends what is waiting.
-class SortieAnsi : public SortieLignes {
+// leave in blocks through write; flush() sends what is waiting.
+class AnsiOutput : public LineOutput {
 public:
-    explicit SortieAnsi(std::function<void(const char*, qsizetype)> ecrire);
-    void ajouter(QStringView texte) override;
-    void finLigne() override;
-    void vider();
+    explicit AnsiOutput(std::function<void(const char*, qsizetype)> write);
+    void append(QStringView text) override;
+    void endLine() override;
+    void flush();
 
 private:
-    void place(std::size_t octets);
+    void place(std::size_t bytes);
 
-    std::function<void(const char*, qsizetype)> m_ecrire;
-    std::vector<char> m_octets;
-    std::size_t m_utilises = 0;
-    char16_t m_haut = 0; // a high surrogate waiting for its pair
+    std::function<void(const char*, qsizetype)> m_sink;
+    std::vector<char> m_bytes;
+    std::size_t m_used = 0;
+    char16_t m_high = 0; // a high surrogate waiting for its pair
 };
 
 // Sentences in colour, left to right in one pass: the text lines come in one
 // after the other (as if joined), the coloured text leaves in pieces. Only
 // whether a tag is open is carried from one line to the next.
-class PhrasesEnCouleurs {
+class SentencesInColour {
 public:
-    explicit PhrasesEnCouleurs(SortieLignes& sortie) : m_sortie(sortie) {}
-    void ajouter(QStringView texte);
-    void finir(); // the end of the text
+    explicit SentencesInColour(LineOutput& output) : m_output(output) {}
+    void append(QStringView text);
+    void finish(); // the end of the text
 
 private:
-    void coupe();
-    void envoyer(qsizetype auMoins);
+    void cut();
+    void envoyer(qsizetype atLeast);
 
-    SortieLignes& m_sortie;
-    QString m_sortant;     // coloured text not yet handed on
-    bool m_balise = false; // inside a tag
+    LineOutput& m_output;
+    QString m_outgoing;    // coloured text not yet handed on
+    bool m_inTag = false;  // inside a tag
     qsizetype m_piece = 0; // colour switches so far
 };
 
-// Writes the page that marking m builds from lignes (read once, from the
+// Writes the page that marking m builds from lines (read once, from the
 // first line), whose bounds are b.
-void marquerPage(Marquage m, SourceLignes& lignes, const BornesPage& b, const QString& son,
-                 SortieLignes& sortie);
+void markPage(Marking m, LineSource& lines, const TextBounds& b, const QString& sound,
+              LineOutput& output);
 
 // The marked page of the page lines, written to path whole (temporary file,
 // then rename). Throws PageError (nothing written) or FileError.
-void ecrirePageMarquee(const QString& path, Marquage m, const QStringList& lignes,
-                       const QString& son);
+void writeMarkedPageOracle(const QString& path, Marking m, const QStringList& lines,
+                           const QString& sound);
 
 } // namespace orvane::oracle

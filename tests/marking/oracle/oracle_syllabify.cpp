@@ -15,13 +15,13 @@ const char16_t* unitsOf(QStringView s) {
 } // namespace
 
 void syllableItems(QStringView s, std::vector<SyllableItem>& items) {
-    SyllableItem* found = coupe::scratch(s.size());
-    items.assign(found, found + coupe::cutWord(unitsOf(s), s.size(), found));
+    SyllableItem* found = syllablecut::scratch(s.size());
+    items.assign(found, found + syllablecut::cutWord(unitsOf(s), s.size(), found));
 }
 
-void Syllabify(SyllabesVues& Syllables, QStringView s) {
-    coupe::syllabesVues(std::u16string_view(unitsOf(s), std::size_t(s.size())), Syllables.items,
-                        Syllables.lettres);
+void Syllabify(SyllableViews& Syllables, QStringView s) {
+    syllablecut::syllableViews(std::u16string_view(unitsOf(s), std::size_t(s.size())),
+                               Syllables.items, Syllables.letters);
 }
 
 void Syllabify(QStringList& Syllables, QString s) {

@@ -23,12 +23,12 @@ void Syllabify(QStringList& Syllables, QString s);
 
 // The same syllables as views into the word s, valid while s is and until
 // the next call. A "-" item (or a "-" followed by the lone final consonant)
-// made by a plus sign holds a "-" of lettres. A value reused word after word
+// made by a plus sign holds a "-" of letters. A value reused word after word
 // allocates nothing once it has grown.
-struct SyllabesVues {
+struct SyllableViews {
     std::vector<std::u16string_view> items;
-    std::u16string lettres;
+    std::u16string letters;
 };
-void Syllabify(SyllabesVues& Syllables, QStringView s);
+void Syllabify(SyllableViews& Syllables, QStringView s);
 
 } // namespace orvane::oracle

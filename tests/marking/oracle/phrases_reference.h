@@ -23,8 +23,8 @@ inline QString replaceAllPairs(QString s, const std::vector<std::pair<QString, Q
     return s;
 }
 
-inline QString phrasesEnCouleurs(const QString& text) {
-    const QString m(kMarque);
+inline QString sentencesInColour(const QString& text) {
+    const QString m(kMarkStandIn);
     const std::vector<std::pair<QString, QString>> in = {{u"-"_qs, m + u"7"_qs},
                                                          {u"\u00AB"_qs, u"-"_qs + m + u"6"_qs},
                                                          {u"\u00BB"_qs, u"-"_qs + m + u"6"_qs},
@@ -38,20 +38,20 @@ inline QString phrasesEnCouleurs(const QString& text) {
         {m + u"7"_qs, u"-"_qs}, {m + u"6"_qs, u"\""_qs},  {m + u"4"_qs, u"!"_qs},
         {m + u"1"_qs, u"?"_qs}, {m + u"5"_qs, u"..."_qs}, {m + u"2"_qs, u"."_qs},
         {m + u"3"_qs, u":"_qs}};
-    const QString echappe = m + u"0"_qs;
+    const QString escaped = m + u"0"_qs;
     qsizetype k = 0; // the cycle runs on across tags
     auto mark = [&](QStringView run) {
         QString piece = run.toString();
-        piece.replace(kMarque, echappe); // the text's own, never a code
+        piece.replace(kMarkStandIn, escaped); // the text's own, never a code
         piece = replaceAllPairs(std::move(piece), in);
         QString cycled;
         for (QChar c : piece) {
             if (c == u'-')
-                cycled += kCouleurs[std::size_t(k++ % 5)];
+                cycled += kColours[std::size_t(k++ % 5)];
             else
                 cycled += c;
         }
-        return replaceAllPairs(std::move(cycled), out).replace(echappe, m);
+        return replaceAllPairs(std::move(cycled), out).replace(escaped, m);
     };
     QString result = u"<FONT color=\"red\">"_qs;
     const qsizetype n = text.size();
@@ -79,19 +79,19 @@ inline QString phrasesEnCouleurs(const QString& text) {
     return result + u"</FONT>"_qs;
 }
 
-inline QStringList pagePhrasesCouleurs(const QStringList& lines) {
-    const BornesPage b = bornesPage(lines);
+inline QStringList sentenceColourPage(const QStringList& lines) {
+    const TextBounds b = textBounds(lines);
     QStringList out;
-    for (qsizetype j = 0; j <= b.debut + 1; ++j)
+    for (qsizetype j = 0; j <= b.begin + 1; ++j)
         out.append(trimAnsi(lines[j]));
     out.last() += u"<FONT color=\"red\">"_qs;
     QString joined;
-    for (qsizetype j = b.debut + 2; j < b.fin; ++j)
+    for (qsizetype j = b.begin + 2; j < b.end; ++j)
         joined += lines[j];
-    out.append(phrasesEnCouleurs(joined));
-    for (qsizetype j = b.fin; j < lines.size(); ++j)
+    out.append(sentencesInColour(joined));
+    for (qsizetype j = b.end; j < lines.size(); ++j)
         out.append(trimAnsi(lines[j]));
-    out[b.debut + 3] = u"</FONT>"_qs + out[b.debut + 3];
+    out[b.begin + 3] = u"</FONT>"_qs + out[b.begin + 3];
     return out;
 }
 

@@ -3,7 +3,7 @@
 // and the French patterns of hyphen-fr. Reads one UTF-8 word a line on
 // standard input and writes its pieces as a JSON array, one line a word.
 //
-//   hyphen_syllabes [DICTIONNAIRE] < mots
+//   hyphen_syllables [DICTIONNAIRE] < words
 #include <hyphen.h>
 
 #include <cstdio>

@@ -63,7 +63,7 @@ class TestBoutonPage : public QObject {
 
     // A published text page built from the page templates, with its style sheet.
     QString writePage(const QString& name, const QString& marker47,
-                      std::optional<orvane::MarquageMots> marking) {
+                      std::optional<orvane::WordMarking> marking) {
         const QString reserve = kSource + QStringLiteral("reserve/");
         QStringList lines = orvane::readLines(reserve + QStringLiteral("entete.html"));
         lines << QStringLiteral("<img src=\"x.jpg\"  width=\"70\" height= \"70\">");
@@ -71,7 +71,7 @@ class TestBoutonPage : public QObject {
             lines << l + QStringLiteral("<br>");
         lines << orvane::readLines(reserve + QStringLiteral("FinFichier.html"));
         if (marking)
-            lines = orvane::pageMotsMarques(lines, *marking);
+            lines = orvane::wordMarkedPage(lines, *marking);
         QStringList css = orvane::readLines(reserve + QStringLiteral("style.css"));
         while (css.size() < 71)
             css << QString();
@@ -122,15 +122,15 @@ private slots:
         QTest::addColumn<QString>("marker47");
         QTest::addColumn<int>("marking"); // -1: none
         QTest::newRow("plain") << "" << -1;
-        QTest::newRow("syllables in colour") << "" << int(orvane::MarquageMots::SyllabesCouleurs);
-        QTest::newRow("silent letters") << "/*MUET*/" << int(orvane::MarquageMots::LettresMuettes);
+        QTest::newRow("syllables in colour") << "" << int(orvane::WordMarking::SyllableColours);
+        QTest::newRow("silent letters") << "/*MUET*/" << int(orvane::WordMarking::SilentLetters);
     }
     void lightsTheWordsInOrderWithAFrenchVoice() {
         QFETCH(QString, marker47);
         QFETCH(int, marking);
-        std::optional<orvane::MarquageMots> kind;
+        std::optional<orvane::WordMarking> kind;
         if (marking >= 0)
-            kind = orvane::MarquageMots(marking);
+            kind = orvane::WordMarking(marking);
         RequestLog log;
         QWebEngineView view;
         open(view, log, writePage(QStringLiteral("page"), marker47, kind),
@@ -212,4 +212,4 @@ int main(int argc, char* argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_boutonpage.moc"
+#include "tst_pagebutton.moc"

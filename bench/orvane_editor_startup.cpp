@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         folder = pupilFolderOfTheClass();
         page = saveTextPage(folder);
     } catch (const std::exception& e) {
-        qWarning("orvane_demarrage_editeur : %s", e.what());
+        qWarning("orvane_editor_startup : %s", e.what());
         return 1;
     }
 

@@ -40,7 +40,7 @@ EspeakEngine& engine() {
 
 // From the call to the first audio handed over: what the pupil waits after
 // the click, before the sound output's own buffer.
-void BM_PremierSon(benchmark::State& state) {
+void BM_FirstSound(benchmark::State& state) {
     const QString text = pageOf(int(state.range(0)));
     const QList<SpokenWord> words = wordsOf(text);
     for (auto _ : state)
@@ -48,10 +48,10 @@ void BM_PremierSon(benchmark::State& state) {
             return pcm.isEmpty(); // stop at the first audio
         });
 }
-BENCHMARK(BM_PremierSon)->Arg(16)->Arg(320)->Arg(3200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSound)->Arg(16)->Arg(320)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 // A whole page into memory; the counter gives seconds of speech per second.
-void BM_PageEntiere(benchmark::State& state) {
+void BM_WholePage(benchmark::State& state) {
     const QString text = pageOf(int(state.range(0)));
     const QList<SpokenWord> words = wordsOf(text);
     qint64 bytes = 0;
@@ -67,7 +67,7 @@ void BM_PageEntiere(benchmark::State& state) {
     state.counters["temps_reel"] =
         benchmark::Counter(audioSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PageEntiere)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePage)->Arg(320)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,11 @@
 // Picture of the reader reading a page aloud, the spoken word lit, for the
-// documentation. Run under a 1920 x 1080 X server; see capture_lecture.sh.
+// documentation. Run under a 1920 x 1080 X server; see capture_readaloud.sh.
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/speech/lectureavoixhaute.h"
-#include "maitre/marking/marking.h"
 #include "lecteur/unit2.h"
+#include "maitre/marking/marking.h"
 #include "tests/support/localwebspace.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 2) {
-        qWarning("usage: capture_lecture sortie.png");
+        qWarning("usage: capture_readaloud sortie.png");
         return 2;
     }
     const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     for (const QString& l : text)
         lines << l + QStringLiteral("<br>");
     lines << orvane::readLines(reserve + QStringLiteral("FinFichier.html"));
-    lines = orvane::pageMotsMarques(lines, orvane::MarquageMots::SyllabesCouleurs);
+    lines = orvane::wordMarkedPage(lines, orvane::WordMarking::SyllableColours);
     orvane::writeLines(folder.filePath(QStringLiteral("Le loup.html")), lines);
     QStringList css = orvane::readLines(reserve + QStringLiteral("style.css"));
     css[20] = QStringLiteral(" font-size: 160%; ");

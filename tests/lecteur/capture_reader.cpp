@@ -1,7 +1,7 @@
 // Picture of the reader on a pupil's table of contents, as the teacher's
 // program writes it, for the documentation. Offscreen, against the local web
 // space:
-//   capture_lecteur docs/lecteur.png
+//   capture_reader docs/lecteur.png
 #include "common/dialogs.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/unit2.h"
@@ -19,7 +19,7 @@
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
     if (argc < 2 || !prepareWebWindows(config)) {
-        qWarning("usage: capture_lecteur sortie.png");
+        qWarning("usage: capture_reader sortie.png");
         return 2;
     }
     QApplication app(argc, argv);

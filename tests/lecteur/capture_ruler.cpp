@@ -1,6 +1,6 @@
 // Picture of the reader with the reading ruler on a page with syllables in
 // colour, for the documentation. Offscreen, against the local web space:
-//   capture_regle docs/regle.png
+//   capture_ruler docs/regle.png
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "lecteur/comfort/confort.h"
@@ -22,7 +22,7 @@
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
     if (argc < 2 || !prepareWebWindows(config)) {
-        qWarning("usage: capture_regle sortie.png");
+        qWarning("usage: capture_ruler sortie.png");
         return 2;
     }
     QApplication app(argc, argv);
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
         orvane::readLines(reserve + "entete.html"), QStringLiteral("Le loup.jpg"),
         orvane::keptTextLines(text), orvane::readLines(reserve + "FinFichier.html"));
     orvane::writePageLines(folder + "Le loup.html",
-                           orvane::construirePage(orvane::Marquage::SyllabesCouleurs, page));
+                           orvane::buildPage(orvane::Marking::SyllableColours, page));
 
     QTemporaryDir data;
     QDir::setCurrent(data.path());

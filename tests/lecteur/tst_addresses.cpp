@@ -201,4 +201,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestAdresses)
-#include "tst_adresses.moc"
+#include "tst_addresses.moc"

@@ -2,7 +2,7 @@
 // that turns a page into a marked page must at least do. It reads the page,
 // looks at every byte, and writes as many bytes as the marked page holds.
 //
-//   orvane_plancher FICHIER OCTETS > sortie
+//   orvane_floor FICHIER OCTETS > output
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,7 +23,7 @@ static bool writeAll(const char* data, std::size_t size) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("Usage : orvane_plancher FICHIER OCTETS\n", stderr);
+        std::fputs("Usage : orvane_floor FICHIER OCTETS\n", stderr);
         return 2;
     }
     const int fd = open(argv[1], O_RDONLY);

@@ -1,7 +1,7 @@
 // Picture of the layout editor on a marked page, for the documentation.
 // Run from a workspace folder holding reserve/ (style.css, entete.html,
 // FinFichier.html, fond.jpg, one card) under a 1920 x 1080 X server; see
-// capture_editeur.sh.
+// capture_editor.sh.
 #include "common/dialogs.h"
 #include "common/gui.h"
 #include "common/textfile.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 2) {
-        qWarning("usage: capture_editeur sortie.png");
+        qWarning("usage: capture_editor sortie.png");
         return 2;
     }
     const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();

@@ -2,7 +2,7 @@
 // time from the click on « Écouter » to the first audio, and for each word
 // how long after its audio the page lights it. Offscreen; without a sound
 // card the player runs on its silent clock, at the audio's pace.
-//   orvane_mesure_lecture page.html [vitesse]
+//   orvane_measure_readaloud page.html [vitesse]
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "lecteur/speech/speechplayer.h"
 
@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
     view->setUrl(QUrl::fromUserInput(QString::fromLocal8Bit(argv[1]), QDir::currentPath()));
     loop.exec();
 
-    int mots = 0;
-    QObject::connect(&lecture, &lecteur::LectureAVoixHaute::motSurligne, [&] { ++mots; });
+    int words = 0;
+    QObject::connect(&lecture, &lecteur::LectureAVoixHaute::motSurligne, [&] { ++words; });
     QObject::connect(&lecture, &lecteur::LectureAVoixHaute::etatChange, [&] {
         if (lecture.etat() == lecteur::LectureAVoixHaute::Etat::Arret ||
             lecture.etat() == lecteur::LectureAVoixHaute::Etat::PasAPas)
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     for (qint64 e : ecarts)
         somme += e;
     std::printf("sortie : %s\n", sound ? "carte son" : "horloge silencieuse (pas de carte son)");
-    std::printf("mots de la page : %d, mots eclaires : %d\n", lecture.nombreDeMots(), mots);
+    std::printf("mots de la page : %d, mots eclaires : %d\n", lecture.nombreDeMots(), words);
     std::printf("du clic au premier son : %lld ms\n",
                 static_cast<long long>(lecture.delaiPremierSon()));
     if (!ecarts.isEmpty())

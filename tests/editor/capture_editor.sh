@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes docs/editeur.png: the editor on a marked page, on a 1920 x 1080 screen.
-# Usage: tests/editor/capture_editeur.sh BUILD_FOLDER (from the source root).
+# Usage: tests/editor/capture_editor.sh BUILD_FOLDER (from the source root).
 set -e
 build=$(cd "$1" && pwd)
 src=$(pwd)
@@ -13,5 +13,5 @@ card=$(git ls-tree -r --name-only resources -- resources/reserve/Cartes | head -
 git show "resources:$card" >"$ws/reserve/Cartes/carte.jpg"
 cd "$ws"
 QTWEBENGINE_DISABLE_SANDBOX=1 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    "$build/tests/editor/capture_editeur" "$src/docs/editeur.png"
+    "$build/tests/editor/capture_editor" "$src/docs/editeur.png"
 rm -rf "$ws"

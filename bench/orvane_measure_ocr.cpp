@@ -5,7 +5,7 @@
 // texts: a clean set (300 dpi scans) and a photo-like set (150 dpi, turned,
 // blurred, unevenly lit, grainy, JPEG of quality 60).
 //
-// Usage: orvane_mesure_ocr [FOLDER]   (the pictures are kept in FOLDER)
+// Usage: orvane_measure_ocr [FOLDER]   (the pictures are kept in FOLDER)
 
 #include "tests/ocr/pagemaker.h"
 #include "tests/ocr/scoring.h"

@@ -176,7 +176,7 @@ private slots:
             orvane::keptTextLines(kText), orvane::readLines(reserve + "FinFichier.html"));
         orvane::writePageLines(folder + "simple.html", plain);
         orvane::writePageLines(folder + "syllabes.html",
-                               orvane::construirePage(orvane::Marquage::SyllabesCouleurs, plain));
+                               orvane::buildPage(orvane::Marking::SyllableColours, plain));
         writeFile(m_space.root() + "/autre.html",
                   {"<html><head><title>Autre</title></head><body><p>Une autre page.</p>"
                    "<p><span id=\"lu\" class=\"orvane-mot-lu\">loup</span></p></body></html>"});
@@ -443,4 +443,4 @@ int main(int argc, char* argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_confort.moc"
+#include "tst_comfort.moc"

@@ -7,8 +7,8 @@
 #include "lecteur/lecteur.h"
 #include "lecteur/speech/lectureavoixhaute.h"
 #include "lecteur/speech/speechplayer.h"
-#include "maitre/marking/marking.h"
 #include "lecteur/unit2.h"
+#include "maitre/marking/marking.h"
 #include "tests/support/localwebspace.h"
 #include "tests/support/webscript.h"
 
@@ -81,7 +81,7 @@ class TestLectureAVoixHaute : public QObject {
     // A text page as the teacher's program writes it, with its style sheet;
     // `before` goes into the page ahead of the text.
     QString writePage(const QString& name, const QString& marker47, const QString& marker48,
-                      std::optional<orvane::MarquageMots> marking, const QStringList& text = kText,
+                      std::optional<orvane::WordMarking> marking, const QStringList& text = kText,
                       const QString& before = QString()) {
         const QString folder = m_space.root() + QStringLiteral("/eleve/");
         QDir().mkpath(folder);
@@ -93,7 +93,7 @@ class TestLectureAVoixHaute : public QObject {
             lines << l + QStringLiteral("<br>");
         lines << orvane::readLines(kReserve + QStringLiteral("FinFichier.html"));
         if (marking)
-            lines = orvane::pageMotsMarques(lines, *marking);
+            lines = orvane::wordMarkedPage(lines, *marking);
         orvane::writeLines(folder + name + QStringLiteral(".html"), lines);
         orvane::writeLines(folder + name + QStringLiteral(".txt"), text);
         QStringList css = orvane::readLines(kReserve + QStringLiteral("style.css"));
@@ -216,22 +216,22 @@ private slots:
         QTest::newRow("syllables in colour")
             << "couleurs"
             << ""
-            << "/*SYLLABE*/" << int(orvane::MarquageMots::SyllabesCouleurs);
+            << "/*SYLLABE*/" << int(orvane::WordMarking::SyllableColours);
         QTest::newRow("syllable dashes") << "tirets"
                                          << "/*TIRET*/"
-                                         << "" << int(orvane::MarquageMots::SyllabesTirets);
+                                         << "" << int(orvane::WordMarking::SyllableDashes);
         QTest::newRow("silent letters") << "muettes"
                                         << "/*MUET*/"
-                                        << "" << int(orvane::MarquageMots::LettresMuettes);
+                                        << "" << int(orvane::WordMarking::SilentLetters);
     }
     void highlightFollowsEveryWordInOrder() {
         QFETCH(QString, name);
         QFETCH(QString, marker47);
         QFETCH(QString, marker48);
         QFETCH(int, marking);
-        std::optional<orvane::MarquageMots> kind;
+        std::optional<orvane::WordMarking> kind;
         if (marking >= 0)
-            kind = orvane::MarquageMots(marking);
+            kind = orvane::WordMarking(marking);
         load(writePage(name, marker47, marker48, kind));
         m_lecture->ButtonEcouter->click();
         QVERIFY(waitForState(Etat::Lecture, kLoad));
@@ -299,7 +299,7 @@ private slots:
     // marked page nor once the highlight has moved past the word.
     void punctuationStaysWholeUnderTheNextLine() {
         load(writePage(QStringLiteral("virgules"), QString(), QStringLiteral("/*SYLLABE*/"),
-                       orvane::MarquageMots::SyllabesCouleurs));
+                       orvane::WordMarking::SyllableColours));
         QCOMPARE(js(QStringLiteral("document.querySelector('td.texte').style.fontSize = '160%';"
                                    "OrvaneMots.nombre() > 3"))
                      .toBool(),
@@ -418,12 +418,12 @@ private slots:
         QTest::addColumn<QString>("marker48");
         QTest::addColumn<int>("marking");
         QTest::newRow("syllable dashes") << "/*TIRET*/"
-                                         << "" << int(orvane::MarquageMots::SyllabesTirets);
+                                         << "" << int(orvane::WordMarking::SyllableDashes);
         QTest::newRow("syllables in colour")
             << ""
-            << "/*SYLLABE*/" << int(orvane::MarquageMots::SyllabesCouleurs);
+            << "/*SYLLABE*/" << int(orvane::WordMarking::SyllableColours);
         QTest::newRow("silent letters") << "/*MUET*/"
-                                        << "" << int(orvane::MarquageMots::LettresMuettes);
+                                        << "" << int(orvane::WordMarking::SilentLetters);
     }
     void wordsStayWholeAtLineEnds() {
         QFETCH(QString, marker47);
@@ -439,7 +439,7 @@ private slots:
         const QSize oldSize = m_view->size();
         m_view->resize(560, 700);
         load(writePage(QStringLiteral("lignes%1").arg(marking), marker47, marker48,
-                       orvane::MarquageMots(marking), text));
+                       orvane::WordMarking(marking), text));
         m_view->setZoomFactor(3.0);
         QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("OrvaneMots.prete()")).toBool(), kLoad);
         QTRY_COMPARE(js(QStringLiteral("window.innerWidth")).toInt(), 560 / 3);
@@ -536,7 +536,7 @@ private slots:
     // After a stop, a click on a word reads on from that word.
     void clickOnAWordReadsFromThere() {
         load(writePage(QStringLiteral("clic"), QStringLiteral("/*MUET*/"), QString(),
-                       orvane::MarquageMots::LettresMuettes));
+                       orvane::WordMarking::SilentLetters));
         // Before any reading, a click on the page is only a click.
         js(QStringLiteral("document.querySelector('[data-orvane-mot]') || OrvaneMots.prepare()"));
         js(QStringLiteral("document.querySelector('[data-orvane-mot=\"5\"]').click()"));
@@ -649,4 +649,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLectureAVoixHaute)
-#include "tst_lectureavoixhaute.moc"
+#include "tst_readaloud.moc"
