@@ -84,8 +84,7 @@ struct NumberField {
     QString prefix;
     QString suffix;
     QString label; // French, for messages
-    int fallback;  // used when neither the sheet nor the reserve template holds a
-                   // number
+    int fallback;  // used when neither the sheet nor the reserve template holds a number
 };
 extern const NumberField kFontSizeField;      // line 21, " font-size: " N "%; "
 extern const NumberField kLineHeightField;    // line 24, " line-height: " N "px; "
@@ -99,8 +98,7 @@ std::optional<int> readNumber(const QString& line, int start, const QString& end
 
 // The whole line for a value: prefix + N + suffix.
 QString numberLine(const NumberField& field, int value);
-// Builds the line for `value` and stores it in its Css entry (then call
-// SauveCSS).
+// Builds the line for `value` and stores it in its Css entry (then call SauveCSS).
 void writeNumber(QStringList& css, const NumberField& field, int value);
 
 // The number of a field in Css. When its line holds none, a French note
@@ -126,8 +124,7 @@ QStringList loadTemplateCss();
 
 // What the editor does with the marker lines when it starts: line 47
 // "/*TIRET*/" ticks the dash box; line 48 "/*SYLLABE*/" is cleared in Css
-// (it reaches the file with the next SauveCSS); lines 56 to 58 tick their
-// boxes.
+// (it reaches the file with the next SauveCSS); lines 56 to 58 tick their boxes.
 struct StartMarkers {
     bool syllableDashes = false;
     bool syllableColoursCleared = false;
@@ -168,17 +165,18 @@ QStringList buildTextPage(const QStringList& head, const QString& imageName,
                           const QStringList& keptLines, const QStringList& foot);
 
 // Where the parts of a loaded page are (0-based indexes into its lines, -1
-// when missing).
+// when missing), as the page engine finds them (marking.h).
 struct PageLayout {
     int headEnd = -1; // first line "<!--DEBUT-->"
-    int textEnd = -1; // last line "<!--FIN-->"
+    int textEnd = -1; // last line "<!--FIN-->" after the logo line
+    QString problem;  // why the page has no layout, in French
     bool valid() const { return headEnd >= 0 && textEnd > headEnd; }
     int logoLine() const { return headEnd + 1; }
     int firstTextLine() const { return headEnd + 2; }
 };
 PageLayout findPageLayout(const QStringList& page);
 // French message for a page without its markers (empty when the layout is
-// valid).
+// valid): the page engine's, after the page's path.
 QString pageLayoutProblem(const PageLayout& layout, const QString& pagePath);
 
 // Border lines 1 to 4: a bare marker or the marker with its table cell.
