@@ -2,6 +2,7 @@
 
 #include "common/textfile.h"
 #include "common/workspace.h"
+#include "maitre/marking/marking.h"
 
 #include <QLocale>
 #include <cmath>
@@ -239,29 +240,20 @@ QStringList buildTextPage(const QStringList& head, const QString& imageName,
 
 PageLayout findPageLayout(const QStringList& page) {
     PageLayout layout;
-    for (qsizetype i = 0; i < page.size() && layout.headEnd < 0; ++i)
-        if (isMarkerLine(page.at(i), kHeadEndMarker))
-            layout.headEnd = static_cast<int>(i);
-    for (qsizetype i = page.size() - 1; i >= 0 && layout.textEnd < 0; --i)
-        if (isMarkerLine(page.at(i), kTextEndMarker))
-            layout.textEnd = static_cast<int>(i);
+    try {
+        const MarkerLines markers = findMarkerLines(page);
+        layout.headEnd = markers.start;
+        layout.textEnd = markers.end;
+    } catch (const PageError& e) {
+        layout.problem = e.message();
+    }
     return layout;
 }
 
 QString pageLayoutProblem(const PageLayout& layout, const QString& pagePath) {
-    if (layout.headEnd < 0)
-        return QStringLiteral("La page « %1 » n'a pas de ligne <!--DEBUT--> : le modèle "
-                              "entete.html du dossier de l'élève doit se terminer par elle.")
-            .arg(pagePath);
-    if (layout.textEnd < 0)
-        return QStringLiteral("La page « %1 » n'a pas de ligne <!--FIN--> : le modèle "
-                              "FinFichier.html du dossier de l'élève doit la contenir.")
-            .arg(pagePath);
-    if (!layout.valid())
-        return QStringLiteral("Dans la page « %1 », la ligne <!--FIN--> vient avant la ligne "
-                              "<!--DEBUT-->.")
-            .arg(pagePath);
-    return QString();
+    if (layout.valid())
+        return QString();
+    return QStringLiteral("« %1 » : %2").arg(pagePath, layout.problem);
 }
 
 QString borderBare(int number) {

@@ -141,8 +141,6 @@ bool backupDue(const QStringList& css);
 inline const QString kHeadName = QStringLiteral("entete.html");
 inline const QString kFootName = QStringLiteral("FinFichier.html");
 inline const QString kBackgroundName = QStringLiteral("fond.jpg");
-inline const QString kWorkPageName = kWorkPageName;
-inline const QString kUndoPageName = kUndoPageName;
 inline const QString kBackupSuffix = QStringLiteral(".bak");
 inline const QString kHeadEndMarker = formatText(pageformat::kStart);
 inline const QString kTextEndMarker = formatText(pageformat::kEnd);
@@ -167,16 +165,18 @@ QStringList buildTextPage(const QStringList& head, const QString& imageName,
                           const QStringList& keptLines, const QStringList& foot);
 
 // Where the parts of a loaded page are (0-based indexes into its lines, -1
-// when missing).
+// when missing), as the page engine finds them (marking.h).
 struct PageLayout {
     int headEnd = -1; // first line "<!--DEBUT-->"
-    int textEnd = -1; // last line "<!--FIN-->"
+    int textEnd = -1; // last line "<!--FIN-->" after the logo line
+    QString problem;  // why the page has no layout, in French
     bool valid() const { return headEnd >= 0 && textEnd > headEnd; }
     int logoLine() const { return headEnd + 1; }
     int firstTextLine() const { return headEnd + 2; }
 };
 PageLayout findPageLayout(const QStringList& page);
-// French message for a page without its markers (empty when the layout is valid).
+// French message for a page without its markers (empty when the layout is
+// valid): the page engine's, after the page's path.
 QString pageLayoutProblem(const PageLayout& layout, const QString& pagePath);
 
 // Border lines 1 to 4: a bare marker or the marker with its table cell.

@@ -60,8 +60,7 @@ QByteArray pageBytes(const QStringList& lines) {
     return bytes;
 }
 
-QByteArray markPageBytes(Marking m, const QByteArray& page, const QString& sound,
-                         const kernels::Kernels& kernel) {
+QByteArray markPageFile(const QByteArray& page, const PageMarker& mark) {
     if (page.isEmpty())
         throw pageRefused(byteengine::kPageWithoutStart);
     // The page's bytes read as a file is, so that the engine runs exactly
@@ -73,17 +72,44 @@ QByteArray markPageBytes(Marking m, const QByteArray& page, const QString& sound
     QByteArray marked;
     marked.reserve(page.size() + page.size() / 2);
     try {
-        byteengine::FileLines pageLines(input.get(), "page");
-        const byteengine::PageBounds bounds = pageLines.bounds();
+        byteengine::FileLines lines(input.get(), "page");
+        const byteengine::PageBounds bounds = lines.bounds();
         byteengine::ByteOutput out([&marked](const char* data, std::size_t n) {
             marked.append(data, qsizetype(n));
             return true;
         });
-        byteengine::markPage(m, pageLines, bounds, soundOf(sound), out, kernel);
+        mark(lines, bounds, out);
     } catch (const byteengine::EngineError& e) {
         throw PageError(QString::fromUtf8(e.what()));
     }
     return marked;
+}
+
+QByteArray markPageBytes(Marking m, const QByteArray& page, const QString& sound,
+                         const kernels::Kernels& kernel) {
+    const byteengine::Sound searched = soundOf(sound);
+    return markPageFile(page,
+                        [&](byteengine::FileLines& lines, const byteengine::PageBounds& bounds,
+                            byteengine::ByteOutput& out) {
+                            byteengine::markPage(m, lines, bounds, searched, out, kernel);
+                        });
+}
+
+MarkerLines findMarkerLines(const QStringList& lines) {
+    const QByteArray page = pageBytes(lines);
+    MarkerLines found;
+    markPageFile(page, [&](byteengine::FileLines&, const byteengine::PageBounds& bounds,
+                           byteengine::ByteOutput&) {
+        found.start = int(bounds.begin);
+        // The end marker's line: the line ends (CR LF, LF or CR) before it.
+        found.end = 0;
+        for (std::uint64_t i = 0; i < bounds.end; ++i)
+            if (page[qsizetype(i)] == '\n' ||
+                (page[qsizetype(i)] == '\r' &&
+                 (i + 1 >= bounds.end || page[qsizetype(i + 1)] != '\n')))
+                ++found.end;
+    });
+    return found;
 }
 
 void writeMarkedPage(const QString& path, Marking m, const QStringList& lines,

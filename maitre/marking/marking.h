@@ -7,10 +7,13 @@
 #include "common/textfile.h"
 #include "maitre/marking/kernels/kernels.h"
 #include "maitre/marking/markingkinds.h"
+#include "maitre/marking/pageengine.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace orvane {
 
@@ -28,6 +31,24 @@ QByteArray markPageBytes(Marking m, const QByteArray& page, const QString& sound
                          const kernels::Kernels& kernel = kernels::dispatched());
 // The page file's bytes for the page lines the editor holds.
 QByteArray pageBytes(const QStringList& lines);
+
+// Runs a marking of the page engine on the page file's bytes, read as a page
+// file is: mark writes the page it builds from the lines (whose bounds the
+// engine found) to the output, and those bytes are returned. The engine's
+// refusals become PageError; every marking of the editor goes through here.
+using PageMarker =
+    std::function<void(byteengine::FileLines& lines, const byteengine::PageBounds& bounds,
+                       byteengine::ByteOutput& output)>;
+QByteArray markPageFile(const QByteArray& page, const PageMarker& mark);
+
+// The lines (0-based) of the start marker and of the last end marker after
+// the logo line, as the page engine finds them in the page lines. Throws
+// PageError with the engine's French message for a page without them.
+struct MarkerLines {
+    int start = -1;
+    int end = -1;
+};
+MarkerLines findMarkerLines(const QStringList& lines);
 
 // Writes the page that marking m builds from the page lines to path, whole
 // (temporary file, then rename). Throws PageError (nothing written) or

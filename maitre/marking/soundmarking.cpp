@@ -7,16 +7,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <cstdio>
-#include <memory>
-
 namespace orvane {
 
 namespace {
-
-struct CloseOnExit {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void setLine(QStringList& css, int number, const QString& value) {
     while (css.size() < pageformat::kCssLines)
@@ -48,28 +41,11 @@ QString withoutReferences(const QString& s) {
 } // namespace
 
 QByteArray markSoundPageBytes(const soundcolours::Choice& choice, const QByteArray& page) {
-    if (page.isEmpty())
-        throw PageError(QString::fromUtf8(byteengine::kPageWithoutStart) +
-                        QString::fromUtf8(byteengine::kPageUntouched));
-    // The page's bytes read as a file is, so that the code runs exactly as
-    // Orvane_Marquage runs it on a page file.
-    std::unique_ptr<std::FILE, CloseOnExit> file(
-        fmemopen(const_cast<char*>(page.constData()), std::size_t(page.size()), "rb"));
-    if (!file)
-        throw FileError(QStringLiteral("Mémoire insuffisante pour marquer la page."));
-    QByteArray markedText;
-    try {
-        byteengine::FileLines lines(file.get(), "page");
-        const byteengine::PageBounds bounds = lines.bounds();
-        byteengine::ByteOutput output([&markedText](const char* bytes, std::size_t n) {
-            markedText.append(bytes, qsizetype(n));
-            return true;
-        });
+    return markPageFile(page, [&choice](byteengine::FileLines& lines,
+                                        const byteengine::PageBounds& bounds,
+                                        byteengine::ByteOutput& output) {
         soundcolours::markSoundPage(choice, lines, bounds, output, engine());
-    } catch (const byteengine::EngineError& e) {
-        throw PageError(QString::fromUtf8(e.what()));
-    }
-    return markedText;
+    });
 }
 
 bool choiceMarks(const soundcolours::Choice& choice) {

@@ -1,5 +1,6 @@
 #include "common/textfile.h"
 #include "maitre/editor/pagefiles.h"
+#include "maitre/marking/pageengine.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,19 @@ private slots:
         QVERIFY(pageLayoutProblem(noHead, "p.html").contains(kHeadEndMarker));
         QVERIFY(
             pageLayoutProblem(findPageLayout({"<!--DEBUT-->"}), "p.html").contains(kTextEndMarker));
+        // The markers as the page engine finds them: an end marker counts
+        // from the line after the logo line on, and the message is the
+        // engine's, after the page's path.
+        for (const QStringList& endTooEarly :
+             {QStringList{"<!--FIN-->", "<!--DEBUT-->", logoLine("a.jpg"), "texte"},
+              QStringList{"<!--DEBUT-->", "<!--FIN-->", "texte"}}) {
+            const PageLayout layout = findPageLayout(endTooEarly);
+            QVERIFY(!layout.valid());
+            const QString problem = pageLayoutProblem(layout, "p.html");
+            QVERIFY(problem.startsWith(QStringLiteral("« p.html »")));
+            QVERIFY(problem.contains(QString::fromUtf8(byteengine::kPageWithoutEnd)));
+        }
+        QCOMPARE(findPageLayout({"<!--DEBUT-->", logoLine("a.jpg"), "<!--FIN-->"}).textEnd, 2);
     }
 
     void borderLines_data() {

@@ -252,7 +252,7 @@ qsizetype tagEnd(QStringView s, qsizetype pos) {
 } // namespace
 
 qsizetype referenceEnd(QStringView s, qsizetype pos) {
-    return referenceEnd(s.utf16(), s.size(), pos);
+    return orvane::referenceEnd(s.utf16(), s.size(), pos);
 }
 
 namespace {
