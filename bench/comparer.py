@@ -254,15 +254,20 @@ row("keystroke, sound field, 1,000 words, median CPU", f"{cpu:.2f} ms",
 row("keystroke, same, median wall", f"{wall:.2f} ms", f"{rwall:.2f} ms (text engine)",
     f"{wall / rwall:.2f}x", "< 2 ms", wall < 2)
 
-# 8. From the key to the page shown, the editor offscreen.
+# 8. From the key to the page shown, the editor offscreen, in pairs of rounds
+# against the same keystroke through the text engine (the tests' reference).
 editor = os.path.join(BUILD, "bench/bench_key_to_page")
 if os.access(editor, os.X_OK):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QTWEBENGINE_DISABLE_SANDBOX="1")
     out = subprocess.run([editor, str(max(REPS, 5) * 4)], check=True, capture_output=True,
                          text=True, env=env, cwd=work)
-    median = float(out.stdout.split()[0])
-    row("key to page shown in the editor's view, median", f"{median:.1f} ms", "", "",
-        "< 100 ms", median < 100)
+    wall, rwall, work_cpu, rwork_cpu = (float(x) for x in out.stdout.split()[:4])
+    row("key to page shown in the editor's view, median of pairs", f"{wall:.1f} ms",
+        f"{rwall:.1f} ms (text engine, same run)", f"{wall / rwall:.2f}x", "<= 46 ms",
+        wall <= 46)
+    row("keystroke's processor time in the editor, median of pairs", f"{work_cpu:.2f} ms",
+        f"{rwork_cpu:.2f} ms (text engine)", f"{work_cpu / rwork_cpu:.2f}x", "<= 0.32 ms",
+        work_cpu <= 0.32)
 
 head = ("Figure", "Ours", "Peer or floor", "Ratio", "Target", "Met?") + tuple(
     f"{k} forced" for k in KERNELS)

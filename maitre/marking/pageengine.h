@@ -45,6 +45,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Buffers kept from page to page on each thread, so that marking a short
+// page again (a keystroke in the editor) allocates nothing: a buffer of size
+// bytes (their values unspecified), and the buffer handed back.
+std::vector<char> takeBuffer(std::size_t size);
+void giveBack(std::vector<char>& buffer);
+
 // The index of the "<!--DEBUT-->" line, and where the last "<!--FIN-->" line
 // from the one after the logo line on starts in the file.
 struct PageBounds {
@@ -103,6 +109,9 @@ public:
     using Sink = std::function<bool(const char* bytes, std::size_t n)>;
     explicit ByteOutput(std::FILE* output);
     explicit ByteOutput(Sink write);
+    ~ByteOutput();
+    ByteOutput(const ByteOutput&) = delete;
+    ByteOutput& operator=(const ByteOutput&) = delete;
 
     // Room for n more bytes: where to write them. advance(end) then says how
     // far they were written.

@@ -20,17 +20,16 @@ FileLines::FileLines(const std::string& path) : m_path(path) {
     if (!m_file)
         unreadable();
     std::setvbuf(m_file, nullptr, _IONBF, 0);
-    m_bytes.resize(kReadBlock + kMargin);
+    m_bytes = takeBuffer(kReadBlock + kMargin);
 }
 
 FileLines::FileLines(std::FILE* file, const std::string& name)
-    : m_path(name), m_file(file), m_owner(false) {
-    m_bytes.resize(kReadBlock + kMargin);
-}
+    : m_path(name), m_file(file), m_owner(false), m_bytes(takeBuffer(kReadBlock + kMargin)) {}
 
 FileLines::~FileLines() {
     if (m_file && m_owner)
         std::fclose(m_file);
+    giveBack(m_bytes);
 }
 
 void FileLines::unreadable() const {

@@ -15,8 +15,41 @@ ByteOutput::ByteOutput(std::FILE* output)
           return std::fwrite(bytes, 1, n, output) == n;
       }) {}
 
-ByteOutput::ByteOutput(Sink write) : m_sink(std::move(write)) {
-    m_bytes.resize(2 * kBlockSize);
+namespace {
+
+// At most a few buffers wait, none larger than a few blocks: a long page's
+// buffer is not kept.
+constexpr std::size_t kKeptBuffers = 4;
+constexpr std::size_t kLargestKept = 16 * ByteOutput::kBlockSize;
+
+thread_local std::vector<std::vector<char>> t_spare;
+
+} // namespace
+
+std::vector<char> takeBuffer(std::size_t size) {
+    std::vector<char> buffer;
+    if (!t_spare.empty()) {
+        buffer = std::move(t_spare.back());
+        t_spare.pop_back();
+    }
+    if (buffer.capacity() < size)
+        buffer = std::vector<char>(size);
+    else
+        buffer.resize(size);
+    return buffer;
+}
+
+void giveBack(std::vector<char>& buffer) {
+    if (t_spare.size() < kKeptBuffers && buffer.capacity() <= kLargestKept)
+        t_spare.push_back(std::move(buffer));
+    buffer = std::vector<char>();
+}
+
+ByteOutput::ByteOutput(Sink write)
+    : m_sink(std::move(write)), m_bytes(takeBuffer(2 * kBlockSize)) {}
+
+ByteOutput::~ByteOutput() {
+    giveBack(m_bytes);
 }
 
 void ByteOutput::grow(std::size_t n) {

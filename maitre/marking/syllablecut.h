@@ -5,6 +5,7 @@
 
 #include "maitre/marking/kernels/kernels.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,47 @@ struct SyllableItem {
 };
 
 namespace syllablecut {
+
+// What the rules ask of a letter, one bit each: the letter classes of the
+// cutter, which its reference in the tests reads too.
+enum : std::uint16_t {
+    kConsonant = 1,
+    kVowel = 2,
+    kStrongVowel = 4,
+    kClusterConsonant = 8,  // opens a syllable together with a following R or L
+    kDigraphConsonant = 16, // stays with a following H
+    kLetterS = 32,          // S s
+    kLetterN = 64,          // N n
+    kLetterRL = 128,        // R r L l
+    kLetterH = 256,         // H h
+    kDash = 512             // - +
+};
+
+constexpr std::array<std::uint16_t, 256> makeClasses() {
+    std::array<std::uint16_t, 256> t{};
+    auto mark = [&t](std::u16string_view letters, std::uint16_t flag) {
+        for (char16_t c : letters)
+            t[c] |= flag;
+    };
+    // Upper-case Ç is deliberately not a consonant, and only these accented
+    // letters are vowels (È, Ê, à, â, î, û... are in no class).
+    mark(u"BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyz\u00D1\u00E7\u00F1", kConsonant);
+    mark(u"AEIOUYaeiouy\u00C1\u00C9\u00CD\u00D4\u00DA\u00DC\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4"
+         u"\u00FA\u00FC",
+         kVowel);
+    mark(u"AEOaeo\u00C1\u00C9\u00CD\u00D4\u00DA\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4\u00FA",
+         kStrongVowel);
+    mark(u"BCDFGKPTVbcdfgkptv", kClusterConsonant);
+    mark(u"CPScps", kDigraphConsonant);
+    mark(u"Ss", kLetterS);
+    mark(u"Nn", kLetterN);
+    mark(u"RrLl", kLetterRL);
+    mark(u"Hh", kLetterH);
+    mark(u"-+", kDash);
+    return t;
+}
+
+constexpr std::array<std::uint16_t, 256> kClasses = makeClasses();
 
 // Room for the items of a word of size letters, kept from word to word (one
 // per thread): at most one item per letter, plus two.

@@ -57,41 +57,34 @@ constexpr std::array<std::uint8_t, 256> byteMasks(bool silent) {
 constexpr std::array<std::uint8_t, 256> kSyllableMasks = byteMasks(false);
 constexpr std::array<std::uint8_t, 256> kSilentMasks = byteMasks(true);
 
+// Bit k of each byte's entry in table, for 64 bytes: planes[k], one bit a byte.
+template <std::size_t N>
+std::array<std::uint64_t, N> bitPlanes(const std::array<std::uint8_t, 256>& table,
+                                       const unsigned char* b) {
+    std::array<std::uint64_t, N> planes{};
+    for (int j = 0; j < 8; ++j) {
+        const std::uint64_t w = eightOf(table, b + 8 * j);
+        for (std::size_t k = 0; k < N; ++k)
+            planes[k] |= bitOfEach(w, int(k)) << (8 * j);
+    }
+    return planes;
+}
+
 struct Portable {
     static LetterFlags flags(const unsigned char* b) {
-        LetterFlags f{};
+        const auto p = bitPlanes<8>(kLetterFlags, b);
+        LetterFlags f{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], 0, 0};
         for (int j = 0; j < 8; ++j) {
-            const std::uint64_t w = eightOf(kLetterFlags, b + 8 * j);
-            const int at = 8 * j;
-            f.cons |= bitOfEach(w, 0) << at;
-            f.vowel |= bitOfEach(w, 1) << at;
-            f.strong |= bitOfEach(w, 2) << at;
-            f.cluster |= bitOfEach(w, 3) << at;
-            f.digraph |= bitOfEach(w, 4) << at;
-            f.s |= bitOfEach(w, 5) << at;
-            f.n |= bitOfEach(w, 6) << at;
-            f.rl |= bitOfEach(w, 7) << at;
             const std::uint64_t bytes = eightBytes(b + 8 * j);
-            f.h |= zeroBytes((bytes | 0x2020202020202020ull) ^ ('h' * kLowBits)) << at;
-            f.same |= zeroBytes(bytes ^ eightBytes(b + 8 * j + 1)) << at;
+            f.h |= zeroBytes((bytes | 0x2020202020202020ull) ^ ('h' * kLowBits)) << (8 * j);
+            f.same |= zeroBytes(bytes ^ eightBytes(b + 8 * j + 1)) << (8 * j);
         }
         return f;
     }
 
     static BlockMasks masks(const unsigned char* b, bool silent) {
-        const std::array<std::uint8_t, 256>& table = silent ? kSilentMasks : kSyllableMasks;
-        BlockMasks m{};
-        for (int j = 0; j < 8; ++j) {
-            const std::uint64_t w = eightOf(table, b + 8 * j);
-            const int at = 8 * j;
-            m.stop |= bitOfEach(w, 0) << at;
-            m.rare |= bitOfEach(w, 1) << at;
-            m.signs |= bitOfEach(w, 2) << at;
-            m.special |= bitOfEach(w, 3) << at;
-            m.spaces |= bitOfEach(w, 4) << at;
-            m.freeMask |= bitOfEach(w, 5) << at;
-        }
-        return m;
+        const auto p = bitPlanes<6>(silent ? kSilentMasks : kSyllableMasks, b);
+        return {p[0], p[1], p[2], p[3], p[4], p[5]};
     }
 
     static bool hasFree(const unsigned char* s, std::size_t n) { return anyFree(s, n); }

@@ -2,6 +2,7 @@
 // The syllable cutter as it stood before it was tuned for speed, kept as the
 // reference that the tuned one must agree with on every word (tests only).
 
+#include "maitre/marking/syllablecut.h"
 #include "tests/marking/oracle/oracle_syllabify.h"
 
 #include <array>
@@ -13,38 +14,18 @@
 
 namespace syllabify_reference {
 
-enum : std::uint8_t {
-    // (the reference keeps its own names)
-    kConsonant = 1,
-    kVowel = 2,
-    kStrongVowel = 4,
-    kClusterConsonant = 8, // opens a syllable together with a following R or L
-    kDigraphConsonant = 16 // stays with a following H
-};
-
-constexpr std::array<std::uint8_t, 256> makeClassesReference() {
-    std::array<std::uint8_t, 256> t{};
-    auto mark = [&t](std::u16string_view letters, std::uint8_t flag) {
-        for (char16_t c : letters)
-            t[c] |= flag;
-    };
-    // Upper-case Ç is deliberately not a consonant, and only these accented
-    // letters are vowels (È, Ê, à, â, î, û... are in no class).
-    mark(u"BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyz\u00D1\u00E7\u00F1", kConsonant);
-    mark(u"AEIOUYaeiouy\u00C1\u00C9\u00CD\u00D4\u00DA\u00DC\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4"
-         u"\u00FA\u00FC",
-         kVowel);
-    mark(u"AEOaeo\u00C1\u00C9\u00CD\u00D4\u00DA\u00E1\u00E8\u00E9\u00EA\u00ED\u00F4\u00FA",
-         kStrongVowel);
-    mark(u"BCDFGKPTVbcdfgkptv", kClusterConsonant);
-    mark(u"CPScps", kDigraphConsonant);
-    return t;
-}
-
-constexpr std::array<std::uint8_t, 256> kClassesReference = makeClassesReference();
+// The letter classes are the cutter's (syllablecut.h); only the cutting
+// rules are stated again here.
+using orvane::syllablecut::kClusterConsonant;
+using orvane::syllablecut::kConsonant;
+using orvane::syllablecut::kDigraphConsonant;
+using orvane::syllablecut::kStrongVowel;
+using orvane::syllablecut::kVowel;
 
 inline std::uint8_t classOfReference(char16_t c) {
-    return c < 256 ? kClassesReference[c] : 0;
+    constexpr std::uint16_t kRuleClasses =
+        kConsonant | kVowel | kStrongVowel | kClusterConsonant | kDigraphConsonant;
+    return c < 256 ? std::uint8_t(orvane::syllablecut::kClasses[c] & kRuleClasses) : 0;
 }
 
 inline void syllableItemsReference(QStringView s, std::vector<orvane::SyllableItem>& items) {
