@@ -5,7 +5,7 @@
 // slices and pauses between them included; "ns_par_mot" gives the cost per
 // word, to compare between sizes.
 #include "common/textfile.h"
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 #include "maitre/marking/marking.h"
 
 #include <QApplication>

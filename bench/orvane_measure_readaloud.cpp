@@ -3,7 +3,7 @@
 // how long after its audio the page lights it. Offscreen; without a sound
 // card the player runs on its silent clock, at the audio's pace.
 //   orvane_measure_readaloud page.html [vitesse]
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/speech/speechplayer.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "common/records.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
-#include "lecteur/comfort/confort.h"
+#include "lecteur/comfort/comfort.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/navigation/navigation.h"
 #include "lecteur/sizecap/sizecaprelay.h"
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 //   capture_ruler docs/regle.png
 #include "common/dialogs.h"
 #include "common/textfile.h"
-#include "lecteur/comfort/confort.h"
+#include "lecteur/comfort/comfort.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/pagefiles.h"

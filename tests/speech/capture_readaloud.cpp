@@ -3,7 +3,7 @@
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/unit2.h"
 #include "maitre/marking/marking.h"
 #include "tests/support/localwebspace.h"

@@ -3,7 +3,7 @@
 // once the page has loaded, and the window's picture saved when a given word
 // is lit, the reading paused there.
 
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/unit2.h"
 
 #include <QApplication>

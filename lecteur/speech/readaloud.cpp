@@ -1,4 +1,4 @@
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 
 #include "lecteur/speech/espeakengine.h"
 #include "lecteur/speech/speechplayer.h"
@@ -22,7 +22,7 @@
 
 // Resources of a static library are registered by hand.
 static void initLectureResources() {
-    Q_INIT_RESOURCE(lecture);
+    Q_INIT_RESOURCE(readaloud);
 }
 
 namespace lecteur {
@@ -449,4 +449,4 @@ void LectureAVoixHaute::motPrecedent() {
 
 } // namespace lecteur
 
-#include "lectureavoixhaute.moc"
+#include "readaloud.moc"

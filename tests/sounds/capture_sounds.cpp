@@ -2,14 +2,14 @@
 // page marked with [o], [ɑ̃], [wa], its silent letters and liaisons in the
 // layout editor, the same page in the pupil's reader reading aloud, and in a
 // browser engine at a tablet's size (1024 x 768). Run under a 1920 x 1080 X
-// server; see capture_sons.sh.
+// server; see capture_sounds.sh.
 //
-//   capture_sons panneau|editeur|lecteur|tablette OUT.png
+//   capture_sounds panneau|editeur|lecteur|tablette OUT.png
 #include "common/dialogs.h"
 #include "common/gui.h"
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
-#include "lecteur/speech/lectureavoixhaute.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/pagefiles.h"
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 3) {
-        qWarning("usage: capture_sons panneau|editeur|lecteur|tablette sortie.png");
+        qWarning("usage: capture_sounds panneau|editeur|lecteur|tablette sortie.png");
         return 2;
     }
     const QString what = QString::fromLocal8Bit(argv[1]);

@@ -1,4 +1,4 @@
-#include "lecteur/comfort/confort.h"
+#include "lecteur/comfort/comfort.h"
 
 #include "lecteur/lecteur.h"
 
@@ -16,7 +16,7 @@
 
 // The script is a resource of the static library: it must be registered by hand.
 static void initComfortResources() {
-    Q_INIT_RESOURCE(confort);
+    Q_INIT_RESOURCE(comfort);
 }
 
 namespace lecteur {
@@ -32,7 +32,7 @@ constexpr int kWheelNotch = 120;
 
 QString rulerScriptBody() {
     static const QString body = [] {
-        QFile file(QStringLiteral(":/lecteur/comfort/regle.js"));
+        QFile file(QStringLiteral(":/lecteur/comfort/ruler.js"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }();
     return body;
