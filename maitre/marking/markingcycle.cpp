@@ -6,19 +6,15 @@
 
 namespace orvane {
 
-namespace {
-
-void setLine(QStringList& css, int number, const QString& value) {
+void setMarkingLine(QStringList& css, int number, const QString& value) {
     while (css.size() < pageformat::kCssLines)
         css.append(QString());
     css[number - 1] = value;
 }
 
-void markEnd(QStringList& css) {
-    setLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
+void markMarkingsEnd(QStringList& css) {
+    setMarkingLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
 }
-
-} // namespace
 
 bool restoreCopy(const QString& cheminW, const QString& pagePath) {
     const QString copy = cheminW + kUndoPageName;
@@ -50,19 +46,20 @@ void applyMarking(const QString& cheminW, const QString& pagePath, const QString
     moveOver(work, pagePath);
 
     if (m != Marking::Sound && otherOn) {
-        setLine(css, pageformat::writesDashes(m) ? pageformat::kColourLine : pageformat::kDashLine,
-                QString());
-        markEnd(css);
+        setMarkingLine(
+            css, pageformat::writesDashes(m) ? pageformat::kColourLine : pageformat::kDashLine,
+            QString());
+        markMarkingsEnd(css);
     }
 
-    setLine(css, markerLine(m), markerValue(m));
-    markEnd(css);
+    setMarkingLine(css, markerLine(m), markerValue(m));
+    markMarkingsEnd(css);
 }
 
 void removeMarking(const QString& cheminW, const QString& pagePath, Marking m, QStringList& css) {
     restoreCopy(cheminW, pagePath);
-    setLine(css, markerLine(m), QString());
-    markEnd(css);
+    setMarkingLine(css, markerLine(m), QString());
+    markMarkingsEnd(css);
 }
 
 } // namespace orvane

@@ -43,6 +43,13 @@ inline QString markerValue(Marking m) {
     return formatText(pageformat::markerValue(m));
 }
 
+// Sets a marking line (1-based) of the style sheet, adding empty lines up to its
+// full length when it is shorter.
+void setMarkingLine(QStringList& css, int number, const QString& value);
+
+// Writes the end-of-markings line of the style sheet.
+void markMarkingsEnd(QStringList& css);
+
 // Puts the undo copy back in place of the page when there is one; returns
 // whether there was. The copy goes over the page by one rename, so the page
 // is never missing. Throws FileError when it cannot be put in place.

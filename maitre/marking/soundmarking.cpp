@@ -11,12 +11,6 @@ namespace orvane {
 
 namespace {
 
-void setLine(QStringList& css, int number, const QString& value) {
-    while (css.size() < pageformat::kCssLines)
-        css.append(QString());
-    css[number - 1] = value;
-}
-
 // One engine for the program: its word cache keeps marking again fast.
 phonetics::Engine& engine() {
     static phonetics::Engine engine;
@@ -66,15 +60,15 @@ void applySoundColours(const QString& cheminW, const QString& pagePath,
             QFile::remove(copy);
     }
     moveOver(work, pagePath);
-    setLine(css, pageformat::kDashLine, QString());
-    setLine(css, pageformat::kColourLine, kSoundColoursMarker);
-    setLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
+    setMarkingLine(css, pageformat::kDashLine, QString());
+    setMarkingLine(css, pageformat::kColourLine, kSoundColoursMarker);
+    markMarkingsEnd(css);
 }
 
 void removeSoundColours(const QString& cheminW, const QString& pagePath, QStringList& css) {
     restoreCopy(cheminW, pagePath);
-    setLine(css, pageformat::kColourLine, QString());
-    setLine(css, pageformat::kEndLine, formatText(pageformat::kEndMarker));
+    setMarkingLine(css, pageformat::kColourLine, QString());
+    markMarkingsEnd(css);
 }
 
 bool soundColoursOn(const QStringList& css) {
