@@ -4,6 +4,9 @@
 //    field), or code called setText with a different text. Never for the
 //    same text.
 //  - textChanged(): every change, from the user or from code (QLineEdit's).
+// A field may have a marker, the text that stands for an empty field
+// ("Ville", "@"): while it holds it, getting the focus, by a click, Tab or
+// the program, selects it all, so that typing replaces it.
 
 #include <QLineEdit>
 
@@ -16,12 +19,25 @@ public:
     // Hides QLineEdit::setText so that a code change is confirmed at once.
     void setText(const QString& text);
 
+    void setMarker(const QString& marker);
+    QString marker() const { return m_marker; }
+    bool holdsMarker() const { return !m_marker.isEmpty() && text() == m_marker; }
+
 signals:
     void changed();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void confirm();
     QString m_confirmed;
+    QString m_marker;
+    // The click that gave the focus: its press and release would otherwise
+    // put the cursor where the mouse is.
+    bool m_focusClick = false;
 };
 
 } // namespace orvane

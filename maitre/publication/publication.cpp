@@ -4,6 +4,7 @@
 #include "common/folding.h"
 #include "common/htmltext.h"
 #include "common/publicaddress.h"
+#include "common/pupilfolders.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
 #include "maitre/publication/publishable.h"
@@ -179,7 +180,8 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
     UploadOutcome out;
     // The remote folder names the STOR targets and the copy beside the
     // workspace: one that does not come from checked names is refused.
-    if (const QString refusal = remotePupilFolderProblem(remoteFolder); !refusal.isEmpty()) {
+    if (const QString refusal = publicationFoldersProblem(localFolder, remoteFolder);
+        !refusal.isEmpty()) {
         out.error = refusal;
         Dialogs::information(parent, refusal);
         return out;

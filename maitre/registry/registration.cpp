@@ -1,6 +1,7 @@
 #include "maitre/registry/registration.h"
 
 #include "common/folding.h"
+#include "common/pupilfolders.h"
 #include "common/records.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
@@ -61,11 +62,16 @@ QString folderNamesProblem(const RegistrationFields& f, bool withPupil) {
 }
 
 QString registrationFieldsProblem(const RegistrationFields& f) {
+    // A name of spaces only is no name: it counts as its field's marker.
+    const auto orMarker = [](const QString& name, const char* marker) {
+        return name.trimmed().isEmpty() ? QString::fromUtf8(marker) : name;
+    };
+    const QString nom = orMarker(f.nom, "Nom"), prenom = orMarker(f.prenom, "Prénom");
     const QString initial = firstMatch({{&f.classe, "Classe", "Entrez une Classe valide"},
                                         {&f.town, "Ville", "Entrez une Ville valide"},
                                         {&f.school, "Ecole", "Entrez une Ecole valide"},
-                                        {&f.nom, "Nom", "Entrez un Nom valide"},
-                                        {&f.prenom, "Prénom", "Entrez un Prénom valide"}},
+                                        {&nom, "Nom", "Entrez un Nom valide"},
+                                        {&prenom, "Prénom", "Entrez un Prénom valide"}},
                                        false);
     return initial.isEmpty() ? folderNamesProblem(f, true) : initial;
 }
@@ -100,6 +106,36 @@ QString prepareClassFolders(const RegistrationClass& c, const QString& root) {
 
 bool mailMissing(const QString& mail) {
     return mail == QLatin1String("@") || mail.isEmpty();
+}
+
+QString registeredIdentity(const QStringList& listed, const QString& identity) {
+    if (listed.contains(identity))
+        return identity;
+    const QString key = pupilKey(identity);
+    for (const QString& item : listed)
+        if (pupilKey(item) == key)
+            return item;
+    return QString();
+}
+
+bool sameNameListed(const QStringList& listed, const RegistrationPupil& p) {
+    const QString name = pupilKey(p.nom + QLatin1Char('_') + p.prenom + QLatin1Char('_'));
+    for (const QString& item : listed)
+        if (pupilKey(item).startsWith(name))
+            return true;
+    return false;
+}
+
+RegistrationPupil registeredPupil(const RegistrationClass& c, const QString& identity) {
+    const IdentityParts parts = splitIdentity(identity);
+    RegistrationPupil p;
+    p.nom = parts.nom;
+    p.prenom = parts.prenom;
+    p.mail = parts.mail;
+    p.identity = identity;
+    p.folder = pupilFolder(c.pupilsFolder, identity);
+    p.remoteFolder = remotePupilFolder(c.town, c.school, c.classe, identity);
+    return p;
 }
 
 RegistrationPupil registrationPupil(const RegistrationClass& c, const RegistrationFields& f) {
@@ -151,8 +187,7 @@ RegistrationResult registerPupilFiles(QWidget* parent, FtpClient& client,
     // templates not copied) is finished by the same button, without a
     // second register line.
     const bool inList = listed.contains(p.identity);
-    QStringList others = listed;
-    others.removeAll(p.identity);
+    const QStringList others = classPagePupils(c.pupilsFolder, listed, p.identity);
     const QString marker = unfinishedRegistrationMarker(c.pupilsFolder, p.identity);
     const bool resumed = registrationUnfinished(c.pupilsFolder, p.identity) &&
                          (inList || QFileInfo(marker).isFile());
@@ -190,6 +225,24 @@ RegistrationResult registerPupilFiles(QWidget* parent, FtpClient& client,
     copyTemplateBytes(reserveFolder() + QStringLiteral("fond.jpg"),
                       p.folder + QStringLiteral("fond.jpg"));
     return result;
+}
+
+QStringList classPagePupils(const QString& pupilsFolder, const QStringList& listed,
+                            const QString& identity) {
+    QStringList folders;
+    for (const QString& name : visiblePupilFolders(pupilsFolder))
+        if (name != identity && !registrationUnfinished(pupilsFolder, name))
+            folders << name;
+    QStringList pupils;
+    for (const QString& item : listed)
+        if (folders.contains(item) && !pupils.contains(item))
+            pupils << item;
+    QStringList unlisted;
+    for (const QString& name : std::as_const(folders))
+        if (!pupils.contains(name))
+            unlisted << name;
+    unlisted.sort();
+    return pupils + unlisted;
 }
 
 QStringList pupilFolderNames(const QString& pupilsFolder) {

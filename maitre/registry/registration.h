@@ -54,6 +54,16 @@ bool mailMissing(const QString& mail);
 
 RegistrationPupil registrationPupil(const RegistrationClass& c, const RegistrationFields& fields);
 
+// The listed pupil that `identity` is: the item equal to it, otherwise the
+// first whose identity folds alike, letter case ignored (one online folder
+// for both); empty for a new pupil.
+QString registeredIdentity(const QStringList& listed, const QString& identity);
+// A listed pupil of the class is named like the new one (folded surname and
+// first name, letter case ignored), with another e-mail.
+bool sameNameListed(const QStringList& listed, const RegistrationPupil& pupil);
+// The pupil of a listed identity, under the names its folder has.
+RegistrationPupil registeredPupil(const RegistrationClass& c, const QString& identity);
+
 // Creates the remote pupil folder on the session just opened; the session
 // is closed afterwards, also when an FtpError escapes.
 void createRemotePupilFolder(FtpClient& client, const QString& remoteFolder);
@@ -84,6 +94,13 @@ struct RegistrationResult {
 RegistrationResult registerPupilFiles(QWidget* parent, FtpClient& client,
                                       const RegistrationClass& c, const RegistrationFields& typed,
                                       const RegistrationPupil& pupil, const QStringList& listed);
+
+// The pupils the class page links after the new one (`identity`): every
+// pupil folder of the class, in the order of `listed` (the registry's list),
+// then the folders the list lacks, by name. Hidden folders and the folders
+// of an unfinished registration are not pupils.
+QStringList classPagePupils(const QString& pupilsFolder, const QStringList& listed,
+                            const QString& identity);
 
 // Sub-folders of a folder ("." and ".." excluded), in file-system order.
 QStringList pupilFolderNames(const QString& pupilsFolder);

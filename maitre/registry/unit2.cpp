@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/folding.h"
 #include "common/gui.h"
+#include "common/pupilfolders.h"
 #include "common/records.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
@@ -14,6 +15,7 @@
 #include "maitre/publication/settings.h"
 #include "maitre/publication/settingsdialog.h"
 #include "maitre/publication/transferprogress.h"
+#include "maitre/registry/takeup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,7 +108,18 @@ QPixmap bannerPixmap(int width, int height) {
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     buildForm();
+    markEmptyFields();
     FormCreate();
+}
+
+// The initial texts stand for an empty field: the click or Tab that enters
+// such a field selects its text, so that typing replaces it.
+void TForm2::markEmptyFields() {
+    const QList<std::pair<orvane::ConfirmEdit*, const char*>> markers{
+        {Edit8, "Ville"}, {Edit9, "Ecole"},  {Edit3, "Classe"},
+        {Edit1, "Nom"},   {Edit2, "Prénom"}, {Edit4, "@"}};
+    for (const auto& [edit, marker] : markers)
+        edit->setMarker(QString::fromUtf8(marker));
 }
 
 void TForm2::buildForm() {
@@ -296,8 +309,22 @@ void TForm2::FormCreate() {
 
 void TForm2::fillPupilList() {
     ListView1->clear();
-    for (const QString& name : orvane::pupilFolderNames(RepertoireW))
+    m_listedFolder = RepertoireW;
+    const QStringList pupils = orvane::visiblePupilFolders(RepertoireW);
+    for (const QString& name : pupils)
         addPupilItem(name);
+    // Two folders that would share one online folder: said once, and
+    // publication refuses both until one is renamed or removed.
+    if (const QString twins = orvane::foldedTwinsMessage(orvane::foldedTwins(pupils));
+        !twins.isEmpty())
+        Dialogs::information(this, twins);
+}
+
+QStringList TForm2::listedPupils() const {
+    QStringList listed;
+    for (int i = 0; i < ListView1->count(); ++i)
+        listed << ListView1->item(i)->text();
+    return listed;
 }
 
 void TForm2::addPupilItem(const QString& text) {
@@ -401,7 +428,13 @@ void TForm2::ButtonReprendreClick() {
                              QStringLiteral("Il faut choisir un élève ou en créer un nouveau"));
         return;
     }
-    const QList<orvane::SavedText> texts = orvane::savedTexts(Label1->text());
+    QList<orvane::SavedText> texts;
+    try {
+        texts = orvane::textsToTakeUp(Label1->text());
+    } catch (const orvane::FileError& e) {
+        Dialogs::information(this, e.message());
+        return;
+    }
     if (texts.isEmpty()) {
         Dialogs::information(this, QStringLiteral("Cet élève n'a pas encore de texte enregistré."));
         return;
@@ -517,6 +550,10 @@ void TForm2::registration() {
     m_classTown = c.town;
     m_classSchool = c.school;
     RepertoireW = c.pupilsFolder;
+    // The duplicate check, the register and the class page see the class
+    // the pupil goes into, whatever class the list showed.
+    if (m_listedFolder != RepertoireW)
+        fillPupilList();
     if (const QString refusal = orvane::prepareClassFolders(c, root); !refusal.isEmpty()) {
         Dialogs::information(this, refusal);
         return;
@@ -526,18 +563,25 @@ void TForm2::registration() {
 
 void TForm2::registerPupil(const orvane::RegistrationFields& fields,
                            const orvane::RegistrationClass& c) {
+    const QStringList listed = listedPupils();
+    orvane::RegistrationPupil pupil = orvane::registrationPupil(c, fields);
+    // A pupil already listed under an identity that folds alike is that
+    // pupil, under its folder's name.
+    const QString registered = orvane::registeredIdentity(listed, pupil.identity);
+    if (!registered.isEmpty())
+        pupil = orvane::registeredPupil(c, registered);
+    else if (!orvane::mailMissing(fields.mail) && orvane::sameNameListed(listed, pupil) &&
+             !Dialogs::question(this, QStringLiteral("Un élève porte déjà ce nom dans la classe. "
+                                                     "L'inscrire quand même ?")))
+        return;
     ConnexionFTP();
     if (orvane::mailMissing(fields.mail)) {
         Dialogs::information(this, QStringLiteral("Il faut mettre un nom d'email valide"));
         return; // the session stays open until the next connection sequence
     }
-    const orvane::RegistrationPupil pupil = orvane::registrationPupil(c, fields);
     Edit10->setText(pupil.remoteFolder);
     orvane::createRemotePupilFolder(IdFTP1, pupil.remoteFolder);
 
-    QStringList listed;
-    for (int i = 0; i < ListView1->count(); ++i)
-        listed << ListView1->item(i)->text();
     Edit7->setText(pupil.identity);
     Label5->setText(kNoPupil + pupil.identity);
     const orvane::RegistrationResult result =

@@ -90,7 +90,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString m_listedFolder; // the pupils folder the list shows; empty before any
+
     void buildForm();
+    void markEmptyFields();
     void registration();
     void registerPupil(const orvane::RegistrationFields& fields,
                        const orvane::RegistrationClass& c);
@@ -98,6 +101,7 @@ private:
     orvane::RegistrationFields registrationFields() const;
     void showPupil(const QString& identity, const QString& folder);
     void fillPupilList();
+    QStringList listedPupils() const;
     void addPupilItem(const QString& text);
     void openHelp();
     // Opens the text import form (modal, owned by this form).

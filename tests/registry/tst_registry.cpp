@@ -770,8 +770,10 @@ private slots:
         f.type("Edit4", "z@x.fr");
         f.get("Button2")->hide();
         f.get("Button1")->show();
+        Dialogs::queueQuestionAnswer(true); // the same name with another e-mail
         f.click("Button1");
-        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(Dialogs::shownMessages(),
+                 QStringList{"Un élève porte déjà ce nom dans la classe. L'inscrire quand même ?"});
         const QString pupils = ws.root + "/LYON_X_CM1/lecteurs/";
         const QStringList both{"Dupont_Zoe_z@x.fr.inscription_en_cours", "Dupont_Zoe_z@x.fr"};
         QCOMPARE(f.items(), both);
