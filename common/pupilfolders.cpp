@@ -57,9 +57,10 @@ QString foldedTwinProblem(const QString& pupilFolder) {
     QDir pupils = folder;
     if (name.isEmpty() || !pupils.cdUp())
         return QString();
-    QStringList twins{name};
+    // In the order the registry's list shows them.
+    QStringList twins;
     for (const QString& other : visiblePupilFolders(pupils.path()))
-        if (other != name && pupilKey(other) == pupilKey(name))
+        if (pupilKey(other) == pupilKey(name))
             twins << other;
     if (twins.size() < 2)
         return QString();

@@ -1,10 +1,14 @@
 // The registry form driven offscreen by objectName, with registrations
 // published to the real local web space.
 #include "common/folding.h"
+#include "common/pupilfolders.h"
 #include "common/textfile.h"
+#include "common/workspace.h"
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/import/importfiles.h"
+#include "maitre/publication/publication.h"
+#include "maitre/registry/takeup.h"
 #include "maitre/registry/unit2.h"
 #include "tests/publication/publicationfixture.h"
 
@@ -103,6 +107,15 @@ struct Form {
         type("Edit2", prenom);
         type("Edit4", mail);
     }
+    // Another pupil of the class shown, typed after a registration.
+    void registerAnother(const QString& nom, const QString& prenom, const QString& mail) {
+        type("Edit1", nom);
+        type("Edit2", prenom);
+        type("Edit4", mail);
+        get("Button2")->hide();
+        get("Button1")->show();
+        click("Button1");
+    }
 };
 
 // An FTP server on 127.0.0.1 that logs in and then never answers a CWD: the
@@ -166,6 +179,22 @@ void copyRealReserve(const QString& root) {
         QFile::remove(root + "/reserve/" + name);
         QVERIFY(QFile::copy(from + name, root + "/reserve/" + name));
     }
+}
+
+// The pupil folders a class page links, in its order.
+QStringList classPageLinks(const QString& indexPage) {
+    QStringList out;
+    for (const QString& line : readLines(indexPage))
+        if (line.contains("/_Tablematieres.html"))
+            out << line.section("/_Tablematieres.html", 0, 0).section('/', -1);
+    return out;
+}
+
+// A pupil folder with its templates, as a finished registration leaves it.
+void makePupilFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const char* name : {"style.css", "entete.html", "FinFichier.html"})
+        writeFile(folder + name, "\r\n");
 }
 
 QStringList nothingExists(const QString& cls, const QString& pupil) {
@@ -392,6 +421,14 @@ private slots:
         QTest::newRow("first name untouched")
             << QStringList{"Lyon", "X", "CM1", "Martin", "Prénom", "MAIL"}
             << "Entrez un Prénom valide";
+        // A name of nothing but spaces is its marker, refused before any connection.
+        QTest::newRow("empty surname")
+            << QStringList{"Lyon", "X", "CM1", "", "Léa", "MAIL"} << "Entrez un Nom valide";
+        QTest::newRow("blank first name")
+            << QStringList{"Lyon", "X", "CM1", "Martin", "   ", "MAIL"}
+            << "Entrez un Prénom valide";
+        QTest::newRow("no name, only a mail")
+            << QStringList{"Lyon", "X", "CM1", "", "", "zoe@ce1"} << "Entrez un Nom valide";
         QTest::newRow("empty town") << QStringList{"", "X", "CM1", "Martin", "Léa", "MAIL"}
                                     << "Il faut mettre un nom de ville valide";
         QTest::newRow("empty school") << QStringList{"Lyon", "", "CM1", "Martin", "Léa", "MAIL"}
@@ -913,6 +950,277 @@ private slots:
         QVERIFY(readFile(pupil + "Le chat.html").contains("<FONT color="));
         delete ed;
         TForm1::setScreenSizeOverride(std::nullopt);
+    }
+
+    // A class typed by mistake ends the program (the design's class change);
+    // after the restart the class is typed again: its page keeps every
+    // pupil, and a pupil registered again is found.
+    void classChangeRoadKeepsEveryPupil() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        const QString pupils = ws.root + "/COLMAR_X_CE1_B/lecteurs/";
+        const QString remoteIndex = scene.space.root() + "/Quenela_COLMAR_X_CE1_B/index.html";
+        {
+            Form f;
+            f.fillPupil("Colmar", "X", "CE1 B", "Dupré", "Léa", "lea");
+            f.click("Button1");
+            f.registerAnother("Martin", "Hugo", "hugo");
+            QCOMPARE(Dialogs::shownMessages(), QStringList{});
+            QCOMPARE(classPageLinks(remoteIndex),
+                     (QStringList{"Martin_Hugo_hugo", "Dupre_Lea_lea"}));
+            f.type("Edit3", "CE1 C");
+            f.click("Button1");
+            QCOMPARE(Dialogs::lastMessage(),
+                     QString("Cette classe n'existe pas. Redémarrer Orvane"));
+            QVERIFY(!QFileInfo::exists(ws.root + "/ecole.txt"));
+        }
+        Dialogs::clearShownMessages();
+        Form f; // the restart, with no current class
+        QVERIFY(f.items().isEmpty());
+        f.fillPupil("Colmar", "X", "CE1 B", "Dupré", "Léa", "lea");
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{"Cet élève est déjà enregistré"});
+        QCOMPARE(f.text("Label5"), QString("ELEVE ACTUEL : Dupre_Lea_lea"));
+        QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count("Dupre;Lea;"), 1);
+        QStringList links = classPageLinks(remoteIndex);
+        links.sort();
+        QCOMPARE(links, (QStringList{"Dupre_Lea_lea", "Martin_Hugo_hugo"}));
+
+        // A new pupil of the class: first, then every pupil the list shows.
+        QStringList before = f.items();
+        before.sort();
+        QCOMPARE(before, links);
+        f.registerAnother("Bleu", "Zoé", "zoe");
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        QCOMPARE(classPageLinks(remoteIndex), QStringList{"Bleu_Zoe_zoe"} + f.items().mid(0, 2));
+        QCOMPARE(readFile(ws.root + "/ecole.txt"), QByteArray("COLMAR\r\nX\r\nCE1_B\r\n"));
+    }
+
+    // Only the school changed: the pupil goes into a class of its own, whose
+    // page and duplicate check know nothing of the other school's pupils.
+    void schoolOnlyChange() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "lea");
+        f.click("Button1");
+        f.type("Edit9", "Y");
+        f.registerAnother("Petit", "Jules", "jules");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(f.items(), QStringList{"Petit_Jules_jules"});
+        const QString yIndex = scene.space.root() + "/Quenela_LYON_Y_CM1/index.html";
+        QCOMPARE(classPageLinks(yIndex), QStringList{"Petit_Jules_jules"});
+        QCOMPARE(f.text("Label1"), scene.ws.root + "/LYON_Y_CM1/lecteurs/Petit_Jules_jules/");
+
+        // The pupil of school X is a new pupil of school Y.
+        f.registerAnother("Martin", "Léa", "lea");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QCOMPARE(f.items(), (QStringList{"Petit_Jules_jules", "Martin_Lea_lea"}));
+        QCOMPARE(classPageLinks(yIndex), (QStringList{"Martin_Lea_lea", "Petit_Jules_jules"}));
+        QCOMPARE(readFile(scene.ws.root + "/LYON_Y_CM1/lecteurs/ListeLecteurs.txt"),
+                 QByteArray("Petit;Jules;CM1;jules\r\nMartin;Lea;CM1;lea\r\n"));
+    }
+
+    // Another pupil with the same name and another e-mail: asked first;
+    // « Non » writes nothing and connects to nothing.
+    void sameNameAsksFirst() {
+        Scene scene;
+        QVERIFY(scene.started);
+        const QString pupils = scene.ws.root + "/LYON_X_CM1/lecteurs/";
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", "Martin", "Léa", "lea");
+        f.click("Button1");
+        scene.space.clearJournal();
+        const QString question =
+            "Un élève porte déjà ce nom dans la classe. L'inscrire quand même ?";
+        f.registerAnother("MARTIN", "Lea", "autre"); // no answer queued: « Non »
+        QCOMPARE(Dialogs::shownMessages(), QStringList{question});
+        QVERIFY(scene.space.journal().isEmpty());
+        QCOMPARE(pupilFolderNames(pupils), QStringList{"Martin_Lea_lea"});
+        QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count('\n'), 1);
+        QCOMPARE(f.text("Label5"), QString("ELEVE ACTUEL : Martin_Lea_lea"));
+
+        Dialogs::clearShownMessages();
+        Dialogs::queueQuestionAnswer(true);
+        f.click("Button1");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{question});
+        QCOMPARE(f.items(), (QStringList{"Martin_Lea_lea", "MARTIN_Lea_autre"}));
+        QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count('\n'), 2);
+    }
+
+    // Identities that fold alike, letter case aside, share one online
+    // folder: they are one pupil, under the name its folder has.
+    void identitiesFoldingAlikeAreOnePupil_data() {
+        QTest::addColumn<QStringList>("first");  // surname, first name, e-mail
+        QTest::addColumn<QStringList>("second"); // the same pupil typed again
+        QTest::newRow("accent in the e-mail")
+            << QStringList{"Martin", "Léa", "léa@x.fr"} << QStringList{"Martin", "Léa", "lea@x.fr"};
+        QTest::newRow("letter case")
+            << QStringList{"Martin", "Léa", "Lea@X.fr"} << QStringList{"MARTIN", "LÉA", "lea@x.fr"};
+    }
+    void identitiesFoldingAlikeAreOnePupil() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        Scene scene;
+        QVERIFY(scene.started);
+        const QString pupils = scene.ws.root + "/LYON_X_CM1/lecteurs/";
+        const QString remoteIndex = scene.space.root() + "/Quenela_LYON_X_CM1/index.html";
+        Form f;
+        f.fillPupil("Lyon", "X", "CM1", first[0], first[1], first[2]);
+        f.click("Button1");
+        const QString identity = f.text("Edit7");
+        const QByteArray index = readFile(remoteIndex);
+        scene.space.clearJournal();
+        f.registerAnother(second[0], second[1], second[2]);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{"Cet élève est déjà enregistré"});
+        QCOMPARE(f.text("Label5"), "ELEVE ACTUEL : " + identity);
+        QCOMPARE(f.text("Label1"), pupils + identity + "/");
+        QCOMPARE(f.text("Edit10"), remotePupilFolder("LYON", "X", "CM1", identity));
+        QCOMPARE(pupilFolderNames(pupils), QStringList{identity});
+        QCOMPARE(f.items(), QStringList{identity});
+        QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count('\n'), 1);
+        QVERIFY(scene.space.journal().filter("MKD").isEmpty());
+        QCOMPARE(readFile(remoteIndex), index);
+        QCOMPARE(QDir(scene.space.root() + "/Quenela_LYON_X_CM1")
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .size(),
+                 1);
+    }
+
+    // Two folders of a class that fold alike (made before this check, or by
+    // hand): said once when the list is filled, and neither goes online
+    // until one is renamed or removed.
+    void twinFoldersToldOnceAndNotPublished() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+        const QString pupils = ws.root + "/LYON_X_CM1/lecteurs/";
+        const QStringList twins{"Martin_Lea_léa@x.fr", "martin_lea_LEA@x.fr"};
+        for (const QString& name : twins + QStringList{"Petit_Jules_j", ".cache"}) {
+            makePupilFolder(pupils + name + "/");
+            writeFile(pupils + name + "/_Tablematieres.html", "<html></html>\r\n");
+            QDir().mkpath(scene.space.root() + "/Quenela_LYON_X_CM1/" +
+                          EnleveAccentsCaseOfDoubles(name));
+        }
+        Form f;
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        const QString told = Dialogs::lastMessage();
+        QVERIFY2(told.startsWith("Deux dossiers d'élèves ne diffèrent que par un accent ou une "
+                                 "majuscule : ") &&
+                     told.endsWith(" Rien n'a été supprimé.") &&
+                     told.contains("« " + twins[0] + " »") &&
+                     told.contains("« " + twins[1] + " »") && !told.contains("Petit"),
+                 qPrintable(told));
+        QStringList items = f.items();
+        items.sort();
+        QCOMPARE(items,
+                 (QStringList{"Martin_Lea_léa@x.fr", "Petit_Jules_j", "martin_lea_LEA@x.fr"}));
+
+        auto publish = [&](const QString& name) {
+            FtpClient client;
+            return publishPupilFolder(nullptr, client, pupils + name + "/",
+                                      remotePupilFolder("LYON", "X", "CM1", name));
+        };
+        for (const QString& name : twins) {
+            Dialogs::clearShownMessages();
+            scene.space.clearJournal();
+            const UploadOutcome out = publish(name);
+            QVERIFY(out.status != UploadOutcome::Done);
+            QCOMPARE(Dialogs::shownMessages(), QStringList{out.error});
+            QVERIFY2(out.error.startsWith(told.chopped(1)), qPrintable(out.error));
+            QVERIFY(scene.space.journal().isEmpty());
+        }
+        QCOMPARE(publish("Petit_Jules_j").status, UploadOutcome::Done);
+        QVERIFY(QDir().rename(pupils + twins[1], pupils + "Martin_Lea_lea2@x.fr"));
+        QCOMPARE(publish(twins[0]).status, UploadOutcome::Done);
+    }
+
+    // The class page: the list's order, then the folders it lacks by name;
+    // no hidden folder, no unfinished registration, no folder twice.
+    void classPagePupilsFromTheFolders() {
+        QTemporaryDir dir;
+        const QString pupils = dir.path() + "/C/lecteurs/";
+        for (const char* name : {"A", "B", "C", "D", ".cache", "Marked", "NEW"})
+            makePupilFolder(pupils + name + "/");
+        QDir().mkpath(pupils + "NoTemplates");
+        QDir().mkpath(registrationMarkersFolder(pupils));
+        writeFile(unfinishedRegistrationMarker(pupils, "Marked"), "Marked\r\n");
+        QCOMPARE(classPagePupils(pupils, {"C", "Gone", "A", "C", "NEW"}, "NEW"),
+                 (QStringList{"C", "A", "B", "D"}));
+        QCOMPARE(classPagePupils(pupils, {}, "Z"), (QStringList{"A", "B", "C", "D", "NEW"}));
+    }
+
+    // A field holding its marker selects it all when it gets the focus, so
+    // typing replaces it; a field holding a real text keeps it.
+    void markerSelectedOnFocus_data() {
+        QTest::addColumn<QStringList>("row"); // how, field, text typed before, text after
+        QTest::newRow("click into Ville") << QStringList{"click", "Edit8", "", "Colmar"};
+        QTest::newRow("Tab into Ecole") << QStringList{"tab", "Edit9", "", "Colmar"};
+        QTest::newRow("program into Nom") << QStringList{"program", "Edit1", "", "Colmar"};
+        QTest::newRow("click into @") << QStringList{"click", "Edit4", "", "Colmar"};
+        QTest::newRow("click into a typed town")
+            << QStringList{"click", "Edit8", "Lyon", "LYONColmar"};
+    }
+    void markerSelectedOnFocus() {
+        QFETCH(QStringList, row);
+        const QString how = row[0], field = row[1], before = row[2], after = row[3];
+        Workspace ws;
+        Form f;
+        auto* edit = f.get<QLineEdit>(qPrintable(field));
+        if (!before.isEmpty())
+            f.type(qPrintable(field), before);
+        f.get("Button1")->setFocus();
+        if (how == "click") {
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() - 4, edit->height() / 2));
+        } else if (how == "tab") {
+            f.get("Edit8")->setFocus();
+            QTest::keyClick(f.get("Edit8"), Qt::Key_Tab);
+        } else {
+            edit->setFocus();
+        }
+        QVERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "Colmar");
+        QCOMPARE(edit->text(), after);
+    }
+
+    // « Reprendre un texte » offers the pupil's texts only, whatever a
+    // tampered table of contents names.
+    void takeUpOffersOnlyTheTexts() {
+        Workspace ws;
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+        const QString pupil = ws.root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
+        makePupilFolder(pupil);
+        QImage card(40, 30, QImage::Format_RGB32);
+        card.fill(Qt::red);
+        QVERIFY(card.save(ws.root + "/chat.jpg", "JPG"));
+        saveTextFiles({pupil,
+                       ws.root + "/chat.jpg",
+                       ws.root + "/reserve/Cartes/",
+                       titleNames(pupil + "Le chat"),
+                       {"Le petit chat dort."}});
+        writeFile(ws.root + "/ailleurs.html", "<html>dehors</html>\r\n");
+        QVERIFY(QFile::link(ws.root + "/ailleurs.html", pupil + "Lien.html"));
+        QVERIFY(QFile::link(pupil + "Le chat.html", pupil + "Copie.html"));
+        QStringList toc = readLines(pupil + kTocListName);
+        for (const char* name :
+             {"entete.html", "FinFichier.html", "_Tablematieres.html", "TexteAlire2.html",
+              "TexteAlire_copie.html", "style.css", "Lien.html", "Copie.html", "fond.html",
+              ".cache.html", "Vieux.html.bak", "../../../ecole.txt"}) {
+            if (!QFileInfo::exists(pupil + name))
+                writeFile(pupil + name, "<html></html>\r\n");
+            toc.prepend(tocEntryLine("x.jpg", QString::fromUtf8(name)));
+        }
+        writeLines(pupil + kTocListName, toc);
+        QCOMPARE(textsToTakeUp(pupil).size(), 1);
+
+        Form f;
+        f.clickItem("Martin_Lea_MAIL");
+        Dialogs::queueCancel();
+        f.click("ButtonReprendre");
+        QCOMPARE(Dialogs::lastOfferedItems(), QStringList{"Le chat"});
     }
 };
 

@@ -1,0 +1,72 @@
+// Pupil folders that would share one online folder, and the titles the
+// system keeps for itself.
+#include "common/pupilfolders.h"
+
+#include <QtTest>
+
+using namespace orvane;
+
+class TestPupilFolders : public QObject {
+    Q_OBJECT
+private slots:
+    void foldedTwins_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message"); // empty: no twins
+        QTest::newRow("none") << QStringList{"Martin_Lea_a", "Martin_Lea_b"} << "";
+        QTest::newRow("accent in the e-mail")
+            << QStringList{"Martin_Lea_léa@x.fr", "Petit_Jules_j", "Martin_Lea_lea@x.fr"}
+            << "Deux dossiers d'élèves ne diffèrent que par un accent ou une majuscule : "
+               "« Martin_Lea_léa@x.fr » et « Martin_Lea_lea@x.fr ». Rien n'a été supprimé.";
+        QTest::newRow("letter case, three of them, and a second pair")
+            << QStringList{"A_b_c", "B_c_d", "a_B_c", "b_C_d", "A_B_C"}
+            << "Deux dossiers d'élèves ne diffèrent que par un accent ou une majuscule : "
+               "« A_b_c », « a_B_c » et « A_B_C » ; « B_c_d » et « b_C_d ». Rien n'a été "
+               "supprimé.";
+        QTest::newRow("double letters") << QStringList{"Sœur_Anne_m", "Soeur_Anne_m"}
+                                        << "Deux dossiers d'élèves ne diffèrent que par un "
+                                           "accent ou une majuscule : « Sœur_Anne_m » et "
+                                           "« Soeur_Anne_m ». Rien n'a été supprimé.";
+    }
+    void foldedTwins() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        QCOMPARE(foldedTwinsMessage(orvane::foldedTwins(names)), message);
+    }
+
+    void twinsOfOneFolder() {
+        QTemporaryDir dir;
+        const QString pupils = dir.path() + "/lecteurs/";
+        for (const char* name : {"Martin_Lea_a", ".martin_lea_A", "Petit_Jules_j"})
+            QVERIFY(QDir().mkpath(pupils + QString::fromUtf8(name)));
+        // A hidden folder is no pupil.
+        QCOMPARE(foldedTwinProblem(pupils + "Martin_Lea_a/"), QString());
+        QVERIFY(QDir().mkpath(pupils + "MARTIN_LÉA_a"));
+        for (const char* name : {"Martin_Lea_a", "MARTIN_LÉA_a"})
+            QVERIFY(foldedTwinProblem(pupils + QString::fromUtf8(name) + "/")
+                        .contains("« Martin_Lea_a »"));
+        QCOMPARE(foldedTwinProblem(pupils + "Petit_Jules_j/"), QString());
+        QVERIFY(!publicationFoldersProblem(pupils + "Petit_Jules_j/", "../x/").isEmpty());
+        QCOMPARE(
+            publicationFoldersProblem(pupils + "Petit_Jules_j/", "../Quenela_A_B_C/Petit_Jules_j/"),
+            QString());
+    }
+
+    void reservedTitles_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("reserved");
+        for (const char* t : {"_Tablematieres", "entete", "FinFichier", "ListeImages", "fond",
+                              "TexteAlire2", "TexteAlire_copie", "_TABLEMATIERES", "Fond", ".cache",
+                              "TexteAlire", "texteAlireX", "Le loup.bak", "x.BAK"})
+            QTest::newRow(t) << QString::fromUtf8(t) << true;
+        for (const char* t : {"Le loup", "fondue", "Mon entete", "Texte à lire", "bak"})
+            QTest::newRow(t) << QString::fromUtf8(t) << false;
+    }
+    void reservedTitles() {
+        QFETCH(QString, title);
+        QFETCH(bool, reserved);
+        QCOMPARE(isReservedTitle(title), reserved);
+    }
+};
+
+QTEST_MAIN(TestPupilFolders)
+#include "tst_pupilfolders.moc"
