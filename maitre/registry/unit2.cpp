@@ -377,10 +377,16 @@ void TForm2::ListView1Click() {
 // The current pupil: its identity, its folder, and the button that takes up
 // its saved texts.
 void TForm2::showPupil(const QString& identity, const QString& folder) {
-    Edit7->setText(identity);
+    showIdentity(identity);
     Label1->setText(folder);
-    Label5->setText(kNoPupil + identity);
     ButtonReprendre->show();
+}
+
+// The identity is kept here; Edit7 and Label5 only show it.
+void TForm2::showIdentity(const QString& identity) {
+    m_identity = identity;
+    Edit7->setText(identity);
+    Label5->setText(kNoPupil + identity);
 }
 
 void TForm2::Button2Click() {
@@ -390,7 +396,7 @@ void TForm2::Button2Click() {
         Button2->hide();
         return;
     }
-    if (Label5->text() == kNoPupil) {
+    if (m_identity.isEmpty()) {
         Dialogs::information(this,
                              QStringLiteral("Il faut choisir un élève ou en créer un nouveau"));
         return;
@@ -408,8 +414,7 @@ orvane::PupilContext TForm2::pupilContext() {
     pupil.pupilFolder = Label1->text();
     pupil.pagePath = Edit5->text();
     pupil.remoteFolder = Edit10->text();
-    pupil.identity =
-        Label5->text().startsWith(kNoPupil) ? Label5->text().mid(kNoPupil.size()) : QString();
+    pupil.identity = m_identity;
     pupil.classe = Edit3->text();
     pupil.pageSaved = [registry = QPointer<TForm2>(this)](const QString& folder,
                                                           const QString& page) {
@@ -423,7 +428,7 @@ orvane::PupilContext TForm2::pupilContext() {
 }
 
 void TForm2::ButtonReprendreClick() {
-    if (Label5->text() == kNoPupil) {
+    if (m_identity.isEmpty()) {
         Dialogs::information(this,
                              QStringLiteral("Il faut choisir un élève ou en créer un nouveau"));
         return;
@@ -582,8 +587,7 @@ void TForm2::registerPupil(const orvane::RegistrationFields& fields,
     Edit10->setText(pupil.remoteFolder);
     orvane::createRemotePupilFolder(IdFTP1, pupil.remoteFolder);
 
-    Edit7->setText(pupil.identity);
-    Label5->setText(kNoPupil + pupil.identity);
+    showIdentity(pupil.identity);
     const orvane::RegistrationResult result =
         orvane::registerPupilFiles(this, IdFTP1, c, fields, pupil, listed);
     if (result.alreadyRegistered)

@@ -79,6 +79,10 @@ public:
     // the hidden Edit5 and Edit6.
     orvane::PupilContext pupilContext();
 
+    // Makes `identity`, whose folder is `folder`, the current pupil: Label1,
+    // Label5 and Edit7 show it, and « Reprendre un texte » comes up.
+    void showPupil(const QString& identity, const QString& folder);
+
     // Connection sequence on IdFTP1; shows its own failure and returns.
     void ConnexionFTP();
 
@@ -91,6 +95,7 @@ protected:
 
 private:
     QString m_listedFolder; // the pupils folder the list shows; empty before any
+    QString m_identity;     // the current pupil's identity; empty while none is chosen
 
     void buildForm();
     void markEmptyFields();
@@ -99,7 +104,7 @@ private:
                        const orvane::RegistrationClass& c);
     void classChange(const QString& root);
     orvane::RegistrationFields registrationFields() const;
-    void showPupil(const QString& identity, const QString& folder);
+    void showIdentity(const QString& identity);
     void fillPupilList();
     QStringList listedPupils() const;
     void addPupilItem(const QString& text);

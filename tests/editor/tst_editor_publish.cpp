@@ -98,7 +98,7 @@ private slots:
         QVERIFY(QDir().mkpath(pupil));
         registry = std::make_unique<TForm2>();
         registry->Label1->setText(pupil);
-        registry->Label5->setText(QStringLiteral("ELEVE ACTUEL : ") + kIdentity);
+        registry->showPupil(kIdentity, registry->Label1->text());
         registry->Edit3->setText(QStringLiteral("CM1"));
         registry->Edit10->setText(kRemote);
     }

@@ -105,7 +105,7 @@ private slots:
         QVERIFY(QDir().mkpath(pupil));
         registry = std::make_unique<TForm2>();
         registry->Label1->setText(pupil);
-        registry->Label5->setText("ELEVE ACTUEL : " + kIdentity);
+        registry->showPupil(kIdentity, registry->Label1->text());
         registry->Edit3->setText("CM1");
         registry->Edit10->setText("../Quenela_LYON_ECOLE_CM1/" + kIdentity + "/");
         Dialogs::setTestMode(true);
@@ -136,7 +136,7 @@ private slots:
     void startUpSplitsTheIdentity() {
         QFETCH(QString, identity);
         QFETCH(QStringList, edits);
-        registry->Label5->setText("ELEVE ACTUEL : " + identity);
+        registry->showPupil(identity, registry->Label1->text());
         TForm3* form = openForm();
         const QStringList shown{
             child<QLineEdit>(form, "Edit1")->text(), child<QLineEdit>(form, "Edit2")->text(),

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
 
     orvane::Dialogs::setTestMode(true);
     TForm2 registry;
-    registry.Label5->setText("ELEVE ACTUEL : Martin_Lea_lea@cm1");
+    registry.showPupil("Martin_Lea_lea@cm1", QString());
     registry.Label1->setText("/home/enseignant/Orvane/LYON_ECOLE_CM1/lecteurs/Martin_Lea_lea@cm1/");
     TForm3 form(&registry, registry.pupilContext());
     form.FormCreate();

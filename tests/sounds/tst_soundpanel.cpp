@@ -188,7 +188,7 @@ TForm1* reopen(Workspace& ws, Reopening how, TForm2& registry) {
     writeLines(ws.pupil + kTocListName,
                {tocEntryLine(QStringLiteral("Le chat.jpg"), QStringLiteral("Le chat.html"))});
     registry.Label1->setText(ws.pupil);
-    registry.Label5->setText(QStringLiteral("ELEVE ACTUEL : DURAND_Lea_lea@x.fr"));
+    registry.showPupil(QStringLiteral("DURAND_Lea_lea@x.fr"), registry.Label1->text());
     Dialogs::queueAnswer(QStringLiteral("Le chat"));
     registry.ButtonReprendre->click();
     const QList<TForm1*> editors = registry.findChildren<TForm1*>();
