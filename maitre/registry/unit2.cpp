@@ -112,8 +112,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-// The initial texts stand for an empty field: the click or Tab that enters
-// such a field selects its text, so that typing replaces it.
+// The initial texts stand for an empty field: entering such a field, by a
+// click, Tab or the program, selects its text, so that typing replaces it.
 void TForm2::markEmptyFields() {
     const QList<std::pair<orvane::ConfirmEdit*, const char*>> markers{
         {Edit8, "Ville"}, {Edit9, "Ecole"},  {Edit3, "Classe"},
@@ -573,12 +573,15 @@ void TForm2::registerPupil(const orvane::RegistrationFields& fields,
     // A pupil already listed under an identity that folds alike is that
     // pupil, under its folder's name.
     const QString registered = orvane::registeredIdentity(listed, pupil.identity);
-    if (!registered.isEmpty())
+    if (registered.isEmpty()) {
+        // Another pupil of that name: asked before anything is written.
+        if (!orvane::mailMissing(fields.mail) && orvane::sameNameListed(listed, pupil) &&
+            !Dialogs::question(this, QStringLiteral("Un élève porte déjà ce nom dans la classe. "
+                                                    "L'inscrire quand même ?")))
+            return;
+    } else if (registered != pupil.identity) {
         pupil = orvane::registeredPupil(c, registered);
-    else if (!orvane::mailMissing(fields.mail) && orvane::sameNameListed(listed, pupil) &&
-             !Dialogs::question(this, QStringLiteral("Un élève porte déjà ce nom dans la classe. "
-                                                     "L'inscrire quand même ?")))
-        return;
+    }
     ConnexionFTP();
     if (orvane::mailMissing(fields.mail)) {
         Dialogs::information(this, QStringLiteral("Il faut mettre un nom d'email valide"));
