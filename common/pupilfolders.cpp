@@ -74,7 +74,7 @@ QString publicationFoldersProblem(const QString& localFolder, const QString& rem
     return refusal.isEmpty() ? foldedTwinProblem(localFolder) : refusal;
 }
 
-bool isReservedTitle(const QString& title) {
+bool isSystemPageTitle(const QString& title) {
     static const QStringList systemNames{
         QStringLiteral("_Tablematieres"),  QStringLiteral("entete"), QStringLiteral("FinFichier"),
         QStringLiteral("ListeImages"),     QStringLiteral("fond"),   QStringLiteral("TexteAlire2"),

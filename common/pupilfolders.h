@@ -41,6 +41,6 @@ QString publicationFoldersProblem(const QString& localFolder, const QString& rem
 // used-images list, the page background, the editor's work pages) or a
 // name it keeps private (starting with "." or "TexteAlire", ending with
 // ".bak"); letter case ignored.
-bool isReservedTitle(const QString& title);
+bool isSystemPageTitle(const QString& title);
 
 } // namespace orvane

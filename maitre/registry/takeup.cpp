@@ -17,7 +17,7 @@ bool isOwnTextPage(const QFileInfo& page, const QString& pupilFolder) {
         return false;
     const QString name = page.fileName();
     if (!name.endsWith(kPageSuffix, Qt::CaseInsensitive) || isPrivateFileName(name) ||
-        isReservedTitle(name.chopped(kPageSuffix.size())))
+        isSystemPageTitle(name.chopped(kPageSuffix.size())))
         return false;
     // The folder it really lies in, whatever the path went through.
     return QFileInfo(page.canonicalFilePath()).absolutePath() == QDir(pupilFolder).canonicalPath();

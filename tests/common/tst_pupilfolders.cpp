@@ -51,7 +51,7 @@ private slots:
             QString());
     }
 
-    void reservedTitles_data() {
+    void systemPageTitles_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("reserved");
         for (const char* t : {"_Tablematieres", "entete", "FinFichier", "ListeImages", "fond",
@@ -61,10 +61,10 @@ private slots:
         for (const char* t : {"Le loup", "fondue", "Mon entete", "Texte à lire", "bak"})
             QTest::newRow(t) << QString::fromUtf8(t) << false;
     }
-    void reservedTitles() {
+    void systemPageTitles() {
         QFETCH(QString, title);
         QFETCH(bool, reserved);
-        QCOMPARE(isReservedTitle(title), reserved);
+        QCOMPARE(isSystemPageTitle(title), reserved);
     }
 };
 
