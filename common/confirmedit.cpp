@@ -20,22 +20,16 @@ void ConfirmEdit::setMarker(const QString& marker) {
 
 void ConfirmEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    m_focusClick = event->reason() == Qt::MouseFocusReason;
     if (holdsMarker())
         selectAll();
 }
 
-void ConfirmEdit::mousePressEvent(QMouseEvent* event) {
-    QLineEdit::mousePressEvent(event);
-    if (m_focusClick && holdsMarker())
-        selectAll();
-}
-
+// A click puts the cursor where the mouse is; in a marker, which stands for
+// nothing, it selects the whole text instead, focused or not.
 void ConfirmEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
-    if (m_focusClick && holdsMarker())
+    if (holdsMarker())
         selectAll();
-    m_focusClick = false;
 }
 
 void ConfirmEdit::confirm() {

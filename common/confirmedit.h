@@ -28,16 +28,12 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void confirm();
     QString m_confirmed;
     QString m_marker;
-    // The click that gave the focus: its press and release would otherwise
-    // put the cursor where the mouse is.
-    bool m_focusClick = false;
 };
 
 } // namespace orvane

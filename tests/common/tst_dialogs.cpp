@@ -55,6 +55,22 @@ private slots:
         QCOMPARE(changed.count(), 2); // same text again
     }
 
+    // A click into a field holding its marker selects it, even in a window
+    // that is not the active one; a real text keeps the cursor where clicked.
+    void markerGivesWayToTyping() {
+        ConfirmEdit edit;
+        edit.setMarker("Ville");
+        edit.setText("Ville");
+        edit.show();
+        const QPoint end(edit.width() - 4, edit.height() / 2);
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, end);
+        QTest::keyClicks(&edit, "Colmar");
+        QCOMPARE(edit.text(), QString("Colmar"));
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, end);
+        QTest::keyClicks(&edit, "s");
+        QCOMPARE(edit.text(), QString("Colmars"));
+    }
+
     // Qt's own buttons and the web view's menu speak French.
     void toolkitInFrench() {
         QVERIFY(installFrenchTranslations());
