@@ -5,8 +5,8 @@
 //    same text.
 //  - textChanged(): every change, from the user or from code (QLineEdit's).
 // A field may have a marker, the text that stands for an empty field
-// ("Ville", "@"): while it holds it, getting the focus, by a click, Tab or
-// the program, selects it all, so that typing replaces it.
+// ("Ville", "@"): while it holds it, a click into it and getting the focus
+// (Tab, the program) select it all, so that typing replaces it.
 
 #include <QLineEdit>
 
