@@ -266,11 +266,6 @@ QString hiddenBeside(const QString& remotePath, const QString& suffix) {
 const QString kPartSuffix = QStringLiteral(".part");
 const QString kAsideSuffix = QStringLiteral(".ancien");
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
 } // namespace
 
 QString FtpClient::temporaryName(const QString& remotePath) {
@@ -397,6 +392,44 @@ void FtpClient::failSwap(FtpError error, const QString& temporary, const QString
     throw error;
 }
 
+namespace {
+struct Capped {
+    QByteArray* bytes;
+    qint64 max;
+};
+size_t collectCapped(char* data, size_t size, size_t count, void* user) {
+    auto* c = static_cast<Capped*>(user);
+    if (c->bytes->size() + qint64(size * count) > c->max)
+        return 0; // stops the transfer
+    c->bytes->append(data, qsizetype(size * count));
+    return size * count;
+}
+} // namespace
+
+int FtpClient::fetch(const QString& remotePath, QByteArray* bytes, qint64 maxBytes, bool listing) {
+    bytes->clear();
+    Capped capped{bytes, maxBytes};
+    prepare(false);
+    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(remotePath).constData());
+    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, listing ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, collectCapped);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &capped);
+    const auto reset = [&] {
+        curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    };
+    int rc = CURLE_OK;
+    try {
+        rc = perform();
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+    return rc;
+}
+
 QStringList FtpClient::listNames(const QString& remoteFolder) {
     requireConnection();
     QString folder = remoteFolder;
@@ -405,22 +438,7 @@ QStringList FtpClient::listNames(const QString& remoteFolder) {
     if (hasLineBreak(encodePath(folder)))
         return {};
     QByteArray listing;
-    prepare(false);
-    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(folder).constData());
-    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &listing);
-    int rc = CURLE_OK;
-    try {
-        rc = perform();
-    } catch (...) {
-        curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
-        throw;
-    }
-    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    const int rc = fetch(folder, &listing, qint64(64) << 20, true);
     if (rc != CURLE_OK) {
         if (m_watch.cancelled)
             fail(rc, QStringLiteral("Lecture du dossier « %1 »").arg(remoteFolder));
@@ -435,6 +453,22 @@ QStringList FtpClient::listNames(const QString& remoteFolder) {
         names << (m_utf8 ? QString::fromUtf8(line) : decodeAnsi(line));
     }
     return names;
+}
+
+bool FtpClient::download(const QString& remotePath, QByteArray* bytes, qint64 maxBytes) {
+    requireConnection();
+    bytes->clear();
+    if (hasLineBreak(encodePath(remotePath)))
+        return false;
+    const int rc = fetch(remotePath, bytes, maxBytes, false);
+    if (rc == CURLE_OK)
+        return true;
+    bytes->clear();
+    // Refused or too large: an answer. Anything else is a lost link.
+    if (!m_watch.cancelled && (rc == CURLE_REMOTE_FILE_NOT_FOUND ||
+                               rc == CURLE_FTP_COULDNT_RETR_FILE || rc == CURLE_WRITE_ERROR))
+        return false;
+    fail(rc, QStringLiteral("Lecture de « %1 »").arg(remoteFileName(remotePath)));
 }
 
 void FtpClient::removeFiles(const QStringList& remotePaths) {

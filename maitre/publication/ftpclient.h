@@ -101,6 +101,10 @@ public:
     // Names in the remote folder ("../A/B/"), as the server lists them (NLST);
     // empty when the server will not list it. Throws FtpError when cancelled.
     QStringList listNames(const QString& remoteFolder);
+    // Reads a small remote file (at most maxBytes) into *bytes. False when
+    // the server has no such file or it is larger. Throws FtpError when the
+    // connection is lost or the teacher cancels.
+    bool download(const QString& remotePath, QByteArray* bytes, qint64 maxBytes = 1 << 20);
     // Removes these remote files, those that exist; a refusal is no error.
     // Throws FtpError when the connection is lost or the teacher cancels.
     void removeFiles(const QStringList& remotePaths);
@@ -136,6 +140,9 @@ private:
     // new connection when the last one was lost.
     int runQuietly(const QList<QByteArray>& commands);
     void removeQuietly(const QString& remotePath);
+    // A download (or a name listing) into bytes, at most maxBytes; libcurl's
+    // result code.
+    int fetch(const QString& remotePath, QByteArray* bytes, qint64 maxBytes, bool listing);
     // The data of an upload, sent to remotePath; libcurl's result code.
     int sendData(QFile& file, const QString& remotePath);
     // The uploaded temporary file takes the target's place.

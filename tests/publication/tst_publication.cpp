@@ -335,6 +335,7 @@ private slots:
             {"Le loup.html.bak", page},
             {"style.css.Xa12bQ", "body {"},
             {".Le loup.html.part", "fichier caché de l'élève"},
+            {"Ancien texte.html", page}, // taken out of the table of contents
             {"reglages.ini", "[eleve]\r\n"}};
         for (const auto* files : {&published, &local})
             for (auto it = files->begin(); it != files->end(); ++it)
@@ -358,7 +359,8 @@ private slots:
         QStringList expectedSkipped = QStringList{".", "..", "brouillons"} + local.keys();
         expectedSkipped.sort();
         QCOMPARE(skipped, expectedSkipped);
-        const QStringList online = QStringList{".htaccess"} + published.keys();
+        const QStringList online =
+            QStringList{".htaccess", ".orvane_publies.txt"} + published.keys();
         QCOMPARE(QDir(remote).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                         QDir::Name),
                  online);
@@ -366,11 +368,107 @@ private slots:
             QCOMPARE(readFile(remote + it.key()), it.value());
             QCOMPARE(readFile(ws.path() + "/Quenela_V_E_C/D_e_m/" + it.key()), it.value());
         }
+        QStringList listed =
+            splitLines(QString::fromLatin1(readFile(remote + ".orvane_publies.txt")));
+        for (QString& name : listed)
+            name = QUrl::fromPercentEncoding(name.toLatin1());
+        listed.sort();
+        QCOMPARE(listed, published.keys());
         QCOMPARE(fixture::browserCalls(),
                  QStringList{space.publicBaseUrl() + "/Quenela_V_E_C/D_e_m/_Tablematieres.html"});
         QVERIFY(Dialogs::shownMessages().isEmpty());
         QVERIFY(!client.connected());
         QCOMPARE(space.journal().count("USER orvane"), 1);
+    }
+
+    // The clean-up removes only what this program put online: what the
+    // host put in the folder stays, whatever its name, and so does anything
+    // a tampered list names outside the folder.
+    void cleanUpKeepsTheHostsFiles_data() {
+        QTest::addColumn<bool>("withList");
+        QTest::newRow("list online from the earlier publication") << true;
+        QTest::newRow("old folder without a list") << false;
+    }
+    void cleanUpKeepsTheHostsFiles() {
+        QFETCH(bool, withList);
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir pupil;
+        const QString local = pupil.path() + "/";
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        for (const char* name : {"A.html", "A.txt", "A.jpg", "B.html", "B.txt", "B.jpg"})
+            writeFile(local + name, "texte");
+        writeFile(local + "style.css", "body { }");
+        writeFile(local + "_Tablematieres.html", tocPage({"A", "B"}));
+        QDir().mkpath(remote);
+        FtpClient client;
+        if (withList) {
+            QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
+                     UploadOutcome::Done);
+            writeFile(space.root() + "/Quenela_A_B_C/autre.html", "autre classe");
+            QFile list(remote + ".orvane_publies.txt");
+            QVERIFY(list.open(QIODevice::Append));
+            list.write("..%2Fautre.html\r\n.htaccess\r\n");
+        } else {
+            for (const char* name : {"A.html", "B.html", "B.txt", "B.jpg", "style.css"})
+                writeFile(remote + name, "publié avant la liste");
+        }
+        const QStringList hosts{".htaccess", "index.php", "robots.txt", "C.html", "C.jpg"};
+        for (const QString& name : hosts)
+            writeFile(remote + name, "de l'hébergeur");
+        writeFile(local + "_Tablematieres.html", tocPage({"A"})); // B taken out
+        const UploadOutcome out = publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::Done);
+        QStringList expected =
+            hosts + QStringList{".orvane_publies.txt", "A.html", "A.txt", "A.jpg", "style.css",
+                                "_Tablematieres.html"};
+        expected.sort();
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& name : hosts)
+            QCOMPARE(readFile(remote + name), QByteArray("de l'hébergeur"));
+        QVERIFY(QFileInfo::exists(space.root() + "/Quenela_A_B_C/autre.html") || !withList);
+        QStringList listed =
+            splitLines(QString::fromLatin1(readFile(remote + ".orvane_publies.txt")));
+        listed.sort();
+        QCOMPARE(listed,
+                 (QStringList{"A.html", "A.jpg", "A.txt", "_Tablematieres.html", "style.css"}));
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+    }
+
+    // A picture that is a link to a file elsewhere, and a page naming a file
+    // outside the folder: neither goes online, one message names both.
+    void linksLeadingOutAreNotPublished() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir ws;
+        const QString local = ws.path() + "/eleve/";
+        writeFile(ws.path() + "/secret.jpg", "secret");
+        writeFile(local + "_Tablematieres.html", tocPage({"A", "Lien"}));
+        writeFile(local + "A.html", "<img src=\"../secret.jpg\"><img src=\"chat.jpg\">");
+        writeFile(local + "A.jpg", "logo");
+        QVERIFY(QFile::link(ws.path() + "/secret.jpg", local + "chat.jpg"));
+        QVERIFY(QFile::link(ws.path() + "/secret.jpg", local + "Lien.html"));
+        QDir().mkpath(space.root() + "/Quenela_A_B_C/D");
+        FtpClient client;
+        const UploadOutcome out = publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::Done);
+        QStringList sent = out.filesSent;
+        sent.sort();
+        QCOMPARE(sent, (QStringList{"A.html", "A.jpg", "_Tablematieres.html"}));
+        QVERIFY(out.entriesSkipped.contains("chat.jpg"));
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        QVERIFY(!QFileInfo::exists(remote + "chat.jpg"));
+        QVERIFY(!QFileInfo::exists(remote + "Lien.html"));
+        QVERIFY(!QFileInfo::exists(space.root() + "/Quenela_A_B_C/secret.jpg"));
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        const QString message = Dialogs::lastMessage();
+        QVERIFY2(message.startsWith("Ces fichiers ne sont pas publiés") &&
+                     message.contains("« Lien.html »") && message.contains("« chat.jpg »") &&
+                     message.contains("« ../secret.jpg »"),
+                 qPrintable(message));
+        QCOMPARE(fixture::browserCalls().size(), 1);
     }
 
     // The rule on its own: which names of a pupil folder a reader needs.
@@ -556,7 +654,8 @@ private slots:
             publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
         QCOMPARE(readFile(remoteFolder + "gros.jpg"), how == "ok" ? next : online);
         const QStringList listed =
-            how == "ok" ? QStringList{"_Tablematieres.html", "gros.jpg"} : QStringList{"gros.jpg"};
+            how == "ok" ? QStringList{".orvane_publies.txt", "_Tablematieres.html", "gros.jpg"}
+                        : QStringList{"gros.jpg"};
         QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), listed);
         QCOMPARE(readFile(pupil.path() + "/gros.jpg"), next);
         if (how == "ok") {
@@ -744,7 +843,7 @@ private slots:
             UploadOutcome::Done);
         QCOMPARE(readFile(remote + "page.html"), newPage());
         QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{"_Tablematieres.html", "page.html"}));
+                 (QStringList{".orvane_publies.txt", "_Tablematieres.html", "page.html"}));
     }
 
     // « Annuler » at any phase: the same words, and callers can tell.
