@@ -1,5 +1,6 @@
 #include "common/gui.h"
 #include "maitre/editor/programend.h"
+#include "maitre/publication/pendingswaps.h"
 #include "maitre/registry/unit2.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     orvane::setRegistryOpener([](QWidget* owner) { return new TForm2(owner); });
     TForm2 form;
     form.show();
+    // A page a killed run left offline on the web space: put right meanwhile.
+    orvane::repairPendingSwapsLater(&form);
     orvane::quitAfterShownIfAsked(&form);
     return app.exec();
 }

@@ -53,6 +53,9 @@ def main():
                    help="the server dies on receiving the Nth such command, before doing it (tests)")
     p.add_argument("--bloquer-a", metavar="COMMANDE:N",
                    help="the Nth such command is never answered (tests)")
+    p.add_argument("--perdre-reponse-a", metavar="COMMANDE:N",
+                   help="the Nth such command is carried out, then its connection is dropped "
+                        "before the reply (tests)")
     args = p.parse_args()
     if bool(args.utilisateur) != (args.mot_de_passe is not None):
         p.error("--utilisateur and --mot-de-passe go together")
@@ -81,6 +84,7 @@ def main():
 
     cut_at = command_step(args.couper_a)
     stall_at = command_step(args.bloquer_a)
+    lose_at = command_step(args.perdre_reponse_a)
     seen = {}
 
     base = FTPHandler
@@ -115,7 +119,15 @@ def main():
                 os._exit(0)  # the link is gone: no reply, no more server
             if stall_at == (cmd, seen[cmd]):
                 return  # never answered
+            self.lose_reply = lose_at == (cmd, seen[cmd])
             return super().pre_process_command(line, cmd, arg)
+
+        def respond(self, resp, logfun=logging.debug):
+            if getattr(self, "lose_reply", False):
+                self.lose_reply = False
+                self.close()  # done, but the reply is lost with the link
+                return
+            return super().respond(resp, logfun)
 
         def ftp_RNTO(self, path):
             if args.sans_remplacer and self._rnfr and self.fs.lexists(path):

@@ -1,6 +1,7 @@
 #include "maitre/publication/ftpclient.h"
 
 #include "common/textfile.h"
+#include "maitre/publication/pendingswaps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -266,11 +267,6 @@ QString hiddenBeside(const QString& remotePath, const QString& suffix) {
 const QString kPartSuffix = QStringLiteral(".part");
 const QString kAsideSuffix = QStringLiteral(".ancien");
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
 } // namespace
 
 QString FtpClient::temporaryName(const QString& remotePath) {
@@ -298,7 +294,7 @@ void FtpClient::upload(const QString& localFile, const QString& remotePath) {
     }
     if (rc != CURLE_OK)
         failSwap(swapError(rc, remotePath), temporary, remotePath, Place::Untouched);
-    swapIn(temporary, remotePath);
+    swapIn(temporary, remotePath, file.size());
 }
 
 int FtpClient::sendData(QFile& file, const QString& remotePath) {
@@ -326,45 +322,112 @@ bool FtpClient::repliedReadyToRename() const {
                        [](const QByteArray& line) { return line.startsWith("350"); });
 }
 
-void FtpClient::swapIn(const QString& temporary, const QString& target) {
+void FtpClient::swapIn(const QString& temporary, const QString& target, qint64 size) {
     const QByteArray part = encodePath(temporary), name = encodePath(target),
                      old = encodePath(asideName(target));
     // Most servers rename over the target in one step; an old copy left
     // aside by an earlier cut goes with it.
+    const PendingSwap noted{m_host, m_port, QString::fromUtf8(m_user), target, size};
     int rc = performQuotes({"RNFR " + part, "RNTO " + name, "*DELE " + old});
-    if (rc == CURLE_OK)
+    if (rc == CURLE_OK) {
+        pendingswaps::forget(noted); // an earlier cut of this page is mended too
         return;
+    }
     if (rc != CURLE_QUOTE_ERROR)
         failSwap(swapError(rc, target), temporary, target, Place::OwnName);
     // Refused: perhaps only because the target exists. It moves aside; an
     // old aside copy in the way goes once the target is known to be there.
+    // Noted first: a program killed from here on leaves the page offline.
+    pendingswaps::record(noted);
     rc = performQuotes({"RNFR " + name, "RNTO " + old});
     if (rc == CURLE_QUOTE_ERROR && repliedReadyToRename())
         rc = performQuotes({"*DELE " + old, "RNFR " + name, "RNTO " + old});
-    if (rc == CURLE_QUOTE_ERROR) // not there, or no file may be renamed
+    if (rc == CURLE_QUOTE_ERROR) { // not there, or no file may be renamed
+        pendingswaps::forget(noted);
         failSwap(FtpError(kRenameRefused, 0, FtpError::Kind::RenameRefused), temporary, target,
                  Place::OwnName);
-    if (rc != CURLE_OK) {
-        // Cut while moving it aside: put back if it went.
-        const FtpError error = swapError(rc, target);
-        runQuietly({"RNFR " + old, "RNTO " + name});
-        failSwap(error, temporary, target, Place::OwnName);
     }
+    if (rc != CURLE_OK) // the reply to the move aside is lost
+        failSwap(swapError(rc, target), temporary, target, settle(temporary, target));
     rc = performQuotes({"RNFR " + part, "RNTO " + name});
     if (rc == CURLE_OK) {
+        pendingswaps::forget(noted);
         rc = performQuotes({"*DELE " + old});
         if (rc != CURLE_OK)
             failSwap(swapError(rc, target), temporary, target, Place::NewInPlace);
         return;
     }
-    FtpError error = rc == CURLE_QUOTE_ERROR
-                         ? FtpError(kRenameRefused, 0, FtpError::Kind::RenameRefused)
-                         : swapError(rc, target);
+    if (rc != CURLE_QUOTE_ERROR) // the reply to the rename in is lost
+        failSwap(swapError(rc, target), temporary, target, settle(temporary, target));
+    FtpError error(kRenameRefused, 0, FtpError::Kind::RenameRefused);
     const bool restored = runQuietly({"RNFR " + old, "RNTO " + name}) == CURLE_OK;
-    if (!restored && error.renameRefused())
+    if (restored)
+        pendingswaps::forget(noted);
+    else
         error = FtpError(QStringLiteral("L'espace web a refusé de renommer « %1 ».")
                              .arg(remoteFileName(target)));
     failSwap(error, temporary, target, restored ? Place::OwnName : Place::Aside);
+}
+
+FtpClient::Presence FtpClient::probe(const QByteArray& encodedPath) {
+    const int rc = runQuietly({"MDTM " + encodedPath});
+    if (rc == CURLE_OK)
+        return Presence::Present;
+    return rc == CURLE_QUOTE_ERROR ? Presence::Absent : Presence::Unknown;
+}
+
+qint64 FtpClient::remoteSize(const QByteArray& encodedPath) {
+    if (runQuietly({"TYPE I", "SIZE " + encodedPath}) != CURLE_OK)
+        return -1;
+    for (auto it = m_replies.crbegin(); it != m_replies.crend(); ++it)
+        if (it->startsWith("213 ")) {
+            bool ok = false;
+            const qint64 size = it->mid(4).trimmed().toLongLong(&ok);
+            return ok ? size : -1;
+        }
+    return -1;
+}
+
+FtpClient::Place FtpClient::settle(const QString& temporary, const QString& target) {
+    const QByteArray part = encodePath(temporary), name = encodePath(target),
+                     old = encodePath(asideName(target));
+    const Presence own = probe(name), fresh = probe(part), aside = probe(old);
+    if (own == Presence::Unknown || fresh == Presence::Unknown || aside == Presence::Unknown)
+        return Place::Unknown; // still noted: the next start puts it right
+    Place place = Place::Unknown;
+    if (own == Presence::Present)
+        place = fresh == Presence::Absent ? Place::NewInPlace : Place::OwnName;
+    else if (fresh == Presence::Present && runQuietly({"RNFR " + part, "RNTO " + name}) == CURLE_OK)
+        place = Place::NewInPlace; // sent whole: it takes its place
+    else if (aside == Presence::Present)
+        place =
+            runQuietly({"RNFR " + old, "RNTO " + name}) == CURLE_OK ? Place::OwnName : Place::Aside;
+    if (place == Place::NewInPlace && aside == Presence::Present)
+        runQuietly({"DELE " + old});
+    if (place == Place::OwnName || place == Place::NewInPlace)
+        pendingswaps::forget({m_host, m_port, QString::fromUtf8(m_user), target, 0});
+    return place;
+}
+
+FtpClient::SwapRepair FtpClient::finishSwap(const QString& remotePath, qint64 size) {
+    requireConnection();
+    const QByteArray part = encodePath(temporaryName(remotePath)), name = encodePath(remotePath),
+                     old = encodePath(asideName(remotePath));
+    if (hasLineBreak(name))
+        return SwapRepair::Nothing;
+    const Presence own = probe(name);
+    if (own != Presence::Absent)
+        return own == Presence::Present ? SwapRepair::Nothing : SwapRepair::Unreachable;
+    if (remoteSize(part) == size && runQuietly({"RNFR " + part, "RNTO " + name}) == CURLE_OK) {
+        runQuietly({"DELE " + old});
+        return SwapRepair::NewRenamedIn;
+    }
+    const int rc = runQuietly({"RNFR " + old, "RNTO " + name});
+    if (rc == CURLE_OK) {
+        runQuietly({"DELE " + part});
+        return SwapRepair::OldRenamedBack;
+    }
+    return rc == CURLE_QUOTE_ERROR ? SwapRepair::Nothing : SwapRepair::Unreachable;
 }
 
 FtpError FtpClient::swapError(int curlCode, const QString& target) {
@@ -387,14 +450,61 @@ void FtpClient::failSwap(FtpError error, const QString& temporary, const QString
     else if (place == Place::NewInPlace)
         where = QStringLiteral("La nouvelle version de « %1 » est en ligne sous son nom.")
                     .arg(fileName);
+    else if (place == Place::Unknown)
+        where = QStringLiteral("L'espace web ne répond plus : il n'a pas pu dire où est « %1 ». "
+                               "Elle est en ligne sous son nom, ou sa version précédente attend "
+                               "sous le nom « %2 » ; Orvane_Maitre la remettra en ligne à son "
+                               "prochain démarrage, ou publiez à nouveau.")
+                    .arg(fileName, remoteFileName(asideName(target)));
     if (!where.isEmpty()) {
         const FtpError::Kind kind =
             error.cancelled() ? FtpError::Kind::Cancelled : FtpError::Kind::Other;
         error = FtpError(error.message() + QLatin1Char(' ') + where, error.replyCode(), kind);
     }
-    removeQuietly(temporary);
+    // A whole new copy is kept while the page may be offline: it is what
+    // the next start renames in.
+    if (place != Place::Aside && place != Place::Unknown)
+        removeQuietly(temporary);
     close();
     throw error;
+}
+
+namespace {
+struct Capped {
+    QByteArray* bytes;
+    qint64 max;
+};
+size_t collectCapped(char* data, size_t size, size_t count, void* user) {
+    auto* c = static_cast<Capped*>(user);
+    if (c->bytes->size() + qint64(size * count) > c->max)
+        return 0; // stops the transfer
+    c->bytes->append(data, qsizetype(size * count));
+    return size * count;
+}
+} // namespace
+
+int FtpClient::fetch(const QString& remotePath, QByteArray* bytes, qint64 maxBytes, bool listing) {
+    bytes->clear();
+    Capped capped{bytes, maxBytes};
+    prepare(false);
+    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(remotePath).constData());
+    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, listing ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, collectCapped);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &capped);
+    const auto reset = [&] {
+        curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    };
+    int rc = CURLE_OK;
+    try {
+        rc = perform();
+    } catch (...) {
+        reset();
+        throw;
+    }
+    reset();
+    return rc;
 }
 
 QStringList FtpClient::listNames(const QString& remoteFolder) {
@@ -405,22 +515,7 @@ QStringList FtpClient::listNames(const QString& remoteFolder) {
     if (hasLineBreak(encodePath(folder)))
         return {};
     QByteArray listing;
-    prepare(false);
-    curl_easy_setopt(m_curl, CURLOPT_URL, urlFor(folder).constData());
-    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &listing);
-    int rc = CURLE_OK;
-    try {
-        rc = perform();
-    } catch (...) {
-        curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
-        throw;
-    }
-    curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    const int rc = fetch(folder, &listing, qint64(64) << 20, true);
     if (rc != CURLE_OK) {
         if (m_watch.cancelled)
             fail(rc, QStringLiteral("Lecture du dossier « %1 »").arg(remoteFolder));
@@ -435,6 +530,22 @@ QStringList FtpClient::listNames(const QString& remoteFolder) {
         names << (m_utf8 ? QString::fromUtf8(line) : decodeAnsi(line));
     }
     return names;
+}
+
+bool FtpClient::download(const QString& remotePath, QByteArray* bytes, qint64 maxBytes) {
+    requireConnection();
+    bytes->clear();
+    if (hasLineBreak(encodePath(remotePath)))
+        return false;
+    const int rc = fetch(remotePath, bytes, maxBytes, false);
+    if (rc == CURLE_OK)
+        return true;
+    bytes->clear();
+    // Refused or too large: an answer. Anything else is a lost link.
+    if (!m_watch.cancelled && (rc == CURLE_REMOTE_FILE_NOT_FOUND ||
+                               rc == CURLE_FTP_COULDNT_RETR_FILE || rc == CURLE_WRITE_ERROR))
+        return false;
+    fail(rc, QStringLiteral("Lecture de « %1 »").arg(remoteFileName(remotePath)));
 }
 
 void FtpClient::removeFiles(const QStringList& remotePaths) {

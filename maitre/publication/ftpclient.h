@@ -101,6 +101,15 @@ public:
     // Names in the remote folder ("../A/B/"), as the server lists them (NLST);
     // empty when the server will not list it. Throws FtpError when cancelled.
     QStringList listNames(const QString& remoteFolder);
+    // Reads a small remote file (at most maxBytes) into *bytes. False when
+    // the server has no such file or it is larger. Throws FtpError when the
+    // connection is lost or the teacher cancels.
+    bool download(const QString& remotePath, QByteArray* bytes, qint64 maxBytes = 1 << 20);
+    // A replacement left half done (see pendingswaps.h) put right: when
+    // remotePath is missing, its temporary copy of exactly size bytes is
+    // renamed in, otherwise its aside copy is renamed back.
+    enum class SwapRepair { Nothing, NewRenamedIn, OldRenamedBack, Unreachable };
+    SwapRepair finishSwap(const QString& remotePath, qint64 size);
     // Removes these remote files, those that exist; a refusal is no error.
     // Throws FtpError when the connection is lost or the teacher cancels.
     void removeFiles(const QStringList& remotePaths);
@@ -136,11 +145,20 @@ private:
     // new connection when the last one was lost.
     int runQuietly(const QList<QByteArray>& commands);
     void removeQuietly(const QString& remotePath);
+    // A download (or a name listing) into bytes, at most maxBytes; libcurl's
+    // result code.
+    int fetch(const QString& remotePath, QByteArray* bytes, qint64 maxBytes, bool listing);
     // The data of an upload, sent to remotePath; libcurl's result code.
     int sendData(QFile& file, const QString& remotePath);
     // The uploaded temporary file takes the target's place.
-    void swapIn(const QString& temporary, const QString& target);
-    enum class Place { Untouched, OwnName, Aside, NewInPlace };
+    void swapIn(const QString& temporary, const QString& target, qint64 size);
+    enum class Place { Untouched, OwnName, Aside, NewInPlace, Unknown };
+    // After a lost reply: asks the server where each copy is before saying
+    // anything, and finishes the replacement when the new copy is there.
+    Place settle(const QString& temporary, const QString& target);
+    enum class Presence { Present, Absent, Unknown };
+    Presence probe(const QByteArray& encodedPath);
+    qint64 remoteSize(const QByteArray& encodedPath); // -1 when unknown
     FtpError swapError(int curlCode, const QString& target);
     // Removes the temporary file, disconnects and throws error, saying where
     // the online file is when that is not simply under its own name.

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <optional>
 
 namespace orvane {
 
@@ -147,23 +150,72 @@ void copyBesideWorkspace(const QString& localFile, const QString& remote) {
     }
 }
 
-// One clean-up of the remote pupil folder after a publication: what an
-// earlier publication put there and no longer belongs (a text taken out,
-// private files older versions sent), and the hidden leftovers of a cut
-// transfer. A host's own ".ht" files stay.
-QStringList remoteLeftovers(const QStringList& listed, const QStringList& sent,
+// The list, online in each pupil folder, of what this program put there:
+// the clean-up removes nothing else. Hidden, so never taken for a page and
+// never sent from a pupil folder; one percent-encoded name a line.
+const QString kPublishedList = QStringLiteral(".orvane_publies.txt");
+
+// A name the clean-up may ever remove: a plain name of that folder, none of
+// the host's ".ht" files, not the list itself.
+bool removableName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.startsWith(QLatin1String(".ht")) && name != kPublishedList;
+}
+
+// The names on the list online; nullopt when the folder has none (published
+// before the list existed, or never).
+std::optional<QStringList> readPublishedList(FtpClient& client, const QString& remoteFolder) {
+    QByteArray bytes;
+    if (!client.download(remoteFolder + kPublishedList, &bytes))
+        return std::nullopt;
+    QStringList names;
+    for (const QString& line : splitLines(decodeAnsi(bytes))) {
+        const QString name = QUrl::fromPercentEncoding(line.trimmed().toLatin1());
+        if (removableName(name) && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+void writePublishedList(FtpClient& client, const QString& remoteFolder, const QStringList& names) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw FtpError(QStringLiteral("Impossible de préparer la liste des fichiers publiés : "
+                                      "le dossier temporaire n'a pas pu être créé."));
+    QStringList lines;
+    for (const QString& name : names)
+        lines << QString::fromLatin1(QUrl::toPercentEncoding(name));
+    const QString local = dir.filePath(QStringLiteral("liste.txt"));
+    try {
+        writeLines(local, lines);
+    } catch (const FileError& e) {
+        throw FtpError(e.message());
+    }
+    client.upload(local, remoteFolder + kPublishedList);
+}
+
+// A folder published before the list existed: the earlier versions sent
+// every file of the pupil folder, so only names found there can be ours.
+QStringList namesOfEarlierVersions(const QFileInfoList& entries) {
+    QStringList names;
+    for (const QFileInfo& entry : entries)
+        if (!entry.isDir() && removableName(entry.fileName()))
+            names << entry.fileName();
+    return names;
+}
+
+// What the clean-up removes: the names of ours that this publication no
+// longer sends, and the hidden leftovers of cut transfers of any name of ours.
+QStringList remoteLeftovers(const QStringList& ours, const QStringList& sent,
                             const QString& remoteFolder) {
     QStringList out;
-    for (const QString& name : listed) {
-        if (sent.contains(name) || name.startsWith(QLatin1String(".ht")))
-            continue;
-        out << remoteFolder + name;
-    }
-    // Servers that do not list hidden files: our own hidden names of every
-    // file named there, whether listed or not.
+    for (const QString& name : ours)
+        if (!sent.contains(name))
+            out << remoteFolder + name;
     QStringList named = sent;
-    for (const QString& name : listed)
-        if (!name.startsWith(QLatin1Char('.')) && !named.contains(name))
+    for (const QString& name : ours)
+        if (!named.contains(name))
             named << name;
     for (const QString& name : std::as_const(named))
         for (const QString& hidden : {FtpClient::temporaryName(remoteFolder + name),
@@ -171,6 +223,35 @@ QStringList remoteLeftovers(const QStringList& listed, const QStringList& sent,
             if (!out.contains(hidden))
                 out << hidden;
     return out;
+}
+
+// Sends the files (the list first grown by what is new, when there is one),
+// then the clean-up and the list as it now stands. Throws FtpError.
+void sendAndClean(FtpClient& client, TransferProgress& progress, const QDir& dir,
+                  const QFileInfoList& entries, const QStringList& toSend,
+                  const QString& remoteFolder, UploadOutcome& out) {
+    const std::optional<QStringList> listed = readPublishedList(client, remoteFolder);
+    // Without a list the local names cover every file a cut publication sent.
+    const QStringList ours = listed ? *listed : namesOfEarlierVersions(entries);
+    QStringList online = ours;
+    for (const QString& name : toSend)
+        if (!online.contains(name))
+            online << name;
+    // A list grown before the files go: a cut publication still knows them.
+    if (listed && online != *listed)
+        writePublishedList(client, remoteFolder, online);
+    for (const QString& name : toSend) {
+        const QString remote = remoteFolder + name;
+        out.filesSent << name;
+        out.remotePaths << remote;
+        copyBesideWorkspace(dir.filePath(name), remote);
+        progress.setFile(name, int(out.filesSent.size()), int(toSend.size()));
+        client.upload(dir.filePath(name), remote);
+    }
+    progress.setStep(QStringLiteral("Nettoyage du dossier sur l'espace web…"));
+    client.removeFiles(remoteLeftovers(ours, toSend, remoteFolder));
+    if (!listed || online != toSend)
+        writePublishedList(client, remoteFolder, toSend);
 }
 
 } // namespace
@@ -194,25 +275,15 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         dir.exists()
             ? dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)
             : QFileInfoList();
+    QStringList leftOut;
     const QStringList toSend =
-        dir.exists() ? publishableFiles(dir.path() + QLatin1Char('/')) : QStringList();
+        dir.exists() ? publishableFiles(dir.path() + QLatin1Char('/'), &leftOut) : QStringList();
     for (const QFileInfo& entry : entries)
         if (entry.isDir() || !toSend.contains(entry.fileName()))
             out.entriesSkipped << entry.fileName();
     try {
-        for (const QString& name : toSend) {
-            const QString remote = remoteFolder + name;
-            out.filesSent << name;
-            out.remotePaths << remote;
-            copyBesideWorkspace(dir.filePath(name), remote);
-            progress.setFile(name, int(out.filesSent.size()), int(toSend.size()));
-            client.upload(dir.filePath(name), remote);
-        }
-        if (!toSend.isEmpty()) {
-            progress.setStep(QStringLiteral("Nettoyage du dossier sur l'espace web…"));
-            client.removeFiles(
-                remoteLeftovers(client.listNames(remoteFolder), toSend, remoteFolder));
-        }
+        if (!toSend.isEmpty())
+            sendAndClean(client, progress, dir, entries, toSend, remoteFolder, out);
     } catch (const FtpError& e) {
         out.status = e.cancelled() ? UploadOutcome::Cancelled : UploadOutcome::TransferFailed;
         out.error = e.message();
@@ -222,6 +293,10 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
     }
     if (!entries.isEmpty())
         client.disconnect();
+    if (!leftOut.isEmpty()) {
+        progress.hideWindow();
+        Dialogs::information(parent, leftOutMessage(leftOut));
+    }
     out.browserAddress =
         publicTableOfContentsAddress(PublicationSettings::load().publicUrl, remoteFolder);
     openInBrowser(out.browserAddress);

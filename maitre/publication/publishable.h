@@ -20,8 +20,14 @@ bool isPrivateFileName(const QString& name);
 // in the folder that exist and are not private; each once, in the order in
 // which they are sent: "_Tablematieres.html" last, so that it never links
 // a page that is not online yet.
-// Empty when the folder has no "_Tablematieres.html".
-QStringList publishableFiles(const QString& pupilFolder);
+// Empty when the folder has no "_Tablematieres.html". A symbolic link (or
+// shortcut, or junction) is never sent, whatever it points to; it goes into
+// leftOut with every address of the pages read that leads out of the folder
+// ("../x.jpg", "/etc/x", "C:\\x.jpg", "file:///x"), each once.
+QStringList publishableFiles(const QString& pupilFolder, QStringList* leftOut = nullptr);
+
+// The one message naming what leftOut holds; empty when nothing.
+QString leftOutMessage(const QStringList& leftOut);
 
 // The local names a page refers to, in order: the attributes href, src and
 // background and the style sheet's url(), with character references and

@@ -150,23 +150,33 @@ bool keyringAvailable() {
 #endif
 }
 
-QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok) {
-    *ok = true;
+bool known(const QString& user, const QString& host, QString* password) {
+    password->clear();
     if (isAnonymous(user))
-        return QString();
+        return true;
     const QString key = keyOf(user, host);
-    if (runPasswords().contains(key))
-        return runPasswords().value(key);
+    if (runPasswords().contains(key)) {
+        *password = runPasswords().value(key);
+        return true;
+    }
 #ifdef ORVANE_HAVE_KEYCHAIN
     if (keyringAvailable()) {
         QKeychain::ReadPasswordJob job(kKeychainService);
         job.setKey(key);
         if (runJob(job)) {
             runPasswords().insert(key, job.textData());
-            return job.textData();
+            *password = job.textData();
+            return true;
         }
     }
 #endif
+    return false;
+}
+
+QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok) {
+    *ok = true;
+    if (QString password; known(user, host, &password))
+        return password;
     const QString password =
         Dialogs::getText(parent, QStringLiteral("Mot de passe FTP"),
                          QStringLiteral("Mot de passe du compte « %1 » sur %2 :").arg(user, host),

@@ -44,6 +44,8 @@ namespace ftppassword {
 // Otherwise from memory, then the keyring, then a prompt; ok is false when
 // the teacher cancels the prompt.
 QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok);
+// From memory or the keyring, never asking; false when neither has it.
+bool known(const QString& user, const QString& host, QString* password);
 // Keeps it for the run and in the keyring when one is available.
 void remember(const QString& user, const QString& host, const QString& password);
 // Drops the run's copy and the keyring's (after a refused login) so the next

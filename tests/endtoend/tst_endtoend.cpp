@@ -287,9 +287,11 @@ class TestEndToEnd : public QObject {
         const QStringList needed{"Le loup.html",        "Le loup.jpg", "Le loup.txt",
                                  "_Tablematieres.html", "fond.jpg",    "style.css"};
         QCOMPARE(sent, needed);
-        // The remote folder holds exactly that: the used-images list (the
-        // teacher's local paths), the undo page and the templates stay here.
-        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name), needed);
+        // The remote folder holds exactly that, with the hidden list of what
+        // was sent: the used-images list (the teacher's local paths), the
+        // undo page and the templates stay here.
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList{".orvane_publies.txt"} + needed);
         for (const char* local : {"ListeImages.txt", "_Tablematieres.txt", "TexteAlire_copie.html",
                                   "entete.html", "FinFichier.html"})
             QVERIFY2(QFileInfo::exists(ws.pupil + QLatin1String(local)), local);

@@ -1,6 +1,7 @@
 // FTP client, remote folders, class index page and the upload core, against
 // the real local web space.
 #include "common/textfile.h"
+#include "maitre/publication/pendingswaps.h"
 #include "maitre/publication/publication.h"
 #include "maitre/publication/publishable.h"
 #include "maitre/publication/settingsdialog.h"
@@ -35,6 +36,13 @@ QByteArray tocPage(const QStringList& titles) {
 
 QByteArray newPage() {
     return QByteArray(64 * 1024, 'n');
+}
+
+// "page.html" online in its old version, the new one in the pupil folder.
+void oldPageOnlineNewOneHere(const QString& remoteFolder, const QString& pupilFolder) {
+    writeFile(remoteFolder + "page.html", "ancienne\r\n");
+    writeFile(pupilFolder + "/_Tablematieres.html", tocPage({"page"}));
+    writeFile(pupilFolder + "/page.html", newPage());
 }
 
 int closedPort() {
@@ -335,6 +343,7 @@ private slots:
             {"Le loup.html.bak", page},
             {"style.css.Xa12bQ", "body {"},
             {".Le loup.html.part", "fichier caché de l'élève"},
+            {"Ancien texte.html", page}, // taken out of the table of contents
             {"reglages.ini", "[eleve]\r\n"}};
         for (const auto* files : {&published, &local})
             for (auto it = files->begin(); it != files->end(); ++it)
@@ -358,7 +367,8 @@ private slots:
         QStringList expectedSkipped = QStringList{".", "..", "brouillons"} + local.keys();
         expectedSkipped.sort();
         QCOMPARE(skipped, expectedSkipped);
-        const QStringList online = QStringList{".htaccess"} + published.keys();
+        const QStringList online =
+            QStringList{".htaccess", ".orvane_publies.txt"} + published.keys();
         QCOMPARE(QDir(remote).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                         QDir::Name),
                  online);
@@ -366,11 +376,107 @@ private slots:
             QCOMPARE(readFile(remote + it.key()), it.value());
             QCOMPARE(readFile(ws.path() + "/Quenela_V_E_C/D_e_m/" + it.key()), it.value());
         }
+        QStringList listed =
+            splitLines(QString::fromLatin1(readFile(remote + ".orvane_publies.txt")));
+        for (QString& name : listed)
+            name = QUrl::fromPercentEncoding(name.toLatin1());
+        listed.sort();
+        QCOMPARE(listed, published.keys());
         QCOMPARE(fixture::browserCalls(),
                  QStringList{space.publicBaseUrl() + "/Quenela_V_E_C/D_e_m/_Tablematieres.html"});
         QVERIFY(Dialogs::shownMessages().isEmpty());
         QVERIFY(!client.connected());
         QCOMPARE(space.journal().count("USER orvane"), 1);
+    }
+
+    // The clean-up removes only what this program put online: what the
+    // host put in the folder stays, whatever its name, and so does anything
+    // a tampered list names outside the folder.
+    void cleanUpKeepsTheHostsFiles_data() {
+        QTest::addColumn<bool>("withList");
+        QTest::newRow("list online from the earlier publication") << true;
+        QTest::newRow("old folder without a list") << false;
+    }
+    void cleanUpKeepsTheHostsFiles() {
+        QFETCH(bool, withList);
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir pupil;
+        const QString local = pupil.path() + "/";
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        for (const char* name : {"A.html", "A.txt", "A.jpg", "B.html", "B.txt", "B.jpg"})
+            writeFile(local + name, "texte");
+        writeFile(local + "style.css", "body { }");
+        writeFile(local + "_Tablematieres.html", tocPage({"A", "B"}));
+        QDir().mkpath(remote);
+        FtpClient client;
+        if (withList) {
+            QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
+                     UploadOutcome::Done);
+            writeFile(space.root() + "/Quenela_A_B_C/autre.html", "autre classe");
+            QFile list(remote + ".orvane_publies.txt");
+            QVERIFY(list.open(QIODevice::Append));
+            list.write("..%2Fautre.html\r\n.htaccess\r\n");
+        } else {
+            for (const char* name : {"A.html", "B.html", "B.txt", "B.jpg", "style.css"})
+                writeFile(remote + name, "publié avant la liste");
+        }
+        const QStringList hosts{".htaccess", "index.php", "robots.txt", "C.html", "C.jpg"};
+        for (const QString& name : hosts)
+            writeFile(remote + name, "de l'hébergeur");
+        writeFile(local + "_Tablematieres.html", tocPage({"A"})); // B taken out
+        const UploadOutcome out = publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::Done);
+        QStringList expected =
+            hosts + QStringList{".orvane_publies.txt", "A.html", "A.txt", "A.jpg", "style.css",
+                                "_Tablematieres.html"};
+        expected.sort();
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& name : hosts)
+            QCOMPARE(readFile(remote + name), QByteArray("de l'hébergeur"));
+        QVERIFY(QFileInfo::exists(space.root() + "/Quenela_A_B_C/autre.html") || !withList);
+        QStringList listed =
+            splitLines(QString::fromLatin1(readFile(remote + ".orvane_publies.txt")));
+        listed.sort();
+        QCOMPARE(listed,
+                 (QStringList{"A.html", "A.jpg", "A.txt", "_Tablematieres.html", "style.css"}));
+        QVERIFY(Dialogs::shownMessages().isEmpty());
+    }
+
+    // A picture that is a link to a file elsewhere, and a page naming a file
+    // outside the folder: neither goes online, one message names both.
+    void linksLeadingOutAreNotPublished() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir ws;
+        const QString local = ws.path() + "/eleve/";
+        writeFile(ws.path() + "/secret.jpg", "secret");
+        writeFile(local + "_Tablematieres.html", tocPage({"A", "Lien"}));
+        writeFile(local + "A.html", "<img src=\"../secret.jpg\"><img src=\"chat.jpg\">");
+        writeFile(local + "A.jpg", "logo");
+        QVERIFY(QFile::link(ws.path() + "/secret.jpg", local + "chat.jpg"));
+        QVERIFY(QFile::link(ws.path() + "/secret.jpg", local + "Lien.html"));
+        QDir().mkpath(space.root() + "/Quenela_A_B_C/D");
+        FtpClient client;
+        const UploadOutcome out = publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/");
+        QCOMPARE(out.status, UploadOutcome::Done);
+        QStringList sent = out.filesSent;
+        sent.sort();
+        QCOMPARE(sent, (QStringList{"A.html", "A.jpg", "_Tablematieres.html"}));
+        QVERIFY(out.entriesSkipped.contains("chat.jpg"));
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        QVERIFY(!QFileInfo::exists(remote + "chat.jpg"));
+        QVERIFY(!QFileInfo::exists(remote + "Lien.html"));
+        QVERIFY(!QFileInfo::exists(space.root() + "/Quenela_A_B_C/secret.jpg"));
+        QCOMPARE(Dialogs::shownMessages().size(), 1);
+        const QString message = Dialogs::lastMessage();
+        QVERIFY2(message.startsWith("Ces fichiers ne sont pas publiés") &&
+                     message.contains("« Lien.html »") && message.contains("« chat.jpg »") &&
+                     message.contains("« ../secret.jpg »"),
+                 qPrintable(message));
+        QCOMPARE(fixture::browserCalls().size(), 1);
     }
 
     // The rule on its own: which names of a pupil folder a reader needs.
@@ -556,7 +662,8 @@ private slots:
             publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
         QCOMPARE(readFile(remoteFolder + "gros.jpg"), how == "ok" ? next : online);
         const QStringList listed =
-            how == "ok" ? QStringList{"_Tablematieres.html", "gros.jpg"} : QStringList{"gros.jpg"};
+            how == "ok" ? QStringList{".orvane_publies.txt", "_Tablematieres.html", "gros.jpg"}
+                        : QStringList{"gros.jpg"};
         QCOMPARE(QDir(remoteFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), listed);
         QCOMPARE(readFile(pupil.path() + "/gros.jpg"), next);
         if (how == "ok") {
@@ -666,6 +773,9 @@ private slots:
         QTest::addColumn<QString>("message");
         const QByteArray old = "ancienne\r\n", none;
         const QString own = "« page.html » est en ligne sous son nom.";
+        const QString fresh = "La nouvelle version de « page.html » est en ligne sous son nom.";
+        const QString unknown = "Orvane_Maitre la remettra en ligne à son prochain démarrage, ou "
+                                "publiez à nouveau.";
         QTest::newRow("no rename right") << "norename"
                                          << "" << old << none << kRenameRefused;
         QTest::newRow("no rename over a file") << "noover"
@@ -677,19 +787,23 @@ private slots:
         QTest::newRow("cut at the rename") << ""
                                            << "die RNTO:1" << old << none << own;
         QTest::newRow("cut moving the old one aside") << "noover"
-                                                      << "die RNTO:2" << old << none << own;
-        QTest::newRow("cut renaming the new one in")
-            << "noover"
-            << "die RNTO:3" << none << old
-            << "La version précédente de « page.html » est sur l'espace web sous le nom "
-               "« .page.html.ancien » ; publiez à nouveau pour remettre « page.html » sous son "
-               "nom.";
+                                                      << "die RNTO:2" << old << none << unknown;
+        QTest::newRow("cut renaming the new one in") << "noover"
+                                                     << "die RNTO:3" << none << old << unknown;
         QTest::newRow("cut removing the old one")
             << "noover"
             << "die DELE:1" << newPage() << old
             << "La nouvelle version de « page.html » est en ligne sous son nom.";
-        QTest::newRow("stall renaming the new one in") << "noover"
-                                                       << "stall RNTO:3" << old << none << own;
+        // A lost reply: the server is asked where each copy is before the
+        // teacher is told, and the new copy, sent whole, takes its place.
+        QTest::newRow("stall renaming the new one in")
+            << "noover"
+            << "stall RNTO:3" << newPage() << none << fresh;
+        QTest::newRow("reply to the move aside lost")
+            << "noover"
+            << "lose RNTO:2" << newPage() << none << fresh;
+        QTest::newRow("reply to the rename in lost") << "noover"
+                                                     << "lose RNTO:3" << newPage() << none << fresh;
     }
     void replacementNeverLosesThePage() {
         QFETCH(QString, server);
@@ -701,7 +815,9 @@ private slots:
         o.noRename = server == "norename";
         o.noRenameOver = server.startsWith("noover");
         o.fullAfterBytes = server.endsWith("full") ? 24 * 1024 : 0;
-        (failAt.startsWith("die") ? o.dieAt : o.stallAt) = failAt.section(' ', 1);
+        (failAt.startsWith("die")    ? o.dieAt
+         : failAt.startsWith("lose") ? o.loseReplyAt
+                                     : o.stallAt) = failAt.section(' ', 1);
         LocalWebSpace space(o);
         QVERIFY(space.start());
         fixture::useWebSpace(space);
@@ -709,10 +825,8 @@ private slots:
         s.stallSeconds = 2;
         s.save();
         const QString remote = space.root() + "/Quenela_A_B_C/D/";
-        writeFile(remote + "page.html", "ancienne\r\n");
         QTemporaryDir pupil;
-        writeFile(pupil.path() + "/_Tablematieres.html", tocPage({"page"}));
-        writeFile(pupil.path() + "/page.html", newPage());
+        oldPageOnlineNewOneHere(remote, pupil.path());
         FtpClient client;
         const UploadOutcome out =
             publishPupilFolder(nullptr, client, pupil.path() + "/", "../Quenela_A_B_C/D/");
@@ -737,6 +851,7 @@ private slots:
         space.stop();
         space.options().dieAt.clear();
         space.options().stallAt.clear();
+        space.options().loseReplyAt.clear();
         QVERIFY(space.start());
         Dialogs::clearShownMessages();
         QCOMPARE(
@@ -744,7 +859,66 @@ private slots:
             UploadOutcome::Done);
         QCOMPARE(readFile(remote + "page.html"), newPage());
         QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{"_Tablematieres.html", "page.html"}));
+                 (QStringList{".orvane_publies.txt", "_Tablematieres.html", "page.html"}));
+    }
+
+    // The teacher's program killed between the move aside and the rename
+    // in: the next start puts the page back online, without waiting for it,
+    // and says which copy; it says nothing while the web space is away.
+    void nextStartRepairsAPageLeftOffline_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("freshOnline");
+        QTest::newRow("new copy whole") << "whole" << true;
+        QTest::newRow("new copy cut short") << "short" << false;
+        QTest::newRow("web space away at first") << "away" << true;
+    }
+    void nextStartRepairsAPageLeftOffline() {
+        QFETCH(QString, how);
+        QFETCH(bool, freshOnline);
+        LocalWebSpace::Options o;
+        o.noRenameOver = true;
+        o.stallAt = "RNTO:3"; // the rename in: never answered
+        LocalWebSpace space(o);
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QFile::remove(pendingswaps::filePath());
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        QTemporaryDir pupil;
+        oldPageOnlineNewOneHere(remote, pupil.path());
+        QProcess teacher;
+        teacher.setProcessChannelMode(QProcess::ForwardedChannels);
+        teacher.start(
+            QCoreApplication::applicationFilePath(),
+            {"--publier", pupil.path() + "/", "../Quenela_A_B_C/D/", space.options().password});
+        QTRY_VERIFY_WITH_TIMEOUT(space.journal().filter(QRegularExpression("^RNTO ")).size() == 3,
+                                 30000);
+        teacher.kill();
+        QVERIFY(teacher.waitForFinished(5000));
+        QVERIFY(!QFileInfo::exists(remote + "page.html"));
+        QCOMPARE(pendingswaps::all().size(), 1);
+        if (how == "short")
+            QVERIFY(QFile::resize(remote + ".page.html.part", 1000));
+        space.stop();
+        space.options().stallAt.clear();
+        if (how == "away") {
+            QVERIFY(repairPendingSwaps(space.options().password).isEmpty());
+            QCOMPARE(pendingswaps::all().size(), 1); // kept for the next start
+        }
+        QVERIFY(space.start());
+        Dialogs::clearShownMessages();
+        repairPendingSwapsLater(nullptr);
+        QVERIFY(Dialogs::shownMessages().isEmpty()); // the window went on at once
+        QTRY_COMPARE_WITH_TIMEOUT(Dialogs::shownMessages().size(), 1, 20000);
+        const QString said = Dialogs::lastMessage();
+        QVERIFY2(said.startsWith("La page « page.html » (dossier « Quenela_A_B_C/D ») était restée "
+                                 "hors ligne après une publication interrompue : ") &&
+                     said.contains(freshOnline ? "sa nouvelle version est maintenant en ligne"
+                                               : "sa version précédente a été remise en ligne"),
+                 qPrintable(said));
+        QCOMPARE(readFile(remote + "page.html"), freshOnline ? newPage() : "ancienne\r\n");
+        QCOMPARE(QDir(remote).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList{"page.html"});
+        QVERIFY(pendingswaps::all().isEmpty());
     }
 
     // « Annuler » at any phase: the same words, and callers can tell.
@@ -902,7 +1076,24 @@ private slots:
     }
 };
 
+// The teacher's program in a child process, so that a test can kill it:
+// publishes the folder with the settings the test wrote.
+int publishAsTheTeacher(int argc, char** argv) {
+    QApplication app(argc, argv);
+    fixture::prepareRun();
+    const PublicationSettings s = PublicationSettings::load();
+    ftppassword::remember(s.user, s.hostSetting(), QString::fromUtf8(argv[4]));
+    FtpClient client;
+    return publishPupilFolder(nullptr, client, QString::fromUtf8(argv[2]),
+                              QString::fromUtf8(argv[3]))
+                       .status == UploadOutcome::Done
+               ? 0
+               : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && qstrcmp(argv[1], "--publier") == 0)
+        return publishAsTheTeacher(argc, argv);
     fixture::configHome();
     QApplication app(argc, argv);
     TestPublication t;

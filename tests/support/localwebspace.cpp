@@ -66,6 +66,8 @@ bool LocalWebSpace::start() {
         args << QStringLiteral("--couper-a") << m_options.dieAt;
     if (!m_options.stallAt.isEmpty())
         args << QStringLiteral("--bloquer-a") << m_options.stallAt;
+    if (!m_options.loseReplyAt.isEmpty())
+        args << QStringLiteral("--perdre-reponse-a") << m_options.loseReplyAt;
     if (!m_options.tlsCertificate.isEmpty())
         args << QStringLiteral("--tls-cert") << m_options.tlsCertificate;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -20,6 +20,7 @@ public:
         bool noRenameOver = false;   // 550 on RNTO onto an existing file
         QString dieAt;               // "RNTO:2": the server dies on the 2nd RNTO, before doing it
         QString stallAt;             // "RNTO:2": the 2nd RNTO is never answered
+        QString loseReplyAt;         // "RNTO:2": the 2nd RNTO is done, its reply lost with the link
         QString tlsCertificate;      // PEM file: offer explicit FTPS
     };
 
