@@ -1,8 +1,8 @@
 // The phonetic engine side by side with espeak-ng in one run:
-// - BM_Exactitude: the school list (tests/phonetics/mots_ecole.tsv), the
-//   share of items read right by our engine and by espeak-ng's own phonemes
-//   (same sounds with a/ɑ, e/ɛ, o/ɔ, ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same; for
-//   ours also exactly the same silent letters and liaisons);
+// - BM_Exactitude: each school list (tests/phonetics/mots_ecole.tsv, then
+//   the reserve list mots_reserve.tsv, never used to tune), the share of
+//   items read right by our engine and by espeak-ng's own phonemes (same sounds with a/ɑ, e/ɛ, o/ɔ,
+//   ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same; for ours also exactly the same silent letters and liaisons);
 // - BM_EspeakAlone: espeak_TextToPhonemes alone on every word of the
 //   dictionary (one word a line, wfrench's /usr/share/dict/french);
 // - BM_Sounds: our engine and its JSON on the same words, cache empty at start;
@@ -39,7 +39,9 @@ const std::vector<std::string>& dictionary() {
 }
 
 void BM_Exactitude(benchmark::State& state) {
-    const auto items = ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv");
+    static const char* const lists[] = {ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv",
+                                        ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv"};
+    const auto items = ecole::load(lists[state.range(0)]);
     int ours = 0, theirs = 0;
     for (auto _ : state) {
         Engine engine;
@@ -51,11 +53,12 @@ void BM_Exactitude(benchmark::State& state) {
             theirs += sounds == want.sounds;
         }
     }
+    state.SetLabel(state.range(0) == 0 ? "mots_ecole" : "mots_reserve");
     state.counters["items"] = double(items.size());
     state.counters["orvane_pct"] = 100.0 * ours / double(items.size());
     state.counters["espeak_pct"] = 100.0 * theirs / double(items.size());
 }
-BENCHMARK(BM_Exactitude)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Exactitude)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EspeakAlone(benchmark::State& state) {
     const auto& words = dictionary();

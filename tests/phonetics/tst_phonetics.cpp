@@ -38,6 +38,16 @@ std::string shown(const std::vector<Piece>& pieces) {
     return s;
 }
 
+// The share of the reserve list read right today, in percent.
+constexpr int kReserveFloor = 88;
+
+const std::vector<ecole::Item>& schoolItems(int list) {
+    static const std::vector<ecole::Item> lists[] = {
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv"),
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv")};
+    return lists[list];
+}
+
 } // namespace
 
 class TestPhonetics : public QObject {
@@ -50,24 +60,41 @@ private slots:
 
     void schoolList_data() {
         QTest::addColumn<int>("row");
-        const auto items = ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv");
-        QVERIFY(items.size() >= 500);
+        const auto& items = schoolItems(0);
+        QVERIFY(items.size() >= 1200);
         for (std::size_t i = 0; i < items.size(); ++i)
             QTest::newRow(items[i].text.c_str()) << int(i);
     }
 
-    // Every item read with its sounds, silent letters and liaisons, the
-    // pieces covering the text exactly.
+    // Every item of the working list read with its sounds, silent letters
+    // and liaisons, the pieces covering the text exactly.
     void schoolList() {
         QFETCH(int, row);
-        static const auto items = ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv");
-        const ecole::Item& item = items[std::size_t(row)];
+        const ecole::Item& item = schoolItems(0)[std::size_t(row)];
         const auto pieces = engine.analyse(item.text);
         QCOMPARE(joined(pieces), item.text);
         const ecole::Reading want = ecole::expected(item), got = ecole::ours(pieces);
         QCOMPARE(QString::fromStdString(got.letters), QString::fromStdString(want.letters));
         if (!ecole::same(want, got))
             QFAIL(qPrintable(QString::fromStdString(item.text + ": " + shown(pieces))));
+    }
+
+    // The reserve list is never used to tune the engine: its score is kept
+    // apart and may not fall; the items still wrong are shown.
+    void reserveList() {
+        const auto& items = schoolItems(1);
+        QVERIFY(items.size() >= 300);
+        int right = 0;
+        for (const ecole::Item& item : items) {
+            const auto pieces = engine.analyse(item.text);
+            QCOMPARE(joined(pieces), item.text);
+            if (ecole::same(ecole::expected(item), ecole::ours(pieces)))
+                ++right;
+            else
+                qInfo("%s", (item.text + ": " + shown(pieces)).c_str());
+        }
+        qInfo("reserve: %d / %d right", right, int(items.size()));
+        QVERIFY(right * 100 >= int(items.size()) * kReserveFloor);
     }
 
     // The fixed format: one array a line, null for what is not a letter,

@@ -119,7 +119,7 @@ const WordPieces* numberForm(const Around& a) {
         return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
     if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf"}))
         return &form(U"d=d i=i x=z");
-    if (w == U"vingt" && hyphen && !next.empty() && p1 != U"quatre")
+    if (w == U"vingt" && hyphen && !next.empty() && next != U"et" && p1 != U"quatre")
         return &form(U"v=v in=ɛ̃ g= t=t");
     if (w == U"huit" && consonantNext)
         return &form(U"h= u=ɥ i=i t=");
@@ -132,7 +132,10 @@ const WordPieces* homograph(const Around& a) {
     if (w == U"est" && among(p1, {U"l", U"d", U"le", U"nord", U"sud"}))
         return &form(U"e=ɛ s=s t=t");
     if (w == U"est" && a.gapAfter(0) == U"-" && next == U"ce")
-        return &form(U"e=ɛ s=s t=");
+        return &form(U"e=ɛ s= t=");
+    // The t put between a verb and its pronoun: « a-t-elle », « va-t-on ».
+    if (w == U"t" && a.gapAfter(-1) == U"-" && a.gapAfter(0) == U"-")
+        return &form(U"t=t");
     if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}))
         return &form(U"f=f i=i l=l s=");
     if (w == U"plus")

@@ -10,12 +10,12 @@ namespace orvane::phonetics {
 
 namespace {
 
-const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",   U"ses",     U"ces",
-                       U"nos",       U"vos",      U"leurs",     U"aux",   U"un",      U"mon",
-                       U"ton",       U"son",      U"aucun",     U"quels", U"quelles", U"quelques",
-                       U"plusieurs", U"certains", U"certaines", U"deux",  U"trois",   U"six",
-                       U"dix",       U"vingt",    U"cent",      U"très",  U"dans",    U"chez",
-                       U"en",        U"quand",    U"tout",      U"on"};
+const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",    U"ses",     U"ces",
+                       U"nos",       U"vos",      U"leurs",     U"aux",    U"un",      U"mon",
+                       U"ton",       U"son",      U"aucun",     U"quels",  U"quelles", U"quelques",
+                       U"plusieurs", U"certains", U"certaines", U"deux",   U"trois",   U"six",
+                       U"dix",       U"vingt",    U"cent",      U"vingts", U"cents",   U"très",
+                       U"dans",      U"chez",     U"en",        U"quand",  U"tout",    U"on"};
 const Words kPronouns = {U"nous", U"vous", U"ils", U"elles"};
 const Words kAdjectives = {
     U"petit",     U"grand",   U"bon",      U"gros",      U"mauvais",  U"premier",   U"dernier",
@@ -38,22 +38,29 @@ struct Pair {
 constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},      {U"temps", U"en"},
                              {U"accent", U"aigu"}, {U"états", U"unis"}, {U"petit", U"à"},
                              {U"haut", U"en"},     {U"vis", U"à"},      {U"comment", U"allez"},
-                             {U"plus", U"ou"},     {U"plus", U"en"},    {U"nuit", U"et"}};
+                             {U"plus", U"ou"},     {U"plus", U"en"},    {U"nuit", U"et"},
+                             {U"moins", U"en"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
-    U"héros",  U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
-    U"hall",   U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
-    U"hasard", U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
-    U"hockey", U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
-    U"huit",   U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
-    U"héron",  U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
-    U"yaourt", U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
-    U"hache",  U"hiérarchie", U"hors",     U"hurlement", U"huée"};
+    U"héros",     U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
+    U"hall",      U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
+    U"hasard",    U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
+    U"hockey",    U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
+    U"huit",      U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
+    U"héron",     U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
+    U"yaourt",    U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
+    U"hache",     U"hiérarchie", U"hors",     U"hurlement", U"huée",     U"housse",    U"homard",
+    U"hamburger", U"hérisson",   U"hernie",   U"hochet",    U"hublot",   U"hotte",     U"huche"};
 
 bool startsWithVowelSound(const Word& w) {
     if (w.lower == U"yeux")
         return true;
-    if (among(w.lower, kNoLiaisonBefore) || w.lower.empty() || w.lower[0] == U'y')
+    if (w.lower.empty() || w.lower[0] == U'y' || among(w.lower, kNoLiaisonBefore))
+        return false;
+    // The plural of a word with an aspirated h: « les harpes », « les homards ».
+    const char32_t end = w.lower.back();
+    if ((end == U's' || end == U'x') &&
+        among(std::u32string_view(w.lower).substr(0, w.lower.size() - 1), kNoLiaisonBefore))
         return false;
     const char32_t first = w.lower[0] == U'h' && w.lower.size() > 1 ? w.lower[1] : w.lower[0];
     return isVowelLetter(first);
@@ -106,7 +113,28 @@ char denasal(char c) {
     }
 }
 
-void makeLiaison(Word& w) {
+// Across a hyphen: the verb before its pronoun (« dit-il », « allez-y »),
+// and the set phrases (« vis-à-vis », « pot-au-feu », « peut-être ») whose
+// consonant sounds as part of the word.
+enum class Joined { No, Liaison, Sounding };
+
+Joined acrossHyphen(const std::vector<Word>& words, std::size_t k) {
+    const std::u32string_view w = words[k].lower, next = words[k + 1].lower;
+    if (w.empty() || w == U"t")
+        return Joined::No;
+    const char32_t last = w.back();
+    if ((last == U't' || last == U'd') && among(next, {U"il", U"ils", U"elle", U"elles", U"on"}))
+        return Joined::Liaison;
+    if ((last == U's' || last == U'z') && among(next, {U"y", U"en"}))
+        return Joined::Liaison;
+    if (w == U"vingt" && next == U"et")
+        return Joined::Liaison;
+    if (among(next, {U"à", U"au"}) || (w == U"peut" && next == U"être"))
+        return Joined::Sounding;
+    return Joined::No;
+}
+
+void makeLiaison(Word& w, bool marked = true) {
     if (w.pieces.empty())
         return;
     SentencePiece& last = w.pieces.back();
@@ -120,7 +148,7 @@ void makeLiaison(Word& w) {
                                                                                : nullptr;
         if (sound) {
             last.codes = sound;
-            last.liaison = true;
+            last.liaison = marked;
         }
         return;
     }
@@ -145,6 +173,12 @@ void applyLiaisons(std::u32string_view text, std::vector<Word>& words) {
     for (std::size_t k = 0; k + 1 < words.size(); ++k) {
         const std::u32string_view gap =
             text.substr(words[k].end, words[k + 1].begin - words[k].end);
+        if (gap == U"-") {
+            const Joined j = acrossHyphen(words, k);
+            if (j != Joined::No)
+                makeLiaison(words[k], j == Joined::Liaison);
+            continue;
+        }
         if (!spacesOnly(gap) || !startsWithVowelSound(words[k + 1]))
             continue;
         if (makesLiaison(text, words, k))

@@ -87,7 +87,7 @@ bool enOptions(Here& h) {
         return true;
     }
     const char32_t before = h.at(-1);
-    if (before == U'i' || before == U'y' || before == U'é') {
+    if (before == U'i' || before == U'y' || before == U'é' || before == U'ï') {
         h.one(2, "I");
         h.one(2, "A", 1);
     } else if (h.endAfter(2) && h.i > 0) {
@@ -194,6 +194,9 @@ void aOptions(Here& h) {
         return h.one(3, "I");
     if ((h.is(U"ail") && (h.endAfter(3) || h.rest(3) == U"s")) || h.is(U"aill"))
         return h.one(1, "a");
+    // The ai of « faisons », « bienfaisant », « faisan »: [ə].
+    if (h.is(U"ais") && h.at(-1) == U'f' && h.vowel(3))
+        return h.one(2, "@");
     if (h.is(U"ai") || h.is(U"aî"))
         return h.one(2, "E");
     if (h.is(U"ay"))
@@ -263,8 +266,11 @@ void iOptions(Here& h) {
         h.one(1, "i");
         return h.one(2, "I", 1);
     }
-    if ((h.is(U"in") || h.is(U"im")) && h.nasalBefore(2))
+    if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm")) && h.nasalBefore(2))
         return h.one(2, "I");
+    // ï between two vowels is [j] (aïeul, païen, aïe), but [i] after ou (ouïe).
+    if (h.at(0) == U'ï' && h.afterVowel() && h.vowel(1))
+        return h.one(1, h.at(-1) == U'u' && h.at(-2) == U'o' ? "i" : "j");
     if (h.is(U"ill") && h.i > 0) {
         if (h.afterVowel() && !(h.at(-1) == U'u' && h.at(-2) != U'o' && h.at(-2) != U'e'))
             return h.one(3, "j");
@@ -327,6 +333,8 @@ void gOptions(Here& h) {
     if (c1 == U'n')
         return h.one(2, "J");
     if (h.rest(1).starts_with(U"ueil"))
+        return h.one(1, "g");
+    if (c1 == U'u' && c2 == U'ë') // aiguë, ambiguë: the u sounds, the ë does not
         return h.one(1, "g");
     if (c1 == U'u' && isFront(c2))
         return h.one(2, "g");
@@ -447,6 +455,10 @@ void simpleConsonant(Here& h) {
     }
     if (c1 == c && c != U'w')
         return h.one(2, sound);
+    // The silent m of « automne », « condamner », « damner ».
+    if (c == U'm' && c1 == U'n' && h.i >= 2 && (h.at(-1) == U'a' || h.at(-1) == U'o') &&
+        (h.at(-2) == U'd' || h.at(-2) == U't'))
+        return h.one(1, "");
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');
@@ -469,9 +481,11 @@ void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
     case U'é':
         h.one(1, "e");
         break;
+    case U'ë':
+        h.one(1, h.at(-1) == U'u' && h.at(-2) == U'g' ? "" : "E");
+        break;
     case U'è':
     case U'ê':
-    case U'ë':
         h.one(1, "E");
         break;
     case U'a':
