@@ -9,7 +9,7 @@
 // - BM_SoundsCommand: the command « Orvane_Marquage sons » on the same file.
 #include "maitre/marking/phonetics/espeak.h"
 #include "maitre/marking/phonetics/phonetics.h"
-#include "maitre/marking/phonetics/soundscommand.h"
+#include "maitre/marking/tool/jsonwriter.h"
 #include "tests/phonetics/schoollist.h"
 
 #include <espeak-ng/speak_lib.h>
@@ -83,7 +83,7 @@ void BM_Sounds(benchmark::State& state) {
         Engine engine;
         std::string json;
         for (const std::string& w : words) {
-            appendJson(json, engine.analyse(w));
+            orvane::markingtool::appendJson(json, engine.analyse(w));
             if (json.size() > 65536)
                 json.clear();
         }

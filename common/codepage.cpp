@@ -3,14 +3,9 @@
 #include "common/ansi.h"
 
 #include "common/textfile.h"
+#include "maitre/marking/kernels/kernels.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <cstddef>
 
 namespace orvane {
 
@@ -30,38 +25,22 @@ int ansiByte(char16_t c) {
 }
 
 char* encodeAnsiTo(QStringView text, char* d, bool html) {
+    return encodeAnsiTo(text, d, html, kernels::codePageDispatched());
+}
+
+char* encodeAnsiTo(QStringView text, char* d, bool html, const kernels::CodePageKernels& kernel) {
     const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+    const std::size_t n = std::size_t(text.size());
+    std::size_t i = 0;
     while (i < n) {
-#ifdef __SSE2__
-        // Eight plain ASCII units at a time: most of a page is markup.
-        if (i + 8 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
-            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
-                d += 8;
-                i += 8;
-                continue;
-            }
-        }
-#endif
-        if (i + 4 <= n) {
-            std::uint64_t four;
-            std::memcpy(&four, u + i, sizeof four);
-            if ((four & 0xFF80FF80FF80FF80ULL) == 0) {
-                d[0] = char(four);
-                d[1] = char(four >> 16);
-                d[2] = char(four >> 32);
-                d[3] = char(four >> 48);
-                d += 4;
-                i += 4;
-                continue;
-            }
-        }
+        // Most of a page is markup: ASCII runs go through the kernel.
+        const std::size_t ascii = kernel.asciiPrefix(u + i, n - i, d);
+        i += ascii;
+        d += ascii;
+        if (i == n)
+            break;
         const char16_t c = u[i++];
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        if (c >= 0xA0 && c <= 0xFF) {
             *d++ = char(c);
             continue;
         }
@@ -88,25 +67,12 @@ char* encodeAnsiTo(QStringView text, char* d, bool html) {
 }
 
 char16_t* decodeAnsiTo(QByteArrayView bytes, char16_t* d) {
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Sixteen ASCII bytes at a time, widened as they are.
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        if (_mm_movemask_epi8(v) != 0) {
-            for (int k = 0; k < 16; ++k)
-                d[i + k] = kDecode[b[i + k]];
-            continue;
-        }
-        const __m128i zero = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
-    }
-#endif
-    for (; i < n; ++i)
-        d[i] = kDecode[b[i]];
+    return decodeAnsiTo(bytes, d, kernels::codePageDispatched());
+}
+
+char16_t* decodeAnsiTo(QByteArrayView bytes, char16_t* d, const kernels::CodePageKernels& kernel) {
+    const std::size_t n = std::size_t(bytes.size());
+    kernel.widenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), n, d, kDecode.data());
     return d + n;
 }
 

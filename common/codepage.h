@@ -8,6 +8,10 @@
 
 #include <cstddef>
 
+namespace orvane::kernels {
+struct CodePageKernels;
+}
+
 namespace orvane {
 
 // The character of each byte. The five bytes the code page leaves free
@@ -28,9 +32,13 @@ constexpr std::size_t kMaxAnsiBytesPerUnit = 8;
 // (plain text) or the page's numeric character reference "&#N;" (html), a
 // character outside the basic plane counting as one, a lone surrogate as
 // U+FFFD.
+// The runs of ASCII go through the kernel given, the dispatcher's by default.
 char* encodeAnsiTo(QStringView text, char* d, bool html);
+char* encodeAnsiTo(QStringView text, char* d, bool html, const kernels::CodePageKernels& kernel);
 
-// Decodes bytes to d, which has room for bytes.size() code units; gives the end.
+// Decodes bytes to d, which has room for bytes.size() code units; gives the
+// end. As above for the kernel.
 char16_t* decodeAnsiTo(QByteArrayView bytes, char16_t* d);
+char16_t* decodeAnsiTo(QByteArrayView bytes, char16_t* d, const kernels::CodePageKernels& kernel);
 
 } // namespace orvane

@@ -1,9 +1,12 @@
 #include "common/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <optional>
 
 namespace orvane {
@@ -29,6 +32,32 @@ std::optional<QString> nextAnswer() {
         return std::nullopt;
     return state().answers.takeFirst();
 }
+
+// What a save dialog among files shows: the folder's chain of parents, and
+// in the folder only the files named.
+class ShownFilesOnly : public QSortFilterProxyModel {
+public:
+    ShownFilesOnly(const QString& folder, const QStringList& shown, QObject* parent)
+        : QSortFilterProxyModel(parent), m_folder(QDir::cleanPath(folder)), m_shown(shown) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        const QString path = QDir::cleanPath(files->filePath(index));
+        if (files->isDir(index))
+            return m_folder == path || m_folder.startsWith(path + QLatin1Char('/')) ||
+                   path.endsWith(QLatin1Char('/'));
+        return QFileInfo(path).absolutePath() == m_folder &&
+               m_shown.contains(files->fileName(index));
+    }
+
+private:
+    QString m_folder;
+    QStringList m_shown;
+};
 
 } // namespace
 
@@ -74,6 +103,26 @@ QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const 
         return nextAnswer().value_or(QString());
     }
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+QString Dialogs::getSaveFileNameAmong(QWidget* parent, const QString& caption,
+                                      const QString& folder, const QString& filter,
+                                      const QStringList& shown) {
+    if (state().on) {
+        state().prompts.append(caption);
+        state().offered = shown;
+        return nextAnswer().value_or(QString());
+    }
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The filter model needs the toolkit's own dialog; the question about
+    // replacing a text is the caller's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setProxyModel(new ShownFilesOnly(folder, shown, &dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString Dialogs::getText(QWidget* parent, const QString& title, const QString& label,

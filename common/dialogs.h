@@ -26,6 +26,12 @@ public:
                                         const QString& folder, const QString& filter);
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
                                    const QString& filter);
+    // The same, with the folder showing only the files named in `shown` (and
+    // no other folder to go into); a new name can still be typed. In test
+    // mode `shown` is what lastOfferedItems() gives.
+    static QString getSaveFileNameAmong(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter,
+                                        const QStringList& shown);
     // ok is false when cancelled.
     static QString getText(QWidget* parent, const QString& title, const QString& label,
                            const QString& text, bool* ok, bool password = false);
@@ -47,7 +53,7 @@ public:
     static void clearQueuedAnswers();
     // Captions of the file dialogs and prompts asked so far, in order.
     static QStringList askedPrompts();
-    // The items the last list offered.
+    // The items the last list, or the last save dialog among files, offered.
     static QStringList lastOfferedItems();
 };
 

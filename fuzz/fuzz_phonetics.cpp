@@ -2,7 +2,7 @@
 // sounds command: no crash, the pieces give the line back byte for byte, and
 // every piece of letters has a sound of our set.
 #include "maitre/marking/phonetics/phonetics.h"
-#include "maitre/marking/phonetics/soundscommand.h"
+#include "maitre/marking/tool/jsonwriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     std::string json;
-    orvane::phonetics::appendJson(json, pieces);
+    orvane::markingtool::appendJson(json, pieces);
     return 0;
 }

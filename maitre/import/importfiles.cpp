@@ -1,6 +1,9 @@
 #include "maitre/import/importfiles.h"
 
+#include "maitre/import/stagedfiles.h"
+
 #include "common/htmltext.h"
+#include "common/reservednames.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
 
@@ -16,6 +19,11 @@ namespace {
 
 const QString kHtmlSuffix = QStringLiteral(".html");
 const QString kLinkStart = QStringLiteral("<a href=\"");
+const QString kMsgTitleSeparator =
+    QStringLiteral("Un titre ne peut contenir ni « / » ni « \\ » : choisissez-en un autre.");
+const QString kMsgTitleElsewhere = QStringLiteral(
+    "Un texte s'enregistre dans le dossier de l'élève : choisissez son titre sans changer de "
+    "dossier.");
 
 // Takes the part before the next "_" out of `rest`; with no "_" the part is
 // empty and `rest` stays whole.
@@ -60,23 +68,21 @@ QString tocLinkText(const QString& line) {
     return close < 0 ? QString() : line.mid(open + 2, close - open - 2);
 }
 
-// A file name in `folder` that no file uses yet, from `fileName`.
-QString freeFileName(const QString& folder, const QString& fileName) {
-    if (!QFileInfo::exists(folder + fileName))
-        return fileName;
-    const QFileInfo info(fileName);
-    for (int n = 2;; ++n) {
-        const QString candidate =
-            QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
-        if (!QFileInfo::exists(folder + candidate))
-            return candidate;
-    }
-}
-
 QString cleanAbsolute(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// The reserve templates the pupil folder lacks, staged to be put in place
+// with the rest of the save.
+void stageMissingTemplates(StagedFiles& staged, const QString& pupilFolder,
+                           const QString& reserve) {
+    for (const QString& name : {kHeadName, kFootName, kStyleSheetName})
+        if (!QFileInfo::exists(pupilFolder + name))
+            copyTemplateText(reserve + name, staged.stage(pupilFolder + name));
+    if (!QFileInfo::exists(pupilFolder + kBackgroundName))
+        copyTemplateBytes(reserve + kBackgroundName, staged.stage(pupilFolder + kBackgroundName));
 }
 
 } // namespace
@@ -149,27 +155,34 @@ QStringList tocWithout(const QStringList& lines, const QString& pageName) {
     return kept;
 }
 
+TableOfContents tableOfContents(const QString& pupilFolder, const QString& entry,
+                                const QString& pageName, const QStringList& head,
+                                const QStringList& foot) {
+    const QString listPath = pupilFolder + kTocListName;
+    TableOfContents toc;
+    if (QFileInfo::exists(listPath))
+        toc.working = tocWithout(readLines(listPath), pageName);
+    for (const QString& line : std::as_const(toc.working))
+        if (!line.isEmpty())
+            toc.list.append(line);
+    toc.list.append(entry);
+    toc.working.append(entry);
+
+    toc.page = head;
+    for (auto it = toc.working.crbegin(); it != toc.working.crend(); ++it)
+        toc.page.append(*it);
+    toc.page.append(foot);
+    return toc;
+}
+
 QStringList writeTableOfContents(const QString& pupilFolder, const QString& entry,
                                  const QString& pageName) {
-    const QString listPath = pupilFolder + kTocListName;
-    QStringList working;
-    if (QFileInfo::exists(listPath))
-        working = tocWithout(readLines(listPath), pageName);
-
-    QStringList list;
-    for (const QString& line : working)
-        if (!line.isEmpty())
-            list.append(line);
-    list.append(entry);
-    writeHtmlLines(listPath, list);
-    working.append(entry);
-
-    QStringList page = readLines(pupilFolder + kHeadName);
-    for (auto it = working.crbegin(); it != working.crend(); ++it)
-        page.append(*it);
-    page.append(readLines(pupilFolder + kFootName));
-    writeHtmlLines(pupilFolder + kTocPageName, page);
-    return working;
+    const TableOfContents toc =
+        tableOfContents(pupilFolder, entry, pageName, readLines(pupilFolder + kHeadName),
+                        readLines(pupilFolder + kFootName));
+    writeHtmlLines(pupilFolder + kTocListName, toc.list);
+    writeHtmlLines(pupilFolder + kTocPageName, toc.page);
+    return toc.working;
 }
 
 QList<SavedText> savedTexts(const QString& pupilFolder) {
@@ -193,45 +206,78 @@ QList<SavedText> savedTexts(const QString& pupilFolder) {
     return texts;
 }
 
+QStringList titleDialogNames(const QString& pupilFolder) {
+    QStringList names;
+    for (const SavedText& text : savedTexts(pupilFolder)) {
+        const QFileInfo page(text.pagePath);
+        if (!isReservedTitle(page.completeBaseName()))
+            names.append(page.fileName());
+    }
+    return names;
+}
+
+QString titleRefusal(const QString& pupilFolder, const QString& answer) {
+    const QString typed = answer.startsWith(pupilFolder) ? answer.mid(pupilFolder.size())
+                                                         : QFileInfo(answer).fileName();
+    if (typed.contains(QLatin1Char('/')) || typed.contains(QLatin1Char('\\')))
+        return kMsgTitleSeparator;
+    if (!answer.startsWith(pupilFolder) && !isInFolder(answer, pupilFolder))
+        return kMsgTitleElsewhere;
+    if (isReservedTitle(titleNames(answer).title))
+        return kMsgReservedTitle;
+    return QString();
+}
+
 QStringList saveTextFiles(const TextToSave& text) {
     const QString& folder = text.pupilFolder;
-    appendLines(folder + kUsedImagesName, {text.card});
-    // The card leaves the stock; a picture taken from elsewhere stays where it is.
-    const QString logoCopy = folder + freeFileName(folder, QFileInfo(text.card).fileName());
-    copyTemplateBytes(text.card, logoCopy);
-    if (isInFolder(text.card, text.cardsFolder))
-        QFile::remove(text.card);
+    const TitleNames& names = text.names;
+    StagedFiles staged(folder);
 
     const QStringList kept = keptTextLines(text.lines);
     QStringList plain;
     for (const QString& line : kept)
         plain.append(plainAnsiText(line));
-    writeLines(text.names.textPath, plain);
+    writeLines(staged.stage(names.textPath), plain);
 
-    copyMissingTemplates(folder, reserveFolder());
+    const QString reserve = reserveFolder();
+    stageMissingTemplates(staged, folder, reserve);
+    // The templates as the pupil folder will hold them once the save is in place.
+    const auto templateLines = [&](const QString& name) {
+        return readLines((QFileInfo::exists(folder + name) ? folder : reserve) + name);
+    };
+    const QStringList head = templateLines(kHeadName);
+    const QStringList foot = templateLines(kFootName);
     // The page shows the text as pasted: "<", ">" and "&" become references.
     QStringList shown;
     for (const QString& line : kept)
         shown.append(escapeHtmlText(line));
-    writeHtmlLines(text.names.pagePath,
-                   buildTextPage(readLines(folder + kHeadName), urlPathSegment(text.names.NomImage),
-                                 shown, readLines(folder + kFootName)));
-    if (QFileInfo(logoCopy).absoluteFilePath() !=
-        QFileInfo(text.names.logoPath).absoluteFilePath()) {
-        // One rename over an older logo of that name: never no logo at all.
-        moveOver(logoCopy, text.names.logoPath);
-    }
-    return writeTableOfContents(
-        folder, tocEntryLine(text.names.NomImage, text.names.NomFichier, tocShownName(text.names)),
-        text.names.NomFichier);
+    writeHtmlLines(staged.stage(names.pagePath),
+                   buildTextPage(head, urlPathSegment(names.NomImage), shown, foot));
+    copyTemplateBytes(text.card, staged.stage(names.logoPath));
+
+    const TableOfContents toc =
+        tableOfContents(folder, tocEntryLine(names.NomImage, names.NomFichier, tocShownName(names)),
+                        names.NomFichier, head, foot);
+    writeHtmlLines(staged.stage(folder + kTocListName), toc.list);
+    writeHtmlLines(staged.stage(folder + kTocPageName), toc.page);
+
+    // The card is used only once everything else is written: its line goes
+    // in last, and it leaves the stock after that.
+    const QString usedImages = staged.stage(folder + kUsedImagesName);
+    if (QFileInfo::exists(folder + kUsedImagesName))
+        copyTemplateBytes(folder + kUsedImagesName, usedImages);
+    appendLines(usedImages, {text.card});
+    staged.commit();
+    // A picture taken from elsewhere stays where it is.
+    if (isInFolder(text.card, text.cardsFolder))
+        QFile::remove(text.card);
+    return toc.working;
 }
 
 void copyMissingTemplates(const QString& pupilFolder, const QString& reserve) {
-    for (const QString& name : {kHeadName, kFootName, kStyleSheetName})
-        if (!QFileInfo::exists(pupilFolder + name))
-            copyTemplateText(reserve + name, pupilFolder + name);
-    if (!QFileInfo::exists(pupilFolder + kBackgroundName))
-        copyTemplateBytes(reserve + kBackgroundName, pupilFolder + kBackgroundName);
+    StagedFiles staged(pupilFolder);
+    stageMissingTemplates(staged, pupilFolder, reserve);
+    staged.commit();
 }
 
 QString plainAnsiText(const QString& text) {

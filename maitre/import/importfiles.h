@@ -71,6 +71,19 @@ QString tocLinkTarget(const QString& line);
 // written before addresses were encoded); lines without a link are kept.
 QStringList tocWithout(const QStringList& lines, const QString& pageName);
 
+// Both table-of-contents files after saving `pageName` under `entry`: the
+// list (older non-empty lines, then the new entry), the page (head, entries
+// newest first, foot) and the working list, new entry last. Reads the list
+// file; throws FileError.
+struct TableOfContents {
+    QStringList list;
+    QStringList page;
+    QStringList working;
+};
+TableOfContents tableOfContents(const QString& pupilFolder, const QString& entry,
+                                const QString& pageName, const QStringList& head,
+                                const QStringList& foot);
+
 // The table of contents after saving `pageName`: rewrites the list (older
 // non-empty lines, then the new entry) and the page (head, entries newest
 // first, foot). Gives the working list, new entry last. Throws FileError.
@@ -87,6 +100,15 @@ struct SavedText {
 // is not a file of the pupil folder is left out. Throws FileError.
 QList<SavedText> savedTexts(const QString& pupilFolder);
 
+// The page names the title dialog shows: the pupil's texts, as the table of
+// contents names them, never a file of the system's own.
+QStringList titleDialogNames(const QString& pupilFolder);
+
+// Why a title the dialog gave (`answer`, a path) cannot be saved in the
+// pupil folder: a « / » or « \ » in it, another folder, or a name the
+// system keeps. Empty when it can be.
+QString titleRefusal(const QString& pupilFolder, const QString& answer);
+
 // What step 2 writes for one text.
 struct TextToSave {
     QString pupilFolder;
@@ -95,10 +117,11 @@ struct TextToSave {
     TitleNames names;
     QStringList lines; // the text area's lines
 };
-// Writes the files of a text: the used-images line, the logo (the card
-// leaves the stock), the plain-text copy, the missing templates, the page,
-// then both tables of contents. Returns the working table-of-contents list,
-// new entry last. Throws FileError; what was written before stays.
+// Writes the files of a text: the plain-text copy, the missing templates,
+// the page, the logo, both tables of contents and, last, the used-images
+// line; the card leaves the stock once all of them are in place. Returns the
+// working table-of-contents list, new entry last. Throws FileError; the
+// stock, the used-images list and the pupil folder are then as they were.
 QStringList saveTextFiles(const TextToSave& text);
 
 // Copies the reserve templates that the pupil folder lacks. Throws FileError.

@@ -302,14 +302,15 @@ void TForm3::saveText() {
     const std::optional<TitleNames> names = chooseTitle(folder);
     if (!names)
         return;
+
+    const QStringList working =
+        saveTextFiles({folder, card, cards, *names, splitLines(Memo1->toPlainText())});
+    // Told only once the page is there: the editor opens what these name.
     Edit5->setText(names->pagePath);
     if (m_pupil.pageSaved)
         m_pupil.pageSaved(folder, names->pagePath);
     m_pupil.pagePath = names->pagePath;
     NomImage = names->NomImage;
-
-    const QStringList working =
-        saveTextFiles({folder, card, cards, *names, splitLines(Memo1->toPlainText())});
     Memo2->setPlainText(working.join(QLatin1Char('\n')));
 
     Button1->hide();
@@ -348,8 +349,9 @@ std::optional<orvane::TitleNames> TForm3::chooseTitle(const QString& folder) {
     SaveDialog1->InitialDir = folder;
     SaveDialog1->Filter = kHtmlFilter;
     for (;;) {
-        const QString title = Dialogs::getSaveFileName(
-            this, QStringLiteral("Titre du texte"), SaveDialog1->InitialDir, SaveDialog1->Filter);
+        const QString title = Dialogs::getSaveFileNameAmong(
+            this, QStringLiteral("Titre du texte"), SaveDialog1->InitialDir, SaveDialog1->Filter,
+            orvane::titleDialogNames(folder));
         if (title.isEmpty())
             return std::nullopt;
         const orvane::TitleNames names = orvane::titleNames(title);
@@ -357,6 +359,12 @@ std::optional<orvane::TitleNames> TForm3::chooseTitle(const QString& folder) {
             Dialogs::information(this, QStringLiteral("Le titre est vide : le texte n'est pas "
                                                       "enregistré. Recommence l'étape 2."));
             return std::nullopt;
+        }
+        // Refused before anything is written or the card is used.
+        const QString refusal = orvane::titleRefusal(folder, title);
+        if (!refusal.isEmpty()) {
+            Dialogs::information(this, refusal);
+            continue;
         }
         // Another text's page, its layout and markings are only replaced on
         // the teacher's word; « Non » asks for another title.

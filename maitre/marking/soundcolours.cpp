@@ -3,6 +3,7 @@
 #include "common/ansi.h"
 #include "maitre/marking/pageformat.h"
 #include "maitre/marking/phonetics/phonetics.h"
+#include "maitre/marking/phonetics/slices.h"
 #include "maitre/marking/references.h"
 
 #include <algorithm>
@@ -243,19 +244,32 @@ std::string_view Colourist::colour(std::string_view sound, bool liaison) const {
 
 // A run of text without tags: each piece in its colour, b d p q in theirs,
 // the arc of a liaison from its consonant to the first piece of the next
-// word.
+// word. A long run goes to the engine a slice at a time, what is marked
+// already handed on: memory stays bounded whatever the length of a word.
 void Colourist::text(std::string_view text, std::string& output) {
+    Arc arc;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::string_view slice = text.substr(from, phonetics::sliceEnd(text.substr(from)));
+        from += slice.size();
+        pieces(slice, arc, output);
+        if (m_drain && output.size() >= kDrainAt)
+            m_drain(output);
+    }
+    if (arc.open)
+        output += kSpanEnd;
+}
+
+void Colourist::pieces(std::string_view text, Arc& arc, std::string& output) {
     toUtf8(text, m_utf8);
     std::size_t pos = 0;
-    bool arcOpen = false, nextWord = false;
     for (const phonetics::Piece& piece : m_engine.analyse(m_utf8)) {
         const std::string_view bytes = text.substr(pos, characters(piece.text));
         pos += bytes.size();
         const bool letters = piece.kind == phonetics::Piece::Kind::Letters;
-        const bool opens = letters && piece.liaison && m_choice.liaisons && !arcOpen;
+        const bool opens = letters && piece.liaison && m_choice.liaisons && !arc.open;
         if (opens) {
             output += kLiaison;
-            arcOpen = true;
+            arc.open = true;
         }
         const std::string_view c =
             letters ? colour(piece.sound, piece.liaison) : std::string_view();
@@ -270,14 +284,12 @@ void Colourist::text(std::string_view text, std::string& output) {
         }
         if (opens)
             continue;
-        nextWord = nextWord || (arcOpen && !letters);
-        if (arcOpen && letters && nextWord) {
+        arc.nextWord = arc.nextWord || (arc.open && !letters);
+        if (arc.open && letters && arc.nextWord) {
             output += kSpanEnd;
-            arcOpen = nextWord = false;
+            arc.open = arc.nextWord = false;
         }
     }
-    if (arcOpen)
-        output += kSpanEnd;
 }
 
 void Colourist::line(std::string_view line, std::string& output) {
@@ -354,6 +366,11 @@ void markSoundPage(const Choice& choice, byteengine::FileLines& lines,
                                          [](char c) { return ansi::isFreeByte(Byte(c)); }));
     };
     Colourist colourist(choice, engine);
+    colourist.drainInto([&output](std::string& marked) {
+        output.append(marked);
+        marked.clear();
+        output.flushWhenFull();
+    });
     std::string markedText;
     std::string_view line;
     std::ptrdiff_t index = 0;

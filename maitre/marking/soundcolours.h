@@ -10,6 +10,7 @@
 
 #include "maitre/marking/pageengine.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,14 +82,25 @@ public:
     // The legend line: each coloured sound in its colour; empty when there
     // is nothing to show.
     std::string legend() const;
+    // Where line() hands on what it marked so far, the output's text then
+    // cleared, once a long line has given enough of it.
+    void drainInto(std::function<void(std::string&)> drain) { m_drain = std::move(drain); }
 
 private:
+    // A liaison's arc, open from its consonant to the next word.
+    struct Arc {
+        bool open = false;
+        bool nextWord = false;
+    };
+    static constexpr std::size_t kDrainAt = 64 * 1024;
     void text(std::string_view text, std::string& output);
+    void pieces(std::string_view text, Arc& arc, std::string& output);
     std::string_view colour(std::string_view sound, bool liaison) const;
 
     const Choice& m_choice;
     phonetics::Engine& m_engine;
     std::string m_utf8;
+    std::function<void(std::string&)> m_drain;
 };
 
 // A line of a page marked this way without what the marking added.

@@ -1,10 +1,13 @@
 #include "common/codepage.h"
 #include "common/textfile.h"
+#include "maitre/marking/kernels/kernels.h"
 #include "tests/common/codepage_reference.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <vector>
 
 #include "tests/support/testfiles.h"
 
@@ -12,19 +15,44 @@ using namespace orvane;
 
 namespace {
 
+// The code page's kernels a test runs on: each one the processor has, or
+// only the one ORVANE_KERNEL names (the plain one on a processor without it).
+std::vector<const kernels::CodePageKernels*> codePageKernels() {
+    const QByteArray forced = qgetenv("ORVANE_KERNEL");
+    std::vector<const kernels::CodePageKernels*> chosen;
+    for (kernels::Kernel k : kernels::kAll) {
+        const kernels::CodePageKernels& kernel = kernels::codePageOf(k);
+        if (kernel.id == k && (forced.isEmpty() || forced == kernel.name))
+            chosen.push_back(&kernel);
+    }
+    if (chosen.empty())
+        qFatal("ORVANE_KERNEL=%s: no such kernel on this processor", forced.constData());
+    return chosen;
+}
+
 // The text encoded to bytes by the one-pass encoder, references or "?".
-QByteArray onePass(const QString& text, bool html) {
+QByteArray onePass(const QString& text, bool html, const kernels::CodePageKernels& kernel) {
     QByteArray bytes(text.size() * qsizetype(kMaxAnsiBytesPerUnit), Qt::Uninitialized);
-    bytes.truncate(encodeAnsiTo(text, bytes.data(), html) - bytes.constData());
+    bytes.truncate(encodeAnsiTo(text, bytes.data(), html, kernel) - bytes.constData());
     return bytes;
 }
 
-// Checks every way of encoding one text against the converter.
+QString decodedBy(const QByteArray& bytes, const kernels::CodePageKernels& kernel) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    decodeAnsiTo(bytes, reinterpret_cast<char16_t*>(text.data()), kernel);
+    return text;
+}
+
+// Checks every way of encoding one text against the converter, on every kernel.
 bool agrees(const QString& text) {
     const QString safe = codepage_reference::htmlSafe(text);
-    return encodeAnsi(text) == codepage_reference::encode(text) && toHtmlAnsiSafe(text) == safe &&
-           onePass(text, false) == codepage_reference::encode(text) &&
-           onePass(text, true) == codepage_reference::encode(safe);
+    if (encodeAnsi(text) != codepage_reference::encode(text) || toHtmlAnsiSafe(text) != safe)
+        return false;
+    for (const kernels::CodePageKernels* kernel : codePageKernels())
+        if (onePass(text, false, *kernel) != codepage_reference::encode(text) ||
+            onePass(text, true, *kernel) != codepage_reference::encode(safe))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -39,6 +67,35 @@ private slots:
             all += char(b);
         QCOMPARE(decodeAnsi(all), codepage_reference::decode(all));
         QCOMPARE(decodeAnsi(QByteArray()), QString());
+        for (const kernels::CodePageKernels* kernel : codePageKernels())
+            QCOMPARE(decodedBy(all, *kernel), codepage_reference::decode(all));
+    }
+
+    // Every length around the kernels' blocks (4, 8, 16, 32 and 64), with
+    // one character beyond ASCII at each place in turn: the kernels' quick
+    // runs stop and start again where they must.
+    void blockEdgesOnEveryKernel() {
+        for (int length = 0; length <= 140; ++length) {
+            for (int at = -1; at < length; ++at) {
+                QString text(length, QLatin1Char('a'));
+                QByteArray bytes(length, 'a');
+                for (int k = 0; k < length; ++k) {
+                    text[k] = QChar(u'!' + (k * 7) % 90);
+                    bytes[k] = char(text[k].unicode());
+                }
+                if (at >= 0) {
+                    text[at] = QChar(at % 2 ? u'\u20AC' : u'\u00E9');
+                    bytes[at] = char(at % 2 ? 0x80 : 0xE9);
+                }
+                for (const kernels::CodePageKernels* kernel : codePageKernels()) {
+                    const QByteArray label = QByteArray(kernel->name) + " length " +
+                                             QByteArray::number(length) + " at " +
+                                             QByteArray::number(at);
+                    QVERIFY2(onePass(text, false, *kernel) == bytes, label.constData());
+                    QVERIFY2(decodedBy(bytes, *kernel) == text, label.constData());
+                }
+            }
+        }
     }
 
     void everyCodeUnitEncodesAsTheConverterDoes() {

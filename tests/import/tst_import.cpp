@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "tests/support/smalldisk.h"
 #include "tests/support/testfiles.h"
 #include <memory>
 
@@ -41,6 +42,14 @@ void makePicture(const QString& path, QColor colour) {
 
 QString entry(const QString& title) {
     return tocEntryLine(title + ".jpg", title + ".html");
+}
+
+// Every file of a folder, hidden ones included, with its bytes.
+QMap<QString, QByteArray> folderFiles(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, bytesOf(folder + name));
+    return files;
 }
 
 template <typename W> W* child(QWidget* form, const char* name) {
@@ -559,6 +568,115 @@ private slots:
         form->MiseEnPage = true;
         form->Button5Click();
         QVERIFY(Dialogs::shownMessages().first().startsWith("Ceci permet au lecteur"));
+    }
+
+    // Titles that would leave the pupil folder or take a name of the system
+    // are refused before anything is written; the dialog comes back.
+    void refusedTitlesKeepTheCardTheListAndTheFolder_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString separator = QStringLiteral(
+            "Un titre ne peut contenir ni « / » ni « \\ » : choisissez-en un autre.");
+        const QString reserved =
+            QStringLiteral("Ce titre est réservé par Orvane : choisissez-en un autre.");
+        QTest::newRow("slash") << "Le loup/2" << separator;
+        QTest::newRow("backslash") << "Le loup\\2" << separator;
+        for (const char* title :
+             {"_Tablematieres", "entete", "FinFichier", "ListeImages", "fond", "TexteAlire2",
+              "TexteAlire_copie", "_TABLEMATIERES", "Entete.html", "FOND", ".cache", "TexteAlire",
+              "textealire3", "vieux.bak", "Vieux.BAK.html"})
+            QTest::newRow(title) << title << reserved;
+    }
+    void refusedTitlesKeepTheCardTheListAndTheFolder() {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "A");
+        const QMap<QString, QByteArray> before = folderFiles(pupil);
+        Dialogs::setTestMode(true);
+
+        form->Memo1->setPlainText("Deux.");
+        Dialogs::queueAnswer(cards + "carte2.jpg");
+        Dialogs::queueAnswer(pupil + title); // then cancelled
+        Dialogs::queueQuestionAnswer(true);  // never asked: nothing is replaced
+        form->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(), (QStringList{kTitleMessage, message}));
+        QCOMPARE(Dialogs::askedPrompts().size(), 3);
+        QCOMPARE(folderFiles(pupil), before);
+        QVERIFY(QFile::exists(cards + "carte2.jpg"));
+        QVERIFY(!QDir(pupil + "Le loup").exists());
+
+        // Another title after the refusal is saved with the same card.
+        Dialogs::setTestMode(true);
+        Dialogs::queueAnswer(cards + "carte2.jpg");
+        Dialogs::queueAnswer(pupil + title);
+        Dialogs::queueAnswer(pupil + "B");
+        form->Button1Click();
+        QCOMPARE(Dialogs::shownMessages(), (QStringList{kTitleMessage, message}));
+        QVERIFY(QFile::exists(pupil + "B.html"));
+        QVERIFY(!QFile::exists(cards + "carte2.jpg"));
+        QCOMPARE(readLines(pupil + "ListeImages.txt"),
+                 (QStringList{cards + "carte1.jpg", cards + "carte2.jpg"}));
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), (QStringList{entry("A"), entry("B")}));
+    }
+
+    // The title dialog shows the pupil's texts only, as the table of
+    // contents names them, whatever else the folder holds or the list says.
+    void titleDialogShowsThePupilsTexts() {
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "A");
+        save(form, "carte2.jpg", "B");
+        for (const char* work : {"TexteAlire2.html", "TexteAlire_copie.html", "notes.html"})
+            writeLines(pupil + work, {"<html>"});
+        appendLines(pupil + "_Tablematieres.txt",
+                    {tocEntryLine("x.jpg", "entete.html"), tocEntryLine("x.jpg", "absent.html"),
+                     tocEntryLine("x.jpg", "_Tablematieres.html")});
+        Dialogs::setTestMode(true);
+        form->Memo1->setPlainText("Trois.");
+        Dialogs::queueAnswer(cards + "carte3.jpg"); // then the title is cancelled
+        form->Button1Click();
+        QCOMPARE(Dialogs::askedPrompts().last(), QStringLiteral("Titre du texte"));
+        QCOMPARE(Dialogs::lastOfferedItems(), (QStringList{"B.html", "A.html"}));
+    }
+
+    // A save that fails half-way, whatever file the disk fills up at, keeps
+    // the card in the stock and the pupil folder as it was; with room
+    // enough it goes through.
+    void fullDiskDuringTheSaveKeepsEverything() {
+        SmallDisk disk(512 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        pupil = disk.path() + "lecteurs/" + kIdentity + "/";
+        QVERIFY(QDir().mkpath(pupil));
+        registry->Label1->setText(pupil);
+        TForm3* form = openForm();
+        save(form, "carte1.jpg", "A");
+        QVERIFY(QFile::exists(pupil + "A.html"));
+        const QString longText = QString("Le loup court dans les bois très loin.\n").repeated(700);
+
+        int failures = 0;
+        for (int blocks = 0; blocks < 64 && QFile::exists(cards + "carte2.jpg"); ++blocks) {
+            const QMap<QString, QByteArray> before = folderFiles(pupil);
+            // Exactly `blocks` free blocks: a spare file made before the filling goes.
+            QVERIFY(putBytes(disk.path() + "reserve", QByteArray(blocks * 4096, 'r')));
+            disk.fill();
+            QVERIFY(QFile::remove(disk.path() + "reserve"));
+            Dialogs::setTestMode(true);
+            save(form, "carte2.jpg", "B", longText);
+            disk.release();
+            if (QFile::exists(cards + "carte2.jpg")) {
+                ++failures;
+                QCOMPARE(Dialogs::shownMessages().size(), 2); // the title notice, the error
+                QCOMPARE(folderFiles(pupil), before);
+            }
+        }
+        QVERIFY(failures > 3);
+        QVERIFY(!QFile::exists(cards + "carte2.jpg"));
+        QCOMPARE(readLines(pupil + "ListeImages.txt"),
+                 (QStringList{cards + "carte1.jpg", cards + "carte2.jpg"}));
+        QCOMPARE(readLines(pupil + "_Tablematieres.txt"), (QStringList{entry("A"), entry("B")}));
+        QCOMPARE(readLines(pupil + "B.txt").size(), 700);
+        QCOMPARE(folderFiles(pupil).keys().filter(QRegularExpression("^\\.")), QStringList());
     }
 
     void tocLinks_data() {

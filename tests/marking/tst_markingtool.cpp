@@ -90,6 +90,9 @@ private slots:
     void kernelChosen();
     void memoryFollowsTheLongestLine_data();
     void memoryFollowsTheLongestLine();
+    void soundsKeepEveryByteOfALine();
+    void soundMemoryBoundedPerWord_data();
+    void soundMemoryBoundedPerWord();
     void badArguments_data();
     void badArguments();
     void help();
@@ -501,8 +504,9 @@ void TestMarkingTool::fullDisk() {
 
 namespace {
 
-// Peak resident memory of one run of the tool, in bytes; stdout goes nowhere.
-long peakMemory(const QStringList& args) {
+// Peak resident memory of one run of the tool, in bytes; stdout goes
+// nowhere, stdin comes from `input` when given.
+long peakMemory(const QStringList& args, const QString& input = QString()) {
     QList<QByteArray> bytes{QByteArrayLiteral(ORVANE_MARQUAGE)};
     for (const QString& a : args)
         bytes.append(a.toLocal8Bit());
@@ -514,6 +518,8 @@ long peakMemory(const QStringList& args) {
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
+        if (!input.isEmpty())
+            dup2(open(QFile::encodeName(input).constData(), O_RDONLY), STDIN_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -568,6 +574,46 @@ void TestMarkingTool::memoryFollowsTheLongestLine() {
         QVERIFY2(peak > 0 && peak < limit,
                  qPrintable(QStringLiteral("%1: %2 MB").arg(m).arg(peak / 1048576.0)));
     }
+}
+
+// A NUL is a character like another: it neither ends nor joins lines.
+void TestMarkingTool::soundsKeepEveryByteOfALine() {
+    static const char input[] = "le\0chat\nun\n\0\r\n";
+    const Run r = run({u"sons"_qs}, QByteArray(input, sizeof input - 1));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 4); // three answers, each ended
+    QVERIFY(lines.last().isEmpty());
+    QCOMPARE(lines.at(0), QByteArray("[[\"l\",\"l\"],[\"e\",\"\xC9\x99\"],[\"\\u0000\",null],"
+                                     "[\"ch\",\"\xCA\x83\"],[\"a\",\"a\"],[\"t\",\"\"]]"));
+    QCOMPARE(lines.at(1), QByteArray("[[\"un\",\"\xC5\x93\xCC\x83\"]]"));
+    QCOMPARE(lines.at(2), QByteArray("[[\"\\u0000\",null]]"));
+}
+
+// One word of 4 MB, as a line of « sons » or in a page coloured by its
+// sounds: the memory stays within 64 MB (it took about 280 bytes a letter).
+void TestMarkingTool::soundMemoryBoundedPerWord_data() {
+    QTest::addColumn<QStringList>("args"); // "PAGE" stands for the page's path
+    QTest::newRow("sons") << QStringList{u"sons"_qs};
+    QTest::newRow("page sons") << QStringList{u"page"_qs, u"sons"_qs, u"PAGE"_qs};
+    QTest::newRow("page sons, every option")
+        << QStringList{u"page"_qs,      u"sons"_qs,       u"PAGE"_qs,  u"--sons=o,a,k"_qs,
+                       u"--muettes"_qs, u"--liaisons"_qs, u"--bdpq"_qs};
+}
+
+void TestMarkingTool::soundMemoryBoundedPerWord() {
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    const QByteArray word = QByteArray("chocolat").repeated(512 * 1024);
+    const QString page = dir.filePath(u"page.html"_qs);
+    QVERIFY(putBytes(page, "<!--DEBUT-->\r\nlogo\r\n" + word + "<br>\r\n<!--FIN-->\r\n"));
+    const QString line = dir.filePath(u"mot.txt"_qs);
+    QVERIFY(putBytes(line, word + "\n"));
+    args.replaceInStrings(u"PAGE"_qs, page);
+    const long peak = peakMemory(args, line);
+    QVERIFY2(peak > 0 && peak < 64L * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 MB").arg(peak / 1048576.0)));
 }
 
 void TestMarkingTool::badArguments_data() {

@@ -48,6 +48,9 @@ extern const Kernels* const kAvx512Kernels;
 #define ORVANE_KERNELS_X86 1
 #endif
 
+// The processor can run kernel k's instructions (the plain kernel anywhere).
+bool processorHas(Kernel k);
+
 constexpr bool isFree(unsigned char c) {
     return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }

@@ -41,15 +41,6 @@ const Kernels* built(Kernel k) {
     return nullptr;
 }
 
-bool processorHas(Kernel k) {
-#if defined(ORVANE_KERNELS_X86)
-    if (k == Kernel::Avx512)
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi");
-#endif
-    return true; // the plain kernel anywhere, SSE2 on every x86-64
-}
-
 } // namespace
 
 bool available(Kernel k) {

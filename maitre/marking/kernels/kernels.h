@@ -1,7 +1,8 @@
 #pragma once
 // The kernels of the page engine: the work done on a page line 64 bytes at a
 // time (the letter flags of the line cut, the masks of the word markings, the
-// free bytes), one file per instruction set over the plain C++ kernel, which
+// free bytes), and those of the code page (common/codepage.cpp), one file per
+// instruction set over the plain C++ kernel, which
 // is always built and is the reference. The dispatcher picks the best kernel
 // the processor has; a caller can pick another (the tests run every one,
 // Orvane_Marquage honours ORVANE_KERNEL).
@@ -50,5 +51,23 @@ bool available(Kernel k);
 const Kernels& of(Kernel k);
 // The dispatcher's choice: the best kernel the processor has, told once.
 const Kernels& dispatched();
+
+// The quick way of the code page: the runs of ASCII of a text. One table per
+// kernel as above, in files of their own that need nothing of the page
+// engine (both programs' text files stand on them).
+struct CodePageKernels {
+    Kernel id;
+    const char* name;
+    // The code units of u[0, n) up to the first that is not ASCII, written
+    // as bytes at d; how many.
+    std::size_t (*asciiPrefix)(const char16_t* u, std::size_t n, char* d);
+    // The bytes of b[0, n) as code units at d: ASCII as it is, the others
+    // through table (the code page's character of each byte).
+    void (*widenBytes)(const unsigned char* b, std::size_t n, char16_t* d, const char16_t* table);
+};
+// The code page's kernel k, the plain one when the processor lacks k.
+const CodePageKernels& codePageOf(Kernel k);
+// The best the processor has, as dispatched().
+const CodePageKernels& codePageDispatched();
 
 } // namespace orvane::kernels

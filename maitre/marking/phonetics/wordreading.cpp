@@ -49,6 +49,9 @@ WordPieces parsePieces(std::u32string_view written) {
 
 namespace {
 
+// About 2 MB of alignment table: a word of 250 letters and as many sounds.
+constexpr std::size_t kMostAlignedCells = 64 * 1024;
+
 struct Lattice {
     std::vector<std::vector<Option>> at; // the options at each letter
     std::vector<bool> reached;
@@ -180,7 +183,9 @@ WordPieces readWord(std::u32string_view w, const WordContext& context, bool useE
     const Lattice l = buildLattice(w, context);
     if (l.open && useEspeak) {
         const std::string theirs = espeakCodes(w);
-        if (!theirs.empty())
+        // The alignment's table grows with letters times phonemes: a word far
+        // longer than any of the language is read the usual way.
+        if (!theirs.empty() && (w.size() + 1) * (theirs.size() + 1) <= kMostAlignedCells)
             return alignedReading(l, w.size(), theirs);
     }
     return usualReading(l, w.size());
