@@ -695,6 +695,8 @@ QStringList buildPage(Marking m, const QStringList& lines, const QString& sound)
         break;
     case Marking::Sound:
         return soundEmphasisPage(lines, sound);
+    case Marking::SoundColours: // the phonetic engine's, not stated here
+        break;
     }
     return {};
 }
