@@ -59,6 +59,7 @@ void markPage(Marking m, FileLines& lines, const PageBounds& b, const Sound& sou
             source(line);
             phrases.append(line);
         }
+        phrases.finish();
         output.append(pageformat::kEndFont);
         output.endLine();
     } else if (m == Marking::Sound) {
