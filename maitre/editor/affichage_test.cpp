@@ -235,11 +235,8 @@ void TForm1::createControls() {
     connect(Arial, &QCheckBox::toggled, this, &TForm1::ArialChange);
     connect(souligne, &QCheckBox::toggled, this, &TForm1::souligneChange);
     connect(Surligne, &QCheckBox::toggled, this, &TForm1::SurligneChange);
-    connect(CheckBox2, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox2Click);
-    connect(CheckBox6, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox6Click);
     connect(CheckBox7, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox7Click);
-    connect(CheckBox8, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox8Click);
-    connect(CheckBox9, &ClickCheckBox::clickedBeforeToggle, this, &TForm1::CheckBox9Click);
+    connectMarkings();
     connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
     connect(ButtonSons, &QPushButton::clicked, this, &TForm1::ButtonSonsClick);
     connect(CheckBoxMuettesSon, &QCheckBox::clicked, this, &TForm1::CheckBoxMuettesSonClick);
@@ -255,24 +252,41 @@ void TForm1::createControls() {
 void TForm1::FormCreate() {
     QStringList notes;
     m_templateCss = loadTemplateCss();
+    readStyleSheet(notes);
+    Dialogs::information(this, QStringLiteral("Version beta 1.1  : "));
+    fitToScreen();
+    AffichRelatif();
+    Memo1->hide();
+    Memo2->hide();
+    fillSpacingFields(notes);
+    // The height kept in the style sheet places the vertical bar.
+    if (const auto h = readViewSize(Css, kLineViewHeight, m_templateCss, notes, false);
+        h && dispY > 0)
+        TrackBar2->setExactValue(*h / dispY * 100.0);
+    boxesFromStyleSheet();
+    loadPage();
+    for (const QString& note : std::as_const(notes))
+        Dialogs::information(this, note);
+    m_reloadTimer.stop();
+    navigatePage();
+}
+
+void TForm1::readStyleSheet(QStringList& notes) {
+    cheminW = m_pupil.pupilFolder;
+    TitreText = m_pupil.pagePath;
+    Label3->setText(m_pupil.pagePath); // shown only: the path is the pupil's
     try {
-        // 1-3
-        cheminW = m_pupil.pupilFolder;
-        TitreText = m_pupil.pagePath;
-        Label3->setText(TitreText);
         Css = loadCss(cheminW, &notes);
-        Label1->setText(cssLine(Css, kLineViewHeight));
-        Label2->setText(cssLine(Css, kLineViewWidth));
     } catch (const std::exception& e) {
         // Without a readable style sheet the editor still opens, on the reserve's.
         Css = loadTemplateCss();
-        Label1->setText(cssLine(Css, kLineViewHeight));
-        Label2->setText(cssLine(Css, kLineViewWidth));
         showError(e);
     }
-    // 4
-    Dialogs::information(this, QStringLiteral("Version beta 1.1  : "));
-    // 5-6
+    Label1->setText(cssLine(Css, kLineViewHeight));
+    Label2->setText(cssLine(Css, kLineViewWidth));
+}
+
+void TForm1::fitToScreen() {
     const QSize screen = screenOverride().value_or(QGuiApplication::primaryScreen()
                                                        ? QGuiApplication::primaryScreen()->size()
                                                        : QSize(1366, 1100));
@@ -283,20 +297,16 @@ void TForm1::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
     coefAffVertic = static_cast<float>(dispY) / 1100.0f;
     coefAffHoriz = static_cast<float>(dispX) / 1366.0f;
-    // 7-9
     WebBrowser1->move(0, 0);
     applyViewSizesFromCss();
     if (dispX > 0 && dispY > 0) {
-        const double trackLargeur = m_viewWidth * 100.0 / dispX;
-        const double trackHauteur = m_viewHeight * 100.0 / dispY;
-        TrackBar1->setExactValue(trackLargeur);
-        TrackBar2->setExactValue(trackHauteur);
+        TrackBar1->setExactValue(m_viewWidth * 100.0 / dispX);
+        TrackBar2->setExactValue(m_viewHeight * 100.0 / dispY);
     }
-    // 10-11
-    AffichRelatif();
-    Memo1->hide();
-    Memo2->hide();
-    // 12: a line without a number takes the reserve's value (with a note).
+}
+
+// A line without a number takes the reserve's value (with a note).
+void TForm1::fillSpacingFields(QStringList& notes) {
     Edit1->setText(cssLine(Css, kLineFontSize));
     taille = readNumberOrTemplate(Css, kFontSizeField, m_templateCss, notes);
     Edit1->setText(QString::number(taille));
@@ -307,28 +317,25 @@ void TForm1::FormCreate() {
     espacem = readNumberOrTemplate(Css, kWordSpacingField, m_templateCss, notes);
     Edit3->setText(QString::number(espacem));
     Edit5->setText(QString::number(EcarLT));
-    // 13
-    if (const auto h = readViewSize(Css, kLineViewHeight, m_templateCss, notes, false);
-        h && dispY > 0)
-        TrackBar2->setExactValue(*h / dispY * 100.0);
-    // 14-15 (the click boxes run nothing when set from here)
+}
+
+// The boxes that the style sheet's start markers and decoration line tick
+// (the click boxes run nothing when set from here).
+void TForm1::boxesFromStyleSheet() {
     const StartMarkers markers = takeStartMarkers(Css);
     if (markers.syllableDashes)
         CheckBox6->setChecked(true);
     if (markers.syllableColoursCleared)
         CheckBox2->setChecked(false);
-    // 16
     applyViewSizesFromCss();
-    // 17
     const QString decoration = cssLine(Css, kLineDecoration);
     if (decoration.contains(QStringLiteral("none"))) {
         souligne->setChecked(false);
         Surligne->setChecked(false);
     } else {
         Surligne->setChecked(decoration.contains(QStringLiteral("overline")));
-        souligne->setChecked(cssLine(Css, kLineDecoration).contains(QStringLiteral("underline")));
+        souligne->setChecked(decoration.contains(QStringLiteral("underline")));
     }
-    // 18
     if (markers.borderGreenRed)
         CheckBox4->setChecked(true);
     if (markers.borderMulticolour)
@@ -339,13 +346,6 @@ void TForm1::FormCreate() {
         CheckBox9->setChecked(true);
     else if (markers.restoreMarking == kRestoreDashes)
         CheckBox6->setChecked(true);
-    // 19-20
-    loadPage();
-    for (const QString& note : std::as_const(notes))
-        Dialogs::information(this, note);
-    // 21
-    m_reloadTimer.stop();
-    navigatePage();
 }
 
 void TForm1::loadPage() {
@@ -353,13 +353,13 @@ void TForm1::loadPage() {
         // The undo copy belongs to the page shown before: undo must never put
         // one text's copy onto another.
         QFile::remove(cheminW + kUndoPageName);
-        setPageLines(readPageLines(Label3->text()));
-        writePageLines(Label3->text(), m_pageLines);
+        setPageLines(readPageLines(m_pupil.pagePath));
+        writePageLines(m_pupil.pagePath, m_pageLines);
         if (m_opening == Opening::SavedPage)
             markingsFromPage();
         soundsFromPage();
         if (backupDue(Css))
-            writeBackup(Label3->text(), m_pageLines);
+            writeBackup(m_pupil.pagePath, m_pageLines);
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -367,11 +367,11 @@ void TForm1::loadPage() {
 
 void TForm1::markingsFromPage() {
     // The text as typed, beside the page: its own hyphenated words are no marking.
-    QString typed = Label3->text();
+    QString typed = m_pupil.pagePath;
     if (typed.endsWith(QStringLiteral(".html")))
         typed = typed.chopped(5) + QStringLiteral(".txt");
     const PageMarkings carried = pageMarkings(
-        m_pageLines, typed == Label3->text() ? QStringList() : readLinesIfExists(typed));
+        m_pageLines, typed == m_pupil.pagePath ? QStringList() : readLinesIfExists(typed));
     // Click boxes: set from here, they run no handler.
     CheckBox2->setChecked(carried.syllableColours);
     CheckBox9->setChecked(carried.sentenceColours);
@@ -389,7 +389,7 @@ void TForm1::soundsFromPage() {
     const PageMarkings carried = pageMarkings(m_pageLines);
     CheckBoxMuettesSon->setChecked(carried.soundColours && carried.soundSilentLetters);
     if (!carried.soundColours) {
-        if (soundColoursOn(Css))
+        if (markingRecorded(Css, Marking::SoundColours))
             setCssLine(Css, kLineColourMarking, QString());
         return;
     }
@@ -397,7 +397,10 @@ void TForm1::soundsFromPage() {
     // away gives that text back.
     setPageLines(withoutSoundColours(m_pageLines));
     writePageLines(cheminW + kUndoPageName, m_pageLines);
-    uncheckWordMarkings();
+    for (const MarkingRow& row : kMarkings)
+        if (undoes(Marking::SoundColours, row.marking))
+            if (auto* box = qobject_cast<QCheckBox*>(m_markingControls.at(row.marking)))
+                box->setChecked(false);
     setCssLine(Css, kLineDashMarking, QString());
     setCssLine(Css, kLineColourMarking, kSoundColoursMarker);
 }
@@ -449,7 +452,7 @@ void TForm1::setPageLines(const QStringList& lines) {
 
 QUrl TForm1::pageUrl() {
     // A new query each time: the view loads the file again instead of its copy.
-    QUrl url = QUrl::fromLocalFile(Label3->text());
+    QUrl url = QUrl::fromLocalFile(m_pupil.pagePath);
     url.setQuery(QStringLiteral("v=%1").arg(++m_showCount));
     return url;
 }
@@ -640,7 +643,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::CheckBox3Change() {
     guard([&] {
         // The page lines become the lines written, so they stay in step with the page.
-        setPageLines(rewriteHighlight(cheminW, Label3->text(), CheckBox3->isChecked()));
+        setPageLines(rewriteHighlight(cheminW, m_pupil.pagePath, CheckBox3->isChecked()));
         showPageAgain();
     });
 }
@@ -648,7 +651,7 @@ void TForm1::CheckBox3Change() {
 void TForm1::switchBorders(int first, int second) {
     guard([&] {
         const QStringList lines = switchBorderLines(m_pageLines, first, second);
-        writePageLines(Label3->text(), lines);
+        writePageLines(m_pupil.pagePath, lines);
         setPageLines(lines);
         setCssLine(Css, kLineBorderGreenRed,
                    CheckBox4->isChecked() ? kMarkBorderGreenRed : QString());
@@ -669,39 +672,67 @@ void TForm1::CheckBox5Change() {
 
 // ----------------------------------------------------------------- markings
 
-void TForm1::runMarking(Marking m, ClickCheckBox* box, QCheckBox* other1, QCheckBox* other2,
-                        bool emptiesSound) {
+void TForm1::connectMarkings() {
+    m_markingControls = {{Marking::SyllableColours, CheckBox2},
+                         {Marking::SyllableDashes, CheckBox6},
+                         {Marking::SilentLetters, CheckBox8},
+                         {Marking::SentenceColours, CheckBox9},
+                         {Marking::Sound, Edit6},
+                         {Marking::SoundColours, ButtonSons}};
+    for (const auto& [m, control] : m_markingControls)
+        if (auto* box = qobject_cast<ClickCheckBox*>(control))
+            connect(box, &ClickCheckBox::clickedBeforeToggle, this,
+                    [this, m = m] { markingClick(m); });
+}
+
+bool TForm1::markingOn(Marking m) const {
+    QWidget* control = m_markingControls.at(m);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return !edit->text().isEmpty();
+    // « Sons en couleurs » has a panel, not a box: the style sheet tells.
+    return markingRecorded(Css, m);
+}
+
+// Shows a marking taken away by another one; runs no handler.
+void TForm1::showMarkingOff(Marking m) {
+    QWidget* control = m_markingControls.at(m);
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(false);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+    } else {
+        CheckBoxMuettesSon->setChecked(false);
+    }
+}
+
+void TForm1::applyUndoing(Marking m, const MarkingArgument& argument) {
+    bool otherOn = false;
+    for (const MarkingRow& row : kMarkings)
+        otherOn = otherOn || (undoes(m, row.marking) && markingOn(row.marking));
+    applyMarking(cheminW, m_pupil.pagePath, m_pageLines, m, Css, otherOn, argument);
+    for (const MarkingRow& row : kMarkings)
+        if (undoes(m, row.marking))
+            showMarkingOff(row.marking);
+}
+
+// The click handler of every marking box (the box's state before the click).
+void TForm1::markingClick(Marking m) {
     guard([&] {
-        const QString page = Label3->text();
-        if (box->isChecked()) {
-            // Was ticked: the marking goes.
-            removeMarking(cheminW, page, m, Css);
+        if (markingOn(m)) {
+            removeMarking(cheminW, m_pupil.pagePath, m, Css);
             saveCss();
-            if (emptiesSound)
+            // Taking a colour off also takes the sound field's letters off.
+            if (markerLine(m) == pageformat::kColourLine)
                 Edit6->clear(); // runs the sound handler when the field held text
         } else {
-            const bool otherOn = other1->isChecked() || other2->isChecked() || soundColoursOn(Css);
-            applyMarking(cheminW, page, m_pageLines, m, Css, otherOn);
-            other1->setChecked(false);
-            other2->setChecked(false);
-            CheckBoxMuettesSon->setChecked(false);
+            applyUndoing(m, {});
             saveCss();
         }
         showPageAgain();
     });
-}
-
-void TForm1::CheckBox2Click() {
-    runMarking(Marking::SyllableColours, CheckBox2, CheckBox6, CheckBox8, true);
-}
-void TForm1::CheckBox6Click() {
-    runMarking(Marking::SyllableDashes, CheckBox6, CheckBox2, CheckBox8, false);
-}
-void TForm1::CheckBox8Click() {
-    runMarking(Marking::SilentLetters, CheckBox8, CheckBox2, CheckBox6, false);
-}
-void TForm1::CheckBox9Click() {
-    runMarking(Marking::SentenceColours, CheckBox9, CheckBox6, CheckBox8, true);
 }
 
 void TForm1::Edit6ChangeTraccking() {
@@ -709,7 +740,7 @@ void TForm1::Edit6ChangeTraccking() {
         const QString motChe = Edit6->text();
         if (motChe.isEmpty())
             CheckBox2->setChecked(false);
-        applyMarking(cheminW, Label3->text(), m_pageLines, Marking::Sound, Css, false, motChe);
+        applyMarking(cheminW, m_pupil.pagePath, m_pageLines, Marking::Sound, Css, false, motChe);
         saveCss();
         showPageAgain();
     });
@@ -717,30 +748,14 @@ void TForm1::Edit6ChangeTraccking() {
 
 // ------------------------------------------------------- sounds in colour
 
-// The boxes of the markings that do not combine with « Sons en couleurs »;
-// set from here, they run no handler.
-void TForm1::uncheckWordMarkings() {
-    for (QCheckBox* box : {static_cast<QCheckBox*>(CheckBox2), static_cast<QCheckBox*>(CheckBox6),
-                           static_cast<QCheckBox*>(CheckBox8), static_cast<QCheckBox*>(CheckBox9)})
-        box->setChecked(false);
-}
-
 void TForm1::applySounds(const soundcolours::Choice& choice) {
     guard([&] {
         writeSoundChoice(cheminW, choice);
-        const QString page = Label3->text();
         if (!choiceMarks(choice)) {
-            if (soundColoursOn(Css))
-                removeSoundColours(cheminW, page, Css);
+            if (markingOn(Marking::SoundColours))
+                removeMarking(cheminW, m_pupil.pagePath, Marking::SoundColours, Css);
         } else {
-            // The other markings do not combine with this one.
-            const bool otherOn = soundColoursOn(Css) || CheckBox2->isChecked() ||
-                                 CheckBox6->isChecked() || CheckBox8->isChecked() ||
-                                 CheckBox9->isChecked() || !Edit6->text().isEmpty();
-            applySoundColours(cheminW, page, m_pageLines, choice, Css, otherOn);
-            uncheckWordMarkings();
-            const QSignalBlocker blocker(Edit6);
-            Edit6->clear();
+            applyUndoing(Marking::SoundColours, MarkingArgument{QString(), choice});
         }
         CheckBoxMuettesSon->setChecked(choiceMarks(choice) && choice.silentLetters);
         saveCss();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 class QLabel;
@@ -23,6 +24,7 @@ class QPushButton;
 
 namespace orvane {
 struct NumberField;
+struct MarkingArgument;
 enum class Marking;
 } // namespace orvane
 
@@ -113,14 +115,10 @@ public:
     void Button9Click();
     void Button10Click();
     void CheckBox1Change();
-    void CheckBox2Click();
     void CheckBox3Change();
     void CheckBox4Change();
     void CheckBox5Change();
-    void CheckBox6Click();
     void CheckBox7Click();
-    void CheckBox8Click();
-    void CheckBox9Click();
     void DysfontChange();
     void ArialChange();
     void souligneChange();
@@ -149,6 +147,11 @@ protected:
 private:
     void createControls();
     void FormCreate();
+    // The start-up's steps, in order.
+    void readStyleSheet(QStringList& notes);
+    void fitToScreen();
+    void fillSpacingFields(QStringList& notes);
+    void boxesFromStyleSheet();
     void AffichRelatif();
     void applyViewSizesFromCss();
     void setViewWidth(double w);
@@ -163,8 +166,14 @@ private:
     void navigatePage();
     QUrl pageUrl();
     void showError(const std::exception& e);
-    void runMarking(orvane::Marking m, orvane::ClickCheckBox* box, QCheckBox* other1,
-                    QCheckBox* other2, bool emptiesSound);
+    // The markings: one control each (a box, the sound field, the panel's
+    // button), one click handler for every box.
+    void connectMarkings();
+    bool markingOn(orvane::Marking m) const;
+    void showMarkingOff(orvane::Marking m);
+    // Applies m after the markings it undoes, and shows them off.
+    void applyUndoing(orvane::Marking m, const orvane::MarkingArgument& argument);
+    void markingClick(orvane::Marking m);
     // Runs a handler body; a file error stops it with its French message.
     template <typename F> void guard(F&& body) {
         try {
@@ -183,7 +192,6 @@ private:
     // « Sons en couleurs » for this choice, kept for the pupil: applied
     // through the marking cycle, or taken away when it marks nothing.
     void applySounds(const orvane::soundcolours::Choice& choice);
-    void uncheckWordMarkings();
     void loadPage();
 
     orvane::PupilContext m_pupil;
@@ -196,4 +204,5 @@ private:
     QTimer m_reloadTimer;
     quint64 m_showCount = 0;
     QList<QUrl> m_shownUrls;
+    std::map<orvane::Marking, QWidget*> m_markingControls;
 };

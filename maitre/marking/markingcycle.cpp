@@ -1,8 +1,10 @@
 #include "maitre/marking/markingcycle.h"
 
 #include "common/textfile.h"
+#include "maitre/marking/soundmarking.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace orvane {
 
@@ -24,19 +26,46 @@ bool restoreCopy(const QString& cheminW, const QString& pagePath) {
     return true;
 }
 
+bool markingRecorded(const QStringList& css, Marking m) {
+    return lineAt(css, markerLine(m)).trimmed() == markerValue(m);
+}
+
+QByteArray markedPageBytes(Marking m, const QByteArray& page, const MarkingArgument& argument) {
+    if (markingRow(m).input == MarkingInput::SoundChoice)
+        return markSoundPageBytes(argument.choice, page);
+    return markPageBytes(m, page, argument.sound);
+}
+
+namespace {
+
+// The marker lines of the markings that m undoes, its own line aside.
+void emptyUndoneLines(Marking m, QStringList& css) {
+    for (const MarkingRow& other : kMarkings)
+        if (undoes(m, other.marking) && other.markerLine != markerLine(m))
+            setMarkingLine(css, other.markerLine, QString());
+    markMarkingsEnd(css);
+}
+
+} // namespace
+
 void applyMarking(const QString& cheminW, const QString& pagePath, const QStringList& pageLines,
-                  Marking m, QStringList& css, bool otherOn, const QString& sound) {
+                  Marking m, QStringList& css, bool otherOn, const MarkingArgument& argument) {
+    const MarkingRow& row = markingRow(m);
     // A page that cannot be marked leaves every file as it is.
     const QString work = cheminW + kWorkPageName;
     const QString copy = cheminW + kUndoPageName;
-    writeMarkedPage(work, m, pageLines, sound);
+    {
+        QSaveFile file(work);
+        saveWholeTo(file, markedPageBytes(m, pageBytes(pageLines), argument));
+    }
 
     // Putting the undo copy back and then moving that page onto the copy
     // leaves the copy as it was: only the page changes. Otherwise the shown
     // page is copied onto the undo copy first. Each file is replaced by one
     // rename over it, so a crash at any point leaves every file whole, old
     // or new.
-    const bool copyRestored = m == Marking::Sound ? sound.isEmpty() : otherOn;
+    const bool copyRestored =
+        row.input == MarkingInput::SoundText ? argument.sound.isEmpty() : otherOn;
     if (!(copyRestored && QFile::exists(copy))) {
         if (QFile::exists(pagePath))
             copyOver(pagePath, copy);
@@ -45,13 +74,9 @@ void applyMarking(const QString& cheminW, const QString& pagePath, const QString
     }
     moveOver(work, pagePath);
 
-    if (m != Marking::Sound && otherOn) {
-        setMarkingLine(
-            css, pageformat::writesDashes(m) ? pageformat::kColourLine : pageformat::kDashLine,
-            QString());
-        markMarkingsEnd(css);
-    }
-
+    if (row.emptiesUndone == EmptiesUndone::Always ||
+        (otherOn && row.input != MarkingInput::SoundText))
+        emptyUndoneLines(m, css);
     setMarkingLine(css, markerLine(m), markerValue(m));
     markMarkingsEnd(css);
 }

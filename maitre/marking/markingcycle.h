@@ -2,23 +2,16 @@
 // The page rewrite cycle of the markings: the marked page goes to the work
 // file, the shown page becomes the one-level undo copy, and the marker lines
 // of the style sheet record the marking in force. The style sheet is only
-// changed in memory: the editor saves it afterwards (SauveCSS).
+// changed in memory: the editor saves it afterwards (SauveCSS). Which
+// marking undoes which, and the lines that record them, are the catalogue's
+// (markings.h).
 //
 // css holds the 71 lines of "style.css", line N at index N - 1.
-//
-// Wiring in the editor (box state read before the click):
-//   CheckBox2 (syllables in colour): checked -> removeMarking, then empty Edit6;
-//     unchecked -> applyMarking(..., otherOn = CheckBox6 || CheckBox8),
-//     then uncheck CheckBox6 and CheckBox8 without running their handlers.
-//   CheckBox6 (dashes): the same with CheckBox2 || CheckBox8; no extra step.
-//   CheckBox8 (silent letters): the same with CheckBox2 || CheckBox6.
-//   CheckBox9 (sentences): as CheckBox2, with CheckBox6 || CheckBox8.
-//   Edit6 text change: applyMarking(..., Marking::Sound, css, false, text);
-//     an empty text also unchecks CheckBox2 without running its handler.
-// Then SauveCSS and show the page again.
 
 #include "maitre/marking/marking.h"
+#include "maitre/marking/markings.h"
 #include "maitre/marking/pageformat.h"
+#include "maitre/marking/soundcolours.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,11 +30,23 @@ inline const QString kUndoPageName = formatText(pageformat::kUndoPage);
 
 // The style-sheet line (1-based) that records a marking, and its value.
 inline int markerLine(Marking m) {
-    return pageformat::markerLine(m);
+    return markingRow(m).markerLine;
 }
 inline QString markerValue(Marking m) {
-    return formatText(pageformat::markerValue(m));
+    return formatText(markingRow(m).markerValue);
 }
+// Whether the style sheet records marking m as the one in force on its line.
+bool markingRecorded(const QStringList& css, Marking m);
+
+// What a marking is run on besides the page (its row's input): the letters
+// of the sound field, or the choice of « Sons en couleurs ».
+struct MarkingArgument {
+    QString sound;
+    soundcolours::Choice choice;
+};
+
+// The page that marking m builds from the page file's bytes. Throws PageError.
+QByteArray markedPageBytes(Marking m, const QByteArray& page, const MarkingArgument& argument);
 
 // Sets a marking line (1-based) of the style sheet, adding empty lines up to its
 // full length when it is shorter.
@@ -55,18 +60,23 @@ void markMarkingsEnd(QStringList& css);
 // is never missing. Throws FileError when it cannot be put in place.
 bool restoreCopy(const QString& cheminW, const QString& pagePath);
 
-// Apply path. otherOn: one of the markings that this one replaces is on
-// (the syllable markings and silent letters exclude one another, sentences
-// exclude the dash kinds); its undo copy is put back and its marker line
-// emptied first. For the sound, an empty sound puts the undo copy back and
-// rebuilds the page without emphasis; otherOn is not used.
+// Apply path. otherOn: one of the markings that this one undoes is on; its
+// undo copy is put back first, so that the copy still holds the page before
+// any marking, and the marker lines of the undone markings are emptied
+// (always, for a row that says so). For the sound field's letters, an
+// empty text puts the undo copy back and rebuilds the page without
+// emphasis; otherOn is not used.
 // Throws PageError (nothing written, moved or changed) or FileError.
 void applyMarking(const QString& cheminW, const QString& pagePath, const QStringList& pageLines,
-                  Marking m, QStringList& css, bool otherOn = false,
-                  const QString& sound = QString());
+                  Marking m, QStringList& css, bool otherOn, const MarkingArgument& argument);
+inline void applyMarking(const QString& cheminW, const QString& pagePath,
+                         const QStringList& pageLines, Marking m, QStringList& css,
+                         bool otherOn = false, const QString& sound = QString()) {
+    applyMarking(cheminW, pagePath, pageLines, m, css, otherOn, MarkingArgument{sound, {}});
+}
 
-// Remove path: the undo copy back, the marker line emptied. (The sound has no
-// remove path of its own: it is removed by applying an empty sound.)
+// Remove path: the undo copy back, the marker line emptied. (The sound
+// field's letters are removed by applying an empty text.)
 void removeMarking(const QString& cheminW, const QString& pagePath, Marking m, QStringList& css);
 
 } // namespace orvane

@@ -3,7 +3,16 @@
 
 namespace orvane {
 
-enum class Marking { SyllableColours, SyllableDashes, SilentLetters, SentenceColours, Sound };
+// Their rows are in markings.h. Sound: the letters typed in the sound
+// field in red bold; SoundColours: « Sons en couleurs ».
+enum class Marking {
+    SyllableColours,
+    SyllableDashes,
+    SilentLetters,
+    SentenceColours,
+    Sound,
+    SoundColours
+};
 
 // The three markings that cut lines into words.
 enum class WordMarking { SyllableColours, SyllableDashes, SilentLetters };

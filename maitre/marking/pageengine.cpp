@@ -1,5 +1,6 @@
 #include "maitre/marking/pageengine.h"
 
+#include "maitre/marking/markings.h"
 #include "maitre/marking/pageformat.h"
 #include "maitre/marking/pageparts.h"
 
@@ -10,24 +11,26 @@ using Byte = unsigned char;
 } // namespace
 
 bool markingNamed(std::string_view name, Marking& m, std::string& soundUtf8) {
-    if (name == "syllabes-couleurs")
-        m = Marking::SyllableColours;
-    else if (name == "syllabes-tirets")
-        m = Marking::SyllableDashes;
-    else if (name == "lettres-muettes")
-        m = Marking::SilentLetters;
-    else if (name == "phrases-couleurs")
-        m = Marking::SentenceColours;
-    else if (name.substr(0, 4) == "son=") {
-        m = Marking::Sound;
-        soundUtf8 = std::string(name.substr(4));
-    } else
-        return false;
-    return true;
+    for (const MarkingRow& row : kMarkings) {
+        if (!byteEngineMarking(row.marking))
+            continue;
+        if (row.input == MarkingInput::SoundText) {
+            if (name.substr(0, row.toolName.size()) != row.toolName)
+                continue;
+            soundUtf8 = std::string(name.substr(row.toolName.size()));
+        } else if (name != row.toolName) {
+            continue;
+        }
+        m = row.marking;
+        return true;
+    }
+    return false;
 }
 
 void markPage(Marking m, FileLines& lines, const PageBounds& b, const Sound& sound,
               ByteOutput& output, const kernels::Kernels& kernel) {
+    if (!byteEngineMarking(m))
+        throw EngineError("« Sons en couleurs » se marque par le moteur phonétique.");
     auto source = [&kernel, &output](std::string_view line) {
         output.sourceHasFree(
             kernel.hasFreeBytes(reinterpret_cast<const Byte*>(line.data()), line.size()));
@@ -56,6 +59,7 @@ void markPage(Marking m, FileLines& lines, const PageBounds& b, const Sound& sou
             source(line);
             phrases.append(line);
         }
+        phrases.finish();
         output.append(pageformat::kEndFont);
         output.endLine();
     } else if (m == Marking::Sound) {

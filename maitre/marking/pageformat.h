@@ -3,8 +3,6 @@
 // marking, in one place for the page engine, the marking cycle and the
 // editor's page files. No Qt: the command-line tool uses it too.
 
-#include "maitre/marking/markingkinds.h"
-
 #include <string_view>
 
 namespace orvane::pageformat {
@@ -44,30 +42,6 @@ inline constexpr std::string_view kEndMarker = "/*FIN*/";
 // kept as the one-level undo copy, both in the pupil's folder.
 inline constexpr std::string_view kWorkPage = "TexteAlire2.html";
 inline constexpr std::string_view kUndoPage = "TexteAlire_copie.html";
-
-// The markings that write dashes (and so record themselves on line 47).
-constexpr bool writesDashes(Marking m) {
-    return m == Marking::SyllableDashes || m == Marking::SilentLetters;
-}
-// The style-sheet line that records a marking, and its value there.
-constexpr int markerLine(Marking m) {
-    return writesDashes(m) ? kDashLine : kColourLine;
-}
-constexpr std::string_view markerValue(Marking m) {
-    switch (m) {
-    case Marking::SyllableColours:
-        return kSyllableMarker;
-    case Marking::SyllableDashes:
-        return kDashMarker;
-    case Marking::SilentLetters:
-        return kSilentMarker;
-    case Marking::SentenceColours:
-        return kSentenceMarker;
-    case Marking::Sound:
-        return kPhonemeMarker;
-    }
-    return {};
-}
 
 // A page line stripped of the blanks and control codes (32 or less) at
 // both ends, as the markers are compared.

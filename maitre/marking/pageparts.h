@@ -8,6 +8,7 @@
 #include "maitre/marking/pageengine.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvane::byteengine {
@@ -20,20 +21,25 @@ bool wordLine(std::string_view raw, WordMarking kind, const kernels::Kernels& ke
               ByteOutput& output);
 
 // Sentences in colour, left to right in one pass over the text lines as if
-// joined: the guillemets become a cut and a straight double quote, "!", "?",
-// ".", ":" a cut and the mark, the ellipsis a cut and three full stops. Tags
-// are copied as they stand and the cycle runs on across them and across
-// lines.
+// joined, the text kept as typed: a run of end marks ("!", "?", ".", ":",
+// the ellipsis) and closing guillemets, with the spaces between them, is one
+// cut, placed after the run, so that each mark takes the colour of its own
+// words. Tags are copied as they stand and end a run; the cycle runs on
+// across them and across lines.
 class Sentences {
 public:
     explicit Sentences(ByteOutput& output) : m_output(output) {}
     void append(std::string_view text);
+    void finish(); // the end of the text
 
 private:
+    std::size_t runOn(std::string_view text, std::size_t i);
     void cut();
 
     ByteOutput& m_output;
     bool m_inTag = false; // inside a tag
+    bool m_inRun = false; // after an end mark: the cut waits for the run's end
+    std::string m_spaces; // spaces after the run's last mark, not yet written
     std::size_t m_piece = 0;
 };
 

@@ -10,16 +10,52 @@ namespace {
 
 using Byte = unsigned char;
 
-// What sentences in colour changes or looks at: a tag opening and the marks.
-constexpr std::array<bool, 256> kMarks = [] {
+// The marks that end a sentence: ! ? . : and the ellipsis.
+bool endsSentence(Byte c) {
+    return c == '!' || c == '?' || c == '.' || c == ':' || c == 0x85;
+}
+
+// What a run of end marks goes on across: another end mark, a closing
+// guillemet, and the spaces between them (a no-break space too).
+bool inRun(Byte c) {
+    return endsSentence(c) || c == 0xBB;
+}
+bool isSpace(Byte c) {
+    return c == ' ' || c == 0xA0;
+}
+
+// What sentences in colour looks at in plain text: a tag opening and the end marks.
+constexpr std::array<bool, 256> kLooked = [] {
     std::array<bool, 256> t{};
-    for (Byte c : {Byte('<'), Byte(0xAB), Byte(0xBB), Byte('!'), Byte('?'), Byte('.'), Byte(':'),
-                   Byte(0x85)})
+    for (Byte c : {Byte('<'), Byte('!'), Byte('?'), Byte('.'), Byte(':'), Byte(0x85)})
         t[c] = true;
     return t;
 }();
 
 } // namespace
+
+// Inside a run: its marks and spaces go on; anything else ends it, and the
+// cut goes after its last mark, before the spaces that followed it. Gives
+// where the plain text starts again.
+std::size_t Sentences::runOn(std::string_view text, std::size_t i) {
+    const Byte* u = reinterpret_cast<const Byte*>(text.data());
+    for (; i < text.size(); ++i) {
+        if (isSpace(u[i])) {
+            m_spaces += char(u[i]);
+        } else if (inRun(u[i])) {
+            m_output.append(m_spaces);
+            m_spaces.clear();
+            m_output.append(char(u[i]));
+        } else {
+            cut();
+            m_output.append(m_spaces);
+            m_spaces.clear();
+            m_inRun = false;
+            return i;
+        }
+    }
+    return i;
+}
 
 void Sentences::append(std::string_view text) {
     const Byte* u = reinterpret_cast<const Byte*>(text.data());
@@ -35,8 +71,12 @@ void Sentences::append(std::string_view text) {
             i = e;
             continue;
         }
+        if (m_inRun) {
+            i = runOn(text, i);
+            continue;
+        }
         std::size_t e = i;
-        while (e < n && !kMarks[u[e]])
+        while (e < n && !kLooked[u[e]])
             ++e;
         if (e > i) {
             m_output.append(text.substr(i, e - i));
@@ -44,26 +84,20 @@ void Sentences::append(std::string_view text) {
             continue;
         }
         const Byte c = u[i++];
-        switch (c) {
-        case '<':
-            m_output.append('<');
+        m_output.append(char(c));
+        if (c == '<')
             m_inTag = true;
-            break;
-        case 0xAB: // « »
-        case 0xBB:
-            cut();
-            m_output.append('"');
-            break;
-        case 0x85: // the ellipsis
-            cut();
-            m_output.append("...");
-            break;
-        default: // ! ? . :
-            cut();
-            m_output.append(char(c));
-        }
+        else
+            m_inRun = true;
     }
     m_output.flushWhenFull();
+}
+
+void Sentences::finish() {
+    // A run that ends the text opens no colour of its own.
+    m_output.append(m_spaces);
+    m_spaces.clear();
+    m_inRun = false;
 }
 
 void Sentences::cut() {

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace orvane {
 
@@ -44,35 +43,6 @@ QByteArray markSoundPageBytes(const soundcolours::Choice& choice, const QByteArr
 
 bool choiceMarks(const soundcolours::Choice& choice) {
     return !choice.sounds.empty() || choice.silentLetters || choice.liaisons || choice.bdpq;
-}
-
-void applySoundColours(const QString& cheminW, const QString& pagePath,
-                       const QStringList& pageLines, const soundcolours::Choice& choice,
-                       QStringList& css, bool otherOn) {
-    const QString work = cheminW + kWorkPageName;
-    const QString copy = cheminW + kUndoPageName;
-    QSaveFile file(work);
-    saveWholeTo(file, markSoundPageBytes(choice, pageBytes(pageLines)));
-    if (!(otherOn && QFile::exists(copy))) {
-        if (QFile::exists(pagePath))
-            copyOver(pagePath, copy);
-        else
-            QFile::remove(copy);
-    }
-    moveOver(work, pagePath);
-    setMarkingLine(css, pageformat::kDashLine, QString());
-    setMarkingLine(css, pageformat::kColourLine, kSoundColoursMarker);
-    markMarkingsEnd(css);
-}
-
-void removeSoundColours(const QString& cheminW, const QString& pagePath, QStringList& css) {
-    restoreCopy(cheminW, pagePath);
-    setMarkingLine(css, pageformat::kColourLine, QString());
-    markMarkingsEnd(css);
-}
-
-bool soundColoursOn(const QStringList& css) {
-    return lineAt(css, pageformat::kColourLine).trimmed() == kSoundColoursMarker;
 }
 
 // The file: "muettes=1", "liaisons=0", "bdpq=0", then a line "son=API;#RRGGBB"

@@ -36,6 +36,21 @@ bool isMark(Byte c) {
     return c == '-' || c == ',' || c == '.' || c == ':';
 }
 
+// The marks glued to the end of a word that the syllables set aside: the
+// word is cut as it would be without them, and they follow its last letter.
+bool isEndMark(Byte c) {
+    return c == ',' || c == '.' || c == ':';
+}
+
+// Where the letters of word[0, n) end, before the end marks glued to them;
+// n for a word of marks alone.
+std::ptrdiff_t lettersEnd(const Byte* word, std::ptrdiff_t n) {
+    std::ptrdiff_t e = n;
+    while (e > 0 && isEndMark(word[e - 1]))
+        --e;
+    return e > 0 ? e : n;
+}
+
 // The last letters that take one dash before them: s, and b c f g h l p w x z.
 constexpr std::array<std::uint8_t, 256> kOneDash = [] {
     std::array<std::uint8_t, 256> t{};
@@ -52,6 +67,10 @@ constexpr std::array<std::uint8_t, 256> kOneDash = [] {
 // meanwhile, as they did there.
 void rareSyllables(const Byte* word, std::ptrdiff_t n, bool colours, ByteOutput& output) {
     constexpr char16_t kMarkStandIn = 0xE000;
+    const std::ptrdiff_t marksAt = lettersEnd(word, n);
+    const std::string_view endMarks(reinterpret_cast<const char*>(word) + marksAt,
+                                    std::size_t(n - marksAt));
+    n = marksAt;
     thread_local std::u16string letters, joined;
     letters.clear();
     for (std::ptrdiff_t i = 0; i < n; ++i) {
@@ -87,7 +106,7 @@ void rareSyllables(const Byte* word, std::ptrdiff_t n, bool colours, ByteOutput&
         ++b;
     while (e > b && joined[e - 1] <= 32)
         --e;
-    char* d = output.place(2 * (e - b) * kLongestColour + 32);
+    char* d = output.place(2 * (e - b) * kLongestColour + endMarks.size() + 32);
     if (colours)
         d = copyBytes(d, kRed);
     std::size_t k = 0;
@@ -107,6 +126,7 @@ void rareSyllables(const Byte* word, std::ptrdiff_t n, bool colours, ByteOutput&
             *d++ = char(c);
         }
     }
+    d = copyBytes(d, endMarks);
     if (colours)
         d = copyBytes(d, kEndFont);
     output.advance(d);
@@ -246,14 +266,34 @@ std::ptrdiff_t beforeLongWord(const std::uint64_t* stops, std::ptrdiff_t n) {
 // needs, read after the last.
 struct Masks {
     std::vector<std::uint64_t> stops, rare, marks, cuts, consonants, kept, doubles, wordStarts,
-        wordEnds;
+        wordEnds, endMarks;
     void reserveFor(std::size_t words) {
         if (stops.size() < words + 1)
             for (auto* v : {&stops, &rare, &marks, &cuts, &consonants, &kept, &doubles, &wordStarts,
-                            &wordEnds})
+                            &wordEnds, &endMarks})
                 v->resize(words + 1);
     }
 };
+
+// The end marks glued after the letters of a word of the line u[0, n) (see
+// lettersEnd), as bits, for the syllables: looked for only before the stops.
+void findEndMarks(const Byte* u, std::ptrdiff_t n, Masks& m) {
+    std::fill(m.endMarks.begin(), m.endMarks.begin() + std::ptrdiff_t(n / 64 + 1), 0);
+    const std::uint64_t* stops = m.stops.data();
+    auto markBefore = [&](std::ptrdiff_t q) {
+        if (q == 0 || bitAt(stops, q - 1) || !isEndMark(u[q - 1]))
+            return;
+        std::ptrdiff_t t = q - 1;
+        while (t > 0 && !bitAt(stops, t - 1) && isEndMark(u[t - 1]))
+            --t;
+        if (t == 0 || bitAt(stops, t - 1))
+            return; // marks alone
+        for (std::ptrdiff_t p = t; p < q; ++p)
+            m.endMarks[std::size_t(p >> 6)] |= std::uint64_t(1) << (p & 63);
+    };
+    bitsBetween(stops, 1, n, markBefore);
+    markBefore(n);
+}
 
 // The quick way of the dashes (syllables, or silent letters when silent) for
 // the line u[0, n), up to the byte limit that needs the walk of wordLine:
@@ -285,9 +325,12 @@ std::ptrdiff_t quickWay(const Byte* u, std::ptrdiff_t n, std::ptrdiff_t end, boo
         const std::uint64_t after = stop >> 1 | m.stops[std::size_t(w + 1)] << 63;
         const std::uint64_t inside = w == lastMaskWord ? beforeEnd : ~std::uint64_t(0);
         if (dashes) {
-            // The cuts inside the words, but before a final consonant.
-            m.kept[std::size_t(w)] = m.cuts[std::size_t(w)] & ~stop & ~before &
-                                     ~(m.consonants[std::size_t(w)] & after) & inside;
+            // The cuts inside the words, but before a final consonant: the
+            // last letter before a stop or before the end marks set aside.
+            const std::uint64_t marks = m.endMarks[std::size_t(w)];
+            const std::uint64_t ends = after | marks >> 1 | m.endMarks[std::size_t(w + 1)] << 63;
+            m.kept[std::size_t(w)] = m.cuts[std::size_t(w)] & ~stop & ~before & ~marks &
+                                     ~(m.consonants[std::size_t(w)] & ends) & inside;
             continue;
         }
         // Where the words open (a mark opens one) and end.
@@ -379,8 +422,11 @@ Walker::Walker(std::string_view line, WordMarking kind, const kernels::Kernels& 
     m_facts =
         kernel.wordMasks(u, n, m_silent, masks.stops.data(), masks.rare.data(), masks.marks.data());
     output.sourceHasFree(m_facts.anyFreeByte);
-    if (!m_silent)
+    if (!m_silent) {
         syllablecut::lineCuts(u, n, masks.cuts.data(), masks.consonants.data(), kernel);
+        if (m_dashes)
+            findEndMarks(u, n, masks);
+    }
     if (m_inRuns) {
         std::fill(masks.kept.begin(), masks.kept.begin() + std::ptrdiff_t(words), 0);
         std::fill(masks.doubles.begin(), masks.doubles.begin() + std::ptrdiff_t(words), 0);
@@ -480,7 +526,9 @@ void Walker::markWord(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSpace) 
 
 void Walker::wordSyllables(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSpace) {
     const std::ptrdiff_t length = end - begin;
-    if (u[begin] <= 32 || u[end - 1] <= 32 || rare(begin, end)) {
+    // The end marks glued after the letters are set aside meanwhile.
+    const std::ptrdiff_t letters = begin + lettersEnd(u + begin, length);
+    if (u[begin] <= 32 || u[letters - 1] <= 32 || rare(begin, end)) {
         if (m_dashes)
             flushRun();
         if (withSpace)
@@ -491,7 +539,8 @@ void Walker::wordSyllables(std::ptrdiff_t begin, std::ptrdiff_t end, bool withSp
     // A cut before a final consonant is no cut: it joins the syllable before.
     const std::uint64_t* cuts = m_masks.cuts.data();
     const std::ptrdiff_t cutsEnd =
-        bitAt(cuts, end - 1) && syllablecut::pageConsonant(u[end - 1]) ? end - 1 : end;
+        bitAt(cuts, letters - 1) && syllablecut::pageConsonant(u[letters - 1]) ? letters - 1
+                                                                               : letters;
     if (m_dashes) {
         keep(begin + 1, cutsEnd);
         write(begin, end, withSpace);

@@ -142,7 +142,7 @@ private slots:
                  ws->path() + QStringLiteral("/travaux.html"));
         // The saved page with its reserve sheet: a marking works on it.
         editor->CheckBox6->click();
-        QVERIFY2(readLines(page).contains(QStringLiteral(" Il dor-t.<br>")),
+        QVERIFY2(readLines(page).contains(QStringLiteral(" Il dort.<br>")),
                  qPrintable(readLines(page).join(QLatin1Char('\n'))));
         QCOMPARE(lineAt(readLines(pupil + QStringLiteral("style.css")), 47), kMarkDash);
         QCOMPARE(readLines(pupil + QStringLiteral("style.css")).size(), kCssLines);

@@ -317,11 +317,8 @@ class TestEndToEnd : public QObject {
 
     // The pupil's text page, fetched again over HTTP, as the reader shows it:
     // the words and punctuation of the pasted text, the script shown and
-    // not run.
-    // Sentences in colour writes guillemets as straight double quotes: that
-    // marking's own rule for « and ».
-    void readerShowsTheText(QWebEngineView* view, const QUrl& page, const QString& step,
-                            bool guillemetsAsQuotes = false) {
+    // not run. Every marking keeps the text's guillemets as typed.
+    void readerShowsTheText(QWebEngineView* view, const QUrl& page, const QString& step) {
         static int visit = 0;
         QUrl fresh = page;
         fresh.setQuery(QStringLiteral("v=%1").arg(++visit)); // never a cached copy
@@ -330,9 +327,7 @@ class TestEndToEnd : public QObject {
         const QString shown = runJavaScript(view, QStringLiteral("document.querySelector("
                                                                  "'td.texte').innerText"))
                                   .toString();
-        QString expected = wordsAndPunctuation(kSignsText);
-        if (guillemetsAsQuotes)
-            expected.replace(QRegularExpression(QStringLiteral("[«»]")), QStringLiteral("\""));
+        const QString expected = wordsAndPunctuation(kSignsText);
         QVERIFY2(wordsAndPunctuation(shown) == expected,
                  qPrintable(step + QStringLiteral(":\n") + shown));
         QCOMPARE(runJavaScript(view, QStringLiteral("document.title")).toString(),
@@ -429,14 +424,14 @@ class TestEndToEnd : public QObject {
         auto* editor = qobject_cast<TForm1*>(form->Form1);
         QVERIFY(editor && editor->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
-        const auto publishAndRead = [&](const QString& step, bool guillemetsAsQuotes) {
+        const auto publishAndRead = [&](const QString& step) {
             QTRY_VERIFY_WITH_TIMEOUT(!editor->reloadPending(), kLoad);
             QTest::mouseClick(child<QPushButton>(form, "Button5"), Qt::LeftButton);
             QCOMPARE(readFile(space.root() + QStringLiteral("/Quenela_") + kClass +
                               QLatin1Char('/') + kSignsIdentity + QLatin1Char('/') + file +
                               QStringLiteral(".html")),
                      readFile(page));
-            readerShowsTheText(reader.WebBrowser1, textUrl, step, guillemetsAsQuotes);
+            readerShowsTheText(reader.WebBrowser1, textUrl, step);
         };
         const QByteArray plainPage = readFile(page);
         const QList<std::pair<QCheckBox*, QString>> boxes{
@@ -448,7 +443,7 @@ class TestEndToEnd : public QObject {
             QTest::mouseClick(box, Qt::LeftButton);
             QVERIFY2(box->isChecked(), qPrintable(step));
             QVERIFY2(readFile(page) != plainPage, qPrintable(step));
-            publishAndRead(step, box == editor->CheckBox9);
+            publishAndRead(step);
             if (QTest::currentTestFailed())
                 return;
             QTest::mouseClick(box, Qt::LeftButton); // the marking goes again
@@ -457,7 +452,7 @@ class TestEndToEnd : public QObject {
         editor->Edit6->setFocus();
         QTest::keyClicks(editor->Edit6, QStringLiteral("ou"));
         QVERIFY(readLines(page).join(QString()).contains(QStringLiteral("<B>ou</B>")));
-        publishAndRead(QStringLiteral("son « ou »"), false);
+        publishAndRead(QStringLiteral("son « ou »"));
     }
 
 private slots:

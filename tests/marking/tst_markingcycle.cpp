@@ -39,6 +39,7 @@ class TestMarkingCycle : public QObject {
     Q_OBJECT
 
 private slots:
+    void catalogueRows();
     void applyThenRemove_data();
     void applyThenRemove();
     void twoAppliesKeepFirstAsCopy();
@@ -51,6 +52,27 @@ private slots:
     void pageOnAnotherFileSystem();
     void fullDiskLeavesPageAndCopy();
 };
+
+// The catalogue as the design's table has it: one-sided undoing, and each
+// page marking found again under its tool name.
+void TestMarkingCycle::catalogueRows() {
+    using enum Marking;
+    QVERIFY(undoes(SentenceColours, SyllableDashes) && undoes(SentenceColours, SilentLetters));
+    QVERIFY(!undoes(SyllableDashes, SentenceColours) && !undoes(SilentLetters, SentenceColours));
+    QVERIFY(!undoes(SyllableColours, SentenceColours) && !undoes(SentenceColours, SyllableColours));
+    for (const MarkingRow& row : kMarkings) {
+        QVERIFY(undoes(SoundColours, row.marking));
+        QCOMPARE(undoes(row.marking, SoundColours), row.marking != Sound);
+        QVERIFY(!undoes(Sound, row.marking));
+        Marking named = SoundColours;
+        std::string sound;
+        const std::string name =
+            std::string(row.toolName) + (row.input == MarkingInput::SoundText ? "ou" : "");
+        QCOMPARE(byteengine::markingNamed(name, named, sound), byteEngineMarking(row.marking));
+        if (byteEngineMarking(row.marking))
+            QCOMPARE(int(named), int(row.marking));
+    }
+}
 
 void TestMarkingCycle::applyThenRemove_data() {
     QTest::addColumn<int>("marking");

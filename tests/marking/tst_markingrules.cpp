@@ -221,6 +221,8 @@ private slots:
 
     void scanner_data();
     void scanner();
+    void wordAlikeWhateverFollows_data();
+    void wordAlikeWhateverFollows();
     void textGivenBack();
 
     void wordPage();
@@ -407,15 +409,15 @@ void TestMarking::scanner_data() {
 
     QTest::newRow("colour: Le chat, dort.")
         << C << u"Le chat, dort.<br>"_qs
-        << uR"( <FONT color="red">Le</FONT> <FONT color="red">chat,</FONT> <FONT color="red">dor</FONT><FONT color="green">t.</FONT><br>)"_qs;
+        << uR"( <FONT color="red">Le</FONT> <FONT color="red">chat,</FONT> <FONT color="red">dort.</FONT><br>)"_qs;
     QTest::newRow("colour: Le petit chat dort.")
         << C << u"Le petit chat dort.<br>"_qs
-        << uR"( <FONT color="red">Le</FONT> <FONT color="red">pe</FONT><FONT color="green">tit</FONT> <FONT color="red">chat</FONT> <FONT color="red">dor</FONT><FONT color="green">t.</FONT><br>)"_qs;
+        << uR"( <FONT color="red">Le</FONT> <FONT color="red">pe</FONT><FONT color="green">tit</FONT> <FONT color="red">chat</FONT> <FONT color="red">dort.</FONT><br>)"_qs;
     QTest::newRow("colour: arc-en-ciel")
         << C << u"C'est l'arc-en-ciel !<br>"_qs
         << uR"( <FONT color="red">C'est</FONT> <FONT color="red">l'ar</FONT><FONT color="green">c-en-ciel</FONT> !<br>)"_qs;
     QTest::newRow("dashes: Le petit chat dort.")
-        << T << u"Le petit chat dort.<br>"_qs << u" Le pe-tit chat dor-t.<br>"_qs;
+        << T << u"Le petit chat dort.<br>"_qs << u" Le pe-tit chat dort.<br>"_qs;
     QTest::newRow("dashes: arc-en-ciel")
         << T << u"C'est l'arc-en-ciel !<br>"_qs << u" C'est l'ar-c-en-ciel !<br>"_qs;
     QTest::newRow("silent: dehors")
@@ -576,30 +578,44 @@ void TestMarking::sentences_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
+    // The text as typed; a run of end marks and closing guillemets is one
+    // cut after the run: each mark takes the colour of its own words.
     QTest::newRow("two lines") << u"Le chat dort. Il rêve<br>de souris ! Et toi ?<br>"_qs
-                               << R + u"Le chat dort"_qs + G + u". Il rêve<br>de souris "_qs + B +
-                                      u"! Et toi "_qs + K + u"?<br>"_qs + F;
+                               << R + u"Le chat dort."_qs + G + u" Il rêve<br>de souris !"_qs + B +
+                                      u" Et toi ?"_qs + K + u"<br>"_qs + F;
+    QTest::newRow("guillemets kept")
+        << u"« Viens ! » dit-il. Il part."_qs
+        << R + u"« Viens ! »"_qs + G + u" dit-il."_qs + B + u" Il part."_qs + F;
     QTest::newRow("guillemets, hyphen, ellipsis")
         << u"Il dit : « Peut-être… »<br>"_qs
-        << R + u"Il dit "_qs + G + u": "_qs + B + u"\" Peut-être"_qs + K + u"... "_qs + O +
-               u"\"<br>"_qs + F;
-    QTest::newRow("three full stops are three cuts")
-        << u"Attends..."_qs << R + u"Attends"_qs + G + u"."_qs + B + u"."_qs + K + u"."_qs + F;
+        << R + u"Il dit :"_qs + G + u" « Peut-être… »"_qs + B + u"<br>"_qs + F;
+    QTest::newRow("three full stops are one end mark")
+        << u"Attends... Oui."_qs << R + u"Attends..."_qs + G + u" Oui."_qs + F;
+    QTest::newRow("« ... » is one end mark")
+        << u"Il hésite « ... » puis part."_qs
+        << R + u"Il hésite « ... »"_qs + G + u" puis part."_qs + F;
+    QTest::newRow("typed quotes kept")
+        << u"Il dit \"oui\". Non ?!"_qs << R + u"Il dit \"oui\"."_qs + G + u" Non ?!"_qs + F;
+    QTest::newRow("no-break spaces in the run")
+        << u"Oui\u00A0!\u00A0» Et toi."_qs << R + u"Oui\u00A0!\u00A0»"_qs + G + u" Et toi."_qs + F;
+    QTest::newRow("a guillemet alone is no cut")
+        << u"Le mot « chat » est court."_qs << R + u"Le mot « chat » est court."_qs + F;
     QTest::newRow("sixth sentence red again")
         << u"a.b.c.d.e.f"_qs
-        << R + u"a"_qs + G + u".b"_qs + B + u".c"_qs + K + u".d"_qs + O + u".e"_qs +
-               uR"(</FONT><FONT color="red">)"_qs + u".f"_qs + F;
+        << R + u"a."_qs + G + u"b."_qs + B + u"c."_qs + K + u"d."_qs + O + u"e."_qs +
+               uR"(</FONT><FONT color="red">)"_qs + u"f"_qs + F;
     QTest::newRow("empty") << QString() << R + F;
-    // Tags are left exactly as they are, and the cycle runs on across them.
-    QTest::newRow("marks inside tags") << uR"(Oui.<a href="p.html#4-b?c">Non!</a> Si: <i)"_qs
-                                       << R + u"Oui"_qs + G + uR"(.<a href="p.html#4-b?c">Non)"_qs +
-                                              B + u"!</a> Si"_qs + K + u": <i"_qs + F;
+    // Tags are left exactly as they are, end a run, and the cycle runs on across them.
+    QTest::newRow("marks inside tags")
+        << uR"(Oui.<a href="p.html#4-b?c">Non!</a> Si: <i)"_qs
+        << R + u"Oui."_qs + G + uR"(<a href="p.html#4-b?c">Non!)"_qs + B + u"</a> Si:"_qs + K +
+               u" <i"_qs + F;
     // Codes typed in the text and character references are left as they are.
-    QTest::newRow("codes typed") << u"#4#7<b>#4</b> #1 ?"_qs
-                                 << R + u"#4#7<b>#4</b> #1 "_qs + G + u"?"_qs + F;
+    QTest::newRow("codes typed") << u"#4#7<b>#4</b> #1 ? x"_qs
+                                 << R + u"#4#7<b>#4</b> #1 ?"_qs + G + u" x"_qs + F;
     QTest::newRow("references") << u"Il a &#322;u. &lt;Oui&gt; ? &#x2026;"_qs
-                                << R + u"Il a &#322;u"_qs + G + u". &lt;Oui&gt; "_qs + B +
-                                       u"? &#x2026;"_qs + F;
+                                << R + u"Il a &#322;u."_qs + G + u" &lt;Oui&gt; ?"_qs + B +
+                                       u" &#x2026;"_qs + F;
     QTest::newRow("placeholder character")
         << QString(kMarkStandIn) + u"7-"_qs << R + QString(kMarkStandIn) + u"7-"_qs + F;
 }
@@ -608,6 +624,40 @@ void TestMarking::sentences() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(sentencesInColour(text), expected);
+    // The page engine colours the text line alike (a page holds no private-use character).
+    if (!text.contains(kMarkStandIn))
+        markedText(Marking::SentenceColours, page({text, QString(), QString()}));
+}
+
+// A word is marked the same whatever end mark follows it: the marks glued
+// to it are set aside while it is cut, or its silent letters found.
+void TestMarking::wordAlikeWhateverFollows_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("marks");
+    const QStringList words{u"courant"_qs,  u"chantent"_qs, u"dort"_qs, u"table"_qs,
+                            u"petit"_qs,    u"chat"_qs,     u"amis"_qs, u"arc-en-ciel"_qs,
+                            u"l'enfant"_qs, u"éléphant"_qs, u"parc"_qs};
+    const QStringList marks{u"."_qs, u","_qs, u":"_qs, u"..."_qs, u".,"_qs};
+    for (WordMarking kind :
+         {WordMarking::SyllableColours, WordMarking::SyllableDashes, WordMarking::SilentLetters})
+        for (const QString& word : words)
+            for (const QString& mark : marks)
+                QTest::addRow("%d %s%s", int(kind), qPrintable(word), qPrintable(mark))
+                    << int(kind) << word << mark;
+}
+
+void TestMarking::wordAlikeWhateverFollows() {
+    QFETCH(int, kind);
+    QFETCH(QString, word);
+    QFETCH(QString, marks);
+    const Marking m = markingOf(WordMarking(kind));
+    const qsizetype line = kHead.size();
+    QString bare = markedText(m, page({u"Le "_qs + word + u"<br>"_qs})).at(line);
+    const QString followed = markedText(m, page({u"Le "_qs + word + marks + u"<br>"_qs})).at(line);
+    // The marks after the word's last letter: inside its last colour.
+    const qsizetype at = bare.size() - 4 - (kind == int(WordMarking::SyllableColours) ? 7 : 0);
+    QCOMPARE(followed, bare.insert(at, marks));
 }
 
 void TestMarking::sentencePage() {
@@ -616,8 +666,8 @@ void TestMarking::sentencePage() {
                                     u"  <br>"_qs, u"Fin.<br>"_qs});
     QStringList expected = kHead;
     expected.last() += R;
-    expected << R + u"Le chat dort"_qs + G + u". Il rêve<br>de souris "_qs + B + u"! Et toi "_qs +
-                    K + u"?<br>  <br>Fin"_qs + O + u".<br>"_qs + F;
+    expected << R + u"Le chat dort."_qs + G + u" Il rêve<br>de souris !"_qs + B + u" Et toi ?"_qs +
+                    K + u"<br>  <br>Fin."_qs + O + u"<br>"_qs + F;
     expected += kTail;
     expected[expected.size() - 3] = F + u"<!--FIN-->"_qs;
     QCOMPARE(sentenceColourPage(lines), expected);

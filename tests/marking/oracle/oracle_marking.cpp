@@ -122,7 +122,8 @@ QString replaceCycle(const QString& s, const QString& src, const QString* dests,
 // Syllables joined by "-", the way the per-word step joins them: each item
 // followed by CR LF, the whole trimmed, then every CR LF made a dash. For the
 // colour variant every dash is then a colour switch.
-template <typename Out> void appendSyllables(QStringView word, Out& out, bool colours) {
+template <typename Out>
+void appendSyllables(QStringView word, Out& out, bool colours, QStringView endMarks = {}) {
     thread_local std::vector<SyllableItem> items;
     syllableItems(word, items);
     // Most words: the first item is not empty (no "-" or "+" first), no code
@@ -161,6 +162,7 @@ template <typename Out> void appendSyllables(QStringView word, Out& out, bool co
             }
             out.append(run, end - run);
         }
+        out += endMarks;
         if (colours)
             out += kEndFont;
         return;
@@ -195,6 +197,7 @@ template <typename Out> void appendSyllables(QStringView word, Out& out, bool co
             out += c;
         }
     }
+    out += endMarks;
     if (colours)
         out += kEndFont;
 }
@@ -221,6 +224,24 @@ template <typename Out> void appendSilent(QStringView word, Out& out) {
     out += QStringView(pc.data(), qsizetype(pc.size()));
 }
 
+// The word without the placeholders of "," "." ":" that end it; the whole
+// word when it holds nothing else.
+QStringView withoutEndMarks(QStringView word) {
+    qsizetype e = word.size();
+    while (e >= 2 && word[e - 2] == kMarkStandIn &&
+           (word[e - 1] == u'1' || word[e - 1] == u'2' || word[e - 1] == u'3'))
+        e -= 2;
+    return e > 0 ? word.first(e) : word;
+}
+
+// The placeholders of "," "." ":" glued to the end of the word are set
+// aside while it is cut, so that a word is cut alike whatever follows it;
+// they follow its last letter again.
+template <typename Out> void appendWordSyllables(QStringView word, Out& out, bool colours) {
+    const QStringView letters = withoutEndMarks(word);
+    appendSyllables(letters, out, colours, word.sliced(letters.size()));
+}
+
 // A word of more letters than this (a placeholder counting as the one mark
 // it stands for) is copied as it stands.
 constexpr qsizetype kLongestWord = 1000;
@@ -232,10 +253,8 @@ void appendDemontage(WordMarking kind, QStringView word, Buffer& out) {
     }
     switch (kind) {
     case WordMarking::SyllableColours:
-        appendSyllables(word, out, true);
-        break;
     case WordMarking::SyllableDashes:
-        appendSyllables(word, out, false);
+        appendWordSyllables(word, out, kind == WordMarking::SyllableColours);
         break;
     case WordMarking::SilentLetters:
         appendSilent(word, out);
@@ -405,13 +424,13 @@ QString trimAnsi(QStringView s) {
 
 QString demontageCouleurs(QStringView word) {
     QString out;
-    appendSyllables(word, out, true);
+    appendWordSyllables(word, out, true);
     return out;
 }
 
 QString demontageTirets(QStringView word) {
     QString out;
-    appendSyllables(word, out, false);
+    appendWordSyllables(word, out, false);
     return out;
 }
 
@@ -695,6 +714,8 @@ QStringList buildPage(Marking m, const QStringList& lines, const QString& sound)
         break;
     case Marking::Sound:
         return soundEmphasisPage(lines, sound);
+    case Marking::SoundColours: // the phonetic engine's, not stated here
+        break;
     }
     return {};
 }

@@ -26,21 +26,16 @@ QString writeError(const QString& path) {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-// What sentences in colour changes or looks at: a tag opening and the marks.
-bool isMarked(QChar c) {
-    switch (c.unicode()) {
-    case u'<':
-    case u'\u00AB':
-    case u'\u00BB':
-    case u'!':
-    case u'?':
-    case u'.':
-    case u':':
-    case u'\u2026':
-        return true;
-    default:
-        return false;
-    }
+// What ends a sentence: ! ? . : and the ellipsis; a run of them goes on
+// across closing guillemets and the spaces between its marks.
+bool endsSentence(QChar c) {
+    return c == u'!' || c == u'?' || c == u'.' || c == u':' || c == u'\u2026';
+}
+bool inRun(QChar c) {
+    return endsSentence(c) || c == u'\u00BB';
+}
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\u00A0';
 }
 
 } // namespace
@@ -118,60 +113,34 @@ void AnsiOutput::flush() {
     m_used = 0;
 }
 
-// Sentences in colour. Each mark of the text is, in turn: "-" itself (no
-// cut); the guillemets a cut and a straight double quote; "!", "?", ".", ":"
-// a cut and the mark; the ellipsis character a cut and three full stops. Tags
-// (from "<" to the next ">", or to the end of the text) are copied as they
-// stand, and the cycle runs on across them. Character references are copied
-// as they stand too, which needs nothing here: they hold no sentence mark.
+// Sentences in colour, the text kept as typed. After an end mark the run
+// goes on while end marks, closing guillemets and spaces follow; the first
+// other character (a letter, a tag's "<", an opening guillemet) ends it, and
+// the cut goes right after the run's last mark, before the spaces that
+// followed it. A run that ends the text opens no colour. Tags (from "<" to
+// the next ">", or to the end of the text) are copied as they stand, and the
+// cycle runs on across them. Character references are plain text here.
 void SentencesInColour::append(QStringView text) {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+    for (const QChar c : text) {
         if (m_inTag) {
-            // The whole tag up to its ">" at once.
-            qsizetype e = text.indexOf(u'>', i);
-            if (e < 0)
-                e = n - 1;
-            else
-                m_inTag = false;
-            m_outgoing += text.mid(i, e - i + 1);
-            i = e;
+            m_outgoing += c;
+            m_inTag = c != u'>';
             continue;
         }
-        if (!isMarked(c)) {
-            // A run of plain text at once.
-            qsizetype e = i + 1;
-            while (e < n && !isMarked(text[e]))
-                ++e;
-            m_outgoing += text.mid(i, e - i);
-            i = e - 1;
-            continue;
+        if (m_inRun) {
+            if (isSpace(c)) {
+                m_spaces += c;
+                continue;
+            }
+            if (!inRun(c)) {
+                cut();
+                m_inRun = false;
+            }
+            m_outgoing += std::exchange(m_spaces, QString());
         }
-        switch (c.unicode()) {
-        case u'<':
-            m_outgoing += c;
-            m_inTag = true;
-            break;
-        case u'\u00AB':
-        case u'\u00BB':
-            cut();
-            m_outgoing += QLatin1Char('"');
-            break;
-        case u'!':
-        case u'?':
-        case u'.':
-        case u':':
-            cut();
-            m_outgoing += c;
-            break;
-        case u'\u2026':
-            cut();
-            m_outgoing += QLatin1String("...");
-            break;
-        default:
-            m_outgoing += c;
-        }
+        m_outgoing += c;
+        m_inTag = c == u'<';
+        m_inRun = m_inRun || endsSentence(c);
     }
     envoyer(16 * 1024);
 }
@@ -188,6 +157,8 @@ void SentencesInColour::envoyer(qsizetype atLeast) {
 }
 
 void SentencesInColour::finish() {
+    m_outgoing += std::exchange(m_spaces, QString());
+    m_inRun = false;
     envoyer(0);
 }
 

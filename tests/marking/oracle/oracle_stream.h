@@ -77,8 +77,8 @@ private:
 };
 
 // Sentences in colour, left to right in one pass: the text lines come in one
-// after the other (as if joined), the coloured text leaves in pieces. Only
-// whether a tag is open is carried from one line to the next.
+// after the other (as if joined), the coloured text leaves in pieces. Whether
+// a tag or a run of end marks is open is carried from one line to the next.
 class SentencesInColour {
 public:
     explicit SentencesInColour(LineOutput& output) : m_output(output) {}
@@ -92,6 +92,8 @@ private:
     LineOutput& m_output;
     QString m_outgoing;    // coloured text not yet handed on
     bool m_inTag = false;  // inside a tag
+    bool m_inRun = false;  // after an end mark: the cut waits for the run's end
+    QString m_spaces;      // spaces after the run's last mark, not yet handed on
     qsizetype m_piece = 0; // colour switches so far
 };
 
