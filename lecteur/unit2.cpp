@@ -159,6 +159,7 @@ void TForm2::createControls() {
     connect(static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
             [this] { orvane::Dialogs::information(this, refusedLinkMessage()); });
     connect(SizeCapRelay::instance(), &SizeCapRelay::capReached, this, &TForm2::sizeCapReached);
+    connect(WebBrowser1, &QWebEngineView::titleChanged, this, &TForm2::WebBrowser1TitleChanged);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
@@ -377,6 +378,8 @@ void TForm2::WebBrowser1DidFinishLoad() {
 
 void TForm2::WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info) {
     const LoadOutcome outcome = loadOutcome(info);
+    if (outcome.kind == LoadOutcome::Started)
+        m_loadingUrl = info.url();
     if (m_capped && outcome.kind == LoadOutcome::Started && info.url() != m_cappedUrl)
         m_capped = false; // the pupil has gone on to another page
     if (m_capped) {
@@ -425,14 +428,18 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
 
 void TForm2::sizeCapReached() {
     m_capped = true;
-    m_cappedUrl = WebBrowser1->url();
+    // The cut load may not have shown its address yet: the one it started with.
+    m_cappedUrl = m_loadingUrl.isEmpty() ? WebBrowser1->url() : m_loadingUrl;
     WebBrowser1->stop();
     showTooLargePage();
-    // The engine's own error page may come after ours: ours is put back.
-    QTimer::singleShot(500, this, [this] {
-        if (m_capped && WebBrowser1->url() == m_cappedUrl)
-            showTooLargePage();
-    });
+}
+
+// Whatever the engine shows after the cut (the page's first bytes, its own
+// error page, a title of its own), the pupil reads ours: it is put back at
+// each of the engine's steps until the pupil goes elsewhere.
+void TForm2::WebBrowser1TitleChanged(const QString& title) {
+    if (m_capped && title != tooLargePageTitle())
+        showTooLargePage();
 }
 
 void TForm2::showTooLargePage() {

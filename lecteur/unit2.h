@@ -74,6 +74,7 @@ public:
     void Button6Click();
     void WebBrowser1DidFinishLoad();
     void WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& info);
+    void WebBrowser1TitleChanged(const QString& title);
     void TrackBar1Change();
     void TrackBar2Change();
     void Image1Click();
@@ -99,6 +100,7 @@ private:
     QString m_loadedAddress; // the page shown, once it has loaded
     bool m_capped = false;   // the page shown went past the size cap
     QUrl m_cappedUrl;
+    QUrl m_loadingUrl; // the address of the last load started
 };
 
 } // namespace lecteur

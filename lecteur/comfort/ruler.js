@@ -32,7 +32,8 @@
     }
 
     function creer() {
-        if (bande && bande.isConnected)
+        // A page cut while it loads may have no root element yet.
+        if ((bande && bande.isConnected) || !document.documentElement)
             return;
         var style = document.createElement('style');
         style.id = 'orvane-regle-style';
@@ -60,6 +61,10 @@
     function mesurer() {
         var boites = [];
         var racine = document.body || document.documentElement;
+        if (!racine) {
+            lignes = [];
+            return;
+        }
         var marche = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT, null);
         var plage = document.createRange();
         var sx = window.scrollY;

@@ -1,5 +1,7 @@
 #include "lecteur/navigation/navigation.h"
 
+#include "lecteur/sizecap/sizecaprelay.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +23,8 @@ QString refusedLinkMessage() {
 
 ReaderPage::ReaderPage(QObject* parent) : QWebEnginePage(parent) {
     connect(this, &QWebEnginePage::loadStarted, this, &ReaderPage::newLoad);
+    // Its pages reach the web through the reader's relay, which asks for its secret.
+    SizeCapRelay::instance()->answerChallenges(this);
 }
 
 void ReaderPage::newLoad() {
@@ -155,27 +159,36 @@ QString failurePageHtml(const FailedRequest& r) {
     return html;
 }
 
+QString tooLargePageTitle() {
+    return QStringLiteral("Page trop grande");
+}
+
 QString tooLargePageHtml() {
     return QStringLiteral(
-        "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\">"
-        "<meta name=\"orvane-page\" content=\"trop-grande\"><title>Page trop grande</title>"
-        "<style>body{font-family:\"OpenDyslexic-Regular\",sans-serif;font-size:22px;"
-        "line-height:1.7;color:#1e2a3a;background:#fffbe6;margin:40px;}"
-        "h1{font-size:28px;color:#8a3b00;}p{max-width:40em;}</style></head><body>"
-        "<h1>Cette page est trop grande.</h1>"
-        "<p>La page demandée, ou un de ses fichiers, dépasse 20 Mo : le lecteur a arrêté de "
-        "la charger pour que l'ordinateur reste utilisable.</p>"
-        "<p>Reviens en arrière avec le bouton « &lt;&lt; » et demande de l'aide à ton "
-        "enseignant.</p></body></html>");
+               "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\">"
+               "<meta name=\"orvane-page\" content=\"trop-grande\"><title>%1</title>"
+               "<style>body{font-family:\"OpenDyslexic-Regular\",sans-serif;font-size:22px;"
+               "line-height:1.7;color:#1e2a3a;background:#fffbe6;margin:40px;}"
+               "h1{font-size:28px;color:#8a3b00;}p{max-width:40em;}</style></head><body>"
+               "<h1>Cette page est trop grande.</h1>"
+               "<p>La page demandée, ou un de ses fichiers, dépasse 20 Mo : le lecteur a arrêté de "
+               "la charger pour que l'ordinateur reste utilisable.</p>"
+               "<p>Reviens en arrière avec le bouton « &lt;&lt; » et demande de l'aide à ton "
+               "enseignant.</p></body></html>")
+        .arg(tooLargePageTitle());
 }
 
 QString replaceDocumentScript(const QString& html) {
     QString quoted =
         QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact));
     quoted = quoted.mid(1, quoted.size() - 2); // the string alone, without [ ]
-    return QStringLiteral("(function(){var d=new DOMParser().parseFromString(%1,'text/html');"
-                          "document.replaceChild(document.importNode(d.documentElement,true),"
-                          "document.documentElement);return document.title;})()")
+    // A page cut while it loads may have no root element yet, or only part of
+    // one: the script replaces what is there and never throws.
+    return QStringLiteral("(function(){try{var d=new DOMParser().parseFromString(%1,'text/html');"
+                          "var e=document.importNode(d.documentElement,true);"
+                          "var o=document.documentElement;"
+                          "if(o)document.replaceChild(e,o);else document.appendChild(e);"
+                          "return document.title;}catch(x){return '';}})()")
         .arg(quoted);
 }
 

@@ -85,6 +85,7 @@ QString failurePageHtml(const FailedRequest& request);
 // The French page shown in place of a page or resource that grew past the
 // reader's size cap.
 QString tooLargePageHtml();
+QString tooLargePageTitle(); // « Page trop grande »
 
 // Script that replaces the document shown with that page, in place, so that
 // the history keeps one entry for the failed address.

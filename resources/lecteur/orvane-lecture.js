@@ -135,8 +135,10 @@ function sansExtension(t) {
 return t.replace(/\.html?(?![\p{L}\p{N}])/giu, ".");
 }
 
+/* Une page coupee en cours de chargement peut n'avoir ni corps ni racine. */
 function racine() {
-return document.querySelector("td.texte") || document.body;
+return document.querySelector("td.texte") || document.body || document.documentElement ||
+document.createElement("body");
 }
 
 function ajouteStyle() {
@@ -166,7 +168,10 @@ s.textContent =
 "#orvane-lecture button{font:bold 22px sans-serif;padding:10px 18px;border-radius:12px;" +
 "border:2px solid #006060;background:#008080;color:#fff;cursor:pointer;}" +
 "#orvane-lecture button:disabled{background:#bbb;border-color:#999;color:#666;cursor:default;}";
-(document.head || document.documentElement).appendChild(s);
+var tete = document.head || document.documentElement;
+if (tete) {
+tete.appendChild(s);
+}
 }
 
 /* Le surlignage de la page est un span sur plusieurs lignes. Quand la police

@@ -589,21 +589,26 @@ private slots:
     // the page itself or a file of the page; nothing is remembered.
     void oversizeAnswerStopsTheLoad_data() {
         QTest::addColumn<QString>("address");
-        QTest::newRow("page") << "/gros.html";
-        QTest::newRow("script of a page") << "/script.html";
+        QTest::addColumn<bool>("otherName"); // the web space typed under another host name
+        QTest::newRow("page") << "/gros.html" << false;
+        QTest::newRow("script of a page") << "/script.html" << false;
+        QTest::newRow("page typed under another name") << "/gros.html" << true;
     }
     void oversizeAnswerStopsTheLoad() {
         QFETCH(QString, address);
+        QFETCH(bool, otherName);
         TForm2 form;
         form.show();
-        form.Edit7->setText(base() + address);
+        const QString host =
+            otherName ? "http://localhost:" + QString::number(m_space.httpPort()) : base();
+        form.Edit7->setText(host + address);
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         waitForTitle(form, "Page trop grande");
         QVERIFY(pageText(form).contains("Cette page est trop grande."));
         QVERIFY2(!pageText(form).contains("xxxxxxxx"), "the page was shown");
         QVERIFY2(dataFiles().isEmpty(), qPrintable(dataFiles().join(' ')));
         // The next page loads as usual.
-        form.Edit7->setText(base() + "/ailleurs.html");
+        form.Edit7->setText(host + "/ailleurs.html");
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         waitForTitle(form, "Ailleurs");
     }
