@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTextCursor>
 
+class QPainter;
 class QPlainTextEdit;
 
 namespace orvane::ocr {
@@ -16,12 +17,15 @@ class DoubtMarks : public QObject {
     Q_OBJECT
 public:
     explicit DoubtMarks(QPlainTextEdit* edit);
-    // `doubts` are ranges of text inserted at `offset` of the text area.
-    void add(const QList<Doubt>& doubts, int offset);
+    // `doubts` are ranges of text inserted at `offset` of the text area;
+    // `thick`: a page hard to read, its words underlined 2 px thick.
+    void add(const QList<Doubt>& doubts, int offset, bool thick = false);
     void clear();
     // The underlined words, as they stand now.
     QStringList words() const;
     int count() const { return int(m_marks.size()); }
+    // The thick underlines, drawn over the text area.
+    void paintThick(QPainter& painter) const;
 
 signals:
     void countChanged(int count);
@@ -29,8 +33,13 @@ signals:
 private:
     void contentsChanged(int position, int removed, int added);
     void show();
+    struct Mark {
+        QTextCursor cursor;
+        bool thick = false;
+    };
     QPlainTextEdit* m_edit;
-    QList<QTextCursor> m_marks;
+    QWidget* m_overlay;
+    QList<Mark> m_marks;
 };
 
 } // namespace orvane::ocr

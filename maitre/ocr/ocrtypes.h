@@ -40,6 +40,8 @@ struct Doubt {
 struct ReadText {
     QString text;
     QList<Doubt> doubts;
+    // The recogniser's mean confidence is low: the teacher is asked to check.
+    bool hardToRead = false;
 };
 
 // A failure the teacher is told about, in French.

@@ -4,12 +4,14 @@
 #include "maitre/ocr/recogniser.h"
 #include "maitre/ocr/textassembly.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -20,14 +22,28 @@ namespace {
 const QString kMsgNoText = QStringLiteral(
     "Aucun texte n'a été trouvé : la photo est peut-être trop floue, trop sombre ou trop petite.");
 
+const QString kMsgNoClipboardPicture = QStringLiteral("Le presse-papiers ne contient pas d'image.");
+
 QString unreadable(const QString& path) {
     return QStringLiteral("Le fichier « %1 » ne peut pas être lu : ce n'est pas une image (JPEG, "
                           "PNG, TIFF) ni un document PDF lisible.")
         .arg(QFileInfo(path).fileName());
 }
 
-// Resolution at which PDF pages without text are drawn for reading.
-constexpr double kPdfDotsPerInch = 300.0;
+const QString kMsgTooLarge = QStringLiteral("Cette page est trop grande pour être lue.");
+
+// PDF pages without text are drawn at the resolution of their own picture,
+// within these bounds.
+constexpr double kPdfMaxDotsPerInch = 300.0;
+constexpr double kPdfMinDotsPerInch = 72.0;
+// No page is drawn or decoded larger than this.
+constexpr double kMaxPixels = 100e6;
+// Larger pictures are decoded scaled down to this: letters stay well above
+// the height the recogniser needs, and a 50-megapixel photo stays small in
+// memory.
+constexpr double kDecodePixels = 16e6;
+// A JPEG is decoded scaled at most by 8 on each side.
+constexpr double kMaxJpegPixels = 64 * kDecodePixels;
 // A PDF page with at least this many letters in its text is not recognised.
 constexpr int kPdfTextLetters = 20;
 
@@ -160,38 +176,115 @@ OcrPage pageOfText(QPdfDocument& document, int pageIndex, const QString& text) {
     return lines.finish();
 }
 
-QImage pdfPicture(QPdfDocument& document, int page) {
-    const QSizeF points = document.pagePointSize(page);
-    const QSize pixels = (points * kPdfDotsPerInch / 72.0).toSize();
-    QImage image = document.render(page, pixels);
+// The largest picture in a PDF file whose shape is the page's, in pixels. A
+// picture's dictionary is never compressed (streams cannot be packed into
+// object streams), so its width and height can be read from the file.
+QSize largestPicture(const QString& path, const QSizeF& points) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || points.isEmpty())
+        return {};
+    const uchar* data = file.map(0, file.size());
+    if (!data)
+        return {};
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), file.size());
+    static const QRegularExpression width(QStringLiteral("/Width\\s+(\\d+)"));
+    static const QRegularExpression height(QStringLiteral("/Height\\s+(\\d+)"));
+    const double shape = points.width() / points.height();
+    QSize best;
+    for (qsizetype at = bytes.indexOf("/Image"); at >= 0; at = bytes.indexOf("/Image", at + 1)) {
+        const qsizetype from = std::max<qsizetype>(0, at - 300);
+        const QString around =
+            QString::fromLatin1(bytes.sliced(from, std::min<qsizetype>(600, bytes.size() - from)));
+        const auto w = width.match(around), h = height.match(around);
+        if (!w.hasMatch() || !h.hasMatch())
+            continue;
+        const QSize size(w.captured(1).toInt(), h.captured(1).toInt());
+        if (size.isEmpty() || std::abs(double(size.width()) / size.height() / shape - 1) > 0.1)
+            continue;
+        if (double(size.width()) * size.height() > double(best.width()) * best.height())
+            best = size;
+    }
+    return best;
+}
+
+} // namespace
+
+// Nothing is allocated before this check.
+QSize pdfPictureSize(const QString& path, const QSizeF& points) {
+    const QSize picture = largestPicture(path, points);
+    double dpi = picture.isEmpty() ? kPdfMaxDotsPerInch : picture.width() * 72.0 / points.width();
+    dpi = std::clamp(dpi, kPdfMinDotsPerInch, kPdfMaxDotsPerInch);
+    const double squareInches = points.width() * points.height() / (72.0 * 72.0);
+    if (squareInches * dpi * dpi > kMaxPixels)
+        dpi = std::sqrt(kMaxPixels / squareInches);
+    if (dpi < kPdfMinDotsPerInch || !std::isfinite(dpi))
+        throw ReadError(kMsgTooLarge);
+    return (points * dpi / 72.0).toSize();
+}
+
+namespace {
+
+// Drawn in grey on white paper: a quarter of the memory of a colour page.
+QImage pdfPicture(QPdfDocument& document, int page, const QString& path) {
+    const QSize pixels = pdfPictureSize(path, document.pagePointSize(page));
+    QImage drawn = document.render(page, pixels).convertToFormat(QImage::Format_ARGB32);
+    if (drawn.isNull())
+        return drawn;
+    QImage grey(drawn.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        uchar* to = grey.scanLine(y);
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(from[x]);
+            to[x] = uchar((qGray(from[x]) * alpha + 255 * (255 - alpha)) / 255);
+        }
+    }
+    return grey;
+}
+
+bool isJpeg(QImageReader& reader) {
+    const QByteArray format = reader.format().toLower();
+    return format == "jpeg" || format == "jpg";
+}
+
+// Upright as its EXIF orientation says; a large picture is decoded scaled
+// (a JPEG at a fraction of the cost), one too large to read is refused
+// before anything is allocated.
+QImage decodePicture(QImageReader& reader, const QString& failure) {
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        const double pixels = double(stored.width()) * stored.height();
+        if (pixels > (isJpeg(reader) ? kMaxJpegPixels : kMaxPixels))
+            throw ReadError(kMsgTooLarge);
+        if (pixels > kDecodePixels)
+            reader.setScaledSize((QSizeF(stored) * std::sqrt(kDecodePixels / pixels)).toSize());
+        // The sizes are checked here: the toolkit's own limit would refuse a
+        // large photo as if it were no picture at all.
+        QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), 1024));
+    }
+    const QImage image = reader.read();
     if (image.isNull())
-        return image;
-    QImage white(image.size(), QImage::Format_RGB32);
-    white.fill(Qt::white);
-    QPainter(&white).drawImage(0, 0, image);
-    return white;
+        throw ReadError(failure);
+    return image;
 }
 
 class Reading {
 public:
     explicit Reading(const ReadOptions& options) : m_options(options) {}
 
-    OcrPage readPicture(const QImage& image) {
+    QList<OcrPage> readPicture(const QImage& image) {
         if (!m_recogniser)
             m_recogniser.emplace(m_options.dataPath);
-        return m_recogniser->read(image, m_options.cancel);
+        return m_recogniser->read(image, m_options.cancel, m_options.onPageFound);
     }
 
-    OcrPage readSource(const PageSource& source) {
+    QList<OcrPage> readSource(const PageSource& source) {
         if (source.pdfPage < 0) {
             QImageReader reader(source.path);
-            reader.setAutoTransform(true);
             if (source.image > 0)
                 reader.jumpToImage(source.image);
-            const QImage image = reader.read();
-            if (image.isNull())
-                throw ReadError(unreadable(source.path));
-            return readPicture(image);
+            return readPicture(decodePicture(reader, unreadable(source.path)));
         }
         if (m_pdfPath != source.path) {
             m_pdf = openPdf(source.path);
@@ -199,8 +292,8 @@ public:
         }
         const QString text = m_pdf->getAllText(source.pdfPage).text();
         if (letterCount(text) >= kPdfTextLetters)
-            return pageOfText(*m_pdf, source.pdfPage, text);
-        const QImage image = pdfPicture(*m_pdf, source.pdfPage);
+            return {pageOfText(*m_pdf, source.pdfPage, text)};
+        const QImage image = pdfPicture(*m_pdf, source.pdfPage, source.path);
         if (image.isNull())
             throw ReadError(unreadable(source.path));
         return readPicture(image);
@@ -257,23 +350,35 @@ ReadText readFiles(const QStringList& paths, const ReadOptions& options) {
         reading.checkCancel();
         if (options.onPage)
             options.onPage(i + 1, int(sources.size()));
-        pages.append(reading.readSource(sources.at(i)));
+        pages += reading.readSource(sources.at(i));
     }
     return finish(pages);
 }
 
 ReadText readImage(const QImage& image, const ReadOptions& options) {
     if (image.isNull())
-        throw ReadError(QStringLiteral("Le presse-papiers ne contient pas d'image."));
+        throw ReadError(kMsgNoClipboardPicture);
     Reading reading(options);
     if (options.onPage)
         options.onPage(1, 1);
-    return finish({reading.readPicture(image)});
+    return finish(reading.readPicture(image));
+}
+
+ReadText readImageData(const QByteArray& bytes, const ReadOptions& options) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return readImage(decodePicture(reader, kMsgNoClipboardPicture), options);
 }
 
 QString pictureFilter() {
     return QStringLiteral("Photos et scans (*.jpg *.jpeg *.png *.tif *.tiff *.pdf *.JPG *.JPEG "
                           "*.PNG *.TIF *.TIFF *.PDF)");
+}
+
+bool isPictureFile(const QString& path) {
+    static const QStringList suffixes = {"jpg", "jpeg", "png", "tif", "tiff", "pdf"};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
 } // namespace orvane::ocr

@@ -15,6 +15,7 @@ namespace orvane::ocr {
 struct ReadOptions {
     QString dataPath;                                // language data; empty for the system's
     std::function<void(int page, int count)> onPage; // before each page, from 1
+    std::function<void()> onPageFound;               // a photo's page found and flattened
     const std::atomic<bool>* cancel = nullptr;       // stops the reading (ReadCancelled)
 };
 
@@ -24,8 +25,18 @@ QStringList inNameOrder(const QStringList& paths);
 // Throw ReadError with a French message, or ReadCancelled.
 ReadText readFiles(const QStringList& paths, const ReadOptions& options = {});
 ReadText readImage(const QImage& image, const ReadOptions& options = {});
+// A picture file's bytes (a JPEG, a PNG copied to the clipboard): upright as
+// its EXIF orientation says, large ones decoded scaled.
+ReadText readImageData(const QByteArray& bytes, const ReadOptions& options = {});
+
+// The size in pixels a PDF page without text is drawn at: the resolution of
+// the file's largest picture of the page's shape, at most 300 dpi (300 dpi
+// without any), at most 100 megapixels. Throws ReadError when even 72 dpi
+// would pass that.
+QSize pdfPictureSize(const QString& path, const QSizeF& points);
 
 // The file filter of the open dialog, and whether a file is one of those.
 QString pictureFilter();
+bool isPictureFile(const QString& path);
 
 } // namespace orvane::ocr

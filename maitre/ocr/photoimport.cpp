@@ -5,9 +5,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QThread>
+#include <QUrl>
 
 namespace orvane::ocr {
 
@@ -16,6 +18,31 @@ namespace {
 const QString kMsgNoPicture = QStringLiteral(
     "Le presse-papiers ne contient pas d'image : copiez d'abord une photo ou une capture "
     "d'écran de la page.");
+
+const QString kMsgHardToRead =
+    QStringLiteral("La photo est difficile à lire : vérifiez le texte, ou reprenez la photo bien "
+                   "en face, sans ombre.");
+
+// Copied picture files, when the clipboard holds some.
+QStringList pictureFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && isPictureFile(url.toLocalFile()))
+            files.append(url.toLocalFile());
+    return files;
+}
+
+// The bytes of a copied picture file: unlike the toolkit's picture, they
+// keep the photo's EXIF orientation.
+QByteArray pictureBytes(const QMimeData* data) {
+    for (const char* format : {"image/jpeg", "image/png", "image/tiff"})
+        if (data && data->hasFormat(QLatin1String(format)))
+            if (QByteArray bytes = data->data(QLatin1String(format)); !bytes.isEmpty())
+                return bytes;
+    return {};
+}
 
 } // namespace
 
@@ -38,6 +65,11 @@ void PhotoImport::chooseFiles() {
 }
 
 void PhotoImport::pasteImage() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (const QStringList files = pictureFiles(data); !files.isEmpty())
+        return readFiles(files);
+    if (const QByteArray bytes = pictureBytes(data); !bytes.isEmpty())
+        return start([bytes](const ReadOptions& options) { return readImageData(bytes, options); });
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) {
         Dialogs::information(m_window, kMsgNoPicture);
@@ -86,6 +118,11 @@ void PhotoImport::start(std::function<ReadText(const ReadOptions&)> work) {
             QMetaObject::invokeMethod(
                 this, [this, page, count] { showPage(page, count); }, Qt::QueuedConnection);
         };
+        options.onPageFound = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { showStep(QStringLiteral("Page trouvée et redressée")); },
+                Qt::QueuedConnection);
+        };
         try {
             m_result = work(options);
         } catch (const ReadError& error) {
@@ -108,6 +145,33 @@ void PhotoImport::showPage(int page, int count) {
     m_progress->setLabelText(QStringLiteral("Lecture de la page %1 sur %2…").arg(page).arg(count));
 }
 
+int insertAsParagraph(QTextCursor& cursor, const QString& text) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (cursor.positionInBlock() > 0)
+        cursor.insertText(QStringLiteral("\n"));
+    const int offset = cursor.position();
+    cursor.insertText(text);
+    if (!cursor.atBlockEnd()) {
+        cursor.insertText(QStringLiteral("\n"));
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
+    cursor.endEditBlock();
+    return offset;
+}
+
+void PhotoImport::insert(const ReadText& text) {
+    QTextCursor cursor = m_edit->textCursor();
+    const int offset = insertAsParagraph(cursor, text.text);
+    m_edit->setTextCursor(cursor);
+    m_marks->add(text.doubts, offset, text.hardToRead);
+}
+
+void PhotoImport::showStep(const QString& step) {
+    if (m_progress && !m_cancel)
+        m_progress->setLabelText(step);
+}
+
 void PhotoImport::done() {
     m_thread->wait();
     delete m_thread;
@@ -118,11 +182,9 @@ void PhotoImport::done() {
     if (!m_error.isEmpty()) {
         Dialogs::information(m_window, m_error);
     } else if (m_result && !m_cancel) {
-        QTextCursor cursor = m_edit->textCursor();
-        const int offset = cursor.selectionStart();
-        cursor.insertText(m_result->text);
-        m_edit->setTextCursor(cursor);
-        m_marks->add(m_result->doubts, offset);
+        insert(*m_result);
+        if (m_result->hardToRead)
+            Dialogs::information(m_window, kMsgHardToRead);
     }
     m_result.reset();
     emit finished();

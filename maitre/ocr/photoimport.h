@@ -22,6 +22,12 @@ namespace orvane::ocr {
 
 struct ReadOptions;
 
+// Text read from a picture goes in at the cursor as a paragraph of its own
+// (replacing the selection): what came before and after the cursor stay
+// paragraphs of their own, an empty area gets no empty first line, and one
+// undo takes the whole insertion away. Returns where the text starts.
+int insertAsParagraph(QTextCursor& cursor, const QString& text);
+
 class PhotoImport : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +52,8 @@ signals:
 private:
     void start(std::function<ReadText(const ReadOptions&)> work);
     void showPage(int page, int count);
+    void showStep(const QString& step);
+    void insert(const ReadText& text);
     void done();
 
     QPlainTextEdit* m_edit;

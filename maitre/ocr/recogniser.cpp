@@ -1,6 +1,8 @@
 #include "maitre/ocr/recogniser.h"
 
-#include <leptonica/allheaders.h>
+#include "maitre/ocr/pagefinder.h"
+#include "maitre/ocr/pix.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -21,11 +23,10 @@ const QString kMsgNoFrench =
 // Letters are read best at about this height in pixels (from the foot to the
 // top of a small letter, a little over the x-height).
 constexpr int kBestGlyphHeight = 24;
-
-struct PixDeleter {
-    void operator()(PIX* pix) const { pixDestroy(&pix); }
-};
-using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+// Turns read on a strip when the lines do not tell the page's slant.
+constexpr size_t kMaxTurnsTried = 5;
+// The fewest lines a page's curl is measured on.
+constexpr int kMinCurlLines = 8;
 
 PixPtr greyPix(const QImage& image) {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
@@ -41,10 +42,15 @@ PixPtr greyPix(const QImage& image) {
     return pix;
 }
 
-// Ink and paper, once the lighting is even: what the size of the letters, the
-// slant of the lines and the way the letters stand are measured on.
+// Ink and paper: a threshold that follows the paper's own brightness
+// (Sauvola), so that a shadow or a soft focus keeps the letters whole.
 PixPtr binary(PIX* grey) {
-    return PixPtr(pixThresholdToBinary(grey, 150));
+    const int window = std::clamp(int(pixGetWidth(grey)) / 80, 8, 40);
+    PIX* bin = nullptr;
+    const int tiles = std::max(1, int(pixGetWidth(grey)) / 1000);
+    if (pixSauvolaBinarizeTiled(grey, window, 0.34f, tiles, tiles, nullptr, &bin) != 0)
+        return PixPtr(pixThresholdToBinary(grey, 150));
+    return PixPtr(bin);
 }
 
 // The median height of the marks that look like letters; 0 without any.
@@ -96,8 +102,10 @@ struct Recogniser::Engines {
     std::unique_ptr<tesseract::TessBaseAPI> orientation;
     bool orientationTried = false;
 
-    PixPtr prepare(const QImage& image);
-    int quarterTurns(PIX* grey);
+    PixPtr prepare(PixPtr grey);
+    float bestTurn(PIX* grey, float measured);
+    int quarterTurns(PIX* grey, PIX* bin);
+    OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
     int quarterTurnsByRecogniser(PIX* grey);
     OcrPage collect();
 };
@@ -106,6 +114,7 @@ Recogniser::Recogniser(const QString& dataPath) : m_engines(std::make_unique<Eng
     m_engines->dataPath = dataPath.toLocal8Bit();
     const char* data = dataPath.isEmpty() ? nullptr : m_engines->dataPath.constData();
     m_engines->reader.SetVariable("debug_file", "/dev/null");
+    setMsgSeverity(L_SEVERITY_NONE); // a page without a model is no error of ours
     if (m_engines->reader.Init(data, "fra", tesseract::OEM_LSTM_ONLY) != 0)
         throw ReadError(kMsgNoFrench);
     m_engines->reader.SetPageSegMode(tesseract::PSM_AUTO);
@@ -114,13 +123,18 @@ Recogniser::Recogniser(const QString& dataPath) : m_engines(std::make_unique<Eng
 
 Recogniser::~Recogniser() = default;
 
-// The turn in degrees that straightens the lines of a binary page; 0 when
-// the lines are too few or too unclear to tell.
-static float skewOf(PIX* bin) {
+// The turn in degrees that straightens the lines of a binary page, and how
+// sure the measure is.
+struct Skew {
+    float angle = 0;
+    bool sure = false;
+};
+
+static Skew skewOf(PIX* bin) {
     l_float32 angle = 0, confidence = 0;
     if (!bin || pixFindSkewSweepAndSearch(bin, &angle, &confidence, 4, 2, 10.0f, 1.0f, 0.01f) != 0)
-        return 0;
-    return confidence >= 2.5f && std::fabs(angle) >= 0.1f ? angle : 0;
+        return {};
+    return {std::fabs(angle) >= 0.1f ? angle : 0.0f, confidence >= 2.5f};
 }
 
 static void straighten(PixPtr& grey, float angle) {
@@ -130,39 +144,79 @@ static void straighten(PixPtr& grey, float angle) {
         grey = std::move(straight);
 }
 
+// When the lines are too faint or fanned out to measure, a few turns are
+// read on a strip of the page, and the best read wins.
+float Recogniser::Engines::bestTurn(PIX* grey, float measured) {
+    std::vector<float> turns{measured};
+    for (float t : {0.0f, -3.0f, 3.0f, -7.0f, 7.0f})
+        if (turns.size() < kMaxTurnsTried && std::fabs(t - measured) > 1.0f)
+            turns.push_back(t);
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    BOX* band = boxCreate(w / 20, h * 3 / 10, w - w / 10, h / 5);
+    float best = measured;
+    int bestConfidence = -1;
+    for (float turn : turns) {
+        PixPtr turned = rotated(grey, turn);
+        PixPtr strip(turned ? pixClipRectangle(turned.get(), band, nullptr) : nullptr);
+        if (!strip)
+            continue;
+        reader.SetImage(strip.get());
+        const int confidence = reader.MeanTextConf();
+        reader.Clear();
+        if (confidence > bestConfidence)
+            best = turn, bestConfidence = confidence;
+    }
+    boxDestroy(&band);
+    return best;
+}
+
+// A page that curls near the spine, its lines bent: straightened from the
+// shape of its own lines. A page with too few lines is left as it is.
+static void flattenCurl(PixPtr& grey) {
+    PIX* bin = nullptr;
+    L_DEWARPA* model = nullptr;
+    if (dewarpSinglePageInit(grey.get(), 0, 1, 1, 1, &bin, &model) == 0 && bin && model) {
+        model->minlines = kMinCurlLines; // a short story's page is enough
+        PIX* flat = nullptr;
+        if (dewarpSinglePageRun(grey.get(), bin, model, &flat, 0) == 0 && flat)
+            grey.reset(flat);
+    }
+    pixDestroy(&bin);
+    dewarpaDestroy(&model);
+}
+
 // Even lighting, straight lines, letters at the height read best, upright.
-PixPtr Recogniser::Engines::prepare(const QImage& image) {
-    PixPtr grey = greyPix(image);
+PixPtr Recogniser::Engines::prepare(PixPtr grey) {
     if (PixPtr even{pixBackgroundNormSimple(grey.get(), nullptr, nullptr)})
         grey = std::move(even);
     PixPtr bin = binary(grey.get());
     if (!bin)
         return grey;
     const int height = glyphHeight(bin.get());
-    straighten(grey, skewOf(bin.get()));
     if (height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2)) {
         const float scale = std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f);
         if (PixPtr scaled{pixScale(grey.get(), scale, scale)})
             grey = std::move(scaled);
+        bin = binary(grey.get());
     }
-    const int turns = quarterTurns(grey.get());
-    if (turns == 0)
-        return grey;
-    if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
-        grey = std::move(upright);
-    // A page turned by a quarter has no lines to straighten until it is upright.
-    if (turns % 2)
-        straighten(grey, skewOf(binary(grey.get()).get()));
+    const int turns = quarterTurns(grey.get(), bin.get());
+    if (turns != 0) {
+        if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
+            grey = std::move(upright);
+        bin = binary(grey.get());
+    }
+    const Skew skew = skewOf(bin.get());
+    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle));
+    flattenCurl(grey);
     return grey;
 }
 
 // Clockwise quarter turns that make the page upright: from the ascenders and
 // descenders of the letters, else from the recogniser's orientation finder.
-int Recogniser::Engines::quarterTurns(PIX* grey) {
-    PixPtr bin = binary(grey);
+int Recogniser::Engines::quarterTurns(PIX* grey, PIX* bin) {
     l_float32 up = 0, left = 0;
     l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
-    if (bin && pixOrientDetect(bin.get(), &up, &left, 0, 0) == 0)
+    if (bin && pixOrientDetect(bin, &up, &left, 0, 0) == 0)
         makeOrientDecision(up, left, 0, 0, &orient, 0);
     switch (orient) {
     case L_TEXT_ORIENT_UP:
@@ -204,25 +258,42 @@ int Recogniser::Engines::quarterTurnsByRecogniser(PIX* grey) {
     return (360 - degrees) / 90 % 4;
 }
 
-OcrPage Recogniser::read(const QImage& image, const std::atomic<bool>* cancel) {
-    PixPtr grey = m_engines->prepare(image);
-    tesseract::TessBaseAPI& api = m_engines->reader;
-    api.SetImage(grey.get());
+QList<OcrPage> Recogniser::read(const QImage& image, const std::atomic<bool>* cancel,
+                                const std::function<void()>& pageFound) {
+    PixPtr grey = greyPix(image);
+    FoundPages found = findPages(grey.get());
+    if (found.found && pageFound)
+        pageFound();
+    if (found.pages.empty())
+        found.pages.push_back(std::move(grey));
+    grey.reset();
+    QList<OcrPage> pages;
+    for (PixPtr& page : found.pages) {
+        if (cancel && cancel->load())
+            throw ReadCancelled();
+        PixPtr ready = m_engines->prepare(std::move(page));
+        pages.append(m_engines->recognise(ready.get(), cancel));
+    }
+    return pages;
+}
+
+OcrPage Recogniser::Engines::recognise(PIX* grey, const std::atomic<bool>* cancel) {
+    reader.SetImage(grey);
     tesseract::ETEXT_DESC monitor;
     if (cancel) {
         monitor.cancel = &cancelRequested;
         monitor.cancel_this = const_cast<std::atomic<bool>*>(cancel);
     }
-    const int status = api.Recognize(&monitor);
+    const int status = reader.Recognize(&monitor);
     if (cancel && cancel->load()) {
-        api.Clear();
+        reader.Clear();
         throw ReadCancelled();
     }
     OcrPage page;
     if (status == 0)
-        page = m_engines->collect();
-    page.size = QSize(pixGetWidth(grey.get()), pixGetHeight(grey.get()));
-    api.Clear();
+        page = collect();
+    page.size = QSize(pixGetWidth(grey), pixGetHeight(grey));
+    reader.Clear();
     return page;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The recogniser behind a thin layer of ours: one page picture in, the words
 // it reads with their place and confidence out. Before reading, the page is
-// turned upright, straightened, scaled from the height of its letters and its
-// lighting evened out.
+// found in the photo and flattened, turned upright, straightened, scaled from
+// the height of its letters and its lighting evened out.
 
 #include "maitre/ocr/ocrtypes.h"
 
 #include <QImage>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace orvane::ocr {
@@ -21,8 +22,11 @@ public:
     Recogniser(const Recogniser&) = delete;
     Recogniser& operator=(const Recogniser&) = delete;
 
+    // The pages found in the picture (two for a photo of both pages), each
+    // read. `pageFound` is called when the page was found and flattened.
     // Throws ReadCancelled as soon as `cancel` is set (checked word by word).
-    OcrPage read(const QImage& page, const std::atomic<bool>* cancel = nullptr);
+    QList<OcrPage> read(const QImage& page, const std::atomic<bool>* cancel = nullptr,
+                        const std::function<void()>& pageFound = {});
 
 private:
     struct Engines;

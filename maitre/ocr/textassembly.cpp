@@ -326,10 +326,25 @@ void dropPageFurniture(QList<OcrPage>& pages) {
     }
 }
 
+float meanConfidence(const QList<OcrPage>& pages) {
+    double sum = 0;
+    int count = 0;
+    for (const OcrPage& page : pages)
+        for (const OcrBlock& block : page.blocks)
+            for (const OcrLine& line : block.lines)
+                for (const OcrWord& word : line.words) {
+                    sum += word.confidence;
+                    ++count;
+                }
+    return count > 0 ? float(sum / count) : 0.0f;
+}
+
 ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, float doubtBelow) {
     QList<OcrPage> kept = pages;
     dropPageFurniture(kept);
-    return render(paragraphsOf(kept, words, doubtBelow));
+    ReadText out = render(paragraphsOf(kept, words, doubtBelow));
+    out.hardToRead = meanConfidence(pages) < kHardToReadBelow;
+    return out;
 }
 
 } // namespace orvane::ocr

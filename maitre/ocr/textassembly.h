@@ -13,6 +13,10 @@ namespace orvane::ocr {
 // Words whose confidence is below this are shown to the teacher as doubtful.
 inline constexpr float kDoubtBelow = 70.0f;
 
+// A page whose words' mean confidence is below this is hard to read: blur,
+// shadow or a slant the teacher should know of.
+inline constexpr float kHardToReadBelow = 85.0f;
+
 // The word cut at a line end, its left half ending with the hyphen: joined
 // when the joined word is French ("mai-" "son" -> "maison"), kept with its
 // hyphen otherwise ("arc-en-" "ciel" -> "arc-en-ciel"). Punctuation around
@@ -30,6 +34,9 @@ QStringList frenchPieces(const QString& word);
 // made of a number, or of a short text with a number, or repeated at the top
 // of several pages).
 void dropPageFurniture(QList<OcrPage>& pages);
+
+// The mean confidence of the words of the pages, 0 to 100.
+float meanConfidence(const QList<OcrPage>& pages);
 
 // The text of the pages, in order.
 ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words,

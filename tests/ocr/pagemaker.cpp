@@ -275,3 +275,148 @@ QByteArray scanPng(const QImage& page) {
 }
 
 } // namespace orvane::pages
+
+namespace orvane::pages {
+
+namespace {
+
+QRgb sample(const QImage& image, double x, double y, QRgb outside) {
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= image.width() || y0 + 1 >= image.height())
+        return outside;
+    const double fx = x - x0, fy = y - y0;
+    const QRgb* top = reinterpret_cast<const QRgb*>(image.constScanLine(y0)) + x0;
+    const QRgb* bottom = reinterpret_cast<const QRgb*>(image.constScanLine(y0 + 1)) + x0;
+    auto mix = [&](int (*channel)(QRgb)) {
+        return int((channel(top[0]) * (1 - fx) + channel(top[1]) * fx) * (1 - fy) +
+                   (channel(bottom[0]) * (1 - fx) + channel(bottom[1]) * fx) * fy);
+    };
+    return qRgb(mix(qRed), mix(qGreen), mix(qBlue));
+}
+
+// The pages side by side, scaled, with a dark gutter line between them.
+QImage spreadOf(const QList<QImage>& pages, double scale) {
+    const QSize one = (QSizeF(pages.first().size()) * scale).toSize();
+    QImage spread(one.width() * int(pages.size()), one.height(), QImage::Format_RGB32);
+    spread.fill(Qt::white);
+    QPainter painter(&spread);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < pages.size(); ++i)
+        painter.drawImage(QRect(QPoint(i * one.width(), 0), one), pages.at(i));
+    return spread;
+}
+
+void blurOnce(QImage& image) {
+    const QImage from = image.copy();
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* rows[3] = {
+            reinterpret_cast<const QRgb*>(from.constScanLine(std::max(0, y - 1))),
+            reinterpret_cast<const QRgb*>(from.constScanLine(y)),
+            reinterpret_cast<const QRgb*>(from.constScanLine(std::min(h - 1, y + 1)))};
+        QRgb* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int l = std::max(0, x - 1), r = std::min(w - 1, x + 1);
+            auto blur = [&](int (*c)(QRgb)) {
+                return (c(rows[0][l]) + 2 * c(rows[0][x]) + c(rows[0][r]) + 2 * c(rows[1][l]) +
+                        4 * c(rows[1][x]) + 2 * c(rows[1][r]) + c(rows[2][l]) + 2 * c(rows[2][x]) +
+                        c(rows[2][r])) /
+                       16;
+            };
+            target[x] = qRgb(blur(qRed), blur(qGreen), blur(qBlue));
+        }
+    }
+}
+
+// An EXIF segment holding only the orientation tag, after the JPEG's start.
+QByteArray withOrientation(QByteArray jpeg, int orientation) {
+    const char tiff[] = {'I',  'I',  42, 0, 8, 0, 0, 0, // header, first IFD at 8
+                         1,    0,                       // one entry
+                         0x12, 0x01, 3,  0, 1, 0, 0, 0, char(orientation), 0, 0, 0, // orientation
+                         0,    0,    0,  0};                                        // no next IFD
+    QByteArray app1 = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
+    const int length = int(app1.size()) + 2;
+    app1.prepend(char(length & 0xFF)).prepend(char(length >> 8)).prepend('\xE1').prepend('\xFF');
+    jpeg.insert(2, app1);
+    return jpeg;
+}
+
+} // namespace
+
+QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int seed) {
+    QRandomGenerator dice(quint32(seed) * 7919u + 17u);
+    // With a facing page, the first of `pages` is the one beside the gutter.
+    const QList<QImage> read = look.facing > 0 ? pages.mid(1) : pages;
+    const QImage spread = spreadOf(read, look.scale);
+    const QImage other = look.facing > 0 ? spreadOf({pages.first()}, look.scale) : QImage();
+    const double pageWidth = double(spread.width()) / read.size();
+    const double facing = look.facing * pageWidth;
+    // The canvas: the spread, the facing strip, and the table around.
+    const double sw = spread.width() + facing, sh = spread.height();
+    const int margin = int(sh * 0.06);
+    QImage photo(int(sw) + 2 * margin, int(sh) + 2 * margin, QImage::Format_RGB32);
+    // Where the corners of the spread land: keystone, then roll about the centre.
+    const double inset = look.keystone * sw / 2;
+    QPolygonF corners{{margin + inset, double(margin)},
+                      {margin + sw - inset, double(margin)},
+                      {margin + sw, margin + sh},
+                      {double(margin), margin + sh}};
+    const QPointF centre(photo.width() / 2.0, photo.height() / 2.0);
+    corners = QTransform()
+                  .translate(centre.x(), centre.y())
+                  .rotate(look.roll)
+                  .translate(-centre.x(), -centre.y())
+                  .map(corners);
+    QTransform toSpread;
+    QTransform::quadToQuad(corners, QPolygonF{{0, 0}, {sw, 0}, {sw, sh}, {0, sh}}, toSpread);
+    const QRgb table = qRgb(112, 84, 60);
+    const double lightX = dice.bounded(2) ? 1.0 : -1.0;
+    // The gutter: beside the facing page, or between two pages read.
+    const double spine = look.facing > 0 ? facing : read.size() > 1 ? pageWidth : -sw;
+    for (int y = 0; y < photo.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            QPointF at = toSpread.map(QPointF(x, y));
+            if (at.x() < 0 || at.y() < 0 || at.x() >= sw || at.y() >= sh) {
+                row[x] = table;
+                continue;
+            }
+            // Near the spine the lines bend down, the more the closer.
+            const double fromSpine = std::abs(at.x() - spine) / pageWidth;
+            const double bend = std::max(0.0, 1.0 - fromSpine / 0.35);
+            const double dy = look.curl * sh * bend * bend;
+            QRgb value;
+            if (at.x() < facing) // the facing page: its right part, grey paper
+                value =
+                    sample(other, at.x() - facing + pageWidth, at.y() - dy, qRgb(230, 228, 222));
+            else
+                value = sample(spread, at.x() - facing, at.y() - dy, qRgb(250, 250, 248));
+            const double u = lightX > 0 ? x / double(photo.width()) : 1 - x / double(photo.width());
+            double light = 0.62 + 0.38 * (0.7 * u + 0.3 * y / double(photo.height()));
+            light *= 1.0 - look.shadow * std::clamp(1.5 - 3.0 * x / photo.width(), 0.0, 1.0);
+            light *= 1.0 - 0.35 * bend * bend; // the shade of the curl
+            row[x] = qRgb(int(qRed(value) * light), int(qGreen(value) * light * 0.97),
+                          int(qBlue(value) * light * 0.9));
+        }
+    }
+    for (int i = 0; i < look.blur; ++i)
+        blurOnce(photo);
+    for (int y = 0; y < photo.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = int((dice.generateDouble() + dice.generateDouble() - 1.0) * 14.0);
+            row[x] = qRgb(std::clamp(qRed(row[x]) + grain, 0, 255),
+                          std::clamp(qGreen(row[x]) + grain, 0, 255),
+                          std::clamp(qBlue(row[x]) + grain, 0, 255));
+        }
+    }
+    if (look.exifOrientation == 6)
+        photo = photo.transformed(QTransform().rotate(-90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", look.quality);
+    return look.exifOrientation == 1 ? bytes : withOrientation(bytes, look.exifOrientation);
+}
+
+} // namespace orvane::pages

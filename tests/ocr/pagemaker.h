@@ -44,6 +44,27 @@ QString writePdf(const QString& path, const QList<PdfPage>& pages);
 // `variant` picks the angle, the light and the grain, always the same way.
 QByteArray photoJpeg(const QImage& page, int variant);
 
+// How a phone photo spoils a page: the page is held at an angle (roll), seen
+// from below (keystone: its top narrower), curls near the spine, a shadow
+// falls on it, the light is uneven, the focus soft, and the table or the
+// facing page shows around it.
+struct PhotoLook {
+    double scale = 0.5;      // of the 300 dpi page
+    double roll = 0;         // degrees, clockwise
+    double keystone = 0;     // how much narrower the top is, 0.1 for 10 %
+    double curl = 0;         // lines near the spine bend down by this part of the page height
+    double facing = 0;       // width of the facing page seen on the left, part of a page
+    double shadow = 0;       // darkening of a soft shadow over the left half, 0 to 1
+    int blur = 1;            // passes of a 3 x 3 blur
+    int quality = 70;        // JPEG
+    int exifOrientation = 1; // 6: stored turned a quarter left, the EXIF tag turns it back
+};
+
+// `pages` side by side as a spread (the second on the right of the gutter),
+// photographed as `look` says; `seed` picks the grain. With `facing`, the
+// first of `pages` is the facing page, only its right part in view.
+QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int seed = 1);
+
 // The page saved as a plain PNG, as a scanner gives it.
 QByteArray scanPng(const QImage& page);
 

@@ -34,6 +34,35 @@ QStringList underlined(QPlainTextEdit* edit) {
     return out;
 }
 
+const QString kMsgHardToRead =
+    QStringLiteral("La photo est difficile à lire : vérifiez le texte, ou reprenez la photo bien "
+                   "en face, sans ombre.");
+
+// The red of the underlines in the text area, once `doubts` are marked.
+int redPixels(QPlainTextEdit* edit, ocr::DoubtMarks* marks, const QList<ocr::Doubt>& doubts,
+              bool thick) {
+    marks->clear();
+    marks->add(doubts, 0, thick);
+    const QImage shot = edit->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            count += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+        }
+    return count;
+}
+
+// A dim, blurred, shadowed photo that the recogniser reads badly.
+QByteArray hardPhoto() {
+    pages::PhotoLook look;
+    look.blur = 6;
+    look.shadow = 0.7;
+    look.scale = 0.4;
+    look.quality = 40;
+    return pages::phonePhoto({pages::drawPage(pages::stories().at(1), {}).image}, look, 3);
+}
+
 } // namespace
 
 class TestOcrForm : public QObject {
@@ -97,13 +126,62 @@ private slots:
         QCOMPARE(Dialogs::shownMessages(), QStringList{});
 
         const ocr::ReadText expected = ocr::readFiles({path("photo2.jpg"), path("photo10.jpg")});
-        QCOMPARE(form->Memo1->toPlainText(), kAlready + expected.text);
+        QCOMPARE(form->Memo1->toPlainText(), kAlready + '\n' + expected.text);
         QStringList doubts;
         for (const ocr::Doubt& d : expected.doubts)
             doubts.append(expected.text.mid(d.start, d.length));
         QCOMPARE(underlined(form->Memo1), doubts);
         QCOMPARE(button("ButtonAccepter")->isVisible(), !doubts.isEmpty());
         QVERIFY(button("Button1")->isVisible());
+        form->Memo1->undo(); // one Ctrl+Z takes the whole page away
+        QCOMPARE(form->Memo1->toPlainText(), kAlready);
+    }
+
+    // The text read is a paragraph of its own wherever the caret stands.
+    void insertedAsAParagraph_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("empty area") << "" << 0 << 0 << "Lu.\nDeux.";
+        QTest::newRow("after a text")
+            << "Fin de l'import." << 16 << 0 << "Fin de l'import.\nLu.\nDeux.";
+        QTest::newRow("inside a paragraph")
+            << "Avant après." << 6 << 0 << "Avant \nLu.\nDeux.\naprès.";
+        QTest::newRow("at a paragraph's start")
+            << "Un.\nDeux." << 4 << 0 << "Un.\nLu.\nDeux.\nDeux.";
+        QTest::newRow("over a selection") << "Un mot." << 3 << 3 << "Un \nLu.\nDeux.\n.";
+    }
+    void insertedAsAParagraph() {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(int, selected);
+        QFETCH(QString, after);
+        QPlainTextEdit edit;
+        edit.setPlainText(before);
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(caret);
+        cursor.setPosition(caret + selected, QTextCursor::KeepAnchor);
+        const int offset = ocr::insertAsParagraph(cursor, QStringLiteral("Lu.\nDeux."));
+        QCOMPARE(edit.toPlainText(), after);
+        QCOMPARE(after.mid(offset, 9), QStringLiteral("Lu.\nDeux."));
+        edit.undo();
+        QCOMPARE(edit.toPlainText(), before);
+    }
+
+    // A page hard to read is told, its doubtful words underlined twice as thick.
+    void hardPageIsToldAndUnderlinedThick() {
+        form->Memo1->setPlainText(QStringLiteral("Le chat grimpa sur le toit."));
+        const int thin = redPixels(form->Memo1, form->Photo->marks(), {{3, 4}}, false);
+        const int thick = redPixels(form->Memo1, form->Photo->marks(), {{3, 4}}, true);
+        QVERIFY2(thin > 0 && thick >= thin * 16 / 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(thin).arg(thick)));
+        QCOMPARE(underlined(form->Memo1), QStringList{"chat"});
+
+        QVERIFY(putBytes(path("floue.jpg"), hardPhoto()));
+        Dialogs::queueAnswer(path("floue.jpg"));
+        readWith("ButtonPhoto");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kMsgHardToRead});
     }
 
     // Editing a word takes its underline away, the others stay; « Accepter
@@ -176,7 +254,7 @@ private slots:
             page.image.scaledToWidth(1400, Qt::SmoothTransformation));
         readWith("ButtonCollerImage");
         QCOMPARE(Dialogs::shownMessages(), QStringList{});
-        QVERIFY2(form->Memo1->toPlainText().startsWith(kAlready + "Le voyage des hirondelles\n"),
+        QVERIFY2(form->Memo1->toPlainText().startsWith(kAlready + "\nLe voyage des hirondelles\n"),
                  qPrintable(form->Memo1->toPlainText()));
     }
 };

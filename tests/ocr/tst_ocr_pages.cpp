@@ -10,6 +10,8 @@
 #include "tests/support/testfiles.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -78,9 +80,104 @@ private slots:
             QVERIFY2(text.text.contains(whole), qPrintable(whole));
         }
         QVERIFY(!text.text.contains(QStringLiteral("Histoires du bord")));
+        QVERIFY(!text.hardToRead);
         const pages::Errors errors = pages::characterErrors(made.expected, text.text);
         QVERIFY2(errors.rate() <= maxCharacterErrors,
                  qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
+    }
+
+    // A page the recogniser reads badly is said to be hard to read.
+    void blurredPhotoIsHardToRead() {
+        const pages::MadePage made = pages::drawPage(pages::stories().at(1), {});
+        pages::PhotoLook look;
+        look.blur = 6;
+        look.shadow = 0.7;
+        look.scale = 0.4;
+        look.quality = 40;
+        QVERIFY(putBytes(path("floue.jpg"), pages::phonePhoto({made.image}, look, 3)));
+        const ocr::ReadText text = ocr::readFiles({path("floue.jpg")});
+        QVERIFY(pages::characterErrors(made.expected, text.text).rate() > 10);
+        QVERIFY(text.hardToRead);
+    }
+
+    // A PDF page without text is drawn at its picture's resolution, within
+    // 300 dpi and 100 megapixels, checked before anything is drawn.
+    void pdfPagesDrawnAtTheirPicturesResolution_data() {
+        QTest::addColumn<QSizeF>("inches");
+        QTest::addColumn<int>("pictureDpi");
+        QTest::addColumn<QSize>("drawn");
+        QTest::newRow("A4 at 150 dpi") << QSizeF(8.27, 11.69) << 150 << QSize(1240, 1753);
+        QTest::newRow("A4 at 600 dpi: 300") << QSizeF(8.27, 11.69) << 600 << QSize(2481, 3507);
+        QTest::newRow("a poster: 100 megapixels") << QSizeF(40, 40) << 300 << QSize(10000, 10000);
+        QTest::newRow("a huge page") << QSizeF(200, 200) << 0 << QSize();
+        QTest::newRow("a picture of another shape: 300 dpi")
+            << QSizeF(8.27, 11.69) << -150 << QSize(2481, 3507);
+    }
+    void pdfPagesDrawnAtTheirPicturesResolution() {
+        QFETCH(QSizeF, inches);
+        QFETCH(int, pictureDpi);
+        QFETCH(QSize, drawn);
+        const QString file = path("affiche.pdf");
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(QPageSize(inches, QPageSize::Inch));
+            writer.setPageMargins({});
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            if (pictureDpi != 0) { // a negative one: a square picture
+                QSize pixels = (inches * std::abs(pictureDpi)).toSize();
+                if (pictureDpi < 0)
+                    pixels.setHeight(pixels.width());
+                QImage picture(pixels, QImage::Format_Grayscale8);
+                picture.fill(200);
+                painter.drawImage(QRectF(QPointF(), QSizeF(pixels) * 72 / std::abs(pictureDpi)),
+                                  picture);
+            }
+        }
+        const QSizeF points = inches * 72;
+        if (drawn.isEmpty()) {
+            try {
+                ocr::readFiles({file});
+                QFAIL("no error");
+            } catch (const ocr::ReadError& error) {
+                QCOMPARE(error.message(),
+                         QStringLiteral("Cette page est trop grande pour être lue."));
+            }
+            return;
+        }
+        const QSize size = ocr::pdfPictureSize(file, points);
+        QVERIFY2(std::abs(size.width() - drawn.width()) <= 2 &&
+                     std::abs(size.height() - drawn.height()) <= 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+
+    // A 50-megapixel photo is read (decoded scaled), a photo stored turned
+    // with its EXIF orientation is read upright, from a file or its bytes.
+    void largeAndTurnedPhotos() {
+        const pages::MadePage made =
+            pages::drawPage(pages::stories().at(0), style("DejaVu Serif", 1, 3));
+        QImage big(8660, 5780, QImage::Format_RGB888);
+        big.fill(QColor(120, 90, 60));
+        {
+            QPainter painter(&big);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(2400, 100, 3960, 5600), made.image);
+        }
+        const QImage turned = big.transformed(QTransform().rotate(90));
+        QVERIFY(turned.save(path("grande.jpg"), "JPG", 85));
+        big = QImage();
+        const ocr::ReadText large = ocr::readFiles({path("grande.jpg")});
+        QVERIFY2(pages::characterErrors(made.expected, large.text).rate() <= 1.0,
+                 qPrintable(large.text));
+
+        pages::PhotoLook look;
+        look.exifOrientation = 6;
+        const QByteArray photo = pages::phonePhoto({made.image}, look);
+        QVERIFY(putBytes(path("portrait.jpg"), photo));
+        for (const ocr::ReadText& text :
+             {ocr::readFiles({path("portrait.jpg")}), ocr::readImageData(photo)})
+            QVERIFY2(pages::characterErrors(made.expected, text.text).rate() <= 3.0,
+                     qPrintable(text.text));
     }
 
     void readsTurnedPages_data() {
