@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -58,14 +59,13 @@ bool fits(const QWidget* w) {
     return need.width() <= room.width() && need.height() <= room.height();
 }
 
-// A page view takes the size its user gives it, over the controls if so.
 bool isPageView(const QWidget* w) {
     return w->inherits("QWebEngineView");
 }
 
-// The place `w` takes when it grows to its caption's need, covering no
-// other shown control of the form and staying inside it; null if none.
-QRect grownPlace(const QWidget* w) {
+// The place `w` takes when it grows to its caption's need, covering none of
+// `others` and staying inside the form; null if none.
+QRect grownPlace(const QWidget* w, const QList<const QWidget*>& others) {
     const QSize need = captionNeed(w), room = captionRoom(w).size();
     const QRect now = w->geometry();
     const int dw = qMax(0, need.width() - room.width());
@@ -76,18 +76,30 @@ QRect grownPlace(const QWidget* w) {
             const QRect place(now.x() - dx, now.y() - dy, now.width() + dw, now.height() + dh);
             if (!form->rect().contains(place))
                 continue;
-            bool free = true;
-            for (const QWidget* other : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (other != w && !other->isHidden() && !isPageView(other) &&
-                    other->geometry().intersects(place))
-                    free = false;
-            if (free)
+            if (std::none_of(others.begin(), others.end(), [&](const QWidget* other) {
+                    return other != w && other->geometry().intersects(place);
+                }))
                 return place;
         }
     return {};
 }
 
-void fitOne(QWidget* w, const FontSpec& design, double factor) {
+// The controls of `form` that take a place now or later; a page view takes
+// the size its user gives it, over the controls if so chosen.
+QList<const QWidget*> placesTaken(QWidget* form, FormTable table) {
+    QList<const QWidget*> taken;
+    for (const QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && !isPageView(w))
+            taken << w;
+    for (const ControlRow& row : table)
+        if (const QWidget* w = rowControl(form, row);
+            w && w->isHidden() && row.visibility == Visibility::Later && !isPageView(w))
+            taken << w;
+    return taken;
+}
+
+void fitOne(QWidget* w, const FontSpec& design, double factor,
+            const QList<const QWidget*>& others) {
     if (captionOf(w).isEmpty() || fits(w))
         return;
     const int designPixels = design.pixels > 0 ? design.pixels : fontPixels(w);
@@ -95,7 +107,7 @@ void fitOne(QWidget* w, const FontSpec& design, double factor) {
     for (;;) {
         if (fits(w))
             return;
-        if (const QRect place = grownPlace(w); place.isValid()) {
+        if (const QRect place = grownPlace(w, others); place.isValid()) {
             w->setGeometry(place);
             return;
         }
@@ -154,7 +166,7 @@ void buildControls(QWidget* form, FormTable table) {
         } else {
             w->setGeometry(row.place);
         }
-        if (!row.shown)
+        if (row.visibility != Visibility::Shown)
             w->hide();
     }
 }
@@ -176,9 +188,10 @@ void placeRelative(QWidget* form, FormTable table, double horizontal, double ver
 }
 
 void fitCaptions(QWidget* form, FormTable table, double factor) {
+    const QList<const QWidget*> taken = placesTaken(form, table);
     for (const ControlRow& row : table)
         if (QWidget* w = rowControl(form, row))
-            fitOne(w, row.font, row.sizing == Sizing::Relative ? factor : 1.0);
+            fitOne(w, row.font, row.sizing == Sizing::Relative ? factor : 1.0, taken);
 }
 
 } // namespace orvane

@@ -54,6 +54,10 @@ struct FontSpec {
 // vertical one).
 enum class Sizing { Fixed, Relative };
 
+// Whether a control is shown at start, shown later by the form, or never
+// (a holder of data); the last take no place from the others.
+enum class Visibility { Shown, Later, Never };
+
 // One control of a form. `place` is in the form's design units; a place of
 // size 0 x 0 gives the control the size its contents ask for at that point.
 struct ControlRow {
@@ -63,7 +67,7 @@ struct ControlRow {
     const char* caption = nullptr; // UTF-8; null for none
     FontSpec font = {};
     Sizing sizing = Sizing::Fixed;
-    bool shown = true;
+    Visibility visibility = Visibility::Shown;
 };
 using FormTable = std::span<const ControlRow>;
 
@@ -104,7 +108,7 @@ void placeRelative(QWidget* form, FormTable table, double horizontal, double ver
 
 // Makes each caption of the table's labels, buttons and check boxes fit its
 // control with the font in use: the control grows where that covers no
-// other shown control and stays in the form; otherwise its font is scaled
+// other control shown now or later, and stays in the form; otherwise its font is scaled
 // by `factor`, then made smaller, down to 10 px, until the caption fits.
 void fitCaptions(QWidget* form, FormTable table, double factor = 1.0);
 

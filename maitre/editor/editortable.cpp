@@ -13,23 +13,21 @@ namespace orvane {
 namespace {
 
 using F = TForm1;
-constexpr Sizing R = Sizing::Relative;
+constexpr Sizing R = Sizing::Relative, kFixed = Sizing::Fixed;
+constexpr Visibility kLater = Visibility::Later, kNever = Visibility::Never;
 constexpr FontSpec kBold14{14, true}, kBold16{16, true}, kPlain16{16, false}, kPlain11{11, false};
 
 // Each size field lies between its two buttons, so that the row still
 // holds the captions at 10 px on a 1024 x 768 screen.
+// clang-format off
 const ControlRow kRows[] = {
     {"WebBrowser1", into<&F::WebBrowser1>, {-8, 0, 1366, 353}},
-    {"Memo1", into<&F::Memo1>, {-8, 480, 1185, 265}, nullptr, {}, Sizing::Fixed, false},
-    {"Memo2", into<&F::Memo2>, {8, 688, 625, 71}, nullptr, {}, Sizing::Fixed, false},
+    {"Memo1", into<&F::Memo1>, {-8, 480, 1185, 265}, nullptr, {}, kFixed, kNever},
+    {"Memo2", into<&F::Memo2>, {8, 688, 625, 71}, nullptr, {}, kFixed, kNever},
     {"Label3", into<&F::Label3>, {16, 752, 1320, 17}, nullptr, kBold14, R},
     {"Button10", into<&F::Button10>, {456, 777, 193, 37}, "Imprimer la page", kBold16, R},
-    {"Button9",
-     into<&F::Button9>,
-     {656, 776, 521, 38},
-     "4->Suite->Diffusion tablette ou PC",
-     kBold16,
-     R},
+    {"Button9", into<&F::Button9>, {656, 776, 521, 38},
+     "4->Suite->Diffusion tablette ou PC", kBold16, R},
     {"Button1", into<&F::Button1>, {88, 800, 161, 33}, "Sauvegarder ces réglages", kPlain11, R},
     {"Button8", into<&F::Button8>, {280, 800, 81, 33}, "Annuler", {}, R},
     {"CheckBox1", into<&F::CheckBox1>, {416, 815, 150, 19}, "Majuscule", kPlain16, R},
@@ -37,12 +35,8 @@ const ControlRow kRows[] = {
     {"CheckBox9", into<&F::CheckBox9>, {416, 853, 195, 20}, "Phrases en couleurs", kPlain16, R},
     {"CheckBox6", into<&F::CheckBox6>, {416, 874, 195, 19}, "Syllabes tirets", kPlain16, R},
     {"CheckBox8", into<&F::CheckBox8>, {416, 894, 195, 19}, "Lettres muettes", kPlain16, R},
-    {"CheckBoxMuettesSon",
-     into<&F::CheckBoxMuettesSon>,
-     {1000, 896, 177, 19},
-     "selon la prononciation",
-     {},
-     R},
+    {"CheckBoxMuettesSon", into<&F::CheckBoxMuettesSon>, {1000, 896, 177, 19},
+     "selon la prononciation", {}, R},
     {"ButtonSons", into<&F::ButtonSons>, {1000, 860, 177, 30}, "Sons en couleurs…", {}, R},
     {"Label4", into<&F::Label4>, {424, 914, 185, 17}, "Son à mettre en relief", kBold14, R},
     {"Edit6", into<&F::Edit6>, {416, 936, 100, 22}, nullptr, {}, R},
@@ -71,18 +65,13 @@ const ControlRow kRows[] = {
     {"TrackBar1", into<&F::TrackBar1, Qt::Horizontal>, {543, 934, 140, 19}, nullptr, {}, R},
     {"TrackBar2", into<&F::TrackBar2, Qt::Vertical>, {1341, 364, 19, 389}, nullptr, {}, R},
     {"Image1", into<&F::Image1>, {8, 960, 849, 65}, nullptr, {}, R},
-    {"Edit4", into<&F::Edit4>, {864, 816, 100, 22}, nullptr, {}, Sizing::Fixed, false},
-    {"Edit7", into<&F::Edit7>, {864, 840, 100, 22}, nullptr, {}, Sizing::Fixed, false},
-    {"WebBrowser2",
-     into<&F::WebBrowser2>,
-     {1072, 648, 201, 193},
-     nullptr,
-     {},
-     Sizing::Fixed,
-     false},
-    {"ListBox1", into<&F::ListBox1>, {48, 608, 473, 201}, nullptr, {}, Sizing::Fixed, false},
-    {"ListBox2", into<&F::ListBox2>, {1024, 624, 465, 177}, nullptr, {}, Sizing::Fixed, false},
+    {"Edit4", into<&F::Edit4>, {864, 816, 100, 22}, nullptr, {}, kFixed, kNever},
+    {"Edit7", into<&F::Edit7>, {864, 840, 100, 22}, nullptr, {}, kFixed, kNever},
+    {"WebBrowser2", into<&F::WebBrowser2>, {1072, 648, 201, 193}, nullptr, {}, kFixed, kLater},
+    {"ListBox1", into<&F::ListBox1>, {48, 608, 473, 201}, nullptr, {}, kFixed, kNever},
+    {"ListBox2", into<&F::ListBox2>, {1024, 624, 465, 177}, nullptr, {}, kFixed, kNever},
 };
+// clang-format on
 
 } // namespace
 

@@ -152,6 +152,21 @@ private slots:
         verifyNoFault(&form);
     }
 
+    void import() {
+        TForm3 form(nullptr, pupil());
+        show(&form);
+        verifyNoFault(&form);
+        // After step 1, then after a save; a page read from a photo.
+        form.Button7->hide();
+        form.Button1->show();
+        form.ButtonAccepter->show();
+        verifyNoFault(&form);
+        form.Button1->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
+            w->show();
+        verifyNoFault(&form);
+    }
+
     void editor() {
         TForm1::setScreenSizeOverride(screenSize());
         TForm1 form(pupil());
