@@ -1,21 +1,32 @@
 #pragma once
 // Building a form's controls: every control carries its name as its Qt
-// objectName, which is how tests and the other windows find it.
+// objectName, which is how tests and the other windows find it. A form is
+// built from one constant table of ControlRow, kept in a file of its own, so
+// that no coordinate lives in the form's code.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <span>
+#include <type_traits>
+
 namespace orvane {
 
-// A new control of kind W in `parent`, named `name`, with its caption when
-// the kind has one and `text` is not empty.
-template <typename W> W* makeControl(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
+// Gives `w` its caption when its kind has one and `text` is not empty,
+// through the kind's own setText.
+template <typename W> void setCaption(W* w, const QString& text) {
     if constexpr (requires { w->setText(text); })
         if (!text.isEmpty())
             w->setText(text);
+}
+
+// A new control of kind W in `parent`, named `name`, with its caption.
+template <typename W> W* makeControl(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    setCaption(w, text);
     return w;
 }
 
@@ -28,5 +39,83 @@ inline void setFontPixels(QWidget* w, int pixels, bool bold, const QString& fami
     f.setBold(bold);
     w->setFont(f);
 }
+
+// ------------------------------------------------------------- form tables
+
+// A caption's type; 0 pixels keeps the form's font.
+struct FontSpec {
+    int pixels = 0;
+    bool bold = false;
+    const char* family = nullptr;
+};
+
+// How a control follows the screen: not at all, or by the layout editor's
+// relative sizing (x by the horizontal factor; y, width and height by the
+// vertical one).
+enum class Sizing { Fixed, Relative };
+
+// Whether a control is shown at start, shown later by the form, or never
+// (a holder of data); the last take no place from the others.
+enum class Visibility { Shown, Later, Never };
+
+// One control of a form. `place` is in the form's design units; a place of
+// size 0 x 0 gives the control the size its contents ask for at that point.
+struct ControlRow {
+    const char* name;
+    QWidget* (*create)(QWidget* form, const QString& caption);
+    QRect place;
+    const char* caption = nullptr; // UTF-8; null for none
+    FontSpec font = {};
+    Sizing sizing = Sizing::Fixed;
+    Visibility visibility = Visibility::Shown;
+};
+using FormTable = std::span<const ControlRow>;
+
+namespace detail {
+template <typename M> struct MemberOf;
+template <typename C, typename W> struct MemberOf<W * C::*> {
+    using Form = C;
+    using Widget = W;
+};
+} // namespace detail
+
+// The `create` column: makes the control the form's member `Member` points
+// to, of that member's class, with `args` before the parent.
+template <auto Member, auto... args> QWidget* into(QWidget* form, const QString& caption) {
+    using M = detail::MemberOf<decltype(Member)>;
+    auto* w = new typename M::Widget(args..., form);
+    setCaption(w, caption);
+    static_cast<typename M::Form*>(form)->*Member = w;
+    return w;
+}
+
+// A control the form keeps no member for.
+template <typename W, auto... args> QWidget* plain(QWidget* form, const QString& caption) {
+    auto* w = new W(args..., form);
+    setCaption(w, caption);
+    return w;
+}
+
+// Makes every row's control in `form`, in the table's order: name, caption,
+// font, place and whether it is shown.
+void buildControls(QWidget* form, FormTable table);
+
+// The row's control in `form`, or null.
+QWidget* rowControl(QWidget* form, const ControlRow& row);
+
+// Puts the relative rows at their design place times the factors.
+void placeRelative(QWidget* form, FormTable table, double horizontal, double vertical);
+
+// Makes each caption of the table's labels, buttons and check boxes fit its
+// control with the font in use: the control grows where that covers no
+// other control shown now or later, and stays in the form; otherwise its font is scaled
+// by `factor`, then made smaller, down to 10 px, until the caption fits.
+void fitCaptions(QWidget* form, FormTable table, double factor = 1.0);
+
+// The room a control gives its caption, and the size its caption needs.
+QRect captionRoom(const QWidget* w);
+QSize captionNeed(const QWidget* w);
+// The caption of a label, button or check box; empty for other kinds.
+QString captionOf(const QWidget* w);
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include "common/gui.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
+#include "maitre/editor/editortable.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/editor/pagemarkings.h"
 #include "maitre/editor/programend.h"
@@ -37,10 +38,6 @@ std::optional<QSize>& screenOverride() {
     static std::optional<QSize> size;
     return size;
 }
-
-// Default sizes for the controls placed without a size.
-constexpr QSize kCheckBoxSize(120, 19);
-constexpr QSize kEditSize(100, 22);
 
 // The integer part of a size, as the labels and lines 49 and 50 hold it. The
 // small allowance keeps 1366 from reading 1365 after value × screen / 100.
@@ -80,135 +77,13 @@ TForm1::TForm1(PupilContext pupil, QWidget* owner, Opening opening)
 }
 
 void TForm1::createControls() {
-    auto place = [](QWidget* w, int x, int y, QSize size) {
-        w->setGeometry(x, y, size.width(), size.height());
-    };
-
-    WebBrowser1 = makeControl<PageView>(this, "WebBrowser1");
-    place(WebBrowser1, -8, 0, {1366, 353});
-    Memo1 = makeControl<QPlainTextEdit>(this, "Memo1");
-    place(Memo1, -8, 480, {1185, 265});
-    Memo2 = makeControl<QPlainTextEdit>(this, "Memo2");
-    place(Memo2, 8, 688, {625, 71});
-    Label3 = makeControl<QLabel>(this, "Label3");
-    setFontPixels(Label3, 14, true);
-    place(Label3, 16, 752, {1361, 17});
-    Button10 = makeControl<QPushButton>(this, "Button10", QStringLiteral("Imprimer la page"));
-    setFontPixels(Button10, 16, true);
-    place(Button10, 456, 777, {193, 37});
-    Button9 = makeControl<QPushButton>(this, "Button9",
-                                       QStringLiteral("4->Suite->Diffusion tablette ou PC"));
-    setFontPixels(Button9, 16, true);
-    place(Button9, 656, 776, {521, 38});
-    Button1 = makeControl<QPushButton>(this, "Button1", QStringLiteral("Sauvegarder ces réglages"));
-    place(Button1, 88, 800, {161, 33});
-    Button8 = makeControl<QPushButton>(this, "Button8", QStringLiteral("Annuler"));
-    place(Button8, 280, 800, {81, 33});
-    CheckBox1 = makeControl<QCheckBox>(this, "CheckBox1", QStringLiteral("Majuscule"));
-    place(CheckBox1, 416, 808, {273, 33});
-    CheckBox2 =
-        makeControl<ClickCheckBox>(this, "CheckBox2", QStringLiteral("Syllabes en couleurs"));
-    place(CheckBox2, 416, 834, {273, 18});
-    CheckBox9 =
-        makeControl<ClickCheckBox>(this, "CheckBox9", QStringLiteral("Phrases en couleurs"));
-    place(CheckBox9, 416, 853, {273, 20});
-    CheckBox6 = makeControl<ClickCheckBox>(this, "CheckBox6", QStringLiteral("Syllabes tirets"));
-    place(CheckBox6, 416, 874, {273, 19});
-    CheckBox8 = makeControl<ClickCheckBox>(this, "CheckBox8", QStringLiteral("Lettres muettes"));
-    place(CheckBox8, 416, 894, {273, 19});
-    CheckBoxMuettesSon = makeControl<QCheckBox>(this, "CheckBoxMuettesSon",
-                                                QStringLiteral("selon la prononciation"));
-    place(CheckBoxMuettesSon, 545, 894, {175, 19});
-    ButtonSons = makeControl<QPushButton>(this, "ButtonSons", QStringLiteral("Sons en couleurs…"));
-    place(ButtonSons, 1000, 860, {177, 30});
-    for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
-                       static_cast<QWidget*>(CheckBox9), static_cast<QWidget*>(CheckBox6),
-                       static_cast<QWidget*>(CheckBox8)})
-        setFontPixels(w, 16, false);
-    Label4 = makeControl<QLabel>(this, "Label4", QStringLiteral("Son à mettre en relief"));
-    setFontPixels(Label4, 14, true);
+    buildControls(this, editorTable());
     Label4->setToolTip(QStringLiteral("Utile en CP CE1"));
-    place(Label4, 424, 914, {273, 17});
-    Edit6 = makeControl<QLineEdit>(this, "Edit6");
-    place(Edit6, 416, 936, kEditSize);
-    Button2 = makeControl<QPushButton>(this, "Button2", QStringLiteral("+Taille"));
-    place(Button2, 3, 850, {56, 50});
-    Button3 = makeControl<QPushButton>(this, "Button3", QStringLiteral("- Taille"));
-    place(Button3, 3, 900, {56, 49});
-    Edit1 = makeControl<QLineEdit>(this, "Edit1");
-    place(Edit1, 64, 885, {25, 30});
-    Button4 = makeControl<QPushButton>(this, "Button4", QStringLiteral("+ EspaceL"));
-    place(Button4, 95, 850, {65, 49});
-    Button5 = makeControl<QPushButton>(this, "Button5", QStringLiteral("- EspaceL"));
-    place(Button5, 95, 900, {65, 49});
-    Edit2 = makeControl<QLineEdit>(this, "Edit2");
-    place(Edit2, 166, 885, {25, 30});
-    Button6 = makeControl<QPushButton>(this, "Button6", QStringLiteral("+EspaceM"));
-    place(Button6, 196, 850, {61, 49});
-    Button7 = makeControl<QPushButton>(this, "Button7", QStringLiteral("- EspaceM"));
-    place(Button7, 196, 900, {61, 49});
-    Edit3 = makeControl<QLineEdit>(this, "Edit3");
-    place(Edit3, 263, 885, {25, 30});
-    Button11 = makeControl<QPushButton>(this, "Button11", QStringLiteral("+EcartLettres"));
-    place(Button11, 292, 850, {73, 49});
-    Button12 = makeControl<QPushButton>(this, "Button12", QStringLiteral("-EcartLettres"));
-    place(Button12, 292, 900, {73, 47});
-    Edit5 = makeControl<QLineEdit>(this, "Edit5");
-    place(Edit5, 368, 886, {27, 22});
-    CheckBox7 = makeControl<ClickCheckBox>(this, "CheckBox7", QStringLiteral("Helvetica"));
-    place(CheckBox7, 687, 825, kCheckBoxSize);
-    Dysfont = makeControl<QCheckBox>(this, "Dysfont", QStringLiteral("DysfontOpen"));
-    place(Dysfont, 687, 846, kCheckBoxSize);
-    Arial = makeControl<QCheckBox>(this, "Arial", QStringLiteral("Arial"));
-    place(Arial, 687, 866, kCheckBoxSize);
-    souligne = makeControl<QCheckBox>(this, "souligne", QStringLiteral("Souligne"));
-    place(souligne, 687, 896, kCheckBoxSize);
-    Surligne = makeControl<QCheckBox>(this, "Surligne", QStringLiteral("LigneAudessus"));
-    place(Surligne, 687, 916, kCheckBoxSize);
-    CheckBox3 = makeControl<QCheckBox>(this, "CheckBox3", QStringLiteral("Surlignement"));
-    place(CheckBox3, 687, 935, kCheckBoxSize);
-    CheckBox4 = makeControl<QCheckBox>(this, "CheckBox4", QStringLiteral("Bord  vert/rouge"));
     CheckBox4->setChecked(true);
-    place(CheckBox4, 856, 896, kCheckBoxSize);
-    CheckBox5 = makeControl<QCheckBox>(this, "CheckBox5", QStringLiteral("Bord multicolor"));
     CheckBox5->setChecked(true);
-    place(CheckBox5, 856, 920, kCheckBoxSize);
-    Label1 = makeControl<QLabel>(this, "Label1", QStringLiteral("Label1"));
-    place(Label1, 617, 846, {49, 17});
-    Label2 = makeControl<QLabel>(this, "Label2", QStringLiteral("Label2"));
-    place(Label2, 616, 918, {49, 17});
-    TrackBar1 = new TrackBar(Qt::Horizontal, this);
-    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-    place(TrackBar1, 543, 934, {226, 19});
-    TrackBar2 = new TrackBar(Qt::Vertical, this);
-    TrackBar2->setObjectName(QStringLiteral("TrackBar2"));
     TrackBar2->setInvertedAppearance(true); // 0 at the top
-    place(TrackBar2, 1341, 364, {19, 389});
-    Image1 = makeControl<QLabel>(this, "Image1");
     Image1->setPixmap(progressStrip());
     Image1->setScaledContents(true);
-    place(Image1, 8, 960, {849, 65});
-    Edit4 = makeControl<QLineEdit>(this, "Edit4");
-    place(Edit4, 864, 816, kEditSize);
-    Edit4->hide();
-    Edit7 = makeControl<QLineEdit>(this, "Edit7");
-    place(Edit7, 864, 840, kEditSize);
-    Edit7->hide();
-    WebBrowser2 = makeControl<QWebEngineView>(this, "WebBrowser2");
-    place(WebBrowser2, 1072, 648, {201, 193});
-    WebBrowser2->hide();
-    ListBox1 = makeControl<QListWidget>(this, "ListBox1");
-    place(ListBox1, 48, 608, {473, 201});
-    ListBox1->hide();
-    ListBox2 = makeControl<QListWidget>(this, "ListBox2");
-    place(ListBox2, 1024, 624, {465, 177});
-    ListBox2->hide();
-
-    // The bar overlaps the highlight box: the box is raised so it stays clickable.
-    CheckBox3->raise();
-    for (QPushButton* b :
-         {Button2, Button3, Button4, Button5, Button6, Button7, Button11, Button12})
-        setFontPixels(b, 11, false);
 
     auto sizeButton = [this](QPushButton* b, int& field, int step, QLineEdit* edit,
                              const NumberField& nf) {
@@ -428,19 +303,8 @@ void TForm1::setViewHeight(double h) {
 }
 
 void TForm1::AffichRelatif() {
-    QList<QWidget*> controls = {
-        Button1,   Button2,   Button3,   Button4,   Button5,   Button6,   Button7,   Button8,
-        Button9,   Button10,  Button11,  Button12,  CheckBox1, CheckBox2, CheckBox3, CheckBox4,
-        CheckBox5, CheckBox6, CheckBox8, CheckBox9, souligne,  Surligne,  Dysfont,   CheckBox7,
-        Arial,     Edit1,     Edit2,     Edit3,     Edit6,     Edit5,     TrackBar1, TrackBar2,
-        Label1,    Label2,    Label3,    Label4,    Image1,    ButtonSons};
-    controls.append(CheckBoxMuettesSon);
-    for (QWidget* w : controls) {
-        const QRect g = w->geometry();
-        // Widths follow the vertical factor too, so that controls keep their proportions.
-        w->setGeometry(qRound(g.x() * coefAffHoriz), qRound(g.y() * coefAffVertic),
-                       qRound(g.width() * coefAffVertic), qRound(g.height() * coefAffVertic));
-    }
+    placeRelative(this, editorTable(), coefAffHoriz, coefAffVertic);
+    fitCaptions(this, editorTable(), coefAffVertic);
 }
 
 void TForm1::setPageLines(const QStringList& lines) {

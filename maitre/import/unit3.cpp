@@ -9,12 +9,12 @@
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/import/importfiles.h"
+#include "maitre/import/importtable.h"
 #include "maitre/ocr/photoimport.h"
 #include "maitre/publication/publication.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,24 +44,6 @@ const QString kHtmlFilter = QStringLiteral("Html files (*.html)");
 QStringList& openedDocuments() {
     static QStringList opened;
     return opened;
-}
-
-template <typename W>
-W* make(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    W* w = orvane::makeControl<W>(parent, name, text);
-    if (geometry.isValid())
-        w->setGeometry(geometry);
-    return w;
-}
-
-QPushButton* stepButton(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
-    auto* button = make<QPushButton>(parent, name, text, rect);
-    // The form's type, smaller where the caption would be cut at the button's edges.
-    int pixels = 16;
-    orvane::setFontPixels(button, pixels, true);
-    while (pixels > 10 && QFontMetrics(button->font()).horizontalAdvance(text) + 16 > rect.width())
-        orvane::setFontPixels(button, --pixels, true);
-    return button;
 }
 
 // The four steps as numbered boxes, drawn rather than shipped as a picture.
@@ -104,82 +86,19 @@ TForm3::TForm3(QWidget* owner, orvane::PupilContext pupil)
 }
 
 void TForm3::createControls() {
-    Label1 = make<QLabel>(this, "Label1", QStringLiteral("Importer des textes"), {16, 8, 481, 73});
-    orvane::setFontPixels(Label1, 48, false);
-    Button7 = stepButton(this, "Button7",
-                         QStringLiteral(" 1->Coller ou Ecrire le texte dans la grande fenêtre "),
-                         {745, 16, 407, 33});
-    Button1 = stepButton(this, "Button1",
-                         QStringLiteral(" 2->Choisir un logo et ->Sauvegarder le texte "),
-                         {745, 52, 407, 33});
-    Button6 = stepButton(this, "Button6", QStringLiteral(" 3->Faire la Mise en Page Dys"),
-                         {745, 115, 409, 33});
+    orvane::buildControls(this, orvane::importTable());
+    orvane::fitCaptions(this, orvane::importTable());
     Button6->setToolTip(QStringLiteral("MP = Mise en Page"));
-    Button5 = stepButton(this, "Button5",
-                         QStringLiteral(" 4->Accès direct au menu diffusion sans MP Dys"),
-                         {745, 152, 407, 33});
     Button5->setToolTip(QStringLiteral("Suppose que la mise en page a déjà été faite une fois"));
-    Label9 = make<QLabel>(this, "Label9",
-                          QStringLiteral("Vous devez choisir entre 3 : réaliser une nouvelle mise "
-                                         "en page ou 4 réutiliser celle réalisée précédemment"),
-                          {});
-    orvane::setFontPixels(Label9, 14, true);
     Label9->setStyleSheet(QStringLiteral("color: red;"));
     Label9->setWordWrap(false);
-    Label9->adjustSize();
-    Label9->move(650, 55);
-    Button2 = stepButton(this, "Button2", QStringLiteral("Copier(ctrl+c) et coller(Ctrl+v)"),
-                         {32, 88, 305, 33});
-    Button3 = stepButton(this, "Button3", QStringLiteral("Importer du texte (.txt/.doc/.pdf ...)"),
-                         {32, 127, 305, 33});
-    // Beside step 1: the text read from a photo, a scan or a picture.
-    ButtonPhoto = stepButton(this, "ButtonPhoto", QStringLiteral("Depuis une photo ou un scan…"),
-                             {1160, 16, 200, 33});
-    ButtonCollerImage = stepButton(this, "ButtonCollerImage", QStringLiteral("Coller une image"),
-                                   {1160, 88, 200, 33});
-    ButtonAccepter =
-        stepButton(this, "ButtonAccepter", QStringLiteral("Accepter les mots soulignés"),
-                   {1160, 160, 200, 33});
-    Image2 = make<QLabel>(this, "Image2", {}, {352, 72, 89, 97});
     Image2->setScaledContents(true);
-    Label4 = make<QLabel>(this, "Label4", QStringLiteral("NOM"), {463, 81, 70, 17});
-    Label5 = make<QLabel>(this, "Label5", QStringLiteral("PRENOM"), {463, 106, 70, 17});
-    Label6 = make<QLabel>(this, "Label6", QStringLiteral("CLASSE"), {462, 134, 70, 17});
-    Label7 = make<QLabel>(this, "Label7", QStringLiteral("MAIL"), {463, 156, 70, 17});
-    Edit1 = make<QLineEdit>(this, "Edit1", {}, {536, 72, 195, 32});
-    Edit2 = make<QLineEdit>(this, "Edit2", {}, {536, 98, 195, 32});
-    Edit3 = make<QLineEdit>(this, "Edit3", {}, {536, 127, 195, 32});
-    Edit4 = make<QLineEdit>(this, "Edit4", {}, {536, 153, 195, 32});
-    Label3 = make<QLabel>(this, "Label3", QStringLiteral("ELEVE ACTUEL :"), {32, 165, 785, 17});
-    Label2 =
-        make<QLabel>(this, "Label2", QStringLiteral("REPERTOIRE ACTUEL : "), {32, 183, 785, 17});
-    Label8 = make<QLabel>(this, "Label8", QStringLiteral("TEXT ACTUEL"), {});
-    Label8->move(32, 202);
-    for (QLabel* label : {Label3, Label2, Label8})
-        orvane::setFontPixels(label, 14, true);
-    Label8->adjustSize();
-    Edit5 = make<QLineEdit>(this, "Edit5", {}, {136, 201, 1185, 32});
-    orvane::setFontPixels(Edit5, 14, false);
-    Memo1 = make<QPlainTextEdit>(this, "Memo1", {}, {0, 240, 1385, 385});
-    Memo2 = make<QPlainTextEdit>(this, "Memo2", {}, {});
-    ListBox1 = make<QListWidget>(this, "ListBox1", {}, {});
-    ListBox2 = make<QListWidget>(this, "ListBox2", {}, {});
-    Edit6 = make<QLineEdit>(this, "Edit6", {}, {});
-    Edit7 = make<QLineEdit>(this, "Edit7", {}, {});
-    WebBrowser2 = make<QWebEngineView>(this, "WebBrowser2", {}, {450, 20, 287, 183});
-    Image1 = make<QLabel>(this, "Image1", {}, {0, 888, 1041, 90});
     Image1->setScaledContents(true);
     Image1->setPixmap(stepBanner());
     OpenDialog1 = new TFileDialogState(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     SaveDialog1 = new TFileDialogState(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{Button1, Button6, Button5, Label9, Memo2, ListBox1,
-                                         ListBox2, Edit6, Edit7, WebBrowser2})
-        hidden->hide();
-    ButtonAccepter->hide();
     Photo = new orvane::ocr::PhotoImport(Memo1, this);
     connect(Photo->marks(), &orvane::ocr::DoubtMarks::countChanged, ButtonAccepter,
             [this](int count) { ButtonAccepter->setVisible(count > 0); });

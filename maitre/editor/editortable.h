@@ -1,0 +1,12 @@
+#pragma once
+// The layout editor's controls: one row each, in creation order.
+
+#include "common/controls.h"
+
+namespace orvane {
+
+// Places are in the units of the editor's design surface, a screen of
+// 1366 x 1100; the relative rows follow the screen at start-up.
+FormTable editorTable();
+
+} // namespace orvane

@@ -1,0 +1,11 @@
+#pragma once
+// The text import form's controls: one row each, in creation order.
+
+#include "common/controls.h"
+
+namespace orvane {
+
+// Places in pixels of the form's design surface, 1366 x 980.
+FormTable importTable();
+
+} // namespace orvane

@@ -1,0 +1,226 @@
+// Every form and dialog of both programs on a screen of ORVANE_ECRAN (width x
+// height, 1920x1080 unless told), offscreen with real widgets: each caption
+// of a label, button or check box fits its control with the font in use,
+// no font is under 10 px, and no two shown controls overlap.
+#include "common/controls.h"
+#include "common/dialogs.h"
+#include "common/textfile.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
+#include "maitre/editor/affichage_test.h"
+#include "maitre/editor/soundpanel.h"
+#include "maitre/import/unit3.h"
+#include "maitre/publication/settingsdialog.h"
+#include "maitre/publication/transferprogress.h"
+#include "maitre/registry/unit2.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace orvane;
+
+namespace {
+
+QSize screenSize() {
+    const QStringList parts =
+        qEnvironmentVariable("ORVANE_ECRAN", QStringLiteral("1920x1080")).split(QLatin1Char('x'));
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize(1920, 1080);
+}
+
+// An offscreen screen of that size; before the application exists.
+bool useOffscreenScreen(const QString& folder, QSize size) {
+    QFile f(folder + QStringLiteral("/ecran.json"));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral(R"({"screens": [{"name": "ecran", "x": 0, "y": 0, "width": %1,
+              "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(size.width())
+                .arg(size.height())
+                .toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
+    return true;
+}
+
+QString where(const QWidget* w) {
+    return w->window()->objectName() + QLatin1Char('/') + w->objectName() + QStringLiteral(" « ") +
+           captionOf(w) + QStringLiteral(" »");
+}
+
+bool shown(const QWidget* w) {
+    return w->isVisibleTo(w->window()) && !w->geometry().isEmpty();
+}
+
+// Captions cut, fonts too small and overlapping controls of `window`.
+QStringList faults(QWidget* window) {
+    QStringList found;
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!shown(w) || captionOf(w).isEmpty() ||
+            !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        const QSize need = captionNeed(w);
+        const QRect room = captionRoom(w);
+        if (need.width() > room.width() || need.height() > room.height())
+            found << QStringLiteral("cut: %1 needs %2x%3 in %4x%5")
+                         .arg(where(w))
+                         .arg(need.width())
+                         .arg(need.height())
+                         .arg(room.width())
+                         .arg(room.height());
+        if (QFontInfo(w->font()).pixelSize() < 10)
+            found << QStringLiteral("small: ") + where(w);
+    }
+    for (QWidget* w : all) {
+        // A page view is sized by its user, over the controls if so chosen.
+        if (!shown(w) || qobject_cast<QWebEngineView*>(w) || w->objectName().isEmpty())
+            continue;
+        for (QWidget* other : all)
+            if (other != w && other->parentWidget() == w->parentWidget() && shown(other) &&
+                !qobject_cast<QWebEngineView*>(other) && !other->objectName().isEmpty() &&
+                w->objectName() < other->objectName() &&
+                w->geometry().intersects(other->geometry()))
+                found << QStringLiteral("overlap: %1 and %2").arg(where(w), where(other));
+    }
+    return found;
+}
+
+void show(QWidget* w) {
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void verifyNoFault(QWidget* window) {
+    const QStringList found = faults(window);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+} // namespace
+
+class TestFormCaptions : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_oldDir = QDir::currentPath();
+    QString m_pupil;
+
+    PupilContext pupil() const {
+        PupilContext c;
+        c.pupilFolder = m_pupil;
+        c.identity = QStringLiteral("DURAND_Lea_lea@x.fr");
+        c.classe = QStringLiteral("CM1");
+        c.remoteFolder = QStringLiteral("../Quenela_A_B_C/DURAND_Lea_lea@x.fr/");
+        c.pagePath = m_pupil + QStringLiteral("Le chat.html");
+        return c;
+    }
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), screenSize());
+        Dialogs::setTestMode(true);
+        QDir::setCurrent(m_dir.path());
+        // A workspace with the program's own reserve and one pupil's page.
+        const QString reserve = QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/");
+        QDir().mkpath(QStringLiteral("reserve"));
+        for (const char* name : {"style.css", "entete.html", "FinFichier.html"})
+            QVERIFY(QFile::copy(reserve + QLatin1String(name),
+                                QStringLiteral("reserve/") + QLatin1String(name)));
+        m_pupil = m_dir.path() + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
+        QDir().mkpath(m_pupil);
+        QVERIFY(QFile::copy(reserve + QStringLiteral("style.css"), m_pupil + "style.css"));
+        writeLines(pupil().pagePath,
+                   {QStringLiteral("<html><body><!--DEBUT-->"), QStringLiteral("Le chat dort."),
+                    QStringLiteral("<!--FIN--></body></html>")});
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_oldDir); }
+
+    void registry() {
+        TForm2 form;
+        show(&form);
+        verifyNoFault(&form);
+        // The import button in the place of the registration button.
+        form.Button1->hide();
+        form.Button2->show();
+        form.ButtonReprendre->show();
+        verifyNoFault(&form);
+    }
+
+    void import() {
+        TForm3 form(nullptr, pupil());
+        show(&form);
+        verifyNoFault(&form);
+        // After step 1, then after a save; a page read from a photo.
+        form.Button7->hide();
+        form.Button1->show();
+        form.ButtonAccepter->show();
+        verifyNoFault(&form);
+        form.Button1->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
+            w->show();
+        verifyNoFault(&form);
+    }
+
+    void editor() {
+        TForm1::setScreenSizeOverride(screenSize());
+        TForm1 form(pupil());
+        show(&form);
+        verifyNoFault(&form);
+    }
+
+    void soundPanel() {
+        SoundPanel panel(soundcolours::Choice{});
+        show(&panel);
+        verifyNoFault(&panel);
+    }
+
+    void settingsDialog() {
+        PublicationSettingsDialog dialog;
+        show(&dialog);
+        verifyNoFault(&dialog);
+    }
+
+    void transferProgress() {
+        FtpClient client;
+        TransferProgress progress(nullptr, client, QStringLiteral("Connexion au serveur FTP"));
+        progress.setFile(QStringLiteral("Le chat qui dort au soleil.html"), 12, 30);
+        std::atomic<bool> seen{false};
+        QStringList found;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!seen && w->objectName() == QLatin1String("ProgressionEnvoi") &&
+                    w->isVisible()) {
+                    found = faults(w);
+                    seen = true;
+                }
+        });
+        watch.start(20);
+        progress.run([&] {
+            while (!seen)
+                std::this_thread::yield();
+            return 0;
+        });
+        QVERIFY(seen);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    if (!config.isValid() || !useOffscreenScreen(config.path(), screenSize()))
+        return 1;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestFormCaptions test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_formcaptions.moc"
