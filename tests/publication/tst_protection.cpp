@@ -2,12 +2,19 @@
 // the real local web space (FTP to write, HTTP to read).
 #include "common/textfile.h"
 #include "maitre/protection/classcode.h"
+#include "maitre/protection/classcodesection.h"
 #include "maitre/protection/classprotection.h"
+#include "maitre/protection/classsettings.h"
 #include "maitre/protection/httpcheck.h"
 #include "maitre/publication/publication.h"
+#include "maitre/publication/settingsdialog.h"
 #include "tests/publication/publicationfixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -131,6 +138,91 @@ private slots:
         QVERIFY(!QFileInfo::exists(space.root() + "/" + kClassFolder + "/.htpasswd"));
         QCOMPARE(httpStatus(place.publicAddress + "index.html"), 200);
         QVERIFY(!classRuleOnline(client, place));
+    }
+
+    // The teacher's road: the code turned on in the settings for the
+    // workspace's class, a pupil published behind it, another computer
+    // asked for the code once, then the code turned off again. The code is
+    // in no file of the settings, the workspace or the web space.
+    void teacherRoadWithTheCode() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        installClassCode();
+        QTemporaryDir ws;
+        QVERIFY(QDir::setCurrent(ws.path()));
+        writeFile(ws.path() + "/ecole.txt", "COLMAR\r\nLES_TILLEULS\r\nCE1_B\r\n");
+        QCOMPARE(classcode::currentClassFolder(), kClassFolder);
+        const QString pupil = ws.path() + "/eleve/";
+        writeFile(pupil + "_Tablematieres.html", "<a href=\"A.html\">A</a>");
+        writeFile(pupil + "A.html", "<p>texte</p>");
+        QString code;
+        {
+            PublicationSettingsDialog d;
+            auto* section = d.findChild<ClassCodeSection*>("codeDeClasse");
+            QVERIFY(section);
+            QCOMPARE(section->codeClasse->echoMode(), QLineEdit::Password);
+            code = section->codeClasse->text();
+            QCOMPARE(code.size(), 6);
+            section->protegerClasse->setChecked(true);
+            QVERIFY(!d.save()); // no account folder: says why, nothing turned on
+            QVERIFY(Dialogs::lastMessage().startsWith("Indiquez le « Dossier du compte"));
+            QVERIFY(!classcode::enabled(kClassFolder));
+            section->dossierCompte->setText(space.root());
+            const bool saved = d.save();
+            QVERIFY2(saved, qPrintable(Dialogs::shownMessages().join(" | ")));
+            QCOMPARE(Dialogs::lastMessage(), QString("La classe est protégée : le navigateur "
+                                                     "demandera le nom « classe » et le code de "
+                                                     "la classe."));
+            QTest::mouseClick(section->imprimerFamilles, Qt::LeftButton);
+            QVERIFY(section->lastPrinted().contains(placeOn(space).publicAddress + "index.html"));
+            QVERIFY(section->lastPrinted().contains("nom d'utilisateur : classe"));
+            QVERIFY(section->lastPrinted().contains(code));
+        }
+        QCOMPARE(classcode::state(kClassFolder), QString("protégée"));
+        const QString remote = "../" + kClassFolder + "/D_e_m/";
+        QDir().mkpath(space.root() + "/" + kClassFolder + "/D_e_m");
+        FtpClient client;
+        QCOMPARE(publishPupilFolder(nullptr, client, pupil, remote).status, UploadOutcome::Done);
+        const QString page = placeOn(space).publicAddress + "D_e_m/A.html";
+        QCOMPARE(httpStatus(page), 401);
+        QCOMPARE(httpStatus(page, "classe", code), 200);
+        QVERIFY(Dialogs::lastMessage().contains("le navigateur demandera le nom « classe »"));
+
+        // Another computer: no code here; asked once, checked, then kept.
+        classcode::forget(PublicationSettings::load().hostSetting(), kClassFolder);
+        classcode::setEnabled(kClassFolder, false);
+        Dialogs::queueAnswer("zzzz99");
+        QCOMPARE(publishPupilFolder(nullptr, client, pupil, remote).status,
+                 UploadOutcome::ConnectionFailed);
+        QCOMPARE(Dialogs::lastMessage(),
+                 QString("Ce code n'ouvre pas la classe sur l'espace web : rien n'a été publié."));
+        Dialogs::queueAnswer(code.toUpper());
+        QCOMPARE(publishPupilFolder(nullptr, client, pupil, remote).status, UploadOutcome::Done);
+        QCOMPARE(Dialogs::askedPrompts().size(), 2);
+        QCOMPARE(publishPupilFolder(nullptr, client, pupil, remote).status, UploadOutcome::Done);
+        QCOMPARE(Dialogs::askedPrompts().size(), 2); // kept for the run
+        QCOMPARE(httpStatus(page, "classe", code), 200);
+
+        {
+            PublicationSettingsDialog d;
+            auto* section = d.findChild<ClassCodeSection*>("codeDeClasse");
+            QVERIFY(section->protegerClasse->isChecked());
+            QCOMPARE(section->codeClasse->text(), code);
+            section->protegerClasse->setChecked(false);
+            QVERIFY(d.save());
+        }
+        QCOMPARE(Dialogs::lastMessage(),
+                 QString("La classe n'est plus protégée : ses pages sont lisibles par tous."));
+        QCOMPARE(httpStatus(page), 200);
+        for (const QString& folder : {fixture::configHome().path(), ws.path(), space.root()}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                QVERIFY2(!readFile(file).contains(code.toUtf8()), qPrintable(file));
+            }
+        }
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 
     // What the host really does decides what the teacher is told.
