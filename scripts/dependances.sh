@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 PAQUETS=(
     build-essential cmake pkg-config git
     qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-image-formats-plugins
-    libgl1-mesa-dev libcurl4-openssl-dev qtkeychain-qt6-dev gnome-keyring dbus-daemon dbus-bin
+    libgl1-mesa-dev libcurl4-openssl-dev libcrypt-dev qtkeychain-qt6-dev gnome-keyring dbus-daemon dbus-bin
     python3 python3-pyftpdlib python3-openssl
     fonts-opendyslexic wfrench
     libbenchmark-dev clang libclang-rt-14-dev libhyphen-dev hyphen-fr ccache time

@@ -5,8 +5,17 @@ Both listen on 127.0.0.1. A port of 0 picks a free one; the ports in use are
 written to the --etat file ("ftp=PORT" and "http=PORT" lines) once both
 servers accept connections. Every FTP command received is appended to the
 --journal file (password hidden), so tests can check the requests made.
+
+The HTTP server honours the access files the way hosts serving plain files
+do: no ".ht*" file is ever served (403), and the nearest ".htaccess" up the
+tree may ask for HTTP Basic authentication (AuthType Basic, AuthName,
+AuthUserFile with an absolute path, Require valid-user; bcrypt "$2y$"
+hashes) and turn off folder listings (Options -Indexes).
 """
 import argparse
+import base64
+import ctypes
+import ctypes.util
 import functools
 import http.server
 import logging
@@ -21,6 +30,80 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
+
+
+def read_rules(path):
+    """The directives of one .htaccess that this server knows; others are
+    left alone, as a host's own lines are."""
+    rules = {"type": "", "name": "", "user_file": "", "require": False, "options": []}
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            words = line.strip().split(None, 1)
+            if not words or words[0].startswith("#"):
+                continue
+            key, value = words[0].lower(), (words[1] if len(words) > 1 else "").strip()
+            if key == "authtype":
+                rules["type"] = value.lower()
+            elif key == "authname":
+                rules["name"] = value.strip('"')
+            elif key == "authuserfile":
+                rules["user_file"] = value.strip('"')
+            elif key == "require":
+                rules["require"] = value.split()[:1] == ["valid-user"]
+            elif key == "options":
+                rules["options"] += [w.lower() for w in value.split()]
+    return rules
+
+
+def nearest_rules(path):
+    """The rules of the nearest .htaccess from the file's folder up to the
+    served folder; (None, None) when there is none."""
+    folder = path if os.path.isdir(path) else os.path.dirname(path)
+    top = os.getcwd()
+    while True:
+        candidate = os.path.join(folder, ".htaccess")
+        if os.path.isfile(candidate):
+            return read_rules(candidate), folder
+        if os.path.normpath(folder) == os.path.normpath(top) or os.path.dirname(folder) == folder:
+            return None, None
+        folder = os.path.dirname(folder)
+
+
+_libcrypt = None
+
+
+def crypt_matches(password, stored):
+    """libxcrypt's own check, as the hosts' servers run it."""
+    global _libcrypt
+    if _libcrypt is None:
+        _libcrypt = ctypes.CDLL(ctypes.util.find_library("crypt") or "libcrypt.so.1")
+        _libcrypt.crypt.restype = ctypes.c_char_p
+        _libcrypt.crypt.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+    result = _libcrypt.crypt(password.encode("utf-8"), stored.encode("ascii", "replace"))
+    return result is not None and not result.startswith(b"*") and result.decode("ascii") == stored
+
+
+def check_basic(rules, authorization):
+    """200 when the request's user and password are in the user file, 401
+    when not, 500 when the rule cannot be applied."""
+    if rules["type"] != "basic" or not os.path.isabs(rules["user_file"]) or \
+            not os.path.isfile(rules["user_file"]):
+        return 500
+    scheme, _, encoded = authorization.partition(" ")
+    if scheme.lower() != "basic":
+        return 401
+    try:
+        user, _, password = base64.b64decode(encoded.strip()).decode("utf-8").partition(":")
+    except (ValueError, UnicodeDecodeError):
+        return 401
+    with open(rules["user_file"], encoding="utf-8", errors="replace") as f:
+        for line in f:
+            name, _, stored = line.strip().partition(":")
+            if name == user and stored:
+                if not stored.startswith(("$2y$", "$2b$", "$2a$")):
+                    return 500  # a hash format this server does not know
+                return 200 if crypt_matches(password, stored) else 401
+    return 401
 
 
 def main():
@@ -56,6 +139,10 @@ def main():
     p.add_argument("--perdre-reponse-a", metavar="COMMANDE:N",
                    help="the Nth such command is carried out, then its connection is dropped "
                         "before the reply (tests)")
+    p.add_argument("--ignorer-htaccess", action="store_true",
+                   help="serve as a host that does not honour .htaccess (still 403 for .ht*)")
+    p.add_argument("--refuser-htaccess", action="store_true",
+                   help="answer 500 under any .htaccess, as a host that forbids its rules (tests)")
     args = p.parse_args()
     if bool(args.utilisateur) != (args.mot_de_passe is not None):
         p.error("--utilisateur and --mot-de-passe go together")
@@ -218,6 +305,47 @@ def main():
     class QuietHandler(http.server.SimpleHTTPRequestHandler):
         def log_message(self, *a):
             pass
+
+        def do_GET(self):
+            if self.allowed():
+                super().do_GET()
+
+        def do_HEAD(self):
+            if self.allowed():
+                super().do_HEAD()
+
+        def allowed(self):
+            path = self.translate_path(self.path)
+            relative = os.path.relpath(path, root)
+            if any(part.startswith(".ht") for part in relative.split(os.sep)):
+                self.send_error(403, "Forbidden")
+                return False
+            if args.ignorer_htaccess:
+                return True
+            rules, folder = nearest_rules(path)
+            if rules is None:
+                return True
+            if args.refuser_htaccess:
+                self.send_error(500, "Internal Server Error")
+                return False
+            if "-indexes" in rules["options"] and os.path.isdir(path) and \
+                    not os.path.exists(os.path.join(path, "index.html")):
+                self.send_error(403, "Forbidden")
+                return False
+            if not rules["require"]:
+                return True
+            verdict = check_basic(rules, self.headers.get("Authorization", ""))
+            if verdict == 200:
+                return True
+            if verdict == 401:
+                self.send_response(401, "Unauthorized")
+                self.send_header("WWW-Authenticate",
+                                 'Basic realm="%s"' % rules["name"].replace('"', ""))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return False
+            self.send_error(500, "Internal Server Error")
+            return False
 
         def end_headers(self):
             # Pages are rewritten often; the reader must never show a stale copy.

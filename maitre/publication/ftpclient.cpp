@@ -259,9 +259,13 @@ QString remoteFileName(const QString& remotePath) {
     return remotePath.mid(remotePath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// A hidden name keeps its own start: ".htaccess" goes as ".htaccess.part",
+// which hosts refuse to serve, as they refuse ".htaccess" itself.
 QString hiddenBeside(const QString& remotePath, const QString& suffix) {
     const qsizetype slash = remotePath.lastIndexOf(QLatin1Char('/'));
-    return remotePath.left(slash + 1) + QLatin1Char('.') + remotePath.mid(slash + 1) + suffix;
+    const QString name = remotePath.mid(slash + 1);
+    return remotePath.left(slash + 1) +
+           (name.startsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + name + suffix;
 }
 
 const QString kPartSuffix = QStringLiteral(".part");

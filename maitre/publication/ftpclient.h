@@ -95,6 +95,7 @@ public:
     // client is then disconnected).
     void upload(const QString& localFile, const QString& remotePath);
     // Hidden names of ours beside remotePath: no published file has them.
+    // A hidden name keeps its dot: ".htaccess.part".
     static QString temporaryName(const QString& remotePath); // ".name.part"
     static QString asideName(const QString& remotePath);     // ".name.ancien"
 

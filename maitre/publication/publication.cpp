@@ -88,6 +88,23 @@ void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {
     }
 }
 
+namespace {
+ClassFolderHook& classFolderHook() {
+    static ClassFolderHook hook;
+    return hook;
+}
+
+// The hook, when one is set; true when the sending may go on.
+bool runClassFolderHook(QWidget* parent, FtpClient& client, const QString& remoteClassFolder,
+                        QString* note) {
+    return !classFolderHook() || classFolderHook()(parent, client, remoteClassFolder, note);
+}
+} // namespace
+
+void setClassFolderHook(ClassFolderHook hook) {
+    classFolderHook() = std::move(hook);
+}
+
 QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c) {
     // The address goes between the quotes of each link.
     const QString classAddress =
@@ -116,9 +133,14 @@ bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
     TransferProgress progress(parent, client, QStringLiteral("Envoi de la page de la classe…"));
     if (!connectionSequence(parent, client))
         return false;
-    const QString remote =
-        EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe)) +
-        QStringLiteral("index.html");
+    const QString folder =
+        EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe));
+    const QString remote = folder + QStringLiteral("index.html");
+    QString note;
+    if (!runClassFolderHook(parent, client, folder, &note)) {
+        client.disconnect();
+        return false;
+    }
     progress.setFile(QStringLiteral("index.html"), 1, 1);
     client.upload(local, remote);
     client.disconnect();
@@ -275,6 +297,14 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         dir.exists()
             ? dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)
             : QFileInfoList();
+    QString note;
+    const QString classFolder =
+        remoteFolder.left(remoteFolder.lastIndexOf(QLatin1Char('/'), -2) + 1);
+    if (!runClassFolderHook(parent, client, classFolder, &note)) {
+        client.disconnect();
+        out.status = UploadOutcome::ConnectionFailed;
+        return out;
+    }
     QStringList leftOut;
     const QStringList toSend =
         dir.exists() ? publishableFiles(dir.path() + QLatin1Char('/'), &leftOut) : QStringList();
@@ -296,6 +326,10 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
     if (!leftOut.isEmpty()) {
         progress.hideWindow();
         Dialogs::information(parent, leftOutMessage(leftOut));
+    }
+    if (!note.isEmpty() && !toSend.isEmpty()) {
+        progress.hideWindow();
+        Dialogs::information(parent, note);
     }
     out.browserAddress =
         publicTableOfContentsAddress(PublicationSettings::load().publicUrl, remoteFolder);

@@ -5,6 +5,7 @@
 #include "maitre/publication/ftpclient.h"
 
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -43,6 +44,13 @@ bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
 // Public address of a pupil's table of contents from its remote folder
 // ("../Quenela_A_B_C/D/" gives publicUrl + "/Quenela_A_B_C/D/_Tablematieres.html").
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder);
+
+// Runs after connecting and before the class page or a pupil's files are
+// sent, given the remote class folder ("../Quenela_A_B_C/"). False stops
+// the sending (the hook told the teacher why); note is shown once the
+// files are online. None by default.
+using ClassFolderHook = std::function<bool(QWidget*, FtpClient&, const QString&, QString* note)>;
+void setClassFolderHook(ClassFolderHook hook);
 
 struct UploadOutcome {
     enum Status { ConnectionFailed, TransferFailed, Cancelled, Done };

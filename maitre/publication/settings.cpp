@@ -52,6 +52,7 @@ PublicationSettings PublicationSettings::load() {
         s.stallSeconds = qBound(1, stall, 3600);
     s.browser = q.value(QStringLiteral("programmes/navigateur")).toString().trimmed();
     s.helpPage = q.value(QStringLiteral("programmes/page_aide")).toString().trimmed();
+    s.accountFolder = q.value(QStringLiteral("publication/dossier_compte")).toString().trimmed();
     return s;
 }
 
@@ -64,6 +65,7 @@ void PublicationSettings::save() const {
     q.setValue(QStringLiteral("publication/delai_blocage"), stallSeconds);
     q.setValue(QStringLiteral("programmes/navigateur"), browser);
     q.setValue(QStringLiteral("programmes/page_aide"), helpPage);
+    q.setValue(QStringLiteral("publication/dossier_compte"), accountFolder);
     q.sync();
 }
 
@@ -95,19 +97,10 @@ bool PublicationSettings::setHostSetting(const QString& text) {
     return true;
 }
 
-namespace ftppassword {
-
 namespace {
-QHash<QString, QString>& runPasswords() {
-    static QHash<QString, QString> passwords;
-    return passwords;
-}
 bool& keyringSwitch() {
     static bool enabled = true;
     return enabled;
-}
-QString keyOf(const QString& user, const QString& host) {
-    return user + QLatin1Char('@') + host;
 }
 
 #ifdef ORVANE_HAVE_KEYCHAIN
@@ -130,6 +123,61 @@ bool runJob(QKeychain::Job& job) {
     return done && job.error() == QKeychain::NoError;
 }
 #endif
+} // namespace
+
+namespace secretstore {
+
+#ifdef ORVANE_HAVE_KEYCHAIN
+bool read(const QString& service, const QString& key, QString* value) {
+    if (!ftppassword::keyringAvailable())
+        return false;
+    QKeychain::ReadPasswordJob job(service);
+    job.setKey(key);
+    if (!runJob(job))
+        return false;
+    *value = job.textData();
+    return true;
+}
+
+bool write(const QString& service, const QString& key, const QString& value) {
+    if (!ftppassword::keyringAvailable())
+        return false;
+    QKeychain::WritePasswordJob job(service);
+    job.setKey(key);
+    job.setTextData(value);
+    return runJob(job);
+}
+
+void remove(const QString& service, const QString& key) {
+    if (!ftppassword::keyringAvailable())
+        return;
+    QKeychain::DeletePasswordJob job(service);
+    job.setKey(key);
+    runJob(job);
+}
+#else
+bool read(const QString&, const QString&, QString*) {
+    return false;
+}
+bool write(const QString&, const QString&, const QString&) {
+    return false;
+}
+void remove(const QString&, const QString&) {}
+#endif
+
+} // namespace secretstore
+
+namespace ftppassword {
+
+namespace {
+QHash<QString, QString>& runPasswords() {
+    static QHash<QString, QString> passwords;
+    return passwords;
+}
+QString keyOf(const QString& user, const QString& host) {
+    return user + QLatin1Char('@') + host;
+}
+
 } // namespace
 
 bool isAnonymous(const QString& user) {
@@ -159,17 +207,10 @@ bool known(const QString& user, const QString& host, QString* password) {
         *password = runPasswords().value(key);
         return true;
     }
-#ifdef ORVANE_HAVE_KEYCHAIN
-    if (keyringAvailable()) {
-        QKeychain::ReadPasswordJob job(kKeychainService);
-        job.setKey(key);
-        if (runJob(job)) {
-            runPasswords().insert(key, job.textData());
-            *password = job.textData();
-            return true;
-        }
+    if (secretstore::read(kKeychainService, key, password)) {
+        runPasswords().insert(key, *password);
+        return true;
     }
-#endif
     return false;
 }
 
@@ -190,27 +231,16 @@ QString obtain(QWidget* parent, const QString& user, const QString& host, bool* 
 void remember(const QString& user, const QString& host, const QString& password) {
     const QString key = keyOf(user, host);
     runPasswords().insert(key, password);
-#ifdef ORVANE_HAVE_KEYCHAIN
-    if (keyringAvailable() && !isAnonymous(user)) {
-        QKeychain::WritePasswordJob job(kKeychainService);
-        job.setKey(key);
-        job.setTextData(password);
-        runJob(job);
-    }
-#endif
+    if (!isAnonymous(user))
+        secretstore::write(kKeychainService, key, password);
 }
 
 void forget(const QString& user, const QString& host) {
     const QString key = keyOf(user, host);
     runPasswords().remove(key);
-#ifdef ORVANE_HAVE_KEYCHAIN
     // A refused password kept in the keyring would be tried at every start.
-    if (keyringAvailable() && !isAnonymous(user)) {
-        QKeychain::DeletePasswordJob job(kKeychainService);
-        job.setKey(key);
-        runJob(job);
-    }
-#endif
+    if (!isAnonymous(user))
+        secretstore::remove(kKeychainService, key);
 }
 
 } // namespace ftppassword

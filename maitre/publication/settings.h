@@ -4,7 +4,7 @@
 // ~/.config/Orvane/Orvane_Maitre.conf), so a school can deploy the file:
 //   [publication] hote, utilisateur, adresse_publique, tls_obligatoire,
 //                 delai_blocage (seconds without a byte moving before a
-//                 transfer is given up; 30 when absent)
+//                 transfer is given up; 30 when absent), dossier_compte
 //   [programmes]  navigateur, page_aide
 // The FTP password is never in that file: it lives in the system keyring
 // when there is one, otherwise it is asked once per run.
@@ -26,6 +26,7 @@ struct PublicationSettings {
     int stallSeconds = 30; // 1 to 3600
     QString browser;       // program started with one address; empty: the desktop's browser
     QString helpPage;      // empty: the reserve's "A_lire_une_Fois.htm"
+    QString accountFolder; // the account's absolute path on the server (for access rules)
 
     static PublicationSettings load();
     void save() const;
@@ -38,6 +39,14 @@ struct PublicationSettings {
 
 // The settings file's path (for messages and the README).
 QString settingsFilePath();
+
+// Secrets in the system keyring (service, key). Each read, write or
+// removal waits for the keyring; false when there is none or it refused.
+namespace secretstore {
+bool read(const QString& service, const QString& key, QString* value);
+bool write(const QString& service, const QString& key, const QString& value);
+void remove(const QString& service, const QString& key);
+} // namespace secretstore
 
 namespace ftppassword {
 // Empty for the anonymous accounts ("anonymous", "ftp"), which never ask.

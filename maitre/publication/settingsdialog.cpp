@@ -15,6 +15,11 @@
 namespace orvane {
 
 namespace {
+std::function<SettingsSection*(PublicationSettingsDialog*)>& sectionMaker() {
+    static std::function<SettingsSection*(PublicationSettingsDialog*)> maker;
+    return maker;
+}
+
 QLineEdit* field(QWidget* parent, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -61,6 +66,10 @@ PublicationSettingsDialog::PublicationSettingsDialog(QWidget* parent) : QDialog(
     form->addRow(QStringLiteral("Abandonner un envoi bloqué après :"), delaiBlocage);
     form->addRow(QStringLiteral("Navigateur :"), navigateur);
     form->addRow(QStringLiteral("Page d'aide :"), pageAide);
+    if (sectionMaker()) {
+        section = sectionMaker()(this);
+        form->addRow(section);
+    }
     auto* note =
         new QLabel(QStringLiteral("Fichier des réglages : %1").arg(settingsFilePath()), this);
     note->setWordWrap(true);
@@ -97,7 +106,12 @@ bool PublicationSettingsDialog::save() {
     if (!motDePasse->text().isEmpty())
         ftppassword::remember(s.user, s.hostSetting(), motDePasse->text());
     motDePasse->clear();
-    return true;
+    return !section || section->save();
+}
+
+void PublicationSettingsDialog::setSectionMaker(
+    std::function<SettingsSection*(PublicationSettingsDialog*)> maker) {
+    sectionMaker() = std::move(maker);
 }
 
 void PublicationSettingsDialog::accept() {

@@ -68,6 +68,10 @@ bool LocalWebSpace::start() {
         args << QStringLiteral("--bloquer-a") << m_options.stallAt;
     if (!m_options.loseReplyAt.isEmpty())
         args << QStringLiteral("--perdre-reponse-a") << m_options.loseReplyAt;
+    if (m_options.ignoreHtaccess)
+        args << QStringLiteral("--ignorer-htaccess");
+    if (m_options.refuseHtaccess)
+        args << QStringLiteral("--refuser-htaccess");
     if (!m_options.tlsCertificate.isEmpty())
         args << QStringLiteral("--tls-cert") << m_options.tlsCertificate;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

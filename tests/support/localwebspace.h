@@ -22,6 +22,8 @@ public:
         QString stallAt;             // "RNTO:2": the 2nd RNTO is never answered
         QString loseReplyAt;         // "RNTO:2": the 2nd RNTO is done, its reply lost with the link
         QString tlsCertificate;      // PEM file: offer explicit FTPS
+        bool ignoreHtaccess = false; // HTTP: a host that does not honour .htaccess
+        bool refuseHtaccess = false; // HTTP: 500 under any .htaccess
     };
 
     LocalWebSpace();

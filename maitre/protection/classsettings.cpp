@@ -1,0 +1,225 @@
+#include "maitre/protection/classsettings.h"
+
+#include "common/dialogs.h"
+#include "common/folding.h"
+#include "common/records.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/protection/classcode.h"
+#include "maitre/protection/classcodesection.h"
+#include "maitre/publication/ftpclient.h"
+#include "maitre/publication/publication.h"
+#include "maitre/publication/settings.h"
+#include "maitre/publication/settingsdialog.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+
+namespace orvane {
+
+namespace classcode {
+
+namespace {
+
+const QString kService = QStringLiteral("Orvane_Maitre code de classe");
+
+QSettings openSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                     QStringLiteral("Orvane_Maitre"));
+}
+
+QHash<QString, QString>& runCodes() {
+    static QHash<QString, QString> codes;
+    return codes;
+}
+
+QString keyOf(const QString& host, const QString& classFolder) {
+    return host + QLatin1Char('/') + classFolder;
+}
+
+} // namespace
+
+QString currentClassFolder() {
+    const QString record = workspaceRoot() + QStringLiteral("/ecole.txt");
+    if (!QFileInfo::exists(record))
+        return QString();
+    try {
+        const ThreeLineRecord r = readClassRecord(record);
+        if (!classRecordProblem(r).isEmpty() || r.line3.isEmpty())
+            return QString();
+        return folderNameOf(
+            EnleveAccentsCaseOfDoubles(remoteClassFolder(r.line1, r.line2, r.line3)));
+    } catch (const FileError&) {
+        return QString();
+    }
+}
+
+QString folderNameOf(const QString& remoteClassFolder) {
+    QString name = remoteClassFolder;
+    if (name.startsWith(QLatin1String("../")))
+        name = name.mid(3);
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    return name;
+}
+
+bool enabled(const QString& classFolder) {
+    return openSettings().value(QStringLiteral("protection/") + classFolder, false).toBool();
+}
+
+void setEnabled(const QString& classFolder, bool on) {
+    QSettings q = openSettings();
+    q.setValue(QStringLiteral("protection/") + classFolder, on);
+    q.sync();
+}
+
+QString state(const QString& classFolder) {
+    return openSettings().value(QStringLiteral("protection_etat/") + classFolder).toString();
+}
+
+void setState(const QString& classFolder, ProtectionState state) {
+    QString text;
+    switch (state) {
+    case ProtectionState::Protected:
+        text = QStringLiteral("protégée");
+        break;
+    case ProtectionState::NotEnforced:
+    case ProtectionState::Refused:
+    case ProtectionState::Public:
+        text = QStringLiteral("non protégée");
+        break;
+    case ProtectionState::Unchecked:
+        text = QStringLiteral("non vérifiée");
+        break;
+    }
+    QSettings q = openSettings();
+    q.setValue(QStringLiteral("protection_etat/") + classFolder, text);
+    q.sync();
+}
+
+bool known(const QString& host, const QString& classFolder, QString* code) {
+    const QString key = keyOf(host, classFolder);
+    if (runCodes().contains(key)) {
+        *code = runCodes().value(key);
+        return true;
+    }
+    if (secretstore::read(kService, key, code) && !code->isEmpty()) {
+        runCodes().insert(key, *code);
+        return true;
+    }
+    return false;
+}
+
+void remember(const QString& host, const QString& classFolder, const QString& code) {
+    const QString key = keyOf(host, classFolder);
+    runCodes().insert(key, code);
+    secretstore::write(kService, key, code);
+}
+
+void forget(const QString& host, const QString& classFolder) {
+    const QString key = keyOf(host, classFolder);
+    runCodes().remove(key);
+    secretstore::remove(kService, key);
+}
+
+ClassPlace placeOf(const PublicationSettings& s, const QString& classFolder) {
+    const QString className = classFolder.section(QLatin1Char('_'), 3);
+    return {QStringLiteral("../") + classFolder + QLatin1Char('/'),
+            s.publicUrl + QLatin1Char('/') + classFolder + QLatin1Char('/'),
+            className.isEmpty() ? classFolder : className, s.accountFolder};
+}
+
+QString familyNote(const ClassPlace& place, const QString& code) {
+    return QStringLiteral("Les textes de la classe sont en ligne à l'adresse :\n%1index.html\n\n"
+                          "Le navigateur ou le lecteur Orvane demande :\n"
+                          "nom d'utilisateur : %2\ncode de la classe : %3\n")
+        .arg(place.publicAddress, kClassCodeUser, code);
+}
+
+} // namespace classcode
+
+namespace {
+
+// The code typed by the teacher for a class that another computer
+// protected; checked over HTTP before it is kept.
+bool askCodeOfProtectedClass(QWidget* parent, const ClassPlace& place, const QString& host,
+                             const QString& folder) {
+    bool ok = false;
+    const QString typed = typedClassCode(Dialogs::getText(
+        parent, QStringLiteral("Code de la classe"),
+        QStringLiteral("Cette classe est protégée par un code sur l'espace web. Tapez le code de "
+                       "la classe :"),
+        QString(), &ok, true));
+    if (!ok || typed.isEmpty()) {
+        Dialogs::information(parent, QStringLiteral("Sans le code de la classe, rien n'a été "
+                                                    "publié."));
+        return false;
+    }
+    if (!classCodeOpens(place, typed)) {
+        Dialogs::information(parent, QStringLiteral("Ce code n'ouvre pas la classe sur l'espace "
+                                                    "web : rien n'a été publié."));
+        return false;
+    }
+    classcode::remember(host, folder, typed);
+    classcode::setEnabled(folder, true);
+    classcode::setState(folder, ProtectionState::Protected);
+    return true;
+}
+
+} // namespace
+
+bool prepareClassFolder(QWidget* parent, FtpClient& client, const QString& remoteClassFolder,
+                        QString* note) {
+    const PublicationSettings s = PublicationSettings::load();
+    const QString folder = classcode::folderNameOf(remoteClassFolder);
+    const ClassPlace place = classcode::placeOf(s, folder);
+    const QString note_ = QStringLiteral("La classe est protégée : le navigateur demandera le nom "
+                                         "« classe » et le code de la classe.");
+    QString code;
+    const bool haveCode = classcode::known(s.hostSetting(), folder, &code);
+    if (classRuleOnline(client, place)) {
+        // A publication never changes the code online.
+        if (!haveCode) {
+            if (client.observer())
+                client.observer()->hideWindow();
+            if (!askCodeOfProtectedClass(parent, place, s.hostSetting(), folder))
+                return false;
+        }
+        *note = note_;
+        return true;
+    }
+    if (!classcode::enabled(folder))
+        return true;
+    if (s.accountFolder.isEmpty() || !haveCode) {
+        if (client.observer())
+            client.observer()->hideWindow();
+        Dialogs::information(
+            parent, QStringLiteral("La classe doit être protégée par un code, mais %1 : rien n'a "
+                                   "été publié. Réglez-le dans « Réglages de publication ».")
+                        .arg(s.accountFolder.isEmpty()
+                                 ? QStringLiteral("le « Dossier du compte sur le serveur » "
+                                                  "n'est pas réglé")
+                                 : QStringLiteral("cet ordinateur n'a pas son code")));
+        return false;
+    }
+    try {
+        const ProtectionResult r = protectClass(client, place, code);
+        classcode::setState(folder, r.state);
+        *note = r.state == ProtectionState::Protected ? note_ : r.message;
+    } catch (const FtpError& e) {
+        if (client.observer())
+            client.observer()->hideWindow();
+        Dialogs::information(parent, e.message());
+        return false;
+    }
+    return true;
+}
+
+void installClassCode() {
+    setClassFolderHook(prepareClassFolder);
+    PublicationSettingsDialog::setSectionMaker(
+        [](PublicationSettingsDialog* dialog) { return new ClassCodeSection(dialog); });
+}
+
+} // namespace orvane
