@@ -128,7 +128,14 @@ class TestConfort : public QObject {
         return run(form.WebBrowser1, "Math.round(window.devicePixelRatio * 100) / 100").toDouble();
     }
 
-    static void settle() { QTest::qWait(300); }
+    // Until the page has painted two frames since the call: the scroll or zoom
+    // just asked for is laid out and the ruler has heard of it.
+    static void settle(TForm2& form) {
+        run(form.WebBrowser1,
+            "window.orvaneFrames = 0; requestAnimationFrame(function () {"
+            "requestAnimationFrame(function () { window.orvaneFrames = 2; });});");
+        QTRY_COMPARE_WITH_TIMEOUT(run(form.WebBrowser1, "window.orvaneFrames").toInt(), 2, kLoad);
+    }
 
     // Moves the real mouse over the page, at a point in page units.
     static void pointAt(TForm2& form, double x, double y) {
@@ -347,7 +354,7 @@ private slots:
         QVERIFY(regle->isChecked());
         QVERIFY(lecteur::readRulerSetting());
         QTRY_VERIFY_WITH_TIMEOUT(ruler(form.WebBrowser1).value("actif").toBool(), kLoad);
-        settle();
+        settle(form);
 
         QList<Line> lines = expectedLines(form.WebBrowser1);
         QVERIFY2(lines.size() >= 6, qPrintable(QString::number(lines.size())));
@@ -359,7 +366,7 @@ private slots:
             // The pointer stays; the page moves under it by two lines.
             const double by = (lines[k + 1].top - lines[k].top) * 2;
             run(form.WebBrowser1, QString("window.scrollBy(0, %1)").arg(by));
-            settle();
+            settle(form);
             const double y = (lines[k].top + lines[k].bottom) / 2;
             lines = expectedLines(form.WebBrowser1);
             k = -1;
@@ -376,7 +383,7 @@ private slots:
                 qRound((lines[k].top + lines[k].bottom) / 2 * zoom / 100.0) * 100.0 / rezoom;
             form.Confort->setZoom(rezoom);
             QTRY_COMPARE_WITH_TIMEOUT(pageZoom(form), rezoom / 100.0, kLoad);
-            settle();
+            settle(form);
             lines = expectedLines(form.WebBrowser1);
             k = 0;
             for (int i = 1; i < lines.size(); ++i) {

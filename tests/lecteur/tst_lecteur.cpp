@@ -121,6 +121,10 @@ class TestLecteur : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(form.WebBrowser1->title(), title, kLoad);
     }
 
+    static QString pageAddress(TForm2& form) {
+        return runScript(form.WebBrowser1->page(), "location.href").toString();
+    }
+
     static QString pageText(TForm2& form) {
         return runScript(form.WebBrowser1->page(), "document.body ? document.body.innerText : ''")
             .toString();
@@ -326,7 +330,8 @@ private slots:
         waitForTitle(form, "CM1");
         clickLink(form, link);
         waitForTitle(form, title);
-        QTest::qWait(300);
+        // The address field shows the page once it has loaded and been looked at.
+        QTRY_COMPARE_WITH_TIMEOUT(form.Edit7->text(), form.WebBrowser1->url().toString(), kLoad);
         QFile f(data("lecteur.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
@@ -549,7 +554,8 @@ private slots:
         clickLink(form, link, [] { return !orvane::Dialogs::shownMessages().isEmpty(); });
         QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
         QVERIFY(orvane::Dialogs::lastMessage().contains("http://"));
-        QTest::qWait(500);
+        // The page answers after the refusal: it is still the one shown.
+        QCOMPARE(pageAddress(form), before.toString());
         QCOMPARE(form.WebBrowser1->url(), before);
         QCOMPARE(form.WebBrowser1->title(), QStringLiteral("Liens"));
         QVERIFY(launches.asked.isEmpty());
@@ -576,7 +582,9 @@ private slots:
         form.Edit7->setText(base() + "/bavarde.html");
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         waitForTitle(form, "fini false null");
-        QTest::qWait(1000);
+        // Whatever the page asked before its last step has been handled once
+        // it answers again.
+        QCOMPARE(pageAddress(form), base() + "/bavarde.html");
         QVERIFY2(modal.isEmpty(), qPrintable(modal.join(", ")));
         const QStringList shown = orvane::Dialogs::shownMessages();
         QVERIFY2(shown.size() <= 1, qPrintable(shown.join(" | ")));

@@ -187,7 +187,7 @@ private slots:
         QWebEngineView view;
         open(view, log, writePage(QStringLiteral("sans"), QString(), std::nullopt),
              QStringLiteral("[{name:'Tom',lang:'en-US'}]"));
-        QTest::qWait(300);
+        // Decided when the page has loaded: the voices are asked at once.
         QVERIFY(run(view, "document.getElementById('orvane-lecture').hidden").toBool());
         QCOMPARE(run(view, "getComputedStyle(document.getElementById('orvane-lecture')).display")
                      .toString(),

@@ -96,6 +96,26 @@ class TestLectureAVoixHaute : public QObject {
         return runScript(m_view->page(), script, LectureAVoixHaute::mondeDeLecture());
     }
 
+    // The view as the page has painted it: two frames of the page's own, then
+    // two grabs in a row that are the same.
+    QImage paintedView() {
+        js(QStringLiteral("window.orvaneFrames = 0; requestAnimationFrame(function () {"
+                          "requestAnimationFrame(function () { window.orvaneFrames = 2; });});"));
+        if (!QTest::qWaitFor([&] { return js(QStringLiteral("window.orvaneFrames")).toInt() == 2; },
+                             kLoad))
+            return QImage();
+        QImage shot = m_view->grab().toImage();
+        const bool steady = QTest::qWaitFor(
+            [&] {
+                const QImage again = m_view->grab().toImage();
+                const bool same = again == shot;
+                shot = again;
+                return same;
+            },
+            kLoad);
+        return steady ? shot : QImage();
+    }
+
     bool waitForState(Etat etat, int ms = 60000) {
         return QTest::qWaitFor([&] { return m_lecture->etat() == etat; }, ms);
     }
@@ -301,8 +321,7 @@ private slots:
                 .toList();
         QVERIFY(boxes.size() >= 5);
         const auto marks = [&] {
-            QTest::qWait(500);
-            const QImage shot = m_view->grab().toImage();
+            const QImage shot = paintedView();
             QList<QImage> parts;
             for (const QVariant& b : boxes) {
                 const QVariantList r = b.toList();
@@ -483,7 +502,7 @@ private slots:
         m_lecture->ButtonPause->click();
         QCOMPARE(m_lecture->etat(), Etat::Pause);
         QCOMPARE(m_lecture->ButtonPause->text(), QStringLiteral("Reprendre"));
-        QTest::qWait(300); // answers already on their way from the page
+        js(QStringLiteral("0")); // the answers already on their way from the page come first
         const qsizetype paused = m_lit.size();
         QTest::qWait(1500);
         QCOMPARE(m_lit.size(), paused);
@@ -520,7 +539,7 @@ private slots:
         // Before any reading, a click on the page is only a click.
         js(QStringLiteral("document.querySelector('[data-orvane-mot]') || OrvaneMots.prepare()"));
         js(QStringLiteral("document.querySelector('[data-orvane-mot=\"5\"]').click()"));
-        QTest::qWait(500);
+        js(QStringLiteral("0")); // the click's call to the reader comes before this answer
         QCOMPARE(m_lecture->etat(), Etat::Arret);
         m_lecture->ButtonEcouter->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
