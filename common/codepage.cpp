@@ -33,17 +33,14 @@ char* encodeAnsiTo(QStringView text, char* d, bool html, const kernels::CodePage
     const std::size_t n = std::size_t(text.size());
     std::size_t i = 0;
     while (i < n) {
-        // Most of a page is markup: ASCII runs go through the kernel.
-        const std::size_t ascii = kernel.asciiPrefix(u + i, n - i, d);
-        i += ascii;
-        d += ascii;
+        // Most of a text is ASCII and Latin-1 letters: their runs go
+        // through the kernel, what it leaves one by one.
+        const std::size_t held = kernel.latinPrefix(u + i, n - i, d);
+        i += held;
+        d += held;
         if (i == n)
             break;
         const char16_t c = u[i++];
-        if (c >= 0xA0 && c <= 0xFF) {
-            *d++ = char(c);
-            continue;
-        }
         const int byte = ansiByte(c);
         if (byte >= 0) {
             *d++ = char(byte);

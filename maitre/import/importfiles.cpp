@@ -80,9 +80,12 @@ void stageMissingTemplates(StagedFiles& staged, const QString& pupilFolder,
                            const QString& reserve) {
     for (const QString& name : {kHeadName, kFootName, kStyleSheetName})
         if (!QFileInfo::exists(pupilFolder + name))
-            copyTemplateText(reserve + name, staged.stage(pupilFolder + name));
+            staged.stage(pupilFolder + name,
+                         [&](const QString& path) { copyTemplateText(reserve + name, path); });
     if (!QFileInfo::exists(pupilFolder + kBackgroundName))
-        copyTemplateBytes(reserve + kBackgroundName, staged.stage(pupilFolder + kBackgroundName));
+        staged.stage(pupilFolder + kBackgroundName, [&](const QString& path) {
+            copyTemplateBytes(reserve + kBackgroundName, path);
+        });
 }
 
 } // namespace
@@ -237,7 +240,7 @@ QStringList saveTextFiles(const TextToSave& text) {
     QStringList plain;
     for (const QString& line : kept)
         plain.append(plainAnsiText(line));
-    writeLines(staged.stage(names.textPath), plain);
+    staged.stage(names.textPath, [&](const QString& path) { writeLines(path, plain); });
 
     const QString reserve = reserveFolder();
     stageMissingTemplates(staged, folder, reserve);
@@ -251,22 +254,25 @@ QStringList saveTextFiles(const TextToSave& text) {
     QStringList shown;
     for (const QString& line : kept)
         shown.append(escapeHtmlText(line));
-    writeHtmlLines(staged.stage(names.pagePath),
-                   buildTextPage(head, urlPathSegment(names.NomImage), shown, foot));
-    copyTemplateBytes(text.card, staged.stage(names.logoPath));
+    staged.stage(names.pagePath, [&](const QString& path) {
+        writeHtmlLines(path, buildTextPage(head, urlPathSegment(names.NomImage), shown, foot));
+    });
+    staged.stage(names.logoPath, [&](const QString& path) { copyTemplateBytes(text.card, path); });
 
     const TableOfContents toc =
         tableOfContents(folder, tocEntryLine(names.NomImage, names.NomFichier, tocShownName(names)),
                         names.NomFichier, head, foot);
-    writeHtmlLines(staged.stage(folder + kTocListName), toc.list);
-    writeHtmlLines(staged.stage(folder + kTocPageName), toc.page);
+    for (const auto& [name, lines] :
+         {std::pair{kTocListName, &toc.list}, {kTocPageName, &toc.page}})
+        staged.stage(folder + name, [&](const QString& path) { writeHtmlLines(path, *lines); });
 
     // The card is used only once everything else is written: its line goes
     // in last, and it leaves the stock after that.
-    const QString usedImages = staged.stage(folder + kUsedImagesName);
-    if (QFileInfo::exists(folder + kUsedImagesName))
-        copyTemplateBytes(folder + kUsedImagesName, usedImages);
-    appendLines(usedImages, {text.card});
+    staged.stage(folder + kUsedImagesName, [&](const QString& path) {
+        if (QFileInfo::exists(folder + kUsedImagesName))
+            copyTemplateBytes(folder + kUsedImagesName, path);
+        appendLines(path, {text.card});
+    });
     staged.commit();
     // A picture taken from elsewhere stays where it is.
     if (isInFolder(text.card, text.cardsFolder))

@@ -52,14 +52,22 @@ StagedFiles::~StagedFiles() {
     }
 }
 
-QString StagedFiles::stage(const QString& target) {
+void StagedFiles::stage(const QString& target,
+                        const std::function<void(const QString& path)>& write) {
     const QString number = QString::number(m_entries.size() + 1);
     Entry entry;
     entry.target = target;
     entry.staged = m_folder + kWorkPrefix + number + QStringLiteral(".tmp");
     entry.backup = m_folder + kWorkPrefix + number + QStringLiteral(".old");
     m_entries.append(entry);
-    return entry.staged;
+    try {
+        write(entry.staged);
+    } catch (const FileError& error) {
+        // The teacher knows the file by its own name, not by the work file's.
+        QString message = error.message();
+        message.replace(QFileInfo(entry.staged).filePath(), QFileInfo(target).filePath());
+        throw FileError(message);
+    }
 }
 
 void StagedFiles::commit() {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace orvane {
 
 class StagedFiles {
@@ -17,9 +19,10 @@ public:
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    // The path to write the new content of `target` to: a hidden file of the
-    // folder, written with the ordinary helpers.
-    QString stage(const QString& target);
+    // The new content of `target`, written by `write` (an ordinary helper)
+    // at the path it is given: a hidden file of the folder. A FileError it
+    // throws about that file names `target` instead.
+    void stage(const QString& target, const std::function<void(const QString& path)>& write);
 
     // Puts every staged file in place, in the order staged, each with one
     // rename over its target. Throws FileError; when it throws, every target

@@ -72,27 +72,26 @@ private slots:
     }
 
     // Every length around the kernels' blocks (4, 8, 16, 32 and 64), with
-    // one character beyond ASCII at each place in turn: the kernels' quick
-    // runs stop and start again where they must.
+    // one character at each place in turn that stops a quick run or not: a
+    // letter with an accent, one of the code page's own (€), a control the
+    // code page leaves free, one it lacks (→).
     void blockEdgesOnEveryKernel() {
+        static const char16_t others[] = {u'\u00E9', u'\u20AC', u'\u009D', u'\u2192'};
         for (int length = 0; length <= 140; ++length) {
             for (int at = -1; at < length; ++at) {
                 QString text(length, QLatin1Char('a'));
-                QByteArray bytes(length, 'a');
-                for (int k = 0; k < length; ++k) {
+                for (int k = 0; k < length; ++k)
                     text[k] = QChar(u'!' + (k * 7) % 90);
-                    bytes[k] = char(text[k].unicode());
-                }
-                if (at >= 0) {
-                    text[at] = QChar(at % 2 ? u'\u20AC' : u'\u00E9');
-                    bytes[at] = char(at % 2 ? 0x80 : 0xE9);
-                }
+                if (at >= 0)
+                    text[at] = QChar(others[at % 4]);
+                const QByteArray bytes = codepage_reference::encode(text);
+                const QString decoded = codepage_reference::decode(bytes);
                 for (const kernels::CodePageKernels* kernel : codePageKernels()) {
                     const QByteArray label = QByteArray(kernel->name) + " length " +
                                              QByteArray::number(length) + " at " +
                                              QByteArray::number(at);
                     QVERIFY2(onePass(text, false, *kernel) == bytes, label.constData());
-                    QVERIFY2(decodedBy(bytes, *kernel) == text, label.constData());
+                    QVERIFY2(decodedBy(bytes, *kernel) == decoded, label.constData());
                 }
             }
         }

@@ -8,13 +8,17 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -28,6 +32,7 @@ namespace {
 
 const QString kIdentity = QStringLiteral("Dupont_Jean_jean@x.fr");
 const QString kTitleMessage = QStringLiteral("il faut tapper un titre pour ce nouveau text");
+const QStringList kShownTexts{"B.html", "A.html"};
 const QString kUsedMessage = QStringLiteral("Choisis une autre image celle est déja utilisée");
 const QStringList kHead{"<html>", "<head><link rel=\"stylesheet\" href=\"style.css\"></head>",
                         "<body>", "\t\t\t<p> <span style=\"background-color:#ffffff;\" >",
@@ -639,6 +644,36 @@ private slots:
         QCOMPARE(Dialogs::lastOfferedItems(), (QStringList{"B.html", "A.html"}));
     }
 
+    // The real dialog, out of test mode: the folder shows the texts named,
+    // nothing else of the pupil folder.
+    void titleDialogWindowShowsOnlyTheFilesNamed() {
+        save(openForm(), "carte1.jpg", "A");
+        save(openForm(), "carte2.jpg", "B");
+        writeLines(pupil + "TexteAlire2.html", {"<html>"});
+        QVERIFY(QDir().mkpath(pupil + "dossier"));
+        Dialogs::setTestMode(false);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const auto reject = qScopeGuard([dialog] { dialog->reject(); });
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(view);
+            // The folder is read in the background: its two texts come in as events.
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            for (int row = 0; row < 2; ++row)
+                shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        });
+        const QString answer =
+            Dialogs::getSaveFileNameAmong(nullptr, QStringLiteral("Titre du texte"), pupil,
+                                          QStringLiteral("Html files (*.html)"), kShownTexts);
+        Dialogs::setTestMode(true);
+        QVERIFY(answer.isEmpty());
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"A.html", "B.html"}));
+    }
+
     // A save that fails half-way, whatever file the disk fills up at, keeps
     // the card in the stock and the pupil folder as it was; with room
     // enough it goes through.
@@ -667,6 +702,10 @@ private slots:
             if (QFile::exists(cards + "carte2.jpg")) {
                 ++failures;
                 QCOMPARE(Dialogs::shownMessages().size(), 2); // the title notice, the error
+                // The error names a file of the text, not a work file.
+                QVERIFY2(Dialogs::lastMessage().contains(pupil) &&
+                             !Dialogs::lastMessage().contains(".enregistrement"),
+                         qPrintable(Dialogs::lastMessage()));
                 QCOMPARE(folderFiles(pupil), before);
             }
         }

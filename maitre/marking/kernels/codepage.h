@@ -12,10 +12,15 @@ extern const CodePageKernels* const kPortableCodePage;
 extern const CodePageKernels* const kSse2CodePage;
 extern const CodePageKernels* const kAvx512CodePage;
 
+// A unit the code page holds as the byte of the same number.
+constexpr bool isLatin(char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+}
+
 // A code unit or a byte at a time.
-inline std::size_t asciiTail(const char16_t* u, std::size_t n, char* d) {
+inline std::size_t latinTail(const char16_t* u, std::size_t n, char* d) {
     std::size_t i = 0;
-    for (; i < n && u[i] < 0x80; ++i)
+    for (; i < n && isLatin(u[i]); ++i)
         d[i] = char(u[i]);
     return i;
 }

@@ -22,16 +22,19 @@ __mmask32 firstLanes(std::size_t n) {
     return n >= 32 ? ~__mmask32(0) : (__mmask32(1) << n) - 1;
 }
 
-std::size_t asciiPrefix(const char16_t* u, std::size_t n, char* d) {
+std::size_t latinPrefix(const char16_t* u, std::size_t n, char* d) {
     for (std::size_t i = 0; i < n; i += 32) {
-        // Lanes past the end load as zeros: ASCII, and never stored.
+        // Lanes past the end load as zeros: held, and never stored.
         const std::size_t left = n - i < 32 ? n - i : 32;
         const __m512i v = _mm512_maskz_loadu_epi16(firstLanes(left), u + i);
-        const __mmask32 high = _mm512_test_epi16_mask(v, _mm512_set1_epi16(short(0xFF80)));
-        const std::size_t ascii = high ? std::size_t(__builtin_ctz(high)) : left;
-        _mm512_mask_cvtepi16_storeu_epi8(d + i, firstLanes(ascii), v);
-        if (ascii < 32)
-            return i + ascii;
+        const __mmask32 bad =
+            _mm512_test_epi16_mask(v, _mm512_set1_epi16(short(0xFF00))) |
+            _mm512_cmpeq_epi16_mask(_mm512_and_si512(v, _mm512_set1_epi16(short(0xFFE0))),
+                                    _mm512_set1_epi16(0x80));
+        const std::size_t held = bad ? std::size_t(__builtin_ctz(bad)) : left;
+        _mm512_mask_cvtepi16_storeu_epi8(d + i, firstLanes(held), v);
+        if (held < 32)
+            return i + held;
     }
     return n;
 }
@@ -39,7 +42,9 @@ std::size_t asciiPrefix(const char16_t* u, std::size_t n, char* d) {
 void widenBytes(const unsigned char* b, std::size_t n, char16_t* d, const char16_t* table) {
     std::size_t i = 0;
     for (; i + 64 <= n; i += 64) {
-        if (_mm512_movepi8_mask(_mm512_loadu_si512(b + i))) {
+        const __m512i v = _mm512_loadu_si512(b + i);
+        if (_mm512_cmpeq_epi8_mask(_mm512_and_si512(v, _mm512_set1_epi8(char(0xE0))),
+                                   _mm512_set1_epi8(char(0x80)))) {
             widenTail(b + i, 64, d + i, table);
             continue;
         }
@@ -52,7 +57,7 @@ void widenBytes(const unsigned char* b, std::size_t n, char16_t* d, const char16
     widenTail(b + i, n - i, d + i, table);
 }
 
-constexpr CodePageKernels kAvx512{Kernel::Avx512, "avx512", &asciiPrefix, &widenBytes};
+constexpr CodePageKernels kAvx512{Kernel::Avx512, "avx512", &latinPrefix, &widenBytes};
 
 } // namespace
 

@@ -9,23 +9,35 @@ namespace orvane::kernels {
 
 namespace {
 
-std::size_t asciiPrefix(const char16_t* u, std::size_t n, char* d) {
+// The units of v that are neither ASCII nor U+00A0 to U+00FF, two bits each.
+int notLatin(__m128i v) {
+    const __m128i wide = _mm_and_si128(v, _mm_set1_epi16(short(0xFF00)));
+    const __m128i c1 =
+        _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFE0))), _mm_set1_epi16(0x80));
+    return (~_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) & 0xFFFF) |
+           _mm_movemask_epi8(c1);
+}
+
+std::size_t latinPrefix(const char16_t* u, std::size_t n, char* d) {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
-        const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
-            break;
+        if (const int bad = notLatin(v)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(v, v));
+            return i + std::size_t(__builtin_ctz(unsigned(bad))) / 2;
+        }
         _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(v, v));
     }
-    return i + asciiTail(u + i, n - i, d + i);
+    return i + latinTail(u + i, n - i, d + i);
 }
 
 void widenBytes(const unsigned char* b, std::size_t n, char16_t* d, const char16_t* table) {
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        if (_mm_movemask_epi8(v) != 0) {
+        const __m128i c1 =
+            _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
+        if (_mm_movemask_epi8(c1) != 0) {
             widenTail(b + i, 16, d + i, table);
             continue;
         }
@@ -36,7 +48,7 @@ void widenBytes(const unsigned char* b, std::size_t n, char16_t* d, const char16
     widenTail(b + i, n - i, d + i, table);
 }
 
-constexpr CodePageKernels kSse2{Kernel::Sse2, "sse2", &asciiPrefix, &widenBytes};
+constexpr CodePageKernels kSse2{Kernel::Sse2, "sse2", &latinPrefix, &widenBytes};
 
 } // namespace
 

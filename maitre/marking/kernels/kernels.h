@@ -52,17 +52,19 @@ const Kernels& of(Kernel k);
 // The dispatcher's choice: the best kernel the processor has, told once.
 const Kernels& dispatched();
 
-// The quick way of the code page: the runs of ASCII of a text. One table per
-// kernel as above, in files of their own that need nothing of the page
-// engine (both programs' text files stand on them).
+// The quick way of the code page: the runs of a text it holds one for one.
+// One table per kernel as above, in files of their own that need nothing of
+// the page engine (both programs' text files stand on them).
 struct CodePageKernels {
     Kernel id;
     const char* name;
-    // The code units of u[0, n) up to the first that is not ASCII, written
-    // as bytes at d; how many.
-    std::size_t (*asciiPrefix)(const char16_t* u, std::size_t n, char* d);
-    // The bytes of b[0, n) as code units at d: ASCII as it is, the others
-    // through table (the code page's character of each byte).
+    // The code units of u[0, n) up to the first that is neither ASCII nor
+    // U+00A0 to U+00FF, written at d as the bytes of the same number; how
+    // many. It may write up to n bytes at d.
+    std::size_t (*latinPrefix)(const char16_t* u, std::size_t n, char* d);
+    // The bytes of b[0, n) as code units at d: each byte as the unit of the
+    // same number but for 0x80 to 0x9F, taken from table (the code page's
+    // character of each byte).
     void (*widenBytes)(const unsigned char* b, std::size_t n, char16_t* d, const char16_t* table);
 };
 // The code page's kernel k, the plain one when the processor lacks k.
