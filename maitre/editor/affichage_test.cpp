@@ -265,6 +265,8 @@ void TForm1::FormCreate() {
         TrackBar2->setExactValue(*h / dispY * 100.0);
     boxesFromStyleSheet();
     loadPage();
+    if (m_opening == Opening::NewPage)
+        applyKeptMarking();
     for (const QString& note : std::as_const(notes))
         Dialogs::information(this, note);
     m_reloadTimer.stop();
@@ -346,6 +348,39 @@ void TForm1::boxesFromStyleSheet() {
         CheckBox9->setChecked(true);
     else if (markers.restoreMarking == kRestoreDashes)
         CheckBox6->setChecked(true);
+}
+
+// The marking that « Sauvegarder ces réglages » kept on line 58, applied to
+// a new text of the pupil as a click would (one undo gives the text back).
+void TForm1::applyKeptMarking() {
+    const std::pair<QString, Marking> kept[] = {{kRestoreSyllables, Marking::SyllableColours},
+                                                {kRestorePhrases, Marking::SentenceColours},
+                                                {kRestoreDashes, Marking::SyllableDashes},
+                                                {kRestoreSilentLetters, Marking::SilentLetters},
+                                                {kRestoreSoundColours, Marking::SoundColours}};
+    const QString line = cssLine(Css, kLineRestoreMarking);
+    for (const auto& [value, m] : kept) {
+        if (line != value)
+            continue;
+        MarkingArgument argument;
+        if (m == Marking::SoundColours) {
+            argument.choice = readSoundChoice(cheminW);
+            if (!choiceMarks(argument.choice))
+                return;
+        }
+        auto* box = qobject_cast<QCheckBox*>(m_markingControls.at(m));
+        guard([&] {
+            if (box)
+                box->setChecked(false); // the start-up ticked it: not yet on the page
+            applyUndoing(m, argument);
+            if (box)
+                box->setChecked(true);
+            else
+                CheckBoxMuettesSon->setChecked(argument.choice.silentLetters);
+            saveCss();
+        });
+        return;
+    }
 }
 
 void TForm1::loadPage() {
@@ -572,6 +607,11 @@ void TForm1::Button1Click() {
             setCssLine(Css, kLineBorderGreenRed, kMarkBorderGreenRed);
         if (CheckBox5->isChecked())
             setCssLine(Css, kLineBorderMulticolour, kMarkBorderMulticolour);
+        // The design's three values win over the two kept since.
+        if (CheckBox8->isChecked())
+            setCssLine(Css, kLineRestoreMarking, kRestoreSilentLetters);
+        if (markingOn(Marking::SoundColours))
+            setCssLine(Css, kLineRestoreMarking, kRestoreSoundColours);
         if (CheckBox2->isChecked())
             setCssLine(Css, kLineRestoreMarking, kRestoreSyllables);
         if (CheckBox9->isChecked())

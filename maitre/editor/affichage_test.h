@@ -193,6 +193,7 @@ private:
     // through the marking cycle, or taken away when it marks nothing.
     void applySounds(const orvane::soundcolours::Choice& choice);
     void loadPage();
+    void applyKeptMarking();
 
     orvane::PupilContext m_pupil;
     Opening m_opening = Opening::NewPage;

@@ -458,6 +458,9 @@ private slots:
         QTest::newRow("syllables and dashes: dashes win")
             << QStringList{"CheckBox2", "CheckBox6"} << "/*Syllabes tirets*/";
         QTest::newRow("none keeps the line") << QStringList{} << "/*Phrases couleurs*/";
+        QTest::newRow("silent letters") << QStringList{"CheckBox8"} << "/*Lettres muettes*/";
+        QTest::newRow("sentences and silent letters: sentences win")
+            << QStringList{"CheckBox9", "CheckBox8"} << "/*Phrases couleurs*/";
     }
     void saveSettings() {
         QFETCH(QStringList, ticked);
@@ -741,6 +744,52 @@ private slots:
                                   .replace(QStringLiteral("  "), QStringLiteral(" "))
                                   .trimmed();
         QCOMPARE(state, after);
+    }
+
+    // The marking kept by « Sauvegarder ces réglages » is on the next new
+    // text: applied, its box ticked, and one click gives the text back.
+    void keptMarkingAppliedAtNextOpening_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("syllables") << "/*Syllabes couleurs*/"
+                                   << "CheckBox2" << 48 << "<FONT color=\"green\">tit</FONT>";
+        QTest::newRow("sentences") << "/*Phrases couleurs*/"
+                                   << "CheckBox9" << 48 << "</FONT><FONT color=\"green\">";
+        QTest::newRow("dashes") << "/*Syllabes tirets*/"
+                                << "CheckBox6" << 47 << "pe-tit";
+        QTest::newRow("silent letters") << "/*Lettres muettes*/"
+                                        << "CheckBox8" << 47 << "cha--t";
+    }
+    void keptMarkingAppliedAtNextOpening() {
+        QFETCH(QString, kept);
+        QFETCH(QString, box);
+        QFETCH(int, line);
+        QFETCH(QString, sign);
+        Workspace ws(styleSheet({{58, kept}}));
+        const QStringList original = ws.pageLines();
+        TForm1* ed = ws.open();
+        auto* check = ed->findChild<ClickCheckBox*>(box);
+        QVERIFY(check->isChecked());
+        QVERIFY2(count(ws.pageLines(), sign) > 0, qPrintable(ws.pageLines().join('\n')));
+        QVERIFY(!ws.css(line).isEmpty());
+        QCOMPARE(fileLines(ws.copy()), original);
+        QCOMPARE(ed->pageLines(), original);
+        userClick(check);
+        QVERIFY(!check->isChecked());
+        QCOMPARE(ws.pageLines(), original);
+        QCOMPARE(ws.css(line), QString());
+    }
+
+    // Taken up again, a text shows what it carries, not the kept marking.
+    void keptMarkingNotOnATextTakenUp() {
+        Workspace ws(styleSheet({{58, QStringLiteral("/*Lettres muettes*/")}}));
+        const QStringList original = ws.pageLines();
+        ws.editor = std::make_unique<TForm1>(ws.registry->pupilContext(), nullptr,
+                                             TForm1::Opening::SavedPage);
+        QCOMPARE(ws.pageLines(), original);
+        QVERIFY(!ws.editor->CheckBox8->isChecked());
     }
 
     void soundFieldRebuildsAtEveryKeystroke() {

@@ -89,7 +89,34 @@ private slots:
     void reopenedPageKeepsItsSounds_data();
     void reopenedPageKeepsItsSounds();
     void staleMarkingLineOnAPlainPage();
+    void keptSoundsAppliedAtNextOpening();
 };
+
+// « Sauvegarder ces réglages » keeps « Sons en couleurs » on; the next new
+// text opens with the pupil's choice applied, and one step gives it back.
+void TestSoundPanel::keptSoundsAppliedAtNextOpening() {
+    Workspace ws;
+    const QByteArray original = bytesOf(ws.page);
+    TForm1* ed = ws.editor.get();
+    ed->CheckBoxMuettesSon->click(); // grey silent letters: the whole marking
+    ed->Button1->click();
+    QCOMPARE(ws.css(58), QStringLiteral("/*Sons couleurs*/"));
+    writePageLines(ws.page, splitLines(decodeAnsi(original))); // a new text
+    PupilContext pupil;
+    pupil.pupilFolder = ws.pupil;
+    pupil.pagePath = ws.page;
+    ws.editor = std::make_unique<TForm1>(pupil);
+    ed = ws.editor.get();
+    const soundcolours::Choice kept = readSoundChoice(ws.pupil);
+    QVERIFY(kept.silentLetters);
+    QCOMPARE(bytesOf(ws.page), markSoundPageBytes(kept, original));
+    QVERIFY(ed->CheckBoxMuettesSon->isChecked());
+    QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));
+    QCOMPARE(bytesOf(ws.copy()), original);
+    ed->CheckBoxMuettesSon->click();
+    QCOMPARE(bytesOf(ws.page), original);
+    QCOMPARE(ws.css(48), QString());
+}
 
 void TestSoundPanel::panelMarksThePageAndUndoes() {
     Workspace ws;
