@@ -116,9 +116,6 @@ void TForm1::createControls() {
     place(CheckBox6, 416, 874, {273, 19});
     CheckBox8 = makeControl<ClickCheckBox>(this, "CheckBox8", QStringLiteral("Lettres muettes"));
     place(CheckBox8, 416, 894, {273, 19});
-    CheckBoxMuettesSon = makeControl<QCheckBox>(this, "CheckBoxMuettesSon",
-                                                QStringLiteral("selon la prononciation"));
-    place(CheckBoxMuettesSon, 545, 894, {175, 19});
     ButtonSons = makeControl<QPushButton>(this, "ButtonSons", QStringLiteral("Sons en couleurs…"));
     place(ButtonSons, 1000, 860, {177, 30});
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -239,7 +236,6 @@ void TForm1::createControls() {
     connectMarkings();
     connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
     connect(ButtonSons, &QPushButton::clicked, this, &TForm1::ButtonSonsClick);
-    connect(CheckBoxMuettesSon, &QCheckBox::clicked, this, &TForm1::CheckBoxMuettesSonClick);
     connect(TrackBar1, &TrackBar::changed, this, &TForm1::TrackBar1Change);
     connect(TrackBar2, &TrackBar::changed, this, &TForm1::TrackBar2Change);
     connect(TrackBar1, &TrackBar::pointerLeft, this, &TForm1::TrackBarMouseLeave);
@@ -375,8 +371,6 @@ void TForm1::applyKeptMarking() {
             applyUndoing(m, argument);
             if (box)
                 box->setChecked(true);
-            else
-                CheckBoxMuettesSon->setChecked(argument.choice.silentLetters);
             saveCss();
         });
         return;
@@ -422,7 +416,6 @@ void TForm1::markingsFromPage() {
 
 void TForm1::soundsFromPage() {
     const PageMarkings carried = pageMarkings(m_pageLines);
-    CheckBoxMuettesSon->setChecked(carried.soundColours && carried.soundSilentLetters);
     if (!carried.soundColours) {
         if (markingRecorded(Css, Marking::SoundColours))
             setCssLine(Css, kLineColourMarking, QString());
@@ -469,7 +462,6 @@ void TForm1::AffichRelatif() {
         CheckBox5, CheckBox6, CheckBox8, CheckBox9, souligne,  Surligne,  Dysfont,   CheckBox7,
         Arial,     Edit1,     Edit2,     Edit3,     Edit6,     Edit5,     TrackBar1, TrackBar2,
         Label1,    Label2,    Label3,    Label4,    Image1,    ButtonSons};
-    controls.append(CheckBoxMuettesSon);
     for (QWidget* w : controls) {
         const QRect g = w->geometry();
         // Widths follow the vertical factor too, so that controls keep their proportions.
@@ -738,13 +730,12 @@ bool TForm1::markingOn(Marking m) const {
 // Shows a marking taken away by another one; runs no handler.
 void TForm1::showMarkingOff(Marking m) {
     QWidget* control = m_markingControls.at(m);
+    // « Sons en couleurs » shows nothing in the form: its panel opens on the pupil's choice.
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(false);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         const QSignalBlocker blocker(edit);
         edit->clear();
-    } else {
-        CheckBoxMuettesSon->setChecked(false);
     }
 }
 
@@ -797,7 +788,6 @@ void TForm1::applySounds(const soundcolours::Choice& choice) {
         } else {
             applyUndoing(Marking::SoundColours, MarkingArgument{QString(), choice});
         }
-        CheckBoxMuettesSon->setChecked(choiceMarks(choice) && choice.silentLetters);
         saveCss();
         showPageAgain();
     });
@@ -807,10 +797,4 @@ void TForm1::ButtonSonsClick() {
     SoundPanel panel(readSoundChoice(cheminW), this);
     if (panel.exec() == QDialog::Accepted)
         applySounds(panel.choice());
-}
-
-void TForm1::CheckBoxMuettesSonClick(bool checked) {
-    soundcolours::Choice choice = readSoundChoice(cheminW);
-    choice.silentLetters = checked;
-    applySounds(choice);
 }
