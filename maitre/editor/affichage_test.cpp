@@ -114,7 +114,6 @@ void TForm1::createControls() {
     connectMarkings();
     connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
     connect(ButtonSons, &QPushButton::clicked, this, &TForm1::ButtonSonsClick);
-    connect(CheckBoxMuettesSon, &QCheckBox::clicked, this, &TForm1::CheckBoxMuettesSonClick);
     connect(TrackBar1, &TrackBar::changed, this, &TForm1::TrackBar1Change);
     connect(TrackBar2, &TrackBar::changed, this, &TForm1::TrackBar2Change);
     connect(TrackBar1, &TrackBar::pointerLeft, this, &TForm1::TrackBarMouseLeave);
@@ -140,6 +139,8 @@ void TForm1::FormCreate() {
         TrackBar2->setExactValue(*h / dispY * 100.0);
     boxesFromStyleSheet();
     loadPage();
+    if (m_opening == Opening::NewPage)
+        applyKeptMarking();
     for (const QString& note : std::as_const(notes))
         Dialogs::information(this, note);
     m_reloadTimer.stop();
@@ -223,6 +224,37 @@ void TForm1::boxesFromStyleSheet() {
         CheckBox6->setChecked(true);
 }
 
+// The marking that « Sauvegarder ces réglages » kept on line 58, applied to
+// a new text of the pupil as a click would (one undo gives the text back).
+void TForm1::applyKeptMarking() {
+    const std::pair<QString, Marking> kept[] = {{kRestoreSyllables, Marking::SyllableColours},
+                                                {kRestorePhrases, Marking::SentenceColours},
+                                                {kRestoreDashes, Marking::SyllableDashes},
+                                                {kRestoreSilentLetters, Marking::SilentLetters},
+                                                {kRestoreSoundColours, Marking::SoundColours}};
+    const QString line = cssLine(Css, kLineRestoreMarking);
+    for (const auto& [value, m] : kept) {
+        if (line != value)
+            continue;
+        MarkingArgument argument;
+        if (m == Marking::SoundColours) {
+            argument.choice = readSoundChoice(cheminW);
+            if (!choiceMarks(argument.choice))
+                return;
+        }
+        auto* box = qobject_cast<QCheckBox*>(m_markingControls.at(m));
+        guard([&] {
+            if (box)
+                box->setChecked(false); // the start-up ticked it: not yet on the page
+            applyUndoing(m, argument);
+            if (box)
+                box->setChecked(true);
+            saveCss();
+        });
+        return;
+    }
+}
+
 void TForm1::loadPage() {
     try {
         // The undo copy belongs to the page shown before: undo must never put
@@ -262,7 +294,6 @@ void TForm1::markingsFromPage() {
 
 void TForm1::soundsFromPage() {
     const PageMarkings carried = pageMarkings(m_pageLines);
-    CheckBoxMuettesSon->setChecked(carried.soundColours && carried.soundSilentLetters);
     if (!carried.soundColours) {
         if (markingRecorded(Css, Marking::SoundColours))
             setCssLine(Css, kLineColourMarking, QString());
@@ -436,6 +467,11 @@ void TForm1::Button1Click() {
             setCssLine(Css, kLineBorderGreenRed, kMarkBorderGreenRed);
         if (CheckBox5->isChecked())
             setCssLine(Css, kLineBorderMulticolour, kMarkBorderMulticolour);
+        // The design's three values win over the two kept since.
+        if (CheckBox8->isChecked())
+            setCssLine(Css, kLineRestoreMarking, kRestoreSilentLetters);
+        if (markingOn(Marking::SoundColours))
+            setCssLine(Css, kLineRestoreMarking, kRestoreSoundColours);
         if (CheckBox2->isChecked())
             setCssLine(Css, kLineRestoreMarking, kRestoreSyllables);
         if (CheckBox9->isChecked())
@@ -562,13 +598,12 @@ bool TForm1::markingOn(Marking m) const {
 // Shows a marking taken away by another one; runs no handler.
 void TForm1::showMarkingOff(Marking m) {
     QWidget* control = m_markingControls.at(m);
+    // « Sons en couleurs » shows nothing in the form: its panel opens on the pupil's choice.
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(false);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         const QSignalBlocker blocker(edit);
         edit->clear();
-    } else {
-        CheckBoxMuettesSon->setChecked(false);
     }
 }
 
@@ -621,7 +656,6 @@ void TForm1::applySounds(const soundcolours::Choice& choice) {
         } else {
             applyUndoing(Marking::SoundColours, MarkingArgument{QString(), choice});
         }
-        CheckBoxMuettesSon->setChecked(choiceMarks(choice) && choice.silentLetters);
         saveCss();
         showPageAgain();
     });
@@ -631,10 +665,4 @@ void TForm1::ButtonSonsClick() {
     SoundPanel panel(readSoundChoice(cheminW), this);
     if (panel.exec() == QDialog::Accepted)
         applySounds(panel.choice());
-}
-
-void TForm1::CheckBoxMuettesSonClick(bool checked) {
-    soundcolours::Choice choice = readSoundChoice(cheminW);
-    choice.silentLetters = checked;
-    applySounds(choice);
 }

@@ -52,7 +52,6 @@ public:
     orvane::ClickCheckBox* CheckBox9 = nullptr; // sentences in colour (click)
     orvane::ClickCheckBox* CheckBox6 = nullptr; // syllable dashes (click)
     orvane::ClickCheckBox* CheckBox8 = nullptr; // silent letters (click)
-    QCheckBox* CheckBoxMuettesSon = nullptr;    // silent letters by sound (click)
     QPushButton* ButtonSons = nullptr;          // « Sons en couleurs… »
     QLabel* Label4 = nullptr;                   // "Son à mettre en relief"
     QLineEdit* Edit6 = nullptr;                 // the sound (every change)
@@ -128,7 +127,9 @@ public:
     void TrackBarMouseLeave();
     void Edit6ChangeTraccking();
     void ButtonSonsClick();
-    void CheckBoxMuettesSonClick(bool checked);
+    // « Sons en couleurs » for this choice, kept for the pupil: applied
+    // through the marking cycle, or taken away when it marks nothing.
+    void applySounds(const orvane::soundcolours::Choice& choice);
 
     // --- test hooks ------------------------------------------------------
     // Screen size used by the next editors' start-up instead of the real one.
@@ -189,10 +190,8 @@ private:
     // becomes the page lines and the undo copy, the style sheet and the box
     // say the marking is on. Otherwise the style sheet says it is off.
     void soundsFromPage();
-    // « Sons en couleurs » for this choice, kept for the pupil: applied
-    // through the marking cycle, or taken away when it marks nothing.
-    void applySounds(const orvane::soundcolours::Choice& choice);
     void loadPage();
+    void applyKeptMarking();
 
     orvane::PupilContext m_pupil;
     Opening m_opening = Opening::NewPage;

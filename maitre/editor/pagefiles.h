@@ -59,6 +59,9 @@ inline const QString kMarkBorderMulticolour = QStringLiteral("/*Bord multicolor*
 inline const QString kRestoreSyllables = QStringLiteral("/*Syllabes couleurs*/");
 inline const QString kRestorePhrases = QStringLiteral("/*Phrases couleurs*/");
 inline const QString kRestoreDashes = QStringLiteral("/*Syllabes tirets*/");
+// Kept as well: silent letters and « Sons en couleurs » (its choice is in sons.ini).
+inline const QString kRestoreSilentLetters = QStringLiteral("/*Lettres muettes*/");
+inline const QString kRestoreSoundColours = QStringLiteral("/*Sons couleurs*/");
 
 // Entry N (1-based) of a Css array; an empty string outside 1..size.
 QString cssLine(const QStringList& css, int number);

@@ -458,6 +458,9 @@ private slots:
         QTest::newRow("syllables and dashes: dashes win")
             << QStringList{"CheckBox2", "CheckBox6"} << "/*Syllabes tirets*/";
         QTest::newRow("none keeps the line") << QStringList{} << "/*Phrases couleurs*/";
+        QTest::newRow("silent letters") << QStringList{"CheckBox8"} << "/*Lettres muettes*/";
+        QTest::newRow("sentences and silent letters: sentences win")
+            << QStringList{"CheckBox9", "CheckBox8"} << "/*Phrases couleurs*/";
     }
     void saveSettings() {
         QFETCH(QStringList, ticked);
@@ -678,38 +681,39 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("after");
-        // 2 9 6 8: the boxes; son: the sound field; sons: the grey silent
-        // letters of « Sons en couleurs »; then lines 47 and 48.
+        // 2 9 6 8: the boxes; son: the sound field; then lines 47 and 48.
+        // sons: « Sons en couleurs » (grey silent letters), from its panel:
+        // the form shows it in no box.
         const char* table[][3] = {{"2", "6", "6 | /*TIRET*/ |"},
                                   {"2", "8", "8 | /*MUET*/ |"},
                                   {"2", "9", "2 9 | | /*PHRASE*/"},
                                   {"2", "son", "2 son | | /*PHONEME*/"},
-                                  {"2", "sons", "sons | | /*SONS*/"},
+                                  {"2", "sons", "| | /*SONS*/"},
                                   {"6", "2", "2 | | /*SYLLABE*/"},
                                   {"6", "8", "8 | /*MUET*/ |"},
                                   {"6", "9", "9 | | /*PHRASE*/"},
                                   {"6", "son", "6 son | /*TIRET*/ | /*PHONEME*/"},
-                                  {"6", "sons", "sons | | /*SONS*/"},
+                                  {"6", "sons", "| | /*SONS*/"},
                                   {"8", "2", "2 | | /*SYLLABE*/"},
                                   {"8", "6", "6 | /*TIRET*/ |"},
                                   {"8", "9", "9 | | /*PHRASE*/"},
                                   {"8", "son", "8 son | /*MUET*/ | /*PHONEME*/"},
-                                  {"8", "sons", "sons | | /*SONS*/"},
+                                  {"8", "sons", "| | /*SONS*/"},
                                   {"9", "2", "2 9 | | /*SYLLABE*/"},
                                   {"9", "6", "9 6 | /*TIRET*/ | /*PHRASE*/"},
                                   {"9", "8", "9 8 | /*MUET*/ | /*PHRASE*/"},
                                   {"9", "son", "9 son | | /*PHONEME*/"},
-                                  {"9", "sons", "sons | | /*SONS*/"},
+                                  {"9", "sons", "| | /*SONS*/"},
                                   {"son", "2", "2 son | | /*SYLLABE*/"},
                                   {"son", "6", "6 son | /*TIRET*/ | /*PHONEME*/"},
                                   {"son", "8", "8 son | /*MUET*/ | /*PHONEME*/"},
                                   {"son", "9", "9 son | | /*PHRASE*/"},
-                                  {"son", "sons", "sons | | /*SONS*/"},
+                                  {"son", "sons", "| | /*SONS*/"},
                                   {"sons", "2", "2 | | /*SYLLABE*/"},
                                   {"sons", "6", "6 | /*TIRET*/ |"},
                                   {"sons", "8", "8 | /*MUET*/ |"},
                                   {"sons", "9", "9 | | /*PHRASE*/"},
-                                  {"sons", "son", "son sons | | /*PHONEME*/"}};
+                                  {"sons", "son", "son | | /*PHONEME*/"}};
         for (const auto& row : table)
             QTest::addRow("%s then %s", row[0], row[1]) << row[0] << row[1] << row[2];
     }
@@ -719,21 +723,23 @@ private slots:
         QFETCH(QString, after);
         Workspace ws;
         TForm1* ed = ws.open();
-        const QMap<QString, QAbstractButton*> boxes = {{"2", ed->CheckBox2},
-                                                       {"9", ed->CheckBox9},
-                                                       {"6", ed->CheckBox6},
-                                                       {"8", ed->CheckBox8},
-                                                       {"sons", ed->CheckBoxMuettesSon}};
+        const QMap<QString, QAbstractButton*> boxes = {
+            {"2", ed->CheckBox2}, {"9", ed->CheckBox9}, {"6", ed->CheckBox6}, {"8", ed->CheckBox8}};
         auto turnOn = [&](const QString& marking) {
-            if (marking == "son")
+            if (marking == "son") {
                 ed->Edit6->setText(QStringLiteral("ch"));
-            else
+            } else if (marking == "sons") { // grey silent letters, as the panel applies them
+                soundcolours::Choice choice;
+                choice.silentLetters = true;
+                ed->applySounds(choice);
+            } else {
                 userClick(boxes.value(marking));
+            }
         };
         turnOn(first);
         turnOn(second);
         QStringList inForce;
-        for (const char* name : {"2", "9", "6", "8", "son", "sons"})
+        for (const char* name : {"2", "9", "6", "8", "son"})
             if (QLatin1String(name) == "son" ? !ed->Edit6->text().isEmpty()
                                              : boxes.value(name)->isChecked())
                 inForce << name;
@@ -741,6 +747,52 @@ private slots:
                                   .replace(QStringLiteral("  "), QStringLiteral(" "))
                                   .trimmed();
         QCOMPARE(state, after);
+    }
+
+    // The marking kept by « Sauvegarder ces réglages » is on the next new
+    // text: applied, its box ticked, and one click gives the text back.
+    void keptMarkingAppliedAtNextOpening_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("syllables") << "/*Syllabes couleurs*/"
+                                   << "CheckBox2" << 48 << "<FONT color=\"green\">tit</FONT>";
+        QTest::newRow("sentences") << "/*Phrases couleurs*/"
+                                   << "CheckBox9" << 48 << "</FONT><FONT color=\"green\">";
+        QTest::newRow("dashes") << "/*Syllabes tirets*/"
+                                << "CheckBox6" << 47 << "pe-tit";
+        QTest::newRow("silent letters") << "/*Lettres muettes*/"
+                                        << "CheckBox8" << 47 << "cha--t";
+    }
+    void keptMarkingAppliedAtNextOpening() {
+        QFETCH(QString, kept);
+        QFETCH(QString, box);
+        QFETCH(int, line);
+        QFETCH(QString, sign);
+        Workspace ws(styleSheet({{58, kept}}));
+        const QStringList original = ws.pageLines();
+        TForm1* ed = ws.open();
+        auto* check = ed->findChild<ClickCheckBox*>(box);
+        QVERIFY(check->isChecked());
+        QVERIFY2(count(ws.pageLines(), sign) > 0, qPrintable(ws.pageLines().join('\n')));
+        QVERIFY(!ws.css(line).isEmpty());
+        QCOMPARE(fileLines(ws.copy()), original);
+        QCOMPARE(ed->pageLines(), original);
+        userClick(check);
+        QVERIFY(!check->isChecked());
+        QCOMPARE(ws.pageLines(), original);
+        QCOMPARE(ws.css(line), QString());
+    }
+
+    // Taken up again, a text shows what it carries, not the kept marking.
+    void keptMarkingNotOnATextTakenUp() {
+        Workspace ws(styleSheet({{58, QStringLiteral("/*Lettres muettes*/")}}));
+        const QStringList original = ws.pageLines();
+        ws.editor = std::make_unique<TForm1>(ws.registry->pupilContext(), nullptr,
+                                             TForm1::Opening::SavedPage);
+        QCOMPARE(ws.pageLines(), original);
+        QVERIFY(!ws.editor->CheckBox8->isChecked());
     }
 
     void soundFieldRebuildsAtEveryKeystroke() {

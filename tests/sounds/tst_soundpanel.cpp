@@ -78,6 +78,25 @@ void throughPanel(TForm1* ed, std::function<void(SoundPanel*)> work) {
     QVERIFY(seen);
 }
 
+// « Lettres muettes en gris » ticked or unticked in the panel, then applied.
+void toggleGreySilentLetters(TForm1* ed) {
+    throughPanel(ed, [](SoundPanel* panel) {
+        panel->findChild<QCheckBox*>(QStringLiteral("CheckBoxSonsMuettes"))->click();
+    });
+}
+
+bool greyInPanel(TForm1* ed) {
+    bool grey = false;
+    QTimer::singleShot(0, ed, [&] {
+        if (auto* panel = ed->findChild<SoundPanel*>()) {
+            grey = panel->findChild<QCheckBox*>(QStringLiteral("CheckBoxSonsMuettes"))->isChecked();
+            panel->reject();
+        }
+    });
+    ed->ButtonSons->click();
+    return grey;
+}
+
 } // namespace
 
 class TestSoundPanel : public QObject {
@@ -89,7 +108,34 @@ private slots:
     void reopenedPageKeepsItsSounds_data();
     void reopenedPageKeepsItsSounds();
     void staleMarkingLineOnAPlainPage();
+    void keptSoundsAppliedAtNextOpening();
 };
+
+// « Sauvegarder ces réglages » keeps « Sons en couleurs » on; the next new
+// text opens with the pupil's choice applied, and one step gives it back.
+void TestSoundPanel::keptSoundsAppliedAtNextOpening() {
+    Workspace ws;
+    const QByteArray original = bytesOf(ws.page);
+    TForm1* ed = ws.editor.get();
+    toggleGreySilentLetters(ed); // grey silent letters: the whole marking
+    ed->Button1->click();
+    QCOMPARE(ws.css(58), QStringLiteral("/*Sons couleurs*/"));
+    writePageLines(ws.page, splitLines(decodeAnsi(original))); // a new text
+    PupilContext pupil;
+    pupil.pupilFolder = ws.pupil;
+    pupil.pagePath = ws.page;
+    ws.editor = std::make_unique<TForm1>(pupil);
+    ed = ws.editor.get();
+    const soundcolours::Choice kept = readSoundChoice(ws.pupil);
+    QVERIFY(kept.silentLetters);
+    QCOMPARE(bytesOf(ws.page), markSoundPageBytes(kept, original));
+    QVERIFY(greyInPanel(ed));
+    QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));
+    QCOMPARE(bytesOf(ws.copy()), original);
+    toggleGreySilentLetters(ed);
+    QCOMPARE(bytesOf(ws.page), original);
+    QCOMPARE(ws.css(48), QString());
+}
 
 void TestSoundPanel::panelMarksThePageAndUndoes() {
     Workspace ws;
@@ -148,8 +194,8 @@ void TestSoundPanel::silentLettersBySound() {
     Workspace ws;
     TForm1* ed = ws.editor.get();
     const QByteArray original = bytesOf(ws.page);
-    ed->CheckBoxMuettesSon->click();
-    QVERIFY(ed->CheckBoxMuettesSon->isChecked());
+    toggleGreySilentLetters(ed);
+    QVERIFY(greyInPanel(ed));
     const QByteArray grey = bytesOf(ws.page);
     // « dorment »: e, n, t in grey; no character added.
     QVERIFY(grey.contains("dorm<FONT class=\"son\" color=\"#8C8C8C\">e</FONT>"
@@ -164,7 +210,7 @@ void TestSoundPanel::silentLettersBySound() {
     back.chop(1);
     QCOMPARE(back, original);
     QCOMPARE(ws.css(48), QStringLiteral("/*SONS*/"));
-    ed->CheckBoxMuettesSon->click();
+    toggleGreySilentLetters(ed);
     QCOMPARE(bytesOf(ws.page), original);
     QCOMPARE(ws.css(48), QString());
 }
@@ -227,7 +273,7 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
     QCOMPARE(pageBytes(ed->pageLines()), original);
     QCOMPARE(cssLine(ed->Css, kLineColourMarking), kSoundColoursMarker);
     QCOMPARE(cssLine(ed->Css, kLineDashMarking), QString());
-    QVERIFY(ed->CheckBoxMuettesSon->isChecked());
+    QVERIFY(greyInPanel(ed));
     for (QCheckBox* box :
          {static_cast<QCheckBox*>(ed->CheckBox2), static_cast<QCheckBox*>(ed->CheckBox6),
           static_cast<QCheckBox*>(ed->CheckBox8), static_cast<QCheckBox*>(ed->CheckBox9)})
@@ -245,7 +291,7 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
     QCOMPARE(bytesOf(ws.page), markSoundPageBytes(fewer, original));
     QCOMPARE(ws.css(48), kSoundColoursMarker);
     // Without grey, then no marking at all: the page as typed, and no undo left.
-    ed->CheckBoxMuettesSon->click();
+    toggleGreySilentLetters(ed);
     QVERIFY(!bytesOf(ws.page).contains("#8C8C8C"));
     QVERIFY(bytesOf(ws.page).contains("class=\"liaison\""));
     throughPanel(ed, [&](SoundPanel* panel) {
@@ -261,14 +307,14 @@ void TestSoundPanel::reopenedPageKeepsItsSounds() {
     // gives the text back too.
     ed = reopen(ws, Reopening::SavedPage, registry);
     QVERIFY(ed);
-    ed->CheckBoxMuettesSon->click();
+    toggleGreySilentLetters(ed);
     QVERIFY(bytesOf(ws.page).contains("#8C8C8C"));
     ed = reopen(ws, Reopening::SavedPage, registry);
-    QVERIFY(ed->CheckBoxMuettesSon->isChecked());
+    QCOMPARE(cssLine(ed->Css, kLineColourMarking), kSoundColoursMarker);
     ed->CheckBox2->click();
     QVERIFY(bytesOf(ws.page).contains("<FONT color="));
     QVERIFY(!bytesOf(ws.page).contains("class=\"son\""));
-    QVERIFY(!ed->CheckBoxMuettesSon->isChecked());
+    QCOMPARE(cssLine(ed->Css, kLineColourMarking), kMarkSyllable);
     ed->CheckBox2->click();
     QCOMPARE(bytesOf(ws.page), original);
 }
@@ -284,7 +330,7 @@ void TestSoundPanel::staleMarkingLineOnAPlainPage() {
     for (Reopening how : {Reopening::SavedPage, Reopening::NewPage}) {
         TForm1* ed = reopen(ws, how, registry);
         QCOMPARE(cssLine(ed->Css, kLineColourMarking), QString());
-        QVERIFY(!ed->CheckBoxMuettesSon->isChecked());
+        QVERIFY(!greyInPanel(ed));
     }
 }
 

@@ -15,35 +15,36 @@ using namespace orvane;
 using namespace orvane::oracle;
 
 inline QString sentencesInColour(const QString& text) {
-    // Stand-ins that no Windows-1252 page holds.
-    const QChar tagStandIn(0xE001), cutStandIn(0xE002);
-    Q_ASSERT(!text.contains(tagStandIn) && !text.contains(cutStandIn));
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>?"));
-    QStringList tags;
-    QString plain;
-    qsizetype from = 0;
-    for (auto it = tag.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        plain += QStringView(text).mid(from, m.capturedStart() - from);
-        plain += tagStandIn;
-        tags << m.captured();
-        from = m.capturedEnd();
+    // The text's shape, one character for one: each tag (from "<" to the
+    // next ">", or to the end) a "T", the marks and spaces as they stand,
+    // anything else an "a" (the pattern then never meets a lone surrogate).
+    QString shape;
+    QStringList pieces; // what each character of the shape stands for
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'<') {
+            qsizetype e = text.indexOf(u'>', i);
+            e = e < 0 ? text.size() - 1 : e;
+            pieces << text.mid(i, e - i + 1);
+            shape += u'T';
+            i = e;
+            continue;
+        }
+        pieces << QString(text[i]);
+        shape += QStringView(u"!?.:\u2026\u00BB \u00A0").contains(text[i]) ? text[i] : QChar(u'a');
     }
-    plain += QStringView(text).mid(from);
     // A run: an end mark, then end marks or closing guillemets, spaces
     // between them; cut after it when anything but spaces follows.
     static const QRegularExpression run(QStringLiteral(
-        "([!?.:\\x{2026}](?:[ \\x{A0}]*+[!?.:\\x{2026}\\x{BB}])*+)(?=[ \\x{A0}]*+[^ \\x{A0}])"));
-    plain.replace(run, QStringLiteral("\\1") + cutStandIn);
+        "[!?.:\\x{2026}](?:[ \\x{A0}]*+[!?.:\\x{2026}\\x{BB}])*+(?=[ \\x{A0}]*+[^ \\x{A0}])"));
+    QList<qsizetype> cuts;
+    for (auto it = run.globalMatch(shape); it.hasNext();)
+        cuts << it.next().capturedEnd();
     QString result = u"<FONT color=\"red\">"_qs;
-    qsizetype k = 0, t = 0;
-    for (const QChar c : plain) {
-        if (c == cutStandIn)
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (cuts.contains(i))
             result += kColours[std::size_t(k++ % 5)];
-        else if (c == tagStandIn)
-            result += tags.at(t++);
-        else
-            result += c;
+        result += pieces[i];
     }
     return result + u"</FONT>"_qs;
 }
