@@ -5,6 +5,7 @@
 #include "maitre/marking/pageengine.h"
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/phonetics/soundscommand.h"
+#include "maitre/marking/phonetics/syllablescommand.h"
 #include "maitre/marking/soundcolours.h"
 #include "maitre/marking/syllablecut.h"
 
@@ -28,6 +29,10 @@ const char* const kUsage =
     "  Orvane_Marquage syllabes\n"
     "      Lit des mots sur l'entrée standard (UTF-8, un mot par ligne) et écrit pour\n"
     "      chacun une ligne : ses syllabes en tableau JSON, par exemple [\"a\",\"mi\"].\n"
+    "  Orvane_Marquage syllabes --prononciation [--orales]\n"
+    "      Lit des lignes de texte (UTF-8) et écrit pour chacune ses syllabes selon la\n"
+    "      prononciation en tableau JSON, morceaux de la ligne qui la redonnent ;\n"
+    "      --orales : la syllabe muette finale rejoint celle d'avant (« table »).\n"
     "  Orvane_Marquage page MARQUAGE FICHIER\n"
     "      Lit la page de texte FICHIER (Windows-1252) et écrit sur la sortie standard,\n"
     "      en Windows-1252 avec CR LF après chaque ligne, la page que le marquage\n"
@@ -425,6 +430,13 @@ int main(int argc, char** argv) {
         return 1;
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
         return syllables(*kernel);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "syllabes") == 0 &&
+        std::strcmp(argv[2], "--prononciation") == 0 &&
+        (argc == 3 || std::strcmp(argv[3], "--orales") == 0))
+        return orvane::phonetics::syllablesByPronunciation(
+            stdin, stdout,
+            argc == 4 ? orvane::phonetics::SyllableMode::Oral
+                      : orvane::phonetics::SyllableMode::Written);
     if (argc == 2 && std::strcmp(argv[1], "sons") == 0)
         return orvane::phonetics::sounds(stdin, stdout);
     if (argc >= 4 && std::strcmp(argv[1], "page") == 0 && std::strcmp(argv[2], "sons") == 0)

@@ -2,6 +2,9 @@
 #include "maitre/marking/phonetics/syllables.h"
 #include "tests/phonetics/syllablelist.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -104,6 +107,59 @@ private slots:
         QCOMPARE(words[1], (std::vector<std::string>{"cha", "peau"}));
         QCOMPARE(words[3], (std::vector<std::string>{"ta", "ble"}));
         QCOMPARE(words[5], (std::vector<std::string>{"dit"}));
+    }
+
+    // The command: one JSON array a line, the syllables giving the line back,
+    // what is not a letter kept with the syllable before it.
+    void command_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        const QStringList written{QStringLiteral("--prononciation")};
+        const QStringList oral{QStringLiteral("--prononciation"), QStringLiteral("--orales")};
+        QTest::newRow("punctuation") << written << QByteArray("courant.\ncourant\n")
+                                     << QByteArray("[\"cou\",\"rant.\"]\n[\"cou\",\"rant\"]\n");
+        QTest::newRow("words and spaces") << written << QByteArray("  les enfants\r\n\n")
+                                          << QByteArray("[\"  les \",\"en\",\"fants\"]\n[\"\"]\n");
+        QTest::newRow("oral") << oral << QByteArray("table\nécole")
+                              << QByteArray("[\"table\"]\n[\"é\",\"cole\"]\n");
+        QTest::newRow("quote and broken byte")
+            << written << QByteArray("\"a\xff\"\n") << QByteArray("[\"\\\"a\xef\xbf\xbd\\\"\"]\n");
+    }
+
+    void command() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QProcess p;
+        p.start(QStringLiteral(ORVANE_MARQUAGE),
+                QStringList{QStringLiteral("syllabes")} + arguments);
+        p.write(input);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), output);
+    }
+
+    // A line far longer than the command reads at once: one array whose
+    // syllables give the line back.
+    void longLine() {
+        QByteArray line;
+        while (line.size() < 100000)
+            line += "Les enfants jouent dans la cour. ";
+        QProcess p;
+        p.start(QStringLiteral(ORVANE_MARQUAGE),
+                {QStringLiteral("syllabes"), QStringLiteral("--prononciation")});
+        p.write(line + "\nfin\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QString back;
+        for (const auto& s : QJsonDocument::fromJson(lines[0]).array())
+            back += s.toString();
+        QCOMPARE(back.toUtf8(), line);
+        QCOMPARE(lines[1], QByteArray("[\"fin\"]"));
     }
 
     // Random text: never a crash, and every cut inside its word, in order.
