@@ -323,6 +323,8 @@ void cOptions(Here& h) {
         return h.one(2, isFront(c2) ? "ks" : "k");
     if (h.at(0) == U'ç' || isFront(c1))
         return h.one(1, "s");
+    if (h.i == 2 && h.w.starts_with(U"second")) // second, secondaire: [g]
+        return h.one(1, "g");
     if (h.final() || h.rest(1) == U"t" || h.rest(1) == U"ts")
         return finalConsonant(h, "k", h.at(-1) == U'n');
     h.one(1, "k");
@@ -462,6 +464,11 @@ void simpleConsonant(Here& h) {
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');
+    // The silent p of « compter », « dompter », « prompt », « sculpter ».
+    if (c == U'p' && c1 == U't' &&
+        ((h.at(-1) == U'm' && h.at(-2) == U'o') ||
+         (h.at(-1) == U'l' && h.at(-2) == U'u' && h.at(-3) == U'c')))
+        return h.one(1, "");
     if (c == U'p' && h.at(-1) == U'm' && !h.vowel(1))
         return finalConsonant(h, sound, true);
     h.one(1, sound);
