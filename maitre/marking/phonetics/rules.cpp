@@ -166,6 +166,11 @@ bool eFinal(Here& h) {
 void eOptions(Here& h) {
     if (h.is(U"eau"))
         return h.one(3, "o");
+    // The forms of « avoir » in eu-: eu, eue, eus, eut, eûmes, eurent: [y].
+    if (h.i == 0 && (h.is(U"eu") || h.is(U"eû")) &&
+        (h.endAfter(2) || h.rest(2) == U"e" || h.rest(2) == U"s" || h.rest(2) == U"es" ||
+         h.rest(2) == U"t" || h.rest(2) == U"rent" || h.rest(2) == U"mes" || h.rest(2) == U"tes"))
+        return h.one(2, "y");
     if (h.is(U"eu") || h.is(U"eû")) {
         const std::u32string_view r = h.rest(2);
         const bool closed = !r.empty() && r != U"s" && r != U"x" && r != U"t" && r != U"se" &&
@@ -338,6 +343,10 @@ void gOptions(Here& h) {
         return h.one(1, "g");
     if (c1 == U'u' && c2 == U'ë') // aiguë, ambiguë: the u sounds, the ë does not
         return h.one(1, "g");
+    // aiguille, aiguiser, linguiste: the u is heard, [gɥ].
+    if (c1 == U'u' && c2 == U'i' &&
+        ((h.i == 2 && h.w.starts_with(U"aigu")) || (h.i == 3 && h.w.starts_with(U"lingu"))))
+        return h.one(2, "gH");
     if (c1 == U'u' && isFront(c2))
         return h.one(2, "g");
     if (c1 == U'u' && (c2 == U'a' || c2 == U'â')) {
