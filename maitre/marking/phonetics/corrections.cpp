@@ -128,7 +128,6 @@ constexpr Entry kCorrections[] = {
     {U"dessus", U"d=d e=ə ss=s u=y s="},
     {U"dessous", U"d=d e=ə ss=s ou=u s="},
     {U"net", U"n=n e=ɛ t=t"},
-    {U"but", U"b=b u=y t=t"},
     {U"ouest", U"ou=w e=ɛ s=s t=t"},
     {U"eux", U"eu=ø x="},
     {U"yeux", U"y=j eu=ø x="},

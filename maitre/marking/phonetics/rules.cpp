@@ -408,6 +408,10 @@ void tOptions(Here& h) {
         // after c, s (direct, ouest); silent after a vowel group or a nasal.
         const char32_t b1 = h.at(-1), b2 = h.at(-2);
         const bool lone = isVowelLetter(b1) && !isVowelLetter(b2) && h.w.size() <= 5;
+        // One syllable in -ut: but, brut, chut (but début, salut).
+        if (b1 == U'u' && !isVowelLetter(b2) &&
+            std::none_of(h.w.begin(), h.w.begin() + std::ptrdiff_t(h.i) - 1, isVowelLetter))
+            return h.one(1, "t");
         return lone || b1 == U'c' || b1 == U's' ? finalConsonant(h, "t", true) : h.one(1, "");
     }
     h.one(1, "t");
