@@ -6,11 +6,16 @@
 // - BM_EspeakAlone: espeak_TextToPhonemes alone on every word of the
 //   dictionary (one word a line, wfrench's /usr/share/dict/french);
 // - BM_Sounds: our engine and its JSON on the same words, cache empty at start;
-// - BM_SoundsCommand: the command « Orvane_Marquage sons » on the same file.
+// - BM_SoundsCommand: the command « Orvane_Marquage sons » on the same file;
+// - BM_SyllablesCommand: « Orvane_Marquage syllabes --prononciation » (then
+//   with --orales) on the same file, to hold against BM_SoundsCommand;
+// - BM_SyllablesExactitude: each syllable list (syllabes_ecole.tsv, then the
+//   reserve syllabes_reserve.tsv), the share of words cut right, both modes.
 #include "maitre/marking/phonetics/espeak.h"
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/tool/jsonwriter.h"
 #include "tests/phonetics/schoollist.h"
+#include "tests/phonetics/syllablelist.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -38,10 +43,16 @@ const std::vector<std::string>& dictionary() {
     return words;
 }
 
+// The working list (argument 0) or the reserve list (1) of a kind, its path
+// under tests/phonetics/ and its name as the label of the run.
+std::string schoolList(benchmark::State& state, const char* kind) {
+    const std::string name = std::string(kind) + (state.range(0) == 0 ? "_ecole" : "_reserve");
+    state.SetLabel(name);
+    return ORVANE_SOURCE_DIR "/tests/phonetics/" + name + ".tsv";
+}
+
 void BM_Exactitude(benchmark::State& state) {
-    static const char* const lists[] = {ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv",
-                                        ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv"};
-    const auto items = ecole::load(lists[state.range(0)]);
+    const auto items = ecole::load(schoolList(state, "mots"));
     int ours = 0, theirs = 0;
     for (auto _ : state) {
         Engine engine;
@@ -53,7 +64,6 @@ void BM_Exactitude(benchmark::State& state) {
             theirs += sounds == want.sounds;
         }
     }
-    state.SetLabel(state.range(0) == 0 ? "mots_ecole" : "mots_reserve");
     state.counters["items"] = double(items.size());
     state.counters["orvane_pct"] = 100.0 * ours / double(items.size());
     state.counters["espeak_pct"] = 100.0 * theirs / double(items.size());
@@ -93,9 +103,9 @@ void BM_Sounds(benchmark::State& state) {
 }
 BENCHMARK(BM_Sounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_SoundsCommand(benchmark::State& state) {
+void runCommand(benchmark::State& state, const std::string& arguments) {
     const std::string command =
-        std::string(ORVANE_MARQUAGE) + " sons < " + kDictionary + " > /dev/null";
+        std::string(ORVANE_MARQUAGE) + " " + arguments + " < " + kDictionary + " > /dev/null";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0)
@@ -104,7 +114,45 @@ void BM_SoundsCommand(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
+
+void BM_SyllablesCommand(benchmark::State& state) {
+    runCommand(state, state.range(0) == 0 ? "syllabes --prononciation"
+                                          : "syllabes --prononciation --orales");
+}
+void BM_SoundsCommand(benchmark::State& state) {
+    runCommand(state, "sons");
+}
 BENCHMARK(BM_SoundsCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_SyllablesCommand)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The share of the words of items cut right in the given mode, in percent.
+double rightCuts(Engine& engine, const std::vector<syllabes::Item>& items, SyllableMode mode) {
+    int right = 0;
+    for (const syllabes::Item& item : items)
+        right += syllabes::accepted(mode == SyllableMode::Written ? item.written : item.oral,
+                                    syllabes::cut(engine, item.word, mode));
+    return 100.0 * right / double(items.size());
+}
+
+void BM_SyllablesExactitude(benchmark::State& state) {
+    const auto items = syllabes::load(schoolList(state, "syllabes"));
+    double written = 0, oral = 0;
+    for (auto _ : state) {
+        Engine engine;
+        written = rightCuts(engine, items, SyllableMode::Written);
+        oral = rightCuts(engine, items, SyllableMode::Oral);
+    }
+    state.counters["mots"] = double(items.size());
+    state.counters["ecrites_pct"] = written;
+    state.counters["orales_pct"] = oral;
+}
+BENCHMARK(BM_SyllablesExactitude)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // page markings work on the page's bytes (see pageengine.h).
 #include "maitre/marking/kernels/kernels.h"
 #include "maitre/marking/tool/pagecommand.h"
+#include "maitre/marking/tool/pronunciationcommand.h"
 #include "maitre/marking/tool/soundscommand.h"
 #include "maitre/marking/tool/syllablecommand.h"
 
@@ -22,6 +23,10 @@ const char* const kUsage =
     "  Orvane_Marquage syllabes\n"
     "      Lit des mots sur l'entrée standard (UTF-8, un mot par ligne) et écrit pour\n"
     "      chacun une ligne : ses syllabes en tableau JSON, par exemple [\"a\",\"mi\"].\n"
+    "  Orvane_Marquage syllabes --prononciation [--orales]\n"
+    "      Lit des lignes de texte (UTF-8) et écrit pour chacune ses syllabes selon la\n"
+    "      prononciation en tableau JSON, morceaux de la ligne qui la redonnent ;\n"
+    "      --orales : la syllabe muette finale rejoint celle d'avant (« table »).\n"
     "  Orvane_Marquage page MARQUAGE FICHIER\n"
     "      Lit la page de texte FICHIER (Windows-1252) et écrit sur la sortie standard,\n"
     "      en Windows-1252 avec CR LF après chaque ligne, la page que le marquage\n"
@@ -99,6 +104,12 @@ int main(int argc, char** argv) {
     int code = tool::kBadArguments;
     if (argc == 2 && std::strcmp(argv[1], "syllabes") == 0)
         code = tool::syllables(*kernel);
+    else if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "syllabes") == 0 &&
+             std::strcmp(argv[2], "--prononciation") == 0 &&
+             (argc == 3 || std::strcmp(argv[3], "--orales") == 0))
+        code = tool::syllablesByPronunciation(stdin, stdout,
+                                              argc == 4 ? orvane::phonetics::SyllableMode::Oral
+                                                        : orvane::phonetics::SyllableMode::Written);
     else if (argc == 2 && std::strcmp(argv[1], "sons") == 0)
         code = tool::sounds(stdin, stdout);
     else if (argc >= 4 && std::strcmp(argv[1], "page") == 0 && std::strcmp(argv[2], "sons") == 0)

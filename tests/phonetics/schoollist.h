@@ -83,8 +83,13 @@ inline Reading ours(const std::vector<orvane::phonetics::Piece>& pieces) {
         if (p.kind != orvane::phonetics::Piece::Kind::Letters)
             continue;
         std::string lower;
-        for (char c : p.text)
-            lower += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        for (std::size_t i = 0; i < p.text.size(); ++i) {
+            const char c = p.text[i];
+            // A capital of Latin-1 (À to Þ) is C3 80 to C3 9E in UTF-8.
+            const bool latin = i > 0 && p.text[i - 1] == '\xC3' && (c & 0xE0) == 0x80 &&
+                               c != '\x97' && c != '\x9F';
+            lower += (c >= 'A' && c <= 'Z') || latin ? char(c + 32) : c;
+        }
         addPiece(r, lower, p.sound, p.liaison);
     }
     return r;

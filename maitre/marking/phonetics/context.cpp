@@ -60,11 +60,35 @@ struct Around {
                 return false;
         return true;
     }
+    bool capital() const {
+        const char32_t c = text[words[k].begin];
+        return c >= U'A' && c <= U'Z';
+    }
     bool elided() const {
         const std::u32string_view g = gapAfter(0);
         return g.size() == 1 && (g[0] == U'\'' || g[0] == U'’') && k + 1 < words.size();
     }
 };
+
+bool pluralNounAt(const Around& a, std::ptrdiff_t d) {
+    const std::u32string_view w = a.word(d);
+    if (!w.ends_with(U"s") && !w.ends_with(U"x"))
+        return false;
+    return among(a.word(d - 1), kPluralDeterminers) || among(a.word(d - 2), kPluralDeterminers);
+}
+
+// A plural noun subject ends at word d: « les poules couvent », or with its
+// complement, « les poules du voisin couvent », « les enfants de la ville ».
+bool pluralSubject(const Around& a, std::ptrdiff_t d) {
+    if (d == -1)
+        return pluralNounAt(a, -1);
+    const std::u32string_view link = a.word(d);
+    if (d == -2 && among(link, {U"du", U"des", U"d", U"aux"}))
+        return pluralNounAt(a, -3);
+    if (d == -3 && link == U"de" && among(a.word(-2), {U"la", U"l"}))
+        return pluralNounAt(a, -4);
+    return false;
+}
 
 signed char verbHint(const Around& a) {
     const std::u32string_view w = a.word(0);
@@ -85,11 +109,7 @@ signed char verbHint(const Around& a) {
         return 1;
     if (among(p1, kDeterminers) || among(p1, {U"d", U"très", U"si", U"plus", U"trop", U"bien"}))
         return -1;
-    const bool pluralNoun = p1.ends_with(U"s") || p1.ends_with(U"x");
-    for (std::ptrdiff_t d = -2; pluralNoun && d >= -3; --d)
-        if (among(a.word(d), kPluralDeterminers))
-            return 1;
-    return 0;
+    return pluralSubject(a, -1) || pluralSubject(a, -2) || pluralSubject(a, -3) ? 1 : 0;
 }
 
 const WordPieces* plusForm(const Around& a) {
@@ -99,6 +119,11 @@ const WordPieces* plusForm(const Around& a) {
     for (std::ptrdiff_t d = -1; d >= -3; --d)
         if (among(a.word(d), {U"ne", U"n", U"non", U"jamais"}))
             return &form(silent);
+    // « de plus en plus », « plus ou moins »: the first s is the liaison's.
+    if ((p1 == U"en" && a.word(-2) == U"plus") ||
+        (a.joinedAfter(0) &&
+         ((next == U"en" && a.word(2) == U"plus") || (next == U"ou" && a.word(2) == U"moins"))))
+        return &form(silent);
     if (!a.joinedAfter(0))
         return &form(sounding);
     if (among(p1, {U"en", U"de", U"au", U"un", U"deux", U"trois"}) ||
@@ -140,6 +165,8 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"f=f i=i l=l s=");
     if (w == U"plus")
         return plusForm(a);
+    if (w == U"jean" && a.capital())
+        return &form(U"j=ʒ e= an=ɑ̃");
     if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))
         return &form(U"t=t ou=u s=");
     if (w == U"as" && among(p1, {U"un", U"l", U"des", U"les", U"d"}))

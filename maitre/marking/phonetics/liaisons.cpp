@@ -76,10 +76,9 @@ bool spacesOnly(std::u32string_view gap) {
 }
 
 // Word k makes its liaison with the word after it.
-bool makesLiaison(std::u32string_view text, const std::vector<Word>& words, std::size_t k) {
+bool makesLiaison(const std::vector<Word>& words, std::size_t k) {
     const std::u32string_view w = words[k].lower, next = words[k + 1].lower;
     const std::u32string_view before = k > 0 ? std::u32string_view(words[k - 1].lower) : U"";
-    const bool hyphenBefore = k > 0 && words[k].begin > 0 && text[words[k].begin - 1] == U'-';
     for (const Pair& p : kPhrases)
         if (p.first == w && p.second == next)
             return true;
@@ -91,10 +90,10 @@ bool makesLiaison(std::u32string_view text, const std::vector<Word>& words, std:
     if (w == U"plus")
         return !words[k].pieces.empty() && words[k].pieces.back().codes.empty() &&
                !among(before, {U"ne", U"n", U"non", U"jamais"}) && next != U"à";
-    if (among(w, kAlways))
-        return !(hyphenBefore && w == U"on");
-    if (among(w, kPronouns))
-        return !hyphenBefore && !among(before, kPrepositions) && !among(next, {U"et", U"ou"});
+    if (among(w, kAlways)) // « peut-on entrer » too
+        return true;
+    if (among(w, kPronouns)) // « vont-ils en vacances » too
+        return !among(before, kPrepositions) && !among(next, {U"et", U"ou"});
     if (among(w, kAdjectives))
         return among(before, kDeterminers);
     return false;
@@ -181,7 +180,7 @@ void applyLiaisons(std::u32string_view text, std::vector<Word>& words) {
         }
         if (!spacesOnly(gap) || !startsWithVowelSound(words[k + 1]))
             continue;
-        if (makesLiaison(text, words, k))
+        if (makesLiaison(words, k))
             makeLiaison(words[k]);
     }
 }

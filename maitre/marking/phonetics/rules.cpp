@@ -166,6 +166,11 @@ bool eFinal(Here& h) {
 void eOptions(Here& h) {
     if (h.is(U"eau"))
         return h.one(3, "o");
+    // The forms of « avoir » in eu-: eu, eue, eus, eut, eûmes, eurent: [y].
+    if (h.i == 0 && (h.is(U"eu") || h.is(U"eû")) &&
+        (h.endAfter(2) || h.rest(2) == U"e" || h.rest(2) == U"s" || h.rest(2) == U"es" ||
+         h.rest(2) == U"t" || h.rest(2) == U"rent" || h.rest(2) == U"mes" || h.rest(2) == U"tes"))
+        return h.one(2, "y");
     if (h.is(U"eu") || h.is(U"eû")) {
         const std::u32string_view r = h.rest(2);
         const bool closed = !r.empty() && r != U"s" && r != U"x" && r != U"t" && r != U"se" &&
@@ -323,6 +328,8 @@ void cOptions(Here& h) {
         return h.one(2, isFront(c2) ? "ks" : "k");
     if (h.at(0) == U'ç' || isFront(c1))
         return h.one(1, "s");
+    if (h.i == 2 && h.w.starts_with(U"second")) // second, secondaire: [g]
+        return h.one(1, "g");
     if (h.final() || h.rest(1) == U"t" || h.rest(1) == U"ts")
         return finalConsonant(h, "k", h.at(-1) == U'n');
     h.one(1, "k");
@@ -336,6 +343,10 @@ void gOptions(Here& h) {
         return h.one(1, "g");
     if (c1 == U'u' && c2 == U'ë') // aiguë, ambiguë: the u sounds, the ë does not
         return h.one(1, "g");
+    // aiguille, aiguiser, linguiste: the u is heard, [gɥ].
+    if (c1 == U'u' && c2 == U'i' &&
+        ((h.i == 2 && h.w.starts_with(U"aigu")) || (h.i == 3 && h.w.starts_with(U"lingu"))))
+        return h.one(2, "gH");
     if (c1 == U'u' && isFront(c2))
         return h.one(2, "g");
     if (c1 == U'u' && (c2 == U'a' || c2 == U'â')) {
@@ -397,6 +408,10 @@ void tOptions(Here& h) {
         // after c, s (direct, ouest); silent after a vowel group or a nasal.
         const char32_t b1 = h.at(-1), b2 = h.at(-2);
         const bool lone = isVowelLetter(b1) && !isVowelLetter(b2) && h.w.size() <= 5;
+        // One syllable in -ut: but, brut, chut (but début, salut).
+        if (b1 == U'u' && !isVowelLetter(b2) &&
+            std::none_of(h.w.begin(), h.w.begin() + std::ptrdiff_t(h.i) - 1, isVowelLetter))
+            return h.one(1, "t");
         return lone || b1 == U'c' || b1 == U's' ? finalConsonant(h, "t", true) : h.one(1, "");
     }
     h.one(1, "t");
@@ -462,6 +477,11 @@ void simpleConsonant(Here& h) {
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');
+    // The silent p of « compter », « dompter », « prompt », « sculpter ».
+    if (c == U'p' && c1 == U't' &&
+        ((h.at(-1) == U'm' && h.at(-2) == U'o') ||
+         (h.at(-1) == U'l' && h.at(-2) == U'u' && h.at(-3) == U'c')))
+        return h.one(1, "");
     if (c == U'p' && h.at(-1) == U'm' && !h.vowel(1))
         return finalConsonant(h, sound, true);
     h.one(1, sound);
