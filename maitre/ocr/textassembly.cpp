@@ -14,6 +14,8 @@ struct Token {
 using Paragraph = QList<Token>;
 
 const QString kTerminal = QStringLiteral(".!?…:»");
+// The margin beside a line is looked for this many lines up and down.
+constexpr int kMarginReach = 3;
 
 bool isCutHyphen(QChar c) {
     return c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x00AD) || c == QChar(0x00AC);
@@ -51,6 +53,7 @@ int trailingPunctuation(const QString& s) {
 // The geometry of one block's lines: what tells a paragraph's first line.
 struct BlockShape {
     int left = 0;
+    QList<int> margins; // the left margin beside each line
     int right = 0;
     int lineHeight = 0;
     int gap = 0;
@@ -72,13 +75,21 @@ BlockShape shapeOf(const OcrBlock& block) {
     shape.left = lefts.isEmpty() ? 0 : *std::min_element(lefts.begin(), lefts.end());
     shape.lineHeight = std::max(1, median(heights));
     shape.gap = median(gaps);
+    // The margin as the page has it, slanted or curved in a photo: the
+    // leftmost start among the nearby lines.
+    for (int i = 0; i < lefts.size(); ++i) {
+        const auto from = lefts.begin() + std::max(0, i - kMarginReach);
+        const auto to = lefts.begin() + std::min(int(lefts.size()), i + kMarginReach + 1);
+        shape.margins.append(*std::min_element(from, to));
+    }
     for (int i = 1; i < lefts.size(); ++i)
-        shape.indents = shape.indents || lefts.at(i) - shape.left > shape.lineHeight * 6 / 10;
+        shape.indents =
+            shape.indents || lefts.at(i) - shape.margins.at(i) > shape.lineHeight * 6 / 10;
     return shape;
 }
 
-bool indented(const QRect& line, const BlockShape& shape) {
-    return line.left() - shape.left > shape.lineHeight * 6 / 10;
+bool indented(const QRect& line, const BlockShape& shape, int i) {
+    return line.left() - shape.margins.value(i, shape.left) > shape.lineHeight * 6 / 10;
 }
 
 bool endsSentence(const Paragraph& paragraph) {
@@ -92,8 +103,12 @@ bool startsParagraph(const OcrBlock& block, const BlockShape& shape, int i) {
     const QRect& previous = block.lines.at(i - 1).box;
     if (box.top() - previous.bottom() > shape.gap + shape.lineHeight / 2)
         return true;
+    // A word cut at the line's end goes on in the next line.
+    const OcrLine& above = block.lines.at(i - 1);
+    if (!above.words.isEmpty() && endsWithCut(above.words.last().text))
+        return false;
     if (shape.indents)
-        return indented(box, shape);
+        return indented(box, shape, i);
     const bool shortLine = previous.right() < shape.right - shape.lineHeight * 3 / 2;
     const QString last = lineText(block.lines.at(i - 1));
     return shortLine && !last.isEmpty() && kTerminal.contains(last.back());
@@ -123,11 +138,14 @@ bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& b
         return true;
     if (endsSentence(last))
         return false;
+    // A title above the text, or a note under it. The height of a line or two
+    // is a rough measure: « du matin. » has no capital and no descender.
     const int height = shape.lineHeight;
-    if (height * 4 < lastHeight * 3 || height * 3 > lastHeight * 4)
-        return false; // a title above the text, or a note under it
+    const int slack = block.lines.size() < 3 ? 2 : 1; // in quarters
+    if (height * 4 < lastHeight * (4 - slack) || height * (4 - slack) > lastHeight * 4)
+        return false;
     const QString first = block.lines.first().words.value(0).text;
-    return !(shape.indents && indented(block.lines.first().box, shape)) ||
+    return !(shape.indents && indented(block.lines.first().box, shape, 0)) ||
            (!first.isEmpty() && first.at(0).isLower());
 }
 
