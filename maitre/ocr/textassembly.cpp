@@ -223,17 +223,37 @@ int roomBelow(const OcrPage& page, const OcrLine& line) {
     return room;
 }
 
+// Set in capitals no taller than the text: small capitals.
+bool smallCapitals(const QString& text) {
+    int letters = 0;
+    for (QChar c : text) {
+        if (c.isLower())
+            return false;
+        letters += c.isLetter();
+    }
+    return letters >= 3;
+}
+
+// What sets a page's lines apart: the gap between lines, in the blocks.
+struct PageSpacing {
+    int lineHeight = 0;
+    int gap = 0;
+};
+
 // A page number, a short line with one, or at the top a line no taller than
-// the text and set apart from it.
-bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, int bodyHeight) {
+// the text and in small capitals, or set apart from the text by more than
+// the page's own spacing (a double-spaced page keeps its first line).
+bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, const PageSpacing& body) {
     const QString text = lineText(line);
     if (isPageNumber(text))
         return true;
-    if (line.words.size() > 10 || line.box.height() * 10 > bodyHeight * 11)
+    if (line.words.size() > 10 || line.box.height() * 10 > body.lineHeight * 11)
         return false;
     if (isPageNumber(line.words.first().text) || isPageNumber(line.words.last().text))
         return true;
-    return top && roomBelow(page, line) > bodyHeight * 3 / 2;
+    if (top && smallCapitals(text))
+        return true;
+    return top && roomBelow(page, line) > std::max(body.lineHeight * 3 / 2, body.gap * 2);
 }
 
 // The line at the very top or bottom of a page: block and line index.
@@ -259,12 +279,15 @@ Edge edgeLine(const OcrPage& page, bool top) {
     return edge;
 }
 
-int bodyLineHeight(const OcrPage& page) {
-    QList<int> heights;
+PageSpacing spacingOf(const OcrPage& page) {
+    QList<int> heights, gaps;
     for (const OcrBlock& block : page.blocks)
-        for (const OcrLine& line : block.lines)
-            heights.append(line.box.height());
-    return median(heights);
+        for (int i = 0; i < block.lines.size(); ++i) {
+            heights.append(block.lines.at(i).box.height());
+            if (i > 0)
+                gaps.append(block.lines.at(i).box.top() - block.lines.at(i - 1).box.bottom());
+        }
+    return {median(heights), median(gaps)};
 }
 
 void removeLine(OcrPage& page, const Edge& edge) {
@@ -330,7 +353,7 @@ void dropPageFurniture(QList<OcrPage>& pages) {
             ++topKeys[furnitureKey(lineText(page.blocks.at(top.block).lines.at(top.line)))];
     }
     for (OcrPage& page : pages) {
-        const int body = bodyLineHeight(page);
+        const PageSpacing body = spacingOf(page);
         for (const bool top : {true, false}) {
             const Edge edge = edgeLine(page, top);
             if (edge.block < 0)
@@ -342,6 +365,26 @@ void dropPageFurniture(QList<OcrPage>& pages) {
                 removeLine(page, edge);
         }
     }
+}
+
+bool keepNonText(OcrBlock& block, const FrenchWords& words, float doubtBelow) {
+    int count = 0, french = 0;
+    for (const OcrLine& line : block.lines)
+        for (const OcrWord& word : line.words) {
+            const int lead = leadingPunctuation(word.text);
+            const QString core =
+                word.text.mid(lead, word.text.size() - lead - trailingPunctuation(word.text));
+            if (core.isEmpty())
+                continue;
+            ++count;
+            french += words.contains(core);
+        }
+    if (count == 0 || french * 2 < count)
+        return false;
+    for (OcrLine& line : block.lines)
+        for (OcrWord& word : line.words)
+            word.confidence = std::min(word.confidence, doubtBelow - 1);
+    return true;
 }
 
 float meanConfidence(const QList<OcrPage>& pages) {
@@ -362,6 +405,8 @@ ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, flo
     dropPageFurniture(kept);
     ReadText out = render(paragraphsOf(kept, words, doubtBelow));
     out.hardToRead = meanConfidence(pages) < kHardToReadBelow;
+    for (const OcrPage& page : pages)
+        out.leftOut += page.leftOut;
     return out;
 }
 
