@@ -97,12 +97,23 @@ bool endsSentence(const Paragraph& paragraph) {
            kTerminal.contains(paragraph.last().text.back());
 }
 
+// A line set in the middle, well in from both sides: a title or a heading.
+bool centred(const QRect& line, const BlockShape& shape) {
+    const int left = line.left() - shape.left, right = shape.right - line.right();
+    return std::abs(left - right) <= shape.lineHeight &&
+           std::min(left, right) > 2 * shape.lineHeight;
+}
+
 // Whether line i of the block starts a paragraph.
 bool startsParagraph(const OcrBlock& block, const BlockShape& shape, int i) {
     const QRect& box = block.lines.at(i).box;
     const QRect& previous = block.lines.at(i - 1).box;
     if (box.top() - previous.bottom() > shape.gap + shape.lineHeight / 2)
         return true;
+    // A title over two lines stays one; the text after a title is not part of it.
+    const bool title = centred(previous, shape);
+    if (title || centred(box, shape))
+        return title != centred(box, shape);
     // A word cut at the line's end goes on in the next line.
     const OcrLine& above = block.lines.at(i - 1);
     if (!above.words.isEmpty() && endsWithCut(above.words.last().text))

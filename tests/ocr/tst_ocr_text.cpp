@@ -147,6 +147,19 @@ private slots:
                                            "au quai toute la journée."));
     }
 
+    // A centred title over two lines stays one paragraph; the text under a
+    // title, its first line not indented, is a paragraph of its own.
+    void centredTitles() {
+        OcrPage page;
+        page.blocks = {block({line("Le grand voyage des", 0, 350, 750),
+                              line("hirondelles d'Afrique", 1, 340, 760),
+                              line("Chaque automne, les hirondelles", 2),
+                              line("s’envolent vers le sud.", 3, kLeft, 500)})};
+        QCOMPARE(assembleText({page}, FrenchWords::system()).text,
+                 QStringLiteral("Le grand voyage des hirondelles d’Afrique\n"
+                                "Chaque automne, les hirondelles s’envolent vers le sud."));
+    }
+
     // The top line of a page is kept unless something marks it as a running
     // head: a double-spaced page keeps its first line; a head in small
     // capitals, or set apart more than the lines are, is left out.
