@@ -1,18 +1,23 @@
 // Reading pages from pictures, measured side by side with the plain
-// `tesseract -l fra` command on the same pictures in one run: character and
-// word error rates, CPU time and peak memory of each program, one thread
-// each (OMP_THREAD_LIMIT=1). The pictures are drawn from our own French
-// texts: a clean set (300 dpi scans) and a photo-like set (150 dpi, turned,
-// blurred, unevenly lit, grainy, JPEG of quality 60).
+// `tesseract -l fra` command on the same pictures in one run: character
+// error rate (paragraphs as lines), CPU time and peak memory of each program
+// per picture, one thread each (OMP_THREAD_LIMIT=1). The pictures are drawn
+// from our own French texts: scans and PDF files, and phone photos of about
+// 12 megapixels (on a table, in perspective, turned, curling, shadowed, with
+// the facing page, both pages, EXIF orientation, shrunk by a messaging app,
+// 50 megapixels).
 //
 // Usage: orvane_measure_ocr [FOLDER]   (the pictures are kept in FOLDER)
 
 #include "tests/ocr/pagemaker.h"
 #include "tests/ocr/scoring.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -87,28 +92,181 @@ struct Score {
     double cpuPerPage() const { return cpu / std::max(1, pages); }
 };
 
-struct Page {
-    QString name;
-    orvane::pages::Story story;
-    orvane::pages::PageStyle style;
+// One picture of the run: what it shows and what it should read as.
+struct Picture {
+    QString name;      // the file, in the folder
+    QString kind;      // "scan", "PDF", "photo"
+    QString expected;  // one paragraph a line
+    int pages = 1;     // pages shown (a photo of both pages: 2)
+    bool plain = true; // the plain command reads it (not a PDF)
 };
 
-QList<Page> pagesToRead() {
-    using orvane::pages::PageStyle;
+QByteArray jpegOf(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", quality);
+    return bytes;
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+using orvane::pages::PageStyle;
+using orvane::pages::PhotoLook;
+
+PageStyle bookStyle(const char* family, int columns, int number, const QString& head = {}) {
+    PageStyle style;
+    style.family = QString::fromLatin1(family);
+    style.columns = columns;
+    style.pageNumber = number;
+    style.runningHead = head;
+    return style;
+}
+
+// Scans and PDF files: clean pages, in four looks.
+QList<Picture> scans(const QString& folder) {
     const auto stories = orvane::pages::stories();
-    PageStyle serif{QStringLiteral("DejaVu Serif"), 1, 12, 12, {}, true};
-    PageStyle roman{QStringLiteral("Nimbus Roman"),
-                    2,
-                    12,
-                    37,
-                    QStringLiteral("Histoires du bord de mer"),
-                    true};
-    PageStyle andika{QStringLiteral("Andika"), 1, 14, 5, {}, false};
-    return {{QStringLiteral("dejavu-1col"), stories.at(0), serif},
-            {QStringLiteral("nimbus-2col"), stories.at(1), roman},
-            {QStringLiteral("andika-1col"), stories.at(2), andika},
-            {QStringLiteral("nimbus-1col"), stories.at(0),
-             PageStyle{QStringLiteral("Nimbus Roman"), 1, 12, 8, {}, true}}};
+    const QList<std::pair<const char*, PageStyle>> looks = {
+        {"dejavu-1col", bookStyle("DejaVu Serif", 1, 12)},
+        {"nimbus-2col",
+         bookStyle("Nimbus Roman", 2, 37, QStringLiteral("Histoires du bord de mer"))},
+        {"andika-1col", bookStyle("Andika", 1, 5)},
+        {"nimbus-1col", bookStyle("Nimbus Roman", 1, 8)}};
+    QList<Picture> out;
+    for (int i = 0; i < looks.size(); ++i) {
+        const auto made = orvane::pages::drawPage(stories.at(i % 3), looks.at(i).second);
+        const QString name = QString::fromLatin1(looks.at(i).first) + QStringLiteral(".png");
+        put(folder + '/' + name, orvane::pages::scanPng(made.image));
+        out.append({name, QStringLiteral("scan"), made.expected});
+    }
+    const QString text =
+        orvane::pages::writePdf(folder + QStringLiteral("/texte.pdf"),
+                                {{stories.at(0), bookStyle("DejaVu Serif", 1, 4), false},
+                                 {stories.at(1), bookStyle("Nimbus Roman", 2, 5), false}});
+    out.append({QStringLiteral("texte.pdf"), QStringLiteral("PDF"), text, 2, false});
+    const QString picture = orvane::pages::writePdf(
+        folder + QStringLiteral("/scan.pdf"), {{stories.at(2), bookStyle("Andika", 1, 6), true}});
+    out.append({QStringLiteral("scan.pdf"), QStringLiteral("PDF"), picture, 1, false});
+    return out;
+}
+
+// Phone photos of about 12 megapixels, as the teachers take them.
+QList<Picture> photos(const QString& folder) {
+    const auto stories = orvane::pages::stories();
+    const auto left = orvane::pages::drawPage(stories.at(0), bookStyle("DejaVu Serif", 1, 7));
+    const auto right = orvane::pages::drawPage(stories.at(1), bookStyle("Nimbus Roman", 1, 8));
+    const auto third = orvane::pages::drawPage(stories.at(2), bookStyle("Andika", 1, 9));
+    struct Shot {
+        const char* name;
+        PhotoLook look;
+        QList<QImage> pages;
+        QString expected;
+        int count = 1;
+    };
+    const PhotoLook turned{.scale = 1.0, .keystone = 0.04, .blur = 2, .exifOrientation = 6};
+    // The scale 1.0 gives about 12 megapixels.
+    const QList<Shot> shots = {
+        {"table",
+         PhotoLook{.scale = 1.0, .roll = 1, .keystone = 0.03, .blur = 2},
+         {left.image},
+         left.expected},
+        {"trapeze-7deg",
+         PhotoLook{.scale = 1.0, .roll = -7, .keystone = 0.1, .blur = 2},
+         {right.image},
+         right.expected},
+        {"trapeze-8deg-flou",
+         PhotoLook{.scale = 1.0, .roll = 8, .keystone = 0.12, .blur = 4},
+         {third.image},
+         third.expected},
+        {"courbee",
+         PhotoLook{.scale = 1.0, .roll = 2, .keystone = 0.06, .curl = 0.025, .blur = 2},
+         {left.image},
+         left.expected},
+        {"page-en-face",
+         PhotoLook{
+             .scale = 1.0, .roll = 3, .keystone = 0.08, .curl = 0.02, .facing = 0.15, .blur = 2},
+         {right.image, left.image},
+         left.expected},
+        {"ombre",
+         PhotoLook{.scale = 1.0, .keystone = 0.05, .shadow = 0.5, .blur = 3},
+         {third.image},
+         third.expected},
+        {"deux-pages",
+         PhotoLook{.scale = 0.7, .roll = 1.5, .keystone = 0.06, .curl = 0.015, .blur = 2},
+         {left.image, right.image},
+         left.expected + '\n' + right.expected,
+         2},
+        {"exif-paysage", turned, {right.image}, right.expected},
+        {"messagerie",
+         PhotoLook{.scale = 0.35, .roll = 2, .keystone = 0.05, .blur = 1},
+         {third.image},
+         third.expected},
+    };
+    QList<Picture> out;
+    for (const Shot& shot : shots) {
+        const QString name = QString::fromLatin1(shot.name) + QStringLiteral(".jpg");
+        put(folder + '/' + name, orvane::pages::phonePhoto(shot.pages, shot.look));
+        out.append({name, QStringLiteral("photo"), shot.expected, shot.count});
+    }
+    // 50 megapixels: the page photographed close up.
+    QImage big(8660, 5780, QImage::Format_RGB888);
+    big.fill(QColor(112, 84, 60));
+    {
+        QPainter painter(&big);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(2400, 100, 3960, 5600), left.image);
+    }
+    {
+        QPdfWriter writer(folder + QStringLiteral("/immense.pdf"));
+        writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Inch));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
+    }
+    put(folder + QStringLiteral("/50-megapixels.jpg"),
+        jpegOf(big.transformed(QTransform().rotate(90)), 85));
+    out.append({QStringLiteral("50-megapixels.jpg"), QStringLiteral("photo"), left.expected});
+    return out;
+}
+
+// The pictures are drawn by a child process of their own: a child started
+// by this one counts this one's peak memory as its own, so this one stays small.
+const char kDraw[] = "--dessiner";
+
+void drawPictures(const QString& folder) {
+    QFile list(folder + QStringLiteral("/images.tsv"));
+    list.open(QIODevice::WriteOnly);
+    for (const Picture& picture : scans(folder) + photos(folder)) {
+        put(folder + '/' + picture.name + QStringLiteral(".attendu.txt"),
+            picture.expected.toUtf8() + '\n');
+        list.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                       .arg(picture.name, picture.kind)
+                       .arg(picture.pages)
+                       .arg(int(picture.plain))
+                       .toUtf8());
+    }
+}
+
+QList<Picture> drawnPictures(const QString& self, const QString& folder) {
+    measure({self, QString::fromLatin1(kDraw), folder}, QStringLiteral("/dev/null"));
+    QList<Picture> out;
+    QFile list(folder + QStringLiteral("/images.tsv"));
+    list.open(QIODevice::ReadOnly);
+    for (const QByteArray& row : list.readAll().split('\n')) {
+        const QList<QByteArray> cells = row.split('\t');
+        if (cells.size() < 4)
+            continue;
+        QFile expected(folder + '/' + QString::fromUtf8(cells.at(0)) +
+                       QStringLiteral(".attendu.txt"));
+        expected.open(QIODevice::ReadOnly);
+        out.append({QString::fromUtf8(cells.at(0)), QString::fromUtf8(cells.at(1)),
+                    QString::fromUtf8(expected.readAll()).trimmed(), cells.at(2).toInt(),
+                    cells.at(3).toInt() != 0});
+    }
+    return out;
 }
 
 } // namespace
@@ -117,55 +275,48 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("OMP_THREAD_LIMIT", "1");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], kDraw) == 0) {
+        drawPictures(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     QDir().mkpath(folder);
     const QString tesseract = QStringLiteral("/usr/bin/tesseract");
     const QString ours = QStringLiteral(ORVANE_TEXTE_PROGRAM);
-
-    Score scores[2][2]; // [set][0 ours, 1 plain command]
-    const char* setNames[2] = {"propre (scan 300 dpi)", "photo (150 dpi, JPEG 60)"};
-    int variant = 0;
-    for (const Page& page : pagesToRead()) {
-        const orvane::pages::MadePage made = orvane::pages::drawPage(page.story, page.style);
-        for (int set = 0; set < 2; ++set) {
-            const QString path = folder + QLatin1Char('/') + page.name +
-                                 (set == 0 ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-            QFile file(path);
-            file.open(QIODevice::WriteOnly);
-            file.write(set == 0 ? orvane::pages::scanPng(made.image)
-                                : orvane::pages::photoJpeg(made.image, ++variant));
-            file.close();
-            QFile expected(folder + QLatin1Char('/') + page.name + QStringLiteral(".attendu.txt"));
-            expected.open(QIODevice::WriteOnly);
-            expected.write(made.expected.toUtf8() + '\n');
-            const Run mine = measure({ours, path}, path + QStringLiteral(".orvane.txt"));
+    const QList<Picture> pictures = drawnPictures(app.applicationFilePath(), folder);
+    std::printf(
+        "| Image | Type | Pages | CER Orvane | CER tesseract | CPU Orvane | CPU tesseract | "
+        "CPU/page Orvane | CPU Orvane/tesseract | Pic Orvane | Pic tesseract |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Picture& picture : pictures) {
+        const QString path = folder + '/' + picture.name;
+        const Run mine = measure({ours, path}, path + QStringLiteral(".orvane.txt"));
+        Score one, other;
+        one.add(picture.expected, mine);
+        QString plainCer = QStringLiteral("—"), plainCpu = plainCer, plainPeak = plainCer,
+                ratio = plainCer;
+        if (picture.plain) {
             const Run plain = measure({tesseract, path, QStringLiteral("stdout"),
                                        QStringLiteral("-l"), QStringLiteral("fra")},
                                       path + QStringLiteral(".tesseract.txt"));
-            Score one, other;
-            one.add(made.expected, mine);
-            other.add(made.expected, plain);
-            scores[set][0].add(made.expected, mine);
-            scores[set][1].add(made.expected, plain);
-            std::printf("%-18s CER %6.2f %% / %6.2f %%  CPU %5.2f s / %5.2f s\n",
-                        qPrintable(QFileInfo(path).fileName()), one.cer(), other.cer(),
-                        mine.cpuSeconds, plain.cpuSeconds);
-            std::fflush(stdout);
+            other.add(picture.expected, plain);
+            plainCer = QString::asprintf("%.2f %%", other.cer());
+            plainCpu = QString::asprintf("%.2f s", plain.cpuSeconds);
+            plainPeak = QString::asprintf("%.0f Mo", plain.peakMegabytes);
+            ratio = QString::asprintf("%.2f", mine.cpuSeconds / std::max(0.01, plain.cpuSeconds));
         }
+        std::printf("| %s | %s | %d | %.2f %% | %s | %.2f s | %s | %.2f s | %s | %.0f Mo | %s |\n",
+                    qPrintable(picture.name), qPrintable(picture.kind), picture.pages, one.cer(),
+                    qPrintable(plainCer), mine.cpuSeconds, qPrintable(plainCpu),
+                    mine.cpuSeconds / picture.pages, qPrintable(ratio), mine.peakMegabytes,
+                    qPrintable(plainPeak));
+        std::fflush(stdout);
     }
-    std::printf("\n| Jeu | Pages | CER Orvane | WER Orvane | CPU/page Orvane | Mémoire Orvane | "
-                "CER tesseract | WER tesseract | CPU/page tesseract | Mémoire tesseract | CER "
-                "Orvane/tesseract | CPU Orvane/tesseract |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (int set = 0; set < 2; ++set) {
-        const Score& o = scores[set][0];
-        const Score& t = scores[set][1];
-        std::printf("| %s | %d | %.2f %% | %.2f %% | %.2f s | %.0f Mo | %.2f %% | %.2f %% | %.2f s "
-                    "| %.0f Mo | %.3f | %.2f |\n",
-                    setNames[set], o.pages, o.cer(), o.wer(), o.cpuPerPage(), o.peak, t.cer(),
-                    t.wer(), t.cpuPerPage(), t.peak, o.cer() / std::max(0.001, t.cer()),
-                    o.cpuPerPage() / std::max(0.001, t.cpuPerPage()));
-    }
+    // A PDF of one 200 x 200-inch page: refused at once, in little memory.
+    const QString huge = folder + QStringLiteral("/immense.pdf");
+    const Run refused = measure({ours, huge}, huge + QStringLiteral(".orvane.txt"));
+    std::printf("\nimmense.pdf (200 x 200 pouces) : %.2f s, %.0f Mo\n", refused.cpuSeconds,
+                refused.peakMegabytes);
     return 0;
 }

@@ -27,6 +27,7 @@ struct OcrBlock {
 struct OcrPage {
     QList<OcrBlock> blocks;
     QSize size;
+    int leftOut = 0; // blocks neither text nor French words
 };
 
 // A word the recogniser doubts, as a range of ReadText::text.
@@ -42,6 +43,8 @@ struct ReadText {
     QList<Doubt> doubts;
     // The recogniser's mean confidence is low: the teacher is asked to check.
     bool hardToRead = false;
+    // Blocks of the pictures left out: neither text nor French words.
+    int leftOut = 0;
 };
 
 // A failure the teacher is told about, in French.

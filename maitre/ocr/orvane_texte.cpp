@@ -37,10 +37,8 @@ int main(int argc, char** argv) {
         const orvane::ocr::ReadText text = orvane::ocr::readFiles(files);
         const QString out = (doubts ? withDoubts(text) : text.text) + QLatin1Char('\n');
         std::fputs(out.toUtf8().constData(), stdout);
-        if (text.hardToRead)
-            std::fputs("La photo est difficile à lire : vérifiez le texte, ou reprenez la photo "
-                       "bien en face, sans ombre.\n",
-                       stderr);
+        for (const QString& note : orvane::ocr::readingNotes(text))
+            std::fputs((note + QLatin1Char('\n')).toUtf8().constData(), stderr);
     } catch (const orvane::ocr::ReadError& error) {
         return fail(error.message());
     } catch (const orvane::ocr::ReadCancelled&) {

@@ -1,5 +1,6 @@
 #include "maitre/ocr/pagefinder.h"
 
+#include <QRect>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -87,16 +88,18 @@ bool cornersOf(PIX* mask, Corners& corners, double& fill) {
     return count > 0;
 }
 
-// Whether the outline leaves out letters: a shadow on the page can make
-// paper as dark as the table, and then the outline would cut the text.
-bool cutsText(PIX* small, PIX* mask) {
+// Where the letters that the outline leaves out reach, with the paper: a
+// shadow on the page can make paper as dark as the table. Empty when the
+// outline leaves none out.
+QRect textBeyond(PIX* small, PIX* mask) {
     // The paper's edge and the table just beyond it are not text.
     PixPtr near(pixDilateBrick(nullptr, mask, 31, 31));
     PIX* ink = nullptr;
     if (pixSauvolaBinarizeTiled(small, 12, 0.34f, 1, 1, nullptr, &ink) != 0 || !ink)
-        return false;
+        return {};
     BOXA* marks = pixConnCompBB(ink, 8);
     int inside = 0, outside = 0;
+    QRect reach;
     for (int i = 0; i < boxaGetCount(marks); ++i) {
         l_int32 x, y, w, h;
         boxaGetBoxGeometry(marks, i, &x, &y, &w, &h);
@@ -105,10 +108,20 @@ bool cutsText(PIX* small, PIX* mask) {
         l_uint32 paper = 0;
         pixGetPixel(near.get(), x + w / 2, y + h / 2, &paper);
         ++(paper ? inside : outside);
+        if (!paper)
+            reach |= QRect(x, y, w, h);
     }
     boxaDestroy(&marks);
     pixDestroy(&ink);
-    return outside >= 5 && outside * 100 > inside + outside;
+    if (outside < 5 || outside * 100 <= inside + outside)
+        return {};
+    BOX* box = nullptr;
+    pixClipBoxToForeground(mask, nullptr, nullptr, &box);
+    l_int32 x = 0, y = 0, w = 0, h = 0;
+    boxGetGeometry(box, &x, &y, &w, &h);
+    boxDestroy(&box);
+    const int margin = pixGetWidth(small) / 50;
+    return (reach | QRect(x, y, w, h)).adjusted(-margin, -margin, margin, margin);
 }
 
 double distance(const Corners& c, int a, int b) {
@@ -216,6 +229,36 @@ PixPtr clipped(PIX* pix, int x0, int x1) {
     return out;
 }
 
+// The page cut out of the photo along its outline and flattened; null when
+// no outline stands out (a scan, a page on white).
+PixPtr outlinedPage(PIX* grey, PIX* small, float scale) {
+    PixPtr mask = paperMask(small);
+    if (!mask)
+        return nullptr;
+    Corners corners;
+    double fill = 0;
+    const l_int32 coverage = pixGetWidth(mask.get()) * pixGetHeight(mask.get());
+    l_int32 paper = 0;
+    pixCountPixels(mask.get(), &paper, nullptr);
+    // A page that fills the picture (a scan) is not cropped.
+    if (paper >= 0.97 * coverage || !cornersOf(mask.get(), corners, fill) || fill < kMinFill ||
+        !plausible(corners) || !standsOut(small, mask.get()))
+        return nullptr;
+    if (const QRect reach = textBeyond(small, mask.get()); !reach.isEmpty()) {
+        // Text in a shadow beyond the outline: cut out upright, all of it kept.
+        BOX* box = boxCreate(int(reach.x() / scale), int(reach.y() / scale),
+                             int(reach.width() / scale), int(reach.height() / scale));
+        PixPtr page(pixClipRectangle(grey, box, nullptr));
+        boxDestroy(&box);
+        return page;
+    }
+    for (int i = 0; i < 4; ++i) {
+        corners.x[i] = (corners.x[i] + 0.5) / scale;
+        corners.y[i] = (corners.y[i] + 0.5) / scale;
+    }
+    return flattened(grey, corners);
+}
+
 } // namespace
 
 FoundPages findPages(PIX* grey) {
@@ -224,25 +267,7 @@ FoundPages findPages(PIX* grey) {
         return found;
     const int w = pixGetWidth(grey), h = pixGetHeight(grey);
     const float scale = std::min(1.0f, float(kReducedSide) / float(std::max(w, h)));
-    PixPtr small = reduced(grey, scale);
-    PixPtr page;
-    if (PixPtr mask = paperMask(small.get())) {
-        Corners corners;
-        double fill = 0;
-        const l_int32 coverage = pixGetWidth(mask.get()) * pixGetHeight(mask.get());
-        l_int32 paper = 0;
-        pixCountPixels(mask.get(), &paper, nullptr);
-        // A page that fills the picture (a scan) is not cropped.
-        if (paper < 0.97 * coverage && cornersOf(mask.get(), corners, fill) && fill >= kMinFill &&
-            plausible(corners) && standsOut(small.get(), mask.get()) &&
-            !cutsText(small.get(), mask.get())) {
-            for (int i = 0; i < 4; ++i) {
-                corners.x[i] = (corners.x[i] + 0.5) / scale;
-                corners.y[i] = (corners.y[i] + 0.5) / scale;
-            }
-            page = flattened(grey, corners);
-        }
-    }
+    PixPtr page = outlinedPage(grey, reduced(grey, scale).get(), scale);
     found.found = page != nullptr;
     if (!page)
         page.reset(pixClone(grey));

@@ -376,6 +376,21 @@ QString pictureFilter() {
                           "*.PNG *.TIF *.TIFF *.PDF)");
 }
 
+QStringList readingNotes(const ReadText& text) {
+    QStringList notes;
+    if (text.hardToRead)
+        notes.append(QStringLiteral("La photo est difficile à lire : vérifiez le texte, ou "
+                                    "reprenez la photo bien en face, sans ombre."));
+    if (text.leftOut == 1)
+        notes.append(QStringLiteral(
+            "Une partie de la photo a été laissée de côté : ni du texte ni des mots français."));
+    else if (text.leftOut > 1)
+        notes.append(QStringLiteral("%1 parties de la photo ont été laissées de côté : ni du "
+                                    "texte ni des mots français.")
+                         .arg(text.leftOut));
+    return notes;
+}
+
 bool isPictureFile(const QString& path) {
     static const QStringList suffixes = {"jpg", "jpeg", "png", "tif", "tiff", "pdf"};
     return suffixes.contains(QFileInfo(path).suffix().toLower());

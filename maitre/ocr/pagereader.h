@@ -29,6 +29,10 @@ ReadText readImage(const QImage& image, const ReadOptions& options = {});
 // its EXIF orientation says, large ones decoded scaled.
 ReadText readImageData(const QByteArray& bytes, const ReadOptions& options = {});
 
+// What the teacher is told once the text is in: a page hard to read, parts
+// of a photo left out.
+QStringList readingNotes(const ReadText& text);
+
 // The size in pixels a PDF page without text is drawn at: the resolution of
 // the file's largest picture of the page's shape, at most 300 dpi (300 dpi
 // without any), at most 100 megapixels. Throws ReadError when even 72 dpi

@@ -19,10 +19,6 @@ const QString kMsgNoPicture = QStringLiteral(
     "Le presse-papiers ne contient pas d'image : copiez d'abord une photo ou une capture "
     "d'écran de la page.");
 
-const QString kMsgHardToRead =
-    QStringLiteral("La photo est difficile à lire : vérifiez le texte, ou reprenez la photo bien "
-                   "en face, sans ombre.");
-
 // Copied picture files, when the clipboard holds some.
 QStringList pictureFiles(const QMimeData* data) {
     QStringList files;
@@ -183,8 +179,8 @@ void PhotoImport::done() {
         Dialogs::information(m_window, m_error);
     } else if (m_result && !m_cancel) {
         insert(*m_result);
-        if (m_result->hardToRead)
-            Dialogs::information(m_window, kMsgHardToRead);
+        for (const QString& note : readingNotes(*m_result))
+            Dialogs::information(m_window, note);
     }
     m_result.reset();
     emit finished();

@@ -2,6 +2,7 @@
 
 #include "maitre/ocr/pagefinder.h"
 #include "maitre/ocr/pix.h"
+#include "maitre/ocr/textassembly.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -25,6 +26,9 @@ const QString kMsgNoFrench =
 constexpr int kBestGlyphHeight = 24;
 // Turns read on a strip when the lines do not tell the page's slant.
 constexpr size_t kMaxTurnsTried = 5;
+// A block taken for a picture, not French, is told of from this many words
+// on; fewer are specks and shadows read as letters.
+constexpr int kFewestWordsTold = 3;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
 
@@ -76,6 +80,13 @@ PixPtr rotated(PIX* pix, float degrees) {
         pixRotate(pix, degrees * float(M_PI) / 180.0f, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
 }
 
+int wordCount(const OcrBlock& block) {
+    int count = 0;
+    for (const OcrLine& line : block.lines)
+        count += int(line.words.size());
+    return count;
+}
+
 bool cancelRequested(void* flag, int) {
     return static_cast<const std::atomic<bool>*>(flag)->load();
 }
@@ -107,7 +118,8 @@ struct Recogniser::Engines {
     int quarterTurns(PIX* grey, PIX* bin);
     OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
     int quarterTurnsByRecogniser(PIX* grey);
-    OcrPage collect();
+    OcrPage collect(QList<QRect>* pictures = nullptr);
+    void rescue(OcrPage& page, const QList<QRect>& pictures, tesseract::ETEXT_DESC& monitor);
 };
 
 Recogniser::Recogniser(const QString& dataPath) : m_engines(std::make_unique<Engines>()) {
@@ -290,15 +302,46 @@ OcrPage Recogniser::Engines::recognise(PIX* grey, const std::atomic<bool>* cance
         throw ReadCancelled();
     }
     OcrPage page;
+    QList<QRect> pictures;
     if (status == 0)
-        page = collect();
+        page = collect(&pictures);
     page.size = QSize(pixGetWidth(grey), pixGetHeight(grey));
+    rescue(page, pictures, monitor);
     reader.Clear();
+    if (cancel && cancel->load())
+        throw ReadCancelled();
     return page;
 }
 
-// The words of the text blocks, in the recogniser's reading order.
-OcrPage Recogniser::Engines::collect() {
+// The blocks taken for pictures are read as plain blocks of text: kept, their
+// words doubtful, when at least half are French words; counted otherwise.
+void Recogniser::Engines::rescue(OcrPage& page, const QList<QRect>& pictures,
+                                 tesseract::ETEXT_DESC& monitor) {
+    for (const QRect& box : pictures) {
+        if (box.width() < kBestGlyphHeight * 4 || box.height() < kBestGlyphHeight)
+            continue; // a rule or a speck
+        reader.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        reader.SetRectangle(box.x(), box.y(), box.width(), box.height());
+        OcrPage part;
+        if (reader.Recognize(&monitor) == 0)
+            part = collect();
+        reader.SetPageSegMode(tesseract::PSM_AUTO);
+        for (OcrBlock& block : part.blocks) {
+            if (!keepNonText(block, FrenchWords::system())) {
+                page.leftOut += wordCount(block) >= kFewestWordsTold;
+                continue;
+            }
+            const auto below =
+                std::find_if(page.blocks.begin(), page.blocks.end(),
+                             [&](const OcrBlock& b) { return b.box.top() > block.box.top(); });
+            page.blocks.insert(below, block);
+        }
+    }
+}
+
+// The words of the text blocks, in the recogniser's reading order; the
+// places of the blocks it took for pictures go into `pictures`.
+OcrPage Recogniser::Engines::collect(QList<QRect>* pictures) {
     OcrPage page;
     std::unique_ptr<tesseract::ResultIterator> it(reader.GetIterator());
     if (!it)
@@ -306,9 +349,12 @@ OcrPage Recogniser::Engines::collect() {
     bool textBlock = false;
     do {
         if (it->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
-            textBlock = PTIsTextType(it->BlockType()) && it->BlockType() != tesseract::PT_TABLE;
+            const tesseract::PolyBlockType type = it->BlockType();
+            textBlock = PTIsTextType(type) && type != tesseract::PT_TABLE;
             if (textBlock)
                 page.blocks.append({{}, boxAt(it.get(), tesseract::RIL_BLOCK)});
+            else if (pictures && PTIsImageType(type))
+                pictures->append(boxAt(it.get(), tesseract::RIL_BLOCK));
         }
         if (!textBlock)
             continue;

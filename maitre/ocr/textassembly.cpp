@@ -14,6 +14,8 @@ struct Token {
 using Paragraph = QList<Token>;
 
 const QString kTerminal = QStringLiteral(".!?…:»");
+// The margin beside a line is looked for this many lines up and down.
+constexpr int kMarginReach = 3;
 
 bool isCutHyphen(QChar c) {
     return c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x00AD) || c == QChar(0x00AC);
@@ -51,6 +53,7 @@ int trailingPunctuation(const QString& s) {
 // The geometry of one block's lines: what tells a paragraph's first line.
 struct BlockShape {
     int left = 0;
+    QList<int> margins; // the left margin beside each line
     int right = 0;
     int lineHeight = 0;
     int gap = 0;
@@ -72,18 +75,33 @@ BlockShape shapeOf(const OcrBlock& block) {
     shape.left = lefts.isEmpty() ? 0 : *std::min_element(lefts.begin(), lefts.end());
     shape.lineHeight = std::max(1, median(heights));
     shape.gap = median(gaps);
+    // The margin as the page has it, slanted or curved in a photo: the
+    // leftmost start among the nearby lines.
+    for (int i = 0; i < lefts.size(); ++i) {
+        const auto from = lefts.begin() + std::max(0, i - kMarginReach);
+        const auto to = lefts.begin() + std::min(int(lefts.size()), i + kMarginReach + 1);
+        shape.margins.append(*std::min_element(from, to));
+    }
     for (int i = 1; i < lefts.size(); ++i)
-        shape.indents = shape.indents || lefts.at(i) - shape.left > shape.lineHeight * 6 / 10;
+        shape.indents =
+            shape.indents || lefts.at(i) - shape.margins.at(i) > shape.lineHeight * 6 / 10;
     return shape;
 }
 
-bool indented(const QRect& line, const BlockShape& shape) {
-    return line.left() - shape.left > shape.lineHeight * 6 / 10;
+bool indented(const QRect& line, const BlockShape& shape, int i) {
+    return line.left() - shape.margins.value(i, shape.left) > shape.lineHeight * 6 / 10;
 }
 
 bool endsSentence(const Paragraph& paragraph) {
     return !paragraph.isEmpty() && !paragraph.last().text.isEmpty() &&
            kTerminal.contains(paragraph.last().text.back());
+}
+
+// A line set in the middle, well in from both sides: a title or a heading.
+bool centred(const QRect& line, const BlockShape& shape) {
+    const int left = line.left() - shape.left, right = shape.right - line.right();
+    return std::abs(left - right) <= shape.lineHeight &&
+           std::min(left, right) > 2 * shape.lineHeight;
 }
 
 // Whether line i of the block starts a paragraph.
@@ -92,8 +110,16 @@ bool startsParagraph(const OcrBlock& block, const BlockShape& shape, int i) {
     const QRect& previous = block.lines.at(i - 1).box;
     if (box.top() - previous.bottom() > shape.gap + shape.lineHeight / 2)
         return true;
+    // A title over two lines stays one; the text after a title is not part of it.
+    const bool title = centred(previous, shape);
+    if (title || centred(box, shape))
+        return title != centred(box, shape);
+    // A word cut at the line's end goes on in the next line.
+    const OcrLine& above = block.lines.at(i - 1);
+    if (!above.words.isEmpty() && endsWithCut(above.words.last().text))
+        return false;
     if (shape.indents)
-        return indented(box, shape);
+        return indented(box, shape, i);
     const bool shortLine = previous.right() < shape.right - shape.lineHeight * 3 / 2;
     const QString last = lineText(block.lines.at(i - 1));
     return shortLine && !last.isEmpty() && kTerminal.contains(last.back());
@@ -123,11 +149,14 @@ bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& b
         return true;
     if (endsSentence(last))
         return false;
+    // A title above the text, or a note under it. The height of a line or two
+    // is a rough measure: « du matin. » has no capital and no descender.
     const int height = shape.lineHeight;
-    if (height * 4 < lastHeight * 3 || height * 3 > lastHeight * 4)
-        return false; // a title above the text, or a note under it
+    const int slack = block.lines.size() < 3 ? 2 : 1; // in quarters
+    if (height * 4 < lastHeight * (4 - slack) || height * (4 - slack) > lastHeight * 4)
+        return false;
     const QString first = block.lines.first().words.value(0).text;
-    return !(shape.indents && indented(block.lines.first().box, shape)) ||
+    return !(shape.indents && indented(block.lines.first().box, shape, 0)) ||
            (!first.isEmpty() && first.at(0).isLower());
 }
 
@@ -205,17 +234,37 @@ int roomBelow(const OcrPage& page, const OcrLine& line) {
     return room;
 }
 
+// Set in capitals no taller than the text: small capitals.
+bool smallCapitals(const QString& text) {
+    int letters = 0;
+    for (QChar c : text) {
+        if (c.isLower())
+            return false;
+        letters += c.isLetter();
+    }
+    return letters >= 3;
+}
+
+// What sets a page's lines apart: the gap between lines, in the blocks.
+struct PageSpacing {
+    int lineHeight = 0;
+    int gap = 0;
+};
+
 // A page number, a short line with one, or at the top a line no taller than
-// the text and set apart from it.
-bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, int bodyHeight) {
+// the text and in small capitals, or set apart from the text by more than
+// the page's own spacing (a double-spaced page keeps its first line).
+bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, const PageSpacing& body) {
     const QString text = lineText(line);
     if (isPageNumber(text))
         return true;
-    if (line.words.size() > 10 || line.box.height() * 10 > bodyHeight * 11)
+    if (line.words.size() > 10 || line.box.height() * 10 > body.lineHeight * 11)
         return false;
     if (isPageNumber(line.words.first().text) || isPageNumber(line.words.last().text))
         return true;
-    return top && roomBelow(page, line) > bodyHeight * 3 / 2;
+    if (top && smallCapitals(text))
+        return true;
+    return top && roomBelow(page, line) > std::max(body.lineHeight * 3 / 2, body.gap * 2);
 }
 
 // The line at the very top or bottom of a page: block and line index.
@@ -241,12 +290,15 @@ Edge edgeLine(const OcrPage& page, bool top) {
     return edge;
 }
 
-int bodyLineHeight(const OcrPage& page) {
-    QList<int> heights;
+PageSpacing spacingOf(const OcrPage& page) {
+    QList<int> heights, gaps;
     for (const OcrBlock& block : page.blocks)
-        for (const OcrLine& line : block.lines)
-            heights.append(line.box.height());
-    return median(heights);
+        for (int i = 0; i < block.lines.size(); ++i) {
+            heights.append(block.lines.at(i).box.height());
+            if (i > 0)
+                gaps.append(block.lines.at(i).box.top() - block.lines.at(i - 1).box.bottom());
+        }
+    return {median(heights), median(gaps)};
 }
 
 void removeLine(OcrPage& page, const Edge& edge) {
@@ -312,7 +364,7 @@ void dropPageFurniture(QList<OcrPage>& pages) {
             ++topKeys[furnitureKey(lineText(page.blocks.at(top.block).lines.at(top.line)))];
     }
     for (OcrPage& page : pages) {
-        const int body = bodyLineHeight(page);
+        const PageSpacing body = spacingOf(page);
         for (const bool top : {true, false}) {
             const Edge edge = edgeLine(page, top);
             if (edge.block < 0)
@@ -324,6 +376,26 @@ void dropPageFurniture(QList<OcrPage>& pages) {
                 removeLine(page, edge);
         }
     }
+}
+
+bool keepNonText(OcrBlock& block, const FrenchWords& words, float doubtBelow) {
+    int count = 0, french = 0;
+    for (const OcrLine& line : block.lines)
+        for (const OcrWord& word : line.words) {
+            const int lead = leadingPunctuation(word.text);
+            const QString core =
+                word.text.mid(lead, word.text.size() - lead - trailingPunctuation(word.text));
+            if (core.isEmpty())
+                continue;
+            ++count;
+            french += words.contains(core);
+        }
+    if (count == 0 || french * 2 < count)
+        return false;
+    for (OcrLine& line : block.lines)
+        for (OcrWord& word : line.words)
+            word.confidence = std::min(word.confidence, doubtBelow - 1);
+    return true;
 }
 
 float meanConfidence(const QList<OcrPage>& pages) {
@@ -344,6 +416,8 @@ ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, flo
     dropPageFurniture(kept);
     ReadText out = render(paragraphsOf(kept, words, doubtBelow));
     out.hardToRead = meanConfidence(pages) < kHardToReadBelow;
+    for (const OcrPage& page : pages)
+        out.leftOut += page.leftOut;
     return out;
 }
 

@@ -35,6 +35,10 @@ QStringList frenchPieces(const QString& word);
 // of several pages).
 void dropPageFurniture(QList<OcrPage>& pages);
 
+// A block the recogniser took for a picture is kept when at least half of
+// its words are French; its words are then all doubtful.
+bool keepNonText(OcrBlock& block, const FrenchWords& words, float doubtBelow = kDoubtBelow);
+
 // The mean confidence of the words of the pages, 0 to 100.
 float meanConfidence(const QList<OcrPage>& pages);
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -85,6 +86,20 @@ class TestOcrForm : public QObject {
         QVERIFY(over.count() == 1 || over.wait(120000));
     }
 
+    // Clicks `name`; the texts the progress window shows until the reading ends.
+    QStringList progressLabels(const char* name) {
+        QSignalSpy over(form->Photo, &ocr::PhotoImport::finished);
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QStringList labels;
+        while (over.isEmpty()) {
+            if (auto* progress = form->findChild<QProgressDialog*>())
+                if (!labels.contains(progress->labelText()))
+                    labels.append(progress->labelText());
+            QTest::qWait(5); // the form answers while the pages are read
+        }
+        return labels;
+    }
+
 private slots:
     void initTestCase() {
         pages::PageStyle look;
@@ -112,15 +127,7 @@ private slots:
         QVERIFY(button("ButtonCollerImage")->isVisible());
         QVERIFY(!button("ButtonAccepter")->isVisible());
         Dialogs::queueAnswer(path("photo10.jpg") + '\n' + path("photo2.jpg"));
-        QSignalSpy over(form->Photo, &ocr::PhotoImport::finished);
-        QTest::mouseClick(button("ButtonPhoto"), Qt::LeftButton);
-        QStringList labels;
-        while (over.isEmpty()) {
-            if (auto* progress = form->findChild<QProgressDialog*>())
-                if (!labels.contains(progress->labelText()))
-                    labels.append(progress->labelText());
-            QTest::qWait(20); // the form answers while the pages are read
-        }
+        const QStringList labels = progressLabels("ButtonPhoto");
         QVERIFY2(labels.contains(QStringLiteral("Lecture de la page 2 sur 2…")),
                  qPrintable(labels.join('|')));
         QCOMPARE(Dialogs::shownMessages(), QStringList{});
@@ -246,6 +253,22 @@ private slots:
         }
         QCOMPARE(Dialogs::shownMessages(), QStringList{message});
         QCOMPARE(form->Memo1->toPlainText(), kAlready);
+    }
+
+    // A photo copied as a file's bytes keeps its EXIF orientation; the
+    // progress window tells when the page was found and flattened.
+    void pastedPhotoFoundAndUpright() {
+        pages::PhotoLook look;
+        look.exifOrientation = 6;
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/jpeg"), pages::phonePhoto({page.image}, look));
+        QApplication::clipboard()->setMimeData(data);
+        const QStringList labels = progressLabels("ButtonCollerImage");
+        QVERIFY2(labels.contains(QStringLiteral("Page trouvée et redressée")),
+                 qPrintable(labels.join('|')));
+        QCOMPARE(Dialogs::shownMessages(), QStringList{});
+        QVERIFY2(form->Memo1->toPlainText().startsWith(kAlready + "\nLe voyage des hirondelles\n"),
+                 qPrintable(form->Memo1->toPlainText()));
     }
 
     // A picture on the clipboard (a screenshot of a digital book) is read.

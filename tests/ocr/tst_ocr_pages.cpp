@@ -86,6 +86,63 @@ private slots:
                  qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
     }
 
+    // Phone photos: the page found on the table and flattened, the facing
+    // page left out, both pages read left then right.
+    void readsPhonePhotos_data() {
+        QTest::addColumn<pages::PhotoLook>("look");
+        QTest::addColumn<int>("pageCount"); // 2: both pages; -1: the facing page and the page
+        QTest::addColumn<double>("maxCharacterErrors");
+        pages::PhotoLook table;
+        QTest::newRow("on a table") << table << 1 << 0.5;
+        pages::PhotoLook slanted;
+        slanted.scale = 0.95;
+        slanted.roll = -7;
+        slanted.keystone = 0.1;
+        slanted.blur = 2;
+        QTest::newRow("turned 7 degrees, in perspective, 12 MP") << slanted << 1 << 0.5;
+        pages::PhotoLook curling;
+        curling.curl = 0.03;
+        QTest::newRow("curling near the spine") << curling << 1 << 0.5;
+        pages::PhotoLook shadow;
+        shadow.shadow = 0.5;
+        shadow.blur = 3;
+        QTest::newRow("a shadow darker than the table") << shadow << 1 << 0.5;
+        pages::PhotoLook facing;
+        facing.facing = 0.15;
+        facing.curl = 0.02;
+        facing.roll = 3;
+        facing.keystone = 0.08;
+        QTest::newRow("the facing page in view") << facing << -1 << 0.5;
+        pages::PhotoLook both;
+        both.curl = 0.015;
+        both.keystone = 0.06;
+        both.roll = 1.5;
+        QTest::newRow("both pages") << both << 2 << 1.8;
+    }
+    void readsPhonePhotos() {
+        QFETCH(pages::PhotoLook, look);
+        QFETCH(int, pageCount);
+        QFETCH(double, maxCharacterErrors);
+        const auto stories = pages::stories();
+        const pages::MadePage left = pages::drawPage(stories.at(0), style("DejaVu Serif", 1, 7));
+        const pages::MadePage right = pages::drawPage(stories.at(1), style("Nimbus Roman", 1, 8));
+        QString expected = left.expected;
+        QList<QImage> shown{left.image};
+        if (pageCount == 2) {
+            expected += '\n' + right.expected;
+            shown.append(right.image);
+        } else if (pageCount < 0) {
+            shown.prepend(right.image);
+        }
+        QVERIFY(putBytes(path("telephone.jpg"), pages::phonePhoto(shown, look)));
+        const ocr::ReadText text = ocr::readFiles({path("telephone.jpg")});
+        const pages::Errors errors = pages::characterErrors(expected, text.text);
+        QVERIFY2(errors.rate() <= maxCharacterErrors,
+                 qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
+        QVERIFY2(text.text.split('\n').size() == expected.split('\n').size(),
+                 qPrintable(text.text));
+    }
+
     // A page the recogniser reads badly is said to be hard to read.
     void blurredPhotoIsHardToRead() {
         const pages::MadePage made = pages::drawPage(pages::stories().at(1), {});

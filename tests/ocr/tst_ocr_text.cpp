@@ -147,6 +147,68 @@ private slots:
                                            "au quai toute la journée."));
     }
 
+    // A centred title over two lines stays one paragraph; the text under a
+    // title, its first line not indented, is a paragraph of its own.
+    void centredTitles() {
+        OcrPage page;
+        page.blocks = {block({line("Le grand voyage des", 0, 350, 750),
+                              line("hirondelles d'Afrique", 1, 340, 760),
+                              line("Chaque automne, les hirondelles", 2),
+                              line("s’envolent vers le sud.", 3, kLeft, 500)})};
+        QCOMPARE(assembleText({page}, FrenchWords::system()).text,
+                 QStringLiteral("Le grand voyage des hirondelles d’Afrique\n"
+                                "Chaque automne, les hirondelles s’envolent vers le sud."));
+    }
+
+    // The top line of a page is kept unless something marks it as a running
+    // head: a double-spaced page keeps its first line; a head in small
+    // capitals, or set apart more than the lines are, is left out.
+    void topLineOfAPage_data() {
+        QTest::addColumn<QList<OcrLine>>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("double-spaced page")
+            << QList<OcrLine>{line("Au bout du village, se cachait", 0), line("un jardin.", 2),
+                              line("Mathilde y entrait.", 4, 160, 600)}
+            << "Au bout du village, se cachait un jardin.\nMathilde y entrait.";
+        QTest::newRow("small capitals")
+            << QList<OcrLine>{line("HISTOIRES DU BORD DE MER", 0, 300, 800, 30),
+                              line("Au bout du village, se cachait", 1), line("un jardin.", 2)}
+            << "Au bout du village, se cachait un jardin.";
+        QTest::newRow("set apart")
+            << QList<OcrLine>{line("Histoires du bord de mer", 0, 300, 800, 30),
+                              line("Au bout du village, se cachait", 2), line("un jardin.", 3)}
+            << "Au bout du village, se cachait un jardin.";
+    }
+    void topLineOfAPage() {
+        QFETCH(QList<OcrLine>, lines);
+        QFETCH(QString, text);
+        OcrPage page;
+        page.blocks = {block(lines.mid(0, 1)), block(lines.mid(1))};
+        QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
+    }
+
+    // A block taken for a picture is kept, all its words doubtful, when half
+    // its words are French; otherwise it is left out.
+    void blocksTakenForPictures_data() {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("French, a few misread") << "Le soir, sa grand-mère lui rcnta qe" << true;
+        QTest::newRow("specks read as letters") << "RAR Lt ##* ÉÉE mnnr" << false;
+        QTest::newRow("half French") << "le chat Zrgl Mxp" << true;
+    }
+    void blocksTakenForPictures() {
+        QFETCH(QString, words);
+        QFETCH(bool, kept);
+        OcrBlock picture = block({line(words, 0)});
+        QCOMPARE(keepNonText(picture, FrenchWords::system()), kept);
+        if (!kept)
+            return;
+        OcrPage page;
+        page.blocks = {picture};
+        const ReadText text = assembleText({page}, FrenchWords::system());
+        QCOMPARE(text.doubts.size(), words.split(' ').size());
+    }
+
     // Doubtful words are ranges of the final text, after joining and spacing.
     void doubtsAreRangesOfTheText() {
         OcrPage page;
