@@ -1,6 +1,7 @@
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "maitre/import/importfiles.h"
+#include "maitre/import/stagedfiles.h"
 #include "maitre/import/unit3.h"
 #include "maitre/registry/unit2.h"
 
@@ -716,6 +717,43 @@ private slots:
         QCOMPARE(readLines(pupil + "_Tablematieres.txt"), (QStringList{entry("A"), entry("B")}));
         QCOMPARE(readLines(pupil + "B.txt").size(), 700);
         QCOMPARE(folderFiles(pupil).keys().filter(QRegularExpression("^\\.")), QStringList());
+    }
+
+    // A commit that fails half-way (a work file gone before its rename)
+    // puts back every file it had replaced and removes the new ones; work
+    // files left by a save killed earlier go at the next one.
+    void stagedFilesAreAllInPlaceOrNone() {
+        writeLines(pupil + "ancien.txt", {"avant"});
+        writeLines(pupil + ".enregistrement-7.tmp", {"reste d'un enregistrement tué"});
+        {
+            StagedFiles staged(pupil);
+            QVERIFY(!QFile::exists(pupil + ".enregistrement-7.tmp"));
+            staged.stage(pupil + "nouveau.txt",
+                         [](const QString& path) { writeLines(path, {"nouveau"}); });
+            staged.stage(pupil + "ancien.txt",
+                         [](const QString& path) { writeLines(path, {"après"}); });
+            staged.stage(pupil + "trois.txt", [](const QString& path) {
+                writeLines(path, {"trois"});
+                QFile::remove(path);
+            });
+            QVERIFY_THROWS_EXCEPTION(FileError, staged.commit());
+        }
+        QCOMPARE(readLines(pupil + "ancien.txt"), QStringList{"avant"});
+        QVERIFY(!QFile::exists(pupil + "nouveau.txt"));
+        QCOMPARE(QDir(pupil).entryList(QDir::Files | QDir::Hidden), QStringList{"ancien.txt"});
+
+        // A writer's error names the target, not the work file (here a
+        // folder in the work file's place).
+        QVERIFY(QDir().mkpath(pupil + ".enregistrement-1.tmp"));
+        StagedFiles staged(pupil);
+        try {
+            staged.stage(pupil + "page.html", [](const QString& path) { writeLines(path, {}); });
+            QFAIL("no error");
+        } catch (const FileError& error) {
+            QVERIFY2(error.message().contains(pupil + "page.html") &&
+                         !error.message().contains(".enregistrement"),
+                     qPrintable(error.message()));
+        }
     }
 
     void tocLinks_data() {
