@@ -85,8 +85,6 @@ protected:
 private:
     void createControls();
     void layoutControls();
-    void layoutReadAloud();
-    void layoutComfort();
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);

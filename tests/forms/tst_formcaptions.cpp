@@ -210,6 +210,20 @@ private slots:
         QVERIFY(seen);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
+
+    void reader() {
+        QDir::setCurrent(m_dir.path());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        lecteur::writeBaseUrlSetting(QStringLiteral("http://127.0.0.1:9"));
+        writeLines(QStringLiteral("ecole.txt"),
+                   {QStringLiteral("NANTES"), QStringLiteral("JAURES"), QStringLiteral("CM1")});
+        writeLines(QStringLiteral("lecteur.txt"),
+                   {QStringLiteral("DURAND"), QStringLiteral("Lea"), QStringLiteral("lea@x.fr")});
+        lecteur::TForm2 form;
+        form.ouvrirDocument = [](const QString&) { return true; };
+        show(&form);
+        verifyNoFault(&form);
+    }
 };
 
 int main(int argc, char** argv) {
