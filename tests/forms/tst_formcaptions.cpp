@@ -8,6 +8,7 @@
 #include "lecteur/lecteur.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/affichage_test.h"
+#include "maitre/editor/editortable.h"
 #include "maitre/editor/soundpanel.h"
 #include "maitre/import/unit3.h"
 #include "maitre/publication/settingsdialog.h"
@@ -18,8 +19,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
@@ -91,6 +95,16 @@ QStringList faults(QWidget* window) {
                 found << QStringLiteral("overlap: %1 and %2").arg(where(w), where(other));
     }
     return found;
+}
+
+// The width an edit gives its text: the style's contents less the margins
+// the edit keeps on both sides (2 px each in Qt's line edit).
+int textRoom(const QLineEdit* e) {
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+    return contents.width() - e->textMargins().left() - e->textMargins().right() - 4;
 }
 
 void show(QWidget* w) {
@@ -172,6 +186,16 @@ private slots:
         TForm1 form(pupil());
         show(&form);
         verifyNoFault(&form);
+        // The size fields show a value of three figures and a sign whole.
+        for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit5})
+            QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
+                     qPrintable(e->objectName()));
+        // The controls the screen scales are the design's 37, the sound
+        // button and its box.
+        int relative = 0;
+        for (const ControlRow& row : editorTable())
+            relative += row.sizing == Sizing::Relative;
+        QCOMPARE(relative, 39);
     }
 
     void soundPanel() {
