@@ -66,7 +66,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent), ouvrirDocument(orvane::openWi
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(QIcon(programIcon(128)));
-    resize(1320, 772);
+    resize(kReaderBase);
     setWindowState(Qt::WindowMaximized);
     orvane::applyVerticalGradient(this, Qt::yellow, Qt::white);
     QFont big = font();
