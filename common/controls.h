@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <span>
-#include <type_traits>
 
 namespace orvane {
 

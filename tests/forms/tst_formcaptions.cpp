@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 using namespace orvane;
 
@@ -154,6 +155,55 @@ private slots:
                     QStringLiteral("<!--FIN--></body></html>")});
     }
     void cleanupTestCase() { QDir::setCurrent(m_oldDir); }
+
+    // The fitting rule on two buttons in a row: the first, too narrow for
+    // its caption, grows where its neighbour keeps its place; otherwise its
+    // type is scaled by the factor, then made smaller, never under 10 px.
+    void fitRule_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("neighbourX");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<int>("pixels"); // 0: any size from 10 to 16 that fits
+        QTest::newRow("room beside") << "Sauvegarder ces réglages" << 400 << 1.0 << true << 16;
+        QTest::newRow("neighbour close") << "Sauvegarder ces réglages" << 125 << 1.0 << false << 0;
+        QTest::newRow("scaled by the factor") << "Sauvegarder ces" << 125 << 0.7 << false << 11;
+        QTest::newRow("never under 10 px")
+            << "Sauvegarder ces réglages pour la prochaine ouverture" << 125 << 1.0 << false << 10;
+    }
+    void fitRule() {
+        QFETCH(QString, caption);
+        QFETCH(int, neighbourX);
+        QFETCH(double, factor);
+        QFETCH(bool, grows);
+        QFETCH(int, pixels);
+        QWidget form;
+        form.resize(600, 100);
+        const QByteArray text = caption.toUtf8();
+        const ControlRow rows[] = {
+            {"Premier",
+             plain<QPushButton>,
+             {10, 10, 110, 30},
+             text.constData(),
+             {16, false},
+             Sizing::Relative},
+            {"Voisin", plain<QPushButton>, {neighbourX, 10, 80, 30}, "Annuler"},
+        };
+        buildControls(&form, rows);
+        fitCaptions(&form, rows, factor);
+        auto* first = form.findChild<QPushButton*>(QStringLiteral("Premier"));
+        auto* neighbour = form.findChild<QPushButton*>(QStringLiteral("Voisin"));
+        QCOMPARE(neighbour->geometry(), QRect(neighbourX, 10, 80, 30));
+        QCOMPARE(first->width() > 110, grows);
+        QVERIFY(!first->geometry().intersects(neighbour->geometry()));
+        const int shown = QFontInfo(first->font()).pixelSize();
+        if (pixels)
+            QCOMPARE(shown, pixels);
+        else
+            QVERIFY2(shown >= 10 && shown < 16, qPrintable(QString::number(shown)));
+        if (shown > 10)
+            QVERIFY(captionNeed(first).width() <= captionRoom(first).width());
+    }
 
     void registry() {
         TForm2 form;
