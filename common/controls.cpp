@@ -157,6 +157,8 @@ QSize captionNeed(const QWidget* w) {
 
 void buildControls(QWidget* form, FormTable table) {
     for (const ControlRow& row : table) {
+        if (!row.create)
+            continue;
         QWidget* w = row.create(form, QString::fromUtf8(row.caption));
         w->setObjectName(QString::fromLatin1(row.name));
         applyFont(w, row.font);
@@ -185,6 +187,36 @@ void placeRelative(QWidget* form, FormTable table, double horizontal, double ver
                        int(std::lround(g.width() * vertical)),
                        int(std::lround(g.height() * vertical)));
     }
+}
+
+namespace {
+
+// Where `place`, in a window of size `base`, goes in a window of size `now`.
+QRect anchoredPlace(const QRect& place, Sizing sizing, QSize base, QSize now) {
+    const int dx = now.width() - base.width(), dy = now.height() - base.height();
+    switch (sizing) {
+    case Sizing::RightEdge:
+        return place.translated(dx, 0);
+    case Sizing::RightEdgeTall:
+        return place.translated(dx, 0).adjusted(0, 0, 0, dy);
+    case Sizing::Stretch:
+        return place.adjusted(0, 0, dx, 0);
+    case Sizing::Column:
+        return place.translated(qMin(0, dx), 0);
+    case Sizing::Fixed:
+    case Sizing::Relative:
+        break;
+    }
+    return place;
+}
+
+} // namespace
+
+void placeAnchored(QWidget* form, FormTable table, QSize base) {
+    for (const ControlRow& row : table)
+        if (row.sizing != Sizing::Fixed && row.sizing != Sizing::Relative)
+            if (QWidget* w = rowControl(form, row))
+                w->setGeometry(anchoredPlace(row.place, row.sizing, base, form->size()));
 }
 
 void fitCaptions(QWidget* form, FormTable table, double factor) {

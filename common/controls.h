@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <span>
-#include <type_traits>
 
 namespace orvane {
 
@@ -49,10 +48,15 @@ struct FontSpec {
     const char* family = nullptr;
 };
 
-// How a control follows the screen: not at all, or by the layout editor's
-// relative sizing (x by the horizontal factor; y, width and height by the
-// vertical one).
-enum class Sizing { Fixed, Relative };
+// How a control follows the screen or its window:
+//  - Fixed: not at all;
+//  - Relative: by the layout editor's relative sizing (x by the horizontal
+//    factor; y, width and height by the vertical one);
+//  - against a base size of the window (placeAnchored): RightEdge keeps its
+//    distance to the right edge, RightEdgeTall also grows with the height,
+//    Stretch grows with the width, Column moves left by as much as the
+//    window is narrower than the base, and never right.
+enum class Sizing { Fixed, Relative, RightEdge, RightEdgeTall, Stretch, Column };
 
 // Whether a control is shown at start, shown later by the form, or never
 // (a holder of data); the last take no place from the others.
@@ -60,6 +64,8 @@ enum class Visibility { Shown, Later, Never };
 
 // One control of a form. `place` is in the form's design units; a place of
 // size 0 x 0 gives the control the size its contents ask for at that point.
+// A row without `create` places a control that another part of the form
+// makes, found by its name.
 struct ControlRow {
     const char* name;
     QWidget* (*create)(QWidget* form, const QString& caption);
@@ -99,6 +105,10 @@ template <typename W, auto... args> QWidget* plain(QWidget* form, const QString&
 // Makes every row's control in `form`, in the table's order: name, caption,
 // font, place and whether it is shown.
 void buildControls(QWidget* form, FormTable table);
+
+// Puts the anchored rows where the window's size puts them, from their
+// place in a window of size `base`.
+void placeAnchored(QWidget* form, FormTable table, QSize base);
 
 // The row's control in `form`, or null.
 QWidget* rowControl(QWidget* form, const ControlRow& row);

@@ -8,6 +8,7 @@
 #include "lecteur/comfort/comfort.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/navigation/navigation.h"
+#include "lecteur/readertable.h"
 #include "lecteur/sizecap/sizecaprelay.h"
 #include "lecteur/speech/readaloud.h"
 
@@ -59,35 +60,13 @@ QPixmap programIcon(int size) {
     return pixmap;
 }
 
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    return named(new QLabel(text, parent), name);
-}
-
-orvane::ConfirmEdit* edit(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* e = named(new orvane::ConfirmEdit(parent), name);
-    e->setText(text);
-    return e;
-}
-
-QSlider* trackBar(QWidget* parent, const char* name, Qt::Orientation orientation) {
-    auto* s = named(new QSlider(orientation, parent), name);
-    s->setRange(0, 100);
-    s->setValue(50);
-    return s;
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent), ouvrirDocument(orvane::openWithDefaultProgram) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(QIcon(programIcon(128)));
-    resize(1320, 772);
+    resize(kReaderBase);
     setWindowState(Qt::WindowMaximized);
     orvane::applyVerticalGradient(this, Qt::yellow, Qt::white);
     QFont big = font();
@@ -99,46 +78,23 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent), ouvrirDocument(orvane::openWi
 }
 
 void TForm2::createControls() {
-    NOM = label(this, "NOM", QStringLiteral("NOM"));
-    PrenomL = label(this, "PrenomL", QStringLiteral("Prenom"));
-    Edit2 = edit(this, "Edit2", QStringLiteral("Prénom"));
-    Edit3 = edit(this, "Edit3");
-    Label1 = label(this, "Label1", QStringLiteral("Mail"));
-    Edit4 = edit(this, "Edit4");
-    Label2 = label(this, "Label2", QStringLiteral("Ville"));
-    Label3 = label(this, "Label3", QStringLiteral("Ecole"));
-    Edit6 = edit(this, "Edit6");
-    Button2 = named(new QPushButton(QStringLiteral("Chercher Ecole"), this), "Button2");
     // Every page reaches the web view through the size cap.
     routeWebThroughSizeCap();
-    WebBrowser1 = named(new QWebEngineView(this), "WebBrowser1");
+    orvane::buildControls(this, readerTable());
     WebBrowser1->setPage(new ReaderPage(WebBrowser1));
-    Edit7 = edit(this, "Edit7");
     Edit7->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    Edit1 = edit(this, "Edit1", QStringLiteral("Nom"));
-    Classe = label(this, "Classe", QStringLiteral("Classe"));
-    Edit5 = edit(this, "Edit5");
-    TrackBar2 = trackBar(this, "TrackBar2", Qt::Vertical);
-    TrackBar1 = trackBar(this, "TrackBar1", Qt::Horizontal);
-    Label4 = label(this, "Label4", QStringLiteral("Orvane"));
-    QFont title = Label4->font();
-    title.setBold(true);
-    title.setPointSize(72);
-    Label4->setFont(title);
+    for (QSlider* bar : {TrackBar2, TrackBar1}) {
+        bar->setRange(0, 100);
+        bar->setValue(50);
+    }
     QPalette teal = Label4->palette();
     teal.setColor(QPalette::WindowText, kTeal);
     Label4->setPalette(teal);
-    Image1 = named(new QLabel(this), "Image1");
     Image1->setPixmap(programIcon(128));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(QStringLiteral("Lire un texte à voix haute"));
     Image1->installEventFilter(this);
-    Button4 = named(new QPushButton(QStringLiteral("GO"), this), "Button4");
-    Button5 = named(new QPushButton(QStringLiteral("<<"), this), "Button5");
-    Button6 = named(new QPushButton(QStringLiteral(">>"), this), "Button6");
     Confort = new ConfortLecture(WebBrowser1, this);
-
-    WebBrowser1->resize(817, 705);
     lecture = new LectureAVoixHaute(WebBrowser1, this);
 
     QWidget* order[] = {Edit5, Edit6,     Edit3,     Button2, Edit1,   Edit2,  Edit4,
@@ -164,47 +120,13 @@ void TForm2::createControls() {
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
 }
 
-// Fixed places at the window's base scale; only the address row and the vertical
-// track bar follow the window's width.
+// The places of the table in this window's size.
 void TForm2::layoutControls() {
-    const int w = width();
-    const int buttonW = 60;
-    TrackBar2->setGeometry(w - 36, 46, 28, height() - 56);
-    Button6->setGeometry(w - 44 - buttonW, 8, buttonW, 32);
-    Button5->setGeometry(w - 48 - 2 * buttonW, 8, buttonW, 32);
-    Button4->setGeometry(w - 52 - 3 * buttonW, 8, buttonW, 32);
-    Edit7->setGeometry(8, 8, qMax(100, w - 64 - 3 * buttonW), 32);
-    WebBrowser1->move(8, 48);
-
-    const int labelX = 835, editX = 915, editW = 300, rowH = 42;
-    QLabel* labels[] = {Label2, Label3, Classe, NOM, PrenomL, Label1};
-    QWidget* edits[] = {Edit5, Edit6, Edit3, Edit1, Edit2, Edit4};
-    for (int i = 0; i < 6; ++i) {
-        labels[i]->setGeometry(labelX, 52 + i * rowH, editX - labelX - 6, 32);
-        edits[i]->setGeometry(editX, 52 + i * rowH, editW, 32);
-    }
-    Button2->setGeometry(editX, 52 + 6 * rowH + 4, 200, 40);
-    TrackBar1->setGeometry(labelX, 52 + 7 * rowH + 12, editX + editW - labelX, 28);
-    Label4->setGeometry(labelX, 52 + 8 * rowH + 10, 460, 120);
-    Image1->setGeometry(labelX, 52 + 8 * rowH + 140, 128, 128);
-    layoutReadAloud();
-    layoutComfort();
-}
-
-// Read-aloud controls in the free place right of the picture.
-void TForm2::layoutReadAloud() {
+    orvane::placeAnchored(this, readerTable(), kReaderBase);
     if (lecture)
-        lecture->placeControls(QRect(975, 528, 240, 128));
-}
-
-// Text zoom and reading ruler, in one row under the picture.
-void TForm2::layoutComfort() {
-    const int x = 835, y = 664, w = 90, gap = 10, h = 40, shown = 80;
-    Confort->zoomPlus->setGeometry(x, y, w, h);
-    Confort->zoomMoins->setGeometry(x + w + gap, y, w, h);
-    Confort->LabelZoom->setGeometry(x + 2 * (w + gap), y, shown, h);
-    Confort->regle->setGeometry(x + 2 * (w + gap) + shown + gap, y,
-                                380 - 2 * (w + gap) - shown - gap, h);
+        lecture->placeControls(
+            kReadAloudArea.translated(qMin(0, width() - kReaderBase.width()), 0));
+    orvane::fitCaptions(this, readerTable());
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

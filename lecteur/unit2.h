@@ -86,8 +86,6 @@ protected:
 private:
     void createControls();
     void layoutControls();
-    void layoutReadAloud();
-    void layoutComfort();
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);

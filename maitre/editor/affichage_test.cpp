@@ -67,7 +67,7 @@ TForm1::TForm1(PupilContext pupil, QWidget* owner, Opening opening)
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    resize(1366, 1024);
+    resize(kEditorFormSize);
     applyVerticalGradient(this, Qt::white, Qt::red);
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(0);

@@ -35,7 +35,7 @@ const ControlRow kRows[] = {
     {"CheckBox9", into<&F::CheckBox9>, {416, 853, 195, 20}, "Phrases en couleurs", kPlain16, R},
     {"CheckBox6", into<&F::CheckBox6>, {416, 874, 195, 19}, "Syllabes tirets", kPlain16, R},
     {"CheckBox8", into<&F::CheckBox8>, {416, 894, 195, 19}, "Lettres muettes", kPlain16, R},
-    {"ButtonSons", into<&F::ButtonSons>, {1000, 860, 177, 30}, "Sons en couleurs…", {}, R},
+    {"ButtonSons", into<&F::ButtonSons>, {1020, 860, 177, 30}, "Sons en couleurs…", {}, R},
     {"Label4", into<&F::Label4>, {424, 914, 185, 17}, "Son à mettre en relief", kBold14, R},
     {"Edit6", into<&F::Edit6>, {416, 936, 100, 22}, nullptr, {}, R},
     {"Button2", into<&F::Button2>, {3, 850, 62, 33}, "+Taille", kPlain11, R},

@@ -8,5 +8,7 @@ namespace orvane {
 // Places are in the units of the editor's design surface, a screen of
 // 1366 x 1100; the relative rows follow the screen at start-up.
 FormTable editorTable();
+// The window's size before the start-up sizes it to the screen.
+inline constexpr QSize kEditorFormSize(1366, 1024);
 
 } // namespace orvane

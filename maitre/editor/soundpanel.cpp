@@ -1,5 +1,7 @@
 #include "maitre/editor/soundpanel.h"
 
+#include "maitre/editor/soundpaneltable.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -58,7 +60,7 @@ SoundPanel::SoundPanel(const soundcolours::Choice& choice, QWidget* parent) : QD
         row.box->setObjectName(QStringLiteral("Son%1").arg(index));
         row.colour->setObjectName(QStringLiteral("Couleur%1").arg(index));
         row.colour->setToolTip(QStringLiteral("Changer la couleur"));
-        row.colour->setFixedSize(28, 20);
+        row.colour->setFixedSize(kSoundSwatchSize);
         QString value = text(sound.colour);
         for (const auto& [api, colour] : choice.sounds)
             if (api == sound.api) {
@@ -75,14 +77,9 @@ SoundPanel::SoundPanel(const soundcolours::Choice& choice, QWidget* parent) : QD
         });
         m_rows.append(row);
     }
-    m_silentLetters = new QCheckBox(QStringLiteral("Lettres muettes en gris"), this);
-    m_silentLetters->setObjectName(QStringLiteral("CheckBoxSonsMuettes"));
+    buildControls(this, soundPanelTable());
     m_silentLetters->setChecked(choice.silentLetters);
-    m_liaisons = new QCheckBox(QStringLiteral("Liaisons"), this);
-    m_liaisons->setObjectName(QStringLiteral("CheckBoxLiaisons"));
     m_liaisons->setChecked(choice.liaisons);
-    m_bdpq = new QCheckBox(QStringLiteral("b, d, p, q en couleurs"), this);
-    m_bdpq->setObjectName(QStringLiteral("CheckBoxBdpq"));
     m_bdpq->setChecked(choice.bdpq);
     auto* options = new QHBoxLayout;
     for (QCheckBox* b : {m_silentLetters, m_liaisons, m_bdpq})

@@ -3,6 +3,7 @@
 // them, each with its usual spellings and its colour, and the options. It
 // only shows and reads a choice; the editor applies it.
 
+#include "common/controls.h"
 #include "maitre/marking/soundcolours.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ public:
     soundcolours::Choice choice() const;
 
 private:
+    friend FormTable soundPanelTable();
     struct Row {
         QCheckBox* box;
         QPushButton* colour;

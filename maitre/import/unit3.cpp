@@ -79,7 +79,7 @@ TForm3::TForm3(QWidget* owner, orvane::PupilContext pupil)
     setWindowTitle(QStringLiteral("Importer des textes"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    resize(1366, 980);
+    resize(orvane::kImportFormSize);
     orvane::applyVerticalGradient(this, Qt::white, QColor(0x0C, 0x7B, 0x7B));
     createControls();
     FormCreate();

@@ -7,5 +7,6 @@ namespace orvane {
 
 // Places in pixels of the registry's fixed client area, 939 x 623.
 FormTable registryTable();
+inline constexpr QSize kRegistrySize(939, 623);
 
 } // namespace orvane

@@ -126,7 +126,7 @@ void TForm2::markEmptyFields() {
 void TForm2::buildForm() {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
-    setFixedSize(939, 623);
+    setFixedSize(orvane::kRegistrySize);
     setWindowIcon(QIcon(iconPixmap(64)));
     orvane::applyVerticalGradient(this, Qt::white, kGold);
 
@@ -135,7 +135,7 @@ void TForm2::buildForm() {
     ButtonReprendre->setToolTip(
         QStringLiteral("Choisir un texte déjà enregistré de cet élève et refaire sa mise en page"));
     Button2->raise();
-    Image2->setPixmap(iconPixmap(56));
+    Image2->setPixmap(iconPixmap(Image2->width()));
     QPalette cyan = Label8->palette();
     cyan.setColor(QPalette::WindowText, kDarkCyan);
     Label8->setPalette(cyan);
@@ -145,7 +145,7 @@ void TForm2::buildForm() {
     ButtonReglages->setToolTip(
         QStringLiteral("Serveur FTP, compte, adresse publique, navigateur et page d'aide"));
 
-    Image1->setPixmap(bannerPixmap(900, 90));
+    Image1->setPixmap(bannerPixmap(Image1->width(), Image1->height()));
 
     const QString pupilHint = QStringLiteral("Nouveau nom ou choisir à gauche dans la liste");
     Edit1->setToolTip(pupilHint);

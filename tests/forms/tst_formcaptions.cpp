@@ -8,6 +8,7 @@
 #include "lecteur/lecteur.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/affichage_test.h"
+#include "maitre/editor/editortable.h"
 #include "maitre/editor/soundpanel.h"
 #include "maitre/import/unit3.h"
 #include "maitre/publication/settingsdialog.h"
@@ -18,13 +19,17 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 using namespace orvane;
 
@@ -93,6 +98,16 @@ QStringList faults(QWidget* window) {
     return found;
 }
 
+// The width an edit gives its text: the style's contents less the margins
+// the edit keeps on both sides (2 px each in Qt's line edit).
+int textRoom(const QLineEdit* e) {
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+    return contents.width() - e->textMargins().left() - e->textMargins().right() - 4;
+}
+
 void show(QWidget* w) {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -141,6 +156,55 @@ private slots:
     }
     void cleanupTestCase() { QDir::setCurrent(m_oldDir); }
 
+    // The fitting rule on two buttons in a row: the first, too narrow for
+    // its caption, grows where its neighbour keeps its place; otherwise its
+    // type is scaled by the factor, then made smaller, never under 10 px.
+    void fitRule_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("neighbourX");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<int>("pixels"); // 0: any size from 10 to 16 that fits
+        QTest::newRow("room beside") << "Sauvegarder ces réglages" << 400 << 1.0 << true << 16;
+        QTest::newRow("neighbour close") << "Sauvegarder ces réglages" << 125 << 1.0 << false << 0;
+        QTest::newRow("scaled by the factor") << "Sauvegarder ces" << 125 << 0.7 << false << 11;
+        QTest::newRow("never under 10 px")
+            << "Sauvegarder ces réglages pour la prochaine ouverture" << 125 << 1.0 << false << 10;
+    }
+    void fitRule() {
+        QFETCH(QString, caption);
+        QFETCH(int, neighbourX);
+        QFETCH(double, factor);
+        QFETCH(bool, grows);
+        QFETCH(int, pixels);
+        QWidget form;
+        form.resize(600, 100);
+        const QByteArray text = caption.toUtf8();
+        const ControlRow rows[] = {
+            {"Premier",
+             plain<QPushButton>,
+             {10, 10, 110, 30},
+             text.constData(),
+             {16, false},
+             Sizing::Relative},
+            {"Voisin", plain<QPushButton>, {neighbourX, 10, 80, 30}, "Annuler"},
+        };
+        buildControls(&form, rows);
+        fitCaptions(&form, rows, factor);
+        auto* first = form.findChild<QPushButton*>(QStringLiteral("Premier"));
+        auto* neighbour = form.findChild<QPushButton*>(QStringLiteral("Voisin"));
+        QCOMPARE(neighbour->geometry(), QRect(neighbourX, 10, 80, 30));
+        QCOMPARE(first->width() > 110, grows);
+        QVERIFY(!first->geometry().intersects(neighbour->geometry()));
+        const int shown = QFontInfo(first->font()).pixelSize();
+        if (pixels)
+            QCOMPARE(shown, pixels);
+        else
+            QVERIFY2(shown >= 10 && shown < 16, qPrintable(QString::number(shown)));
+        if (shown > 10)
+            QVERIFY(captionNeed(first).width() <= captionRoom(first).width());
+    }
+
     void registry() {
         TForm2 form;
         show(&form);
@@ -172,6 +236,16 @@ private slots:
         TForm1 form(pupil());
         show(&form);
         verifyNoFault(&form);
+        // The size fields show a value of three figures and a sign whole.
+        for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit5})
+            QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
+                     qPrintable(e->objectName()));
+        // The controls the screen scales are the design's 37, the sound
+        // button and its box.
+        int relative = 0;
+        for (const ControlRow& row : editorTable())
+            relative += row.sizing == Sizing::Relative;
+        QCOMPARE(relative, 39);
     }
 
     void soundPanel() {
@@ -209,6 +283,20 @@ private slots:
         });
         QVERIFY(seen);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    void reader() {
+        QDir::setCurrent(m_dir.path());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        lecteur::writeBaseUrlSetting(QStringLiteral("http://127.0.0.1:9"));
+        writeLines(QStringLiteral("ecole.txt"),
+                   {QStringLiteral("NANTES"), QStringLiteral("JAURES"), QStringLiteral("CM1")});
+        writeLines(QStringLiteral("lecteur.txt"),
+                   {QStringLiteral("DURAND"), QStringLiteral("Lea"), QStringLiteral("lea@x.fr")});
+        lecteur::TForm2 form;
+        form.ouvrirDocument = [](const QString&) { return true; };
+        show(&form);
+        verifyNoFault(&form);
     }
 };
 
