@@ -150,14 +150,14 @@ void TForm1::FormCreate() {
     // 5-6
     const QSize screen = screenOverride().value_or(QGuiApplication::primaryScreen()
                                                        ? QGuiApplication::primaryScreen()->size()
-                                                       : QSize(1366, 1100));
+                                                       : kEditorDesignScreen);
     dispX = screen.width();
     dispY = screen.height();
     // The whole screen also where no window manager maximises windows.
     resize(dispX, dispY);
     setWindowState(windowState() | Qt::WindowMaximized);
-    coefAffVertic = static_cast<float>(dispY) / 1100.0f;
-    coefAffHoriz = static_cast<float>(dispX) / 1366.0f;
+    coefAffVertic = static_cast<float>(dispY) / float(kEditorDesignScreen.height());
+    coefAffHoriz = static_cast<float>(dispX) / float(kEditorDesignScreen.width());
     // 7-9
     WebBrowser1->move(0, 0);
     applyViewSizesFromCss();
