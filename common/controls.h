@@ -118,8 +118,9 @@ void placeRelative(QWidget* form, FormTable table, double horizontal, double ver
 
 // Makes each caption of the table's labels, buttons and check boxes fit its
 // control with the font in use: the control grows where that covers no
-// other control shown now or later, and stays in the form; otherwise its font is scaled
-// by `factor`, then made smaller, down to 10 px, until the caption fits.
+// other control shown now or later and stays in the form; otherwise its
+// font is scaled by `factor` (relative rows only), then made smaller, down
+// to 10 px, until the caption fits.
 void fitCaptions(QWidget* form, FormTable table, double factor = 1.0);
 
 // The room a control gives its caption, and the size its caption needs.

@@ -165,14 +165,14 @@ void TForm1::readStyleSheet(QStringList& notes) {
 void TForm1::fitToScreen() {
     const QSize screen = screenOverride().value_or(QGuiApplication::primaryScreen()
                                                        ? QGuiApplication::primaryScreen()->size()
-                                                       : QSize(1366, 1100));
+                                                       : kEditorDesignScreen);
     dispX = screen.width();
     dispY = screen.height();
     // The whole screen also where no window manager maximises windows.
     resize(dispX, dispY);
     setWindowState(windowState() | Qt::WindowMaximized);
-    coefAffVertic = static_cast<float>(dispY) / 1100.0f;
-    coefAffHoriz = static_cast<float>(dispX) / 1366.0f;
+    coefAffVertic = static_cast<float>(dispY) / float(kEditorDesignScreen.height());
+    coefAffHoriz = static_cast<float>(dispX) / float(kEditorDesignScreen.width());
     WebBrowser1->move(0, 0);
     applyViewSizesFromCss();
     if (dispX > 0 && dispY > 0) {

@@ -10,6 +10,7 @@
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/editortable.h"
 #include "maitre/editor/soundpanel.h"
+#include "maitre/import/importtable.h"
 #include "maitre/import/unit3.h"
 #include "maitre/publication/settingsdialog.h"
 #include "maitre/publication/transferprogress.h"
@@ -118,6 +119,17 @@ void verifyNoFault(QWidget* window) {
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
+// Every shown control of the window lies inside it; a page view has the
+// size its user or the style sheet gives it.
+void verifyInside(QWidget* window) {
+    QStringList outside;
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (shown(w) && !qobject_cast<QWebEngineView*>(w) && !w->objectName().isEmpty() &&
+            !window->rect().contains(w->geometry()))
+            outside << where(w);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+}
+
 } // namespace
 
 class TestFormCaptions : public QObject {
@@ -214,6 +226,7 @@ private slots:
         form.Button2->show();
         form.ButtonReprendre->show();
         verifyNoFault(&form);
+        verifyInside(&form);
     }
 
     void import() {
@@ -229,6 +242,9 @@ private slots:
         for (QWidget* w : std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
             w->show();
         verifyNoFault(&form);
+        if (form.width() < kImportFormSize.width())
+            QEXPECT_FAIL("", "the import form keeps its design places, 1366 wide", Continue);
+        verifyInside(&form);
     }
 
     void editor() {
@@ -236,6 +252,7 @@ private slots:
         TForm1 form(pupil());
         show(&form);
         verifyNoFault(&form);
+        verifyInside(&form);
         // The size fields show a value of three figures and a sign whole.
         for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit5})
             QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
@@ -252,12 +269,14 @@ private slots:
         SoundPanel panel(soundcolours::Choice{});
         show(&panel);
         verifyNoFault(&panel);
+        verifyInside(&panel);
     }
 
     void settingsDialog() {
         PublicationSettingsDialog dialog;
         show(&dialog);
         verifyNoFault(&dialog);
+        verifyInside(&dialog);
     }
 
     void transferProgress() {
@@ -297,6 +316,7 @@ private slots:
         form.ouvrirDocument = [](const QString&) { return true; };
         show(&form);
         verifyNoFault(&form);
+        verifyInside(&form);
     }
 };
 
