@@ -117,7 +117,9 @@ void eAlone(Here& h) {
         return h.one(1, "E");
     if (c1 == c2) {
         // dessus, ressembler: [ə]; dessert, dessin: [e].
-        const bool prefix = c1 == U's' && h.i == 1 && (h.at(-1) == U'd' || h.at(-1) == U'r');
+        const bool prefix =
+            c1 == U's' && ((h.i == 1 && (h.at(-1) == U'd' || h.at(-1) == U'r')) ||
+                           (h.at(-1) == U'd' && (h.rest(1) == U"ssus" || h.rest(1) == U"ssous")));
         h.one(1, prefix ? "@" : "E");
         if (prefix)
             h.one(1, "E", 1);
@@ -185,6 +187,8 @@ void eOptions(Here& h) {
                    : h.one(2, "E");
     if (h.is(U"ey"))
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
+    if (h.i == 0 && (h.w.starts_with(U"eniv") || h.w.starts_with(U"enorgueil")))
+        return h.one(2, "An"); // en- before a vowel: [ɑ̃n]
     if ((h.is(U"en") || h.is(U"em")) && enOptions(h))
         return;
     if (eFinal(h))
@@ -364,6 +368,22 @@ void gOptions(Here& h) {
     h.one(1, "g");
 }
 
+// An s between vowels that starts the second word of a compound: [s]
+// (parasol, tournesol, vraisemblable, contresens, soubresaut, asymétrie).
+bool compoundS(const Here& h) {
+    struct Compound {
+        std::u32string_view first, second;
+    };
+    static const Compound compounds[] = {
+        {U"para", U"sol"},  {U"tourne", U"sol"},  {U"entre", U"sol"}, {U"contre", U"sens"},
+        {U"vrai", U"semb"}, {U"soubre", U"saut"}, {U"a", U"sym"},     {U"a", U"soc"},
+        {U"anti", U"s"},    {U"pré", U"séance"},  {U"pré", U"supp"},  {U"re", U"surg"}};
+    for (const Compound& c : compounds)
+        if (h.i == c.first.size() && h.w.starts_with(c.first) && h.rest(0).starts_with(c.second))
+            return true;
+    return false;
+}
+
 void sOptions(Here& h) {
     const char32_t c1 = h.at(1);
     if (c1 == U's')
@@ -383,7 +403,7 @@ void sOptions(Here& h) {
                           (b1 == U'r' && (b2 == U'u' || b2 == U'a'));
         return lone ? finalConsonant(h, "s", true) : h.one(1, "");
     }
-    if (h.i > 0 && h.afterVowel() && isVowelLetter(c1))
+    if (h.i > 0 && h.afterVowel() && isVowelLetter(c1) && !compoundS(h))
         return h.one(1, "z");
     h.one(1, "s");
 }
@@ -395,6 +415,8 @@ void tOptions(Here& h) {
     if (c1 == U'i' && h.vowel(2) && h.i > 0) {
         if (h.at(-1) == U's' || h.at(-1) == U'x')
             return h.one(1, "t");
+        if (h.is(U"tien") && h.at(-1) == U'p') // égyptien: [s]
+            return h.one(1, "s");
         if (h.is(U"tion")) {
             if (h.context.verb > 0 && h.rest(0) == U"tions")
                 return h.one(1, "t");
