@@ -128,7 +128,9 @@ Joined acrossHyphen(const std::vector<Word>& words, std::size_t k) {
         return Joined::Liaison;
     if (w == U"vingt" && next == U"et")
         return Joined::Liaison;
-    if (among(next, {U"à", U"au"}) || (w == U"peut" && next == U"être"))
+    // One consonant after a vowel: « vis-à-vis », but « corps-à-corps ».
+    const bool single = (w.size() >= 2 && isVowelLetter(w[w.size() - 2])) || w == U"est";
+    if ((single && among(next, {U"à", U"au"})) || (w == U"peut" && next == U"être"))
         return Joined::Sounding;
     return Joined::No;
 }
