@@ -167,6 +167,8 @@ const WordPieces* homograph(const Around& a) {
         return plusForm(a);
     if (w == U"jean" && a.capital())
         return &form(U"j=ʒ e= an=ɑ̃");
+    if (w == U"base" && next == U"ball") // base-ball, said as in English
+        return &form(U"b=b a=ɛ s=z e=");
     if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))
         return &form(U"t=t ou=u s=");
     if (w == U"as" && among(p1, {U"un", U"l", U"des", U"les", U"d"}))
