@@ -102,6 +102,15 @@ signed char verbHint(const Around& a) {
                        (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
                    ? 1
                    : 0;
+    // venir, tenir: « qui vient », « il ne tient pas »: -ient is [jɛ̃] but
+    // after ils, elles (« ils convient »).
+    if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}))
+        return -1;
+    // After être and the like, an adjective: « il est négligent ».
+    if (among(p1,
+              {U"est", U"sont", U"suis", U"es", U"êtes", U"était", U"étaient", U"sera", U"seront",
+               U"reste", U"restent", U"semble", U"semblent", U"devient", U"deviennent"}))
+        return -1;
     if (among(p1, {U"les", U"la", U"le", U"l", U"leur", U"lui", U"nous", U"vous", U"en"}) &&
         among(p2, {U"ils", U"elles", U"qui", U"ne", U"n"}))
         return 1;

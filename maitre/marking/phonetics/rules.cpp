@@ -58,14 +58,17 @@ void entOptions(Here& h) {
     const bool verbOnly = h.context.verb > 0;
     const bool nounOnly = h.context.verb < 0 || h.w.ends_with(U"emment") ||
                           h.w.ends_with(U"amment") || h.w.size() <= 4;
-    const bool afterVowel = h.afterVowel() && h.at(-1) != U'i';
+    // -uent of a noun or an adjective: un affluent, influent.
+    const bool afterVowel =
+        h.afterVowel() && h.at(-1) != U'i' && !(h.context.verb < 0 && h.at(-1) == U'u');
     if (!nounOnly || afterVowel)
         h.add(afterVowel || verbOnly ? 0 : 1, {{1, ""}, {1, ""}, {1, ""}});
     if (afterVowel || verbOnly)
         return;
-    h.add(0, {{2, "A"}, {1, ""}});
+    const bool venir = h.at(-1) == U'i' && (h.at(-2) == U'v' || h.at(-2) == U't');
+    h.add(venir ? 1 : 0, {{2, "A"}, {1, ""}});
     if (h.at(-1) == U'i')
-        h.add(1, {{2, "I"}, {1, ""}});
+        h.add(venir ? 0 : 1, {{2, "I"}, {1, ""}});
 }
 
 // en, em: nasal, or e before a doubled or sounding n, m.
@@ -292,6 +295,8 @@ void iOptions(Here& h) {
         return h.one(1, "i");
     const std::u32string_view r = h.rest(2);
     if (h.at(1) == U'e' && (r.empty() || r == U"s"))
+        return h.one(1, "i");
+    if (h.at(1) == U'e' && r == U"nt" && h.context.verb > 0) // ils rient, ils étudient
         return h.one(1, "i");
     if (h.at(1) == U'e' && r == U"nt") { // vient, but rient, crient
         h.one(1, "j");
