@@ -102,6 +102,9 @@ signed char verbHint(const Around& a) {
                        (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
                    ? 1
                    : 0;
+    // No verb ends in -ement, -ément: adverbs and nouns (lentement, justement).
+    if (w.ends_with(U"ement") || w.ends_with(U"ément") || among(w, {U"souvent", U"comment"}))
+        return -1;
     // venir, tenir: « qui vient », « il ne tient pas »: -ient is [jɛ̃] but
     // after ils, elles (« ils convient »).
     if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}))
