@@ -403,8 +403,10 @@ void sOptions(Here& h) {
         // Sounding only after a lone vowel (bus, tennis, hélas, os) or in
         // ours, mars; silent after a vowel group, a nasal or an e.
         const char32_t b1 = h.at(-1), b2 = h.at(-2);
+        // (bonus, terminus, cosmos: n, m before u, o make no nasal there).
+        const bool nasalLike = (b2 == U'n' || b2 == U'm') && b1 != U'u' && b1 != U'o';
         const bool lone = (std::u32string_view(U"uiaoïy").find(b1) != std::u32string_view::npos &&
-                           !isVowelLetter(b2) && b2 != U'n' && b2 != U'm') ||
+                           !isVowelLetter(b2) && !nasalLike) ||
                           (b1 == U'r' && (b2 == U'u' || b2 == U'a'));
         return lone ? finalConsonant(h, "s", true) : h.one(1, "");
     }
