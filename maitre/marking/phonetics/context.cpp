@@ -154,7 +154,7 @@ const WordPieces* numberForm(const Around& a) {
     const bool vowelNext = joinedNext && !next.empty() && !consonantNext;
     if ((w == U"six" || w == U"dix") && (consonantNext || vowelNext))
         return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
-    if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf"}))
+    if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf", U"huitième", U"neuvième"}))
         return &form(U"d=d i=i x=z");
     if (w == U"vingt" && hyphen && !next.empty() && next != U"et" && p1 != U"quatre")
         return &form(U"v=v in=ɛ̃ g= t=t");

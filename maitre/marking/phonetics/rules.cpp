@@ -348,6 +348,10 @@ void gOptions(Here& h) {
     const char32_t c1 = h.at(1), c2 = h.at(2);
     if (c1 == U'n')
         return h.one(2, "J");
+    // The silent g of vingtième, doigté.
+    if (c1 == U't' &&
+        ((h.at(-1) == U'n' && h.at(-2) == U'i') || (h.at(-1) == U'i' && h.at(-2) == U'o')))
+        return h.one(1, "");
     if (h.rest(1).starts_with(U"ueil"))
         return h.one(1, "g");
     if (c1 == U'u' && c2 == U'ë') // aiguë, ambiguë: the u sounds, the ë does not
@@ -424,6 +428,8 @@ void tOptions(Here& h) {
             return h.one(1, "t");
         if (h.is(U"tien") && h.at(-1) == U'p') // égyptien: [s]
             return h.one(1, "s");
+        if (h.is(U"tième")) // huitième, centième: [t]
+            return h.one(1, "t");
         if (h.is(U"tion")) {
             if (h.context.verb > 0 && h.rest(0) == U"tions")
                 return h.one(1, "t");
