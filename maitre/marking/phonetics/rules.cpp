@@ -192,6 +192,9 @@ void eOptions(Here& h) {
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
     if (h.i == 0 && (h.w.starts_with(U"eniv") || h.w.starts_with(U"enorgueil")))
         return h.one(2, "An"); // en- before a vowel: [ɑ̃n]
+    // [ɛ̃] of pentagone, appendice.
+    if ((h.i == 1 && h.w.starts_with(U"penta")) || (h.i == 3 && h.w.starts_with(U"appendic")))
+        return h.one(2, "I");
     if ((h.is(U"en") || h.is(U"em")) && enOptions(h))
         return;
     if (eFinal(h))
@@ -325,6 +328,9 @@ void cOptions(Here& h) {
     if (c1 == U'h') {
         if (c2 == U'r' || c2 == U'l' || (c2 != 0 && !isVowelLetter(c2)))
             return h.one(2, "k");
+        // chaos, chaotique, choléra: [k].
+        if (h.rest(2).starts_with(U"ao") || h.rest(2).starts_with(U"olé"))
+            return h.one(2, "k");
         h.one(2, "S");
         // Words from Greek: écho, chorale, chœur, orchidée, psychologue.
         if (c2 == U'o' || c2 == U'œ' || c2 == U'ô' || h.at(-1) == U'r' || h.at(-1) == U'y')
@@ -346,6 +352,10 @@ void cOptions(Here& h) {
 
 void gOptions(Here& h) {
     const char32_t c1 = h.at(1), c2 = h.at(2);
+    // [gn] of learned words: gnou, gnome, stagnant, diagnostic, agnostique.
+    if (c1 == U'n' && (h.i == 0 || h.w.starts_with(U"stagn") || h.w.starts_with(U"diagn") ||
+                       h.w.starts_with(U"agnost")))
+        return h.one(1, "g");
     if (c1 == U'n')
         return h.one(2, "J");
     // The silent g of vingtième, doigté.
