@@ -39,7 +39,7 @@ std::string shown(const std::vector<Piece>& pieces) {
 }
 
 // The share of the reserve list read right today, in percent.
-constexpr int kReserveFloor = 96;
+constexpr int kReserveFloor = 97;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {

@@ -97,9 +97,10 @@ signed char verbHint(const Around& a) {
     if (!a.joinedAfter(-1))
         return 0;
     const std::u32string_view p1 = a.word(-1), p2 = a.word(-2);
-    if (w.ends_with(U"tions"))
-        return p1 == U"nous" ||
-                       (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
+    const Words objects = {U"ne", U"n", U"les", U"leur", U"lui", U"le", U"la", U"l", U"en", U"y"};
+    if (w.ends_with(U"tions")) // nous portions, nous ne les portions
+        return p1 == U"nous" || (p2 == U"nous" && among(p1, objects)) ||
+                       (a.word(-3) == U"nous" && among(p2, objects) && among(p1, objects))
                    ? 1
                    : 0;
     // No verb ends in -ement, -ément: adverbs and nouns (lentement, justement).
