@@ -42,15 +42,15 @@ constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},      {U"tem
                              {U"moins", U"en"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
-    U"héros",     U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
-    U"hall",      U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
-    U"hasard",    U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
-    U"hockey",    U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
-    U"huit",      U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
-    U"héron",     U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
-    U"yaourt",    U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
-    U"hache",     U"hiérarchie", U"hors",     U"hurlement", U"huée",     U"housse",    U"homard",
-    U"hamburger", U"hérisson",   U"hernie",   U"hochet",    U"hublot",   U"hotte",     U"huche"};
+    U"héros",  U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
+    U"hall",   U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
+    U"hasard", U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
+    U"hockey", U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
+    U"huit",   U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
+    U"héron",  U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
+    U"yaourt", U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
+    U"hache",  U"hiérarchie", U"hors",     U"hurlement", U"huée",     U"housse",    U"hamburger",
+    U"hernie", U"hochet",     U"huche"};
 
 bool startsWithVowelSound(const Word& w) {
     if (w.lower == U"yeux")
