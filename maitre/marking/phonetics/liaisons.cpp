@@ -128,8 +128,13 @@ Joined acrossHyphen(const std::vector<Word>& words, std::size_t k) {
         return Joined::Liaison;
     if (w == U"vingt" && next == U"et")
         return Joined::Liaison;
+    // An adjective before its noun: « grand-oncle », « petits-enfants ».
+    if (among(w, {U"grand", U"grands", U"petit", U"petits"}) && !next.empty() &&
+        isVowelLetter(next[0]))
+        return Joined::Liaison;
     // One consonant after a vowel: « vis-à-vis », but « corps-à-corps ».
-    const bool single = (w.size() >= 2 && isVowelLetter(w[w.size() - 2])) || w == U"est";
+    const bool single =
+        (w.size() >= 2 && isVowelLetter(w[w.size() - 2]) && last != U'z') || w == U"est";
     if ((single && among(next, {U"à", U"au"})) || (w == U"peut" && next == U"être"))
         return Joined::Sounding;
     return Joined::No;
