@@ -214,7 +214,6 @@ constexpr Entry kCorrections[] = {
     {U"ethan", U"e=e th=t a=a n=n"},
     {U"jupiter", U"j=ʒ u=y p=p i=i t=t e=ɛ r=ʁ"},
     {U"guadeloupe", U"g=g u=w a=a d=d e= l=l ou=u p=p e="},
-    {U"alfred", U"a=a l=l f=f r=ʁ e=ɛ d=d"},
     {U"abraham", U"a=a b=b r=ʁ a=a h= a=a m=m"},
     {U"eden", U"e=e d=d e=ɛ n=n"},
     {U"tom", U"t=t o=ɔ m=m"},

@@ -152,6 +152,11 @@ bool eFinal(Here& h) {
             h.add(other ? 1 : 0, {{1, "E"}, {1, "R"}});
         return true;
     }
+    // -ed after a consonant is [ɛd]: Alfred, Mohamed (but pied, assied).
+    if ((r == U"d" || r == U"ds") && h.i > 0 && !isVowelLetter(h.at(-1))) {
+        h.add(0, {{1, "E"}, {1, "d"}});
+        return true;
+    }
     if (r == U"z" || r == U"d" || r == U"ds") {
         h.add(0, {{1, "e"}, {1, ""}});
         return true;
