@@ -35,11 +35,11 @@ const Words kPrepositions = {U"avec",  U"pour",   U"chez",     U"sans",  U"à", 
 struct Pair {
     std::u32string_view first, second;
 };
-constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},      {U"temps", U"en"},
-                             {U"accent", U"aigu"}, {U"états", U"unis"}, {U"petit", U"à"},
-                             {U"haut", U"en"},     {U"vis", U"à"},      {U"comment", U"allez"},
-                             {U"plus", U"ou"},     {U"plus", U"en"},    {U"nuit", U"et"},
-                             {U"moins", U"en"}};
+constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},        {U"temps", U"en"},
+                             {U"accent", U"aigu"}, {U"états", U"unis"},   {U"petit", U"à"},
+                             {U"haut", U"en"},     {U"vis", U"à"},        {U"comment", U"allez"},
+                             {U"plus", U"ou"},     {U"plus", U"en"},      {U"nuit", U"et"},
+                             {U"moins", U"en"},    {U"bien", U"entendu"}, {U"avant", U"hier"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
     U"héros",  U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
@@ -137,6 +137,9 @@ Joined acrossHyphen(const std::vector<Word>& words, std::size_t k) {
         (w.size() >= 2 && isVowelLetter(w[w.size() - 2]) && last != U'z') || w == U"est";
     if ((single && among(next, {U"à", U"au"})) || (w == U"peut" && next == U"être"))
         return Joined::Sounding;
+    for (const Pair& p : kPhrases) // « États-Unis », « avant-hier »
+        if (p.first == w && p.second == next)
+            return Joined::Liaison;
     return Joined::No;
 }
 
