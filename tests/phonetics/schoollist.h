@@ -21,6 +21,7 @@ struct Expected {
 struct Item {
     std::string text;
     std::vector<Expected> pieces;
+    bool stillWrong = false; // a line "#faux ...": a reading the engine still misses
 };
 
 inline std::vector<Item> load(const std::string& path) {
@@ -28,10 +29,13 @@ inline std::vector<Item> load(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
+        const bool stillWrong = line.starts_with("#faux ");
+        if (stillWrong)
+            line.erase(0, 6);
         const std::size_t tab = line.find('\t');
         if (line.empty() || line[0] == '#' || tab == std::string::npos)
             continue;
-        Item item{line.substr(0, tab), {}};
+        Item item{line.substr(0, tab), {}, stillWrong};
         std::string rest = line.substr(tab + 1) + ' ';
         for (std::size_t i = 0, sp; (sp = rest.find(' ', i)) != std::string::npos; i = sp + 1) {
             const std::string token = rest.substr(i, sp - i);

@@ -97,11 +97,24 @@ signed char verbHint(const Around& a) {
     if (!a.joinedAfter(-1))
         return 0;
     const std::u32string_view p1 = a.word(-1), p2 = a.word(-2);
-    if (w.ends_with(U"tions"))
-        return p1 == U"nous" ||
-                       (p2 == U"nous" && among(p1, {U"ne", U"n", U"les", U"leur", U"en", U"y"}))
+    const Words objects = {U"ne", U"n", U"les", U"leur", U"lui", U"le", U"la", U"l", U"en", U"y"};
+    if (w.ends_with(U"tions")) // nous portions, nous ne les portions
+        return p1 == U"nous" || (p2 == U"nous" && among(p1, objects)) ||
+                       (a.word(-3) == U"nous" && among(p2, objects) && among(p1, objects))
                    ? 1
                    : 0;
+    // No verb ends in -ement, -ément: adverbs and nouns (lentement, justement).
+    if (w.ends_with(U"ement") || w.ends_with(U"ément") || among(w, {U"souvent", U"comment"}))
+        return -1;
+    // venir, tenir: « qui vient », « il ne tient pas »: -ient is [jɛ̃] but
+    // after ils, elles (« ils convient »).
+    if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}))
+        return -1;
+    // After être and the like, an adjective: « il est négligent ».
+    if (among(p1,
+              {U"est", U"sont", U"suis", U"es", U"êtes", U"était", U"étaient", U"sera", U"seront",
+               U"reste", U"restent", U"semble", U"semblent", U"devient", U"deviennent"}))
+        return -1;
     if (among(p1, {U"les", U"la", U"le", U"l", U"leur", U"lui", U"nous", U"vous", U"en"}) &&
         among(p2, {U"ils", U"elles", U"qui", U"ne", U"n"}))
         return 1;
@@ -142,7 +155,7 @@ const WordPieces* numberForm(const Around& a) {
     const bool vowelNext = joinedNext && !next.empty() && !consonantNext;
     if ((w == U"six" || w == U"dix") && (consonantNext || vowelNext))
         return &form(w == U"six" ? U"s=s i=i x=" : U"d=d i=i x=");
-    if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf"}))
+    if (w == U"dix" && hyphen && among(next, {U"huit", U"neuf", U"huitième", U"neuvième"}))
         return &form(U"d=d i=i x=z");
     if (w == U"vingt" && hyphen && !next.empty() && next != U"et" && p1 != U"quatre")
         return &form(U"v=v in=ɛ̃ g= t=t");
@@ -167,6 +180,8 @@ const WordPieces* homograph(const Around& a) {
         return plusForm(a);
     if (w == U"jean" && a.capital())
         return &form(U"j=ʒ e= an=ɑ̃");
+    if (w == U"base" && next == U"ball") // base-ball, said as in English
+        return &form(U"b=b a=ɛ s=z e=");
     if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))
         return &form(U"t=t ou=u s=");
     if (w == U"as" && among(p1, {U"un", U"l", U"des", U"les", U"d"}))

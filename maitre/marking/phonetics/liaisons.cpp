@@ -35,22 +35,22 @@ const Words kPrepositions = {U"avec",  U"pour",   U"chez",     U"sans",  U"à", 
 struct Pair {
     std::u32string_view first, second;
 };
-constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},      {U"temps", U"en"},
-                             {U"accent", U"aigu"}, {U"états", U"unis"}, {U"petit", U"à"},
-                             {U"haut", U"en"},     {U"vis", U"à"},      {U"comment", U"allez"},
-                             {U"plus", U"ou"},     {U"plus", U"en"},    {U"nuit", U"et"},
-                             {U"moins", U"en"}};
+constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},        {U"temps", U"en"},
+                             {U"accent", U"aigu"}, {U"états", U"unis"},   {U"petit", U"à"},
+                             {U"haut", U"en"},     {U"vis", U"à"},        {U"comment", U"allez"},
+                             {U"plus", U"ou"},     {U"plus", U"en"},      {U"nuit", U"et"},
+                             {U"moins", U"en"},    {U"bien", U"entendu"}, {U"avant", U"hier"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
-    U"héros",     U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
-    U"hall",      U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
-    U"hasard",    U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
-    U"hockey",    U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
-    U"huit",      U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
-    U"héron",     U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
-    U"yaourt",    U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
-    U"hache",     U"hiérarchie", U"hors",     U"hurlement", U"huée",     U"housse",    U"homard",
-    U"hamburger", U"hérisson",   U"hernie",   U"hochet",    U"hublot",   U"hotte",     U"huche"};
+    U"héros",  U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
+    U"hall",   U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
+    U"hasard", U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
+    U"hockey", U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
+    U"huit",   U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
+    U"héron",  U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
+    U"yaourt", U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
+    U"hache",  U"hiérarchie", U"hors",     U"hurlement", U"huée",     U"housse",    U"hamburger",
+    U"hernie", U"hochet",     U"huche"};
 
 bool startsWithVowelSound(const Word& w) {
     if (w.lower == U"yeux")
@@ -128,8 +128,18 @@ Joined acrossHyphen(const std::vector<Word>& words, std::size_t k) {
         return Joined::Liaison;
     if (w == U"vingt" && next == U"et")
         return Joined::Liaison;
-    if (among(next, {U"à", U"au"}) || (w == U"peut" && next == U"être"))
+    // An adjective before its noun: « grand-oncle », « petits-enfants ».
+    if (among(w, {U"grand", U"grands", U"petit", U"petits"}) && !next.empty() &&
+        isVowelLetter(next[0]))
+        return Joined::Liaison;
+    // One consonant after a vowel: « vis-à-vis », but « corps-à-corps ».
+    const bool single =
+        (w.size() >= 2 && isVowelLetter(w[w.size() - 2]) && last != U'z') || w == U"est";
+    if ((single && among(next, {U"à", U"au"})) || (w == U"peut" && next == U"être"))
         return Joined::Sounding;
+    for (const Pair& p : kPhrases) // « États-Unis », « avant-hier »
+        if (p.first == w && p.second == next)
+            return Joined::Liaison;
     return Joined::No;
 }
 

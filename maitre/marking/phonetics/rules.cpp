@@ -58,14 +58,17 @@ void entOptions(Here& h) {
     const bool verbOnly = h.context.verb > 0;
     const bool nounOnly = h.context.verb < 0 || h.w.ends_with(U"emment") ||
                           h.w.ends_with(U"amment") || h.w.size() <= 4;
-    const bool afterVowel = h.afterVowel() && h.at(-1) != U'i';
+    // -uent of a noun or an adjective: un affluent, influent.
+    const bool afterVowel =
+        h.afterVowel() && h.at(-1) != U'i' && !(h.context.verb < 0 && h.at(-1) == U'u');
     if (!nounOnly || afterVowel)
         h.add(afterVowel || verbOnly ? 0 : 1, {{1, ""}, {1, ""}, {1, ""}});
     if (afterVowel || verbOnly)
         return;
-    h.add(0, {{2, "A"}, {1, ""}});
+    const bool venir = h.at(-1) == U'i' && (h.at(-2) == U'v' || h.at(-2) == U't');
+    h.add(venir ? 1 : 0, {{2, "A"}, {1, ""}});
     if (h.at(-1) == U'i')
-        h.add(1, {{2, "I"}, {1, ""}});
+        h.add(venir ? 0 : 1, {{2, "I"}, {1, ""}});
 }
 
 // en, em: nasal, or e before a doubled or sounding n, m.
@@ -117,7 +120,9 @@ void eAlone(Here& h) {
         return h.one(1, "E");
     if (c1 == c2) {
         // dessus, ressembler: [ə]; dessert, dessin: [e].
-        const bool prefix = c1 == U's' && h.i == 1 && (h.at(-1) == U'd' || h.at(-1) == U'r');
+        const bool prefix =
+            c1 == U's' && ((h.i == 1 && (h.at(-1) == U'd' || h.at(-1) == U'r')) ||
+                           (h.at(-1) == U'd' && (h.rest(1) == U"ssus" || h.rest(1) == U"ssous")));
         h.one(1, prefix ? "@" : "E");
         if (prefix)
             h.one(1, "E", 1);
@@ -145,6 +150,11 @@ bool eFinal(Here& h) {
             h.add(0, {{1, "e"}, {1, ""}});
         if (!other || open)
             h.add(other ? 1 : 0, {{1, "E"}, {1, "R"}});
+        return true;
+    }
+    // -ed after a consonant is [ɛd]: Alfred, Mohamed (but pied, assied).
+    if ((r == U"d" || r == U"ds") && h.i > 0 && !isVowelLetter(h.at(-1))) {
+        h.add(0, {{1, "E"}, {1, "d"}});
         return true;
     }
     if (r == U"z" || r == U"d" || r == U"ds") {
@@ -185,6 +195,11 @@ void eOptions(Here& h) {
                    : h.one(2, "E");
     if (h.is(U"ey"))
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
+    if (h.i == 0 && (h.w.starts_with(U"eniv") || h.w.starts_with(U"enorgueil")))
+        return h.one(2, "An"); // en- before a vowel: [ɑ̃n]
+    // [ɛ̃] of pentagone, appendice.
+    if ((h.i == 1 && h.w.starts_with(U"penta")) || (h.i == 3 && h.w.starts_with(U"appendic")))
+        return h.one(2, "I");
     if ((h.is(U"en") || h.is(U"em")) && enOptions(h))
         return;
     if (eFinal(h))
@@ -289,6 +304,8 @@ void iOptions(Here& h) {
     const std::u32string_view r = h.rest(2);
     if (h.at(1) == U'e' && (r.empty() || r == U"s"))
         return h.one(1, "i");
+    if (h.at(1) == U'e' && r == U"nt" && h.context.verb > 0) // ils rient, ils étudient
+        return h.one(1, "i");
     if (h.at(1) == U'e' && r == U"nt") { // vient, but rient, crient
         h.one(1, "j");
         return h.one(1, "i", 1);
@@ -316,6 +333,9 @@ void cOptions(Here& h) {
     if (c1 == U'h') {
         if (c2 == U'r' || c2 == U'l' || (c2 != 0 && !isVowelLetter(c2)))
             return h.one(2, "k");
+        // chaos, chaotique, choléra: [k].
+        if (h.rest(2).starts_with(U"ao") || h.rest(2).starts_with(U"olé"))
+            return h.one(2, "k");
         h.one(2, "S");
         // Words from Greek: écho, chorale, chœur, orchidée, psychologue.
         if (c2 == U'o' || c2 == U'œ' || c2 == U'ô' || h.at(-1) == U'r' || h.at(-1) == U'y')
@@ -337,8 +357,16 @@ void cOptions(Here& h) {
 
 void gOptions(Here& h) {
     const char32_t c1 = h.at(1), c2 = h.at(2);
+    // [gn] of learned words: gnou, gnome, stagnant, diagnostic, agnostique.
+    if (c1 == U'n' && (h.i == 0 || h.w.starts_with(U"stagn") || h.w.starts_with(U"diagn") ||
+                       h.w.starts_with(U"agnost")))
+        return h.one(1, "g");
     if (c1 == U'n')
         return h.one(2, "J");
+    // The silent g of vingtième, doigté.
+    if (c1 == U't' &&
+        ((h.at(-1) == U'n' && h.at(-2) == U'i') || (h.at(-1) == U'i' && h.at(-2) == U'o')))
+        return h.one(1, "");
     if (h.rest(1).starts_with(U"ueil"))
         return h.one(1, "g");
     if (c1 == U'u' && c2 == U'ë') // aiguë, ambiguë: the u sounds, the ë does not
@@ -364,6 +392,22 @@ void gOptions(Here& h) {
     h.one(1, "g");
 }
 
+// An s between vowels that starts the second word of a compound: [s]
+// (parasol, tournesol, vraisemblable, contresens, soubresaut, asymétrie).
+bool compoundS(const Here& h) {
+    struct Compound {
+        std::u32string_view first, second;
+    };
+    static const Compound compounds[] = {
+        {U"para", U"sol"},  {U"tourne", U"sol"},  {U"entre", U"sol"}, {U"contre", U"sens"},
+        {U"vrai", U"semb"}, {U"soubre", U"saut"}, {U"a", U"sym"},     {U"a", U"soc"},
+        {U"anti", U"s"},    {U"pré", U"séance"},  {U"pré", U"supp"},  {U"re", U"surg"}};
+    for (const Compound& c : compounds)
+        if (h.i == c.first.size() && h.w.starts_with(c.first) && h.rest(0).starts_with(c.second))
+            return true;
+    return false;
+}
+
 void sOptions(Here& h) {
     const char32_t c1 = h.at(1);
     if (c1 == U's')
@@ -378,12 +422,14 @@ void sOptions(Here& h) {
         // Sounding only after a lone vowel (bus, tennis, hélas, os) or in
         // ours, mars; silent after a vowel group, a nasal or an e.
         const char32_t b1 = h.at(-1), b2 = h.at(-2);
+        // (bonus, terminus, cosmos: n, m before u, o make no nasal there).
+        const bool nasalLike = (b2 == U'n' || b2 == U'm') && b1 != U'u' && b1 != U'o';
         const bool lone = (std::u32string_view(U"uiaoïy").find(b1) != std::u32string_view::npos &&
-                           !isVowelLetter(b2) && b2 != U'n' && b2 != U'm') ||
+                           !isVowelLetter(b2) && !nasalLike) ||
                           (b1 == U'r' && (b2 == U'u' || b2 == U'a'));
         return lone ? finalConsonant(h, "s", true) : h.one(1, "");
     }
-    if (h.i > 0 && h.afterVowel() && isVowelLetter(c1))
+    if (h.i > 0 && h.afterVowel() && isVowelLetter(c1) && !compoundS(h))
         return h.one(1, "z");
     h.one(1, "s");
 }
@@ -394,6 +440,10 @@ void tOptions(Here& h) {
         return h.one(2, "t");
     if (c1 == U'i' && h.vowel(2) && h.i > 0) {
         if (h.at(-1) == U's' || h.at(-1) == U'x')
+            return h.one(1, "t");
+        if (h.is(U"tien") && h.at(-1) == U'p') // égyptien: [s]
+            return h.one(1, "s");
+        if (h.is(U"tième")) // huitième, centième: [t]
             return h.one(1, "t");
         if (h.is(U"tion")) {
             if (h.context.verb > 0 && h.rest(0) == U"tions")
