@@ -355,6 +355,11 @@ void TForm1::applyKeptMarking() {
                                                 {kRestoreSilentLetters, Marking::SilentLetters},
                                                 {kRestoreSoundColours, Marking::SoundColours}};
     const QString line = cssLine(Css, kLineRestoreMarking);
+    // A text that carries a marking already (opened again from the import) keeps it.
+    const PageMarkings carried = carriedMarkings();
+    if (carried.syllableColours || carried.sentenceColours || carried.syllableDashes ||
+        carried.silentLetters || markingRecorded(Css, Marking::SoundColours))
+        return;
     for (const auto& [value, m] : kept) {
         if (line != value)
             continue;
@@ -394,13 +399,17 @@ void TForm1::loadPage() {
     }
 }
 
-void TForm1::markingsFromPage() {
+PageMarkings TForm1::carriedMarkings() const {
     // The text as typed, beside the page: its own hyphenated words are no marking.
     QString typed = m_pupil.pagePath;
     if (typed.endsWith(QStringLiteral(".html")))
         typed = typed.chopped(5) + QStringLiteral(".txt");
-    const PageMarkings carried = pageMarkings(
-        m_pageLines, typed == m_pupil.pagePath ? QStringList() : readLinesIfExists(typed));
+    return pageMarkings(m_pageLines,
+                        typed == m_pupil.pagePath ? QStringList() : readLinesIfExists(typed));
+}
+
+void TForm1::markingsFromPage() {
+    const PageMarkings carried = carriedMarkings();
     // Click boxes: set from here, they run no handler.
     CheckBox2->setChecked(carried.syllableColours);
     CheckBox9->setChecked(carried.sentenceColours);
