@@ -227,17 +227,18 @@ void TForm1::boxesFromStyleSheet() {
 // The marking that « Sauvegarder ces réglages » kept on line 58, applied to
 // a new text of the pupil as a click would (one undo gives the text back).
 void TForm1::applyKeptMarking() {
-    const std::pair<QString, Marking> kept[] = {{kRestoreSyllables, Marking::SyllableColours},
-                                                {kRestorePhrases, Marking::SentenceColours},
-                                                {kRestoreDashes, Marking::SyllableDashes},
-                                                {kRestoreSilentLetters, Marking::SilentLetters},
-                                                {kRestoreSoundColours, Marking::SoundColours}};
     const QString line = cssLine(Css, kLineRestoreMarking);
-    for (const auto& [value, m] : kept) {
-        if (line != value)
+    // A text that carries a marking already (opened again from the import) keeps it.
+    const PageMarkings carried = carriedMarkings();
+    if (carried.syllableColours || carried.sentenceColours || carried.syllableDashes ||
+        carried.silentLetters || markingRecorded(Css, Marking::SoundColours))
+        return;
+    for (const MarkingRow& row : kMarkings) {
+        if (row.keptAs.empty() || line != formatText(row.keptAs))
             continue;
+        const Marking m = row.marking;
         MarkingArgument argument;
-        if (m == Marking::SoundColours) {
+        if (row.input == MarkingInput::SoundChoice) {
             argument.choice = readSoundChoice(cheminW);
             if (!choiceMarks(argument.choice))
                 return;
@@ -272,13 +273,17 @@ void TForm1::loadPage() {
     }
 }
 
-void TForm1::markingsFromPage() {
+PageMarkings TForm1::carriedMarkings() const {
     // The text as typed, beside the page: its own hyphenated words are no marking.
     QString typed = m_pupil.pagePath;
     if (typed.endsWith(QStringLiteral(".html")))
         typed = typed.chopped(5) + QStringLiteral(".txt");
-    const PageMarkings carried = pageMarkings(
-        m_pageLines, typed == m_pupil.pagePath ? QStringList() : readLinesIfExists(typed));
+    return pageMarkings(m_pageLines,
+                        typed == m_pupil.pagePath ? QStringList() : readLinesIfExists(typed));
+}
+
+void TForm1::markingsFromPage() {
+    const PageMarkings carried = carriedMarkings();
     // Click boxes: set from here, they run no handler.
     CheckBox2->setChecked(carried.syllableColours);
     CheckBox9->setChecked(carried.sentenceColours);
@@ -467,17 +472,14 @@ void TForm1::Button1Click() {
             setCssLine(Css, kLineBorderGreenRed, kMarkBorderGreenRed);
         if (CheckBox5->isChecked())
             setCssLine(Css, kLineBorderMulticolour, kMarkBorderMulticolour);
-        // The design's three values win over the two kept since.
-        if (CheckBox8->isChecked())
-            setCssLine(Css, kLineRestoreMarking, kRestoreSilentLetters);
-        if (markingOn(Marking::SoundColours))
-            setCssLine(Css, kLineRestoreMarking, kRestoreSoundColours);
-        if (CheckBox2->isChecked())
-            setCssLine(Css, kLineRestoreMarking, kRestoreSyllables);
-        if (CheckBox9->isChecked())
-            setCssLine(Css, kLineRestoreMarking, kRestorePhrases);
-        if (CheckBox6->isChecked())
-            setCssLine(Css, kLineRestoreMarking, kRestoreDashes);
+        // The marking kept for the next text: the highest ranked of those on.
+        const MarkingRow* kept = nullptr;
+        for (const MarkingRow& row : kMarkings)
+            if (!row.keptAs.empty() && markingOn(row.marking) &&
+                (!kept || row.keptRank > kept->keptRank))
+                kept = &row;
+        if (kept)
+            setCssLine(Css, kLineRestoreMarking, formatText(kept->keptAs));
         saveCss();
         // A new registry form, modal over the program; the editor stays hidden for good.
         QWidget* registry = openRegistry(this);

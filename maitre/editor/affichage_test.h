@@ -25,6 +25,7 @@ class QPushButton;
 namespace orvane {
 struct NumberField;
 struct MarkingArgument;
+struct PageMarkings;
 enum class Marking;
 } // namespace orvane
 
@@ -186,6 +187,7 @@ private:
 
     // The boxes and the marker lines 47 and 48 from the markings the page carries.
     void markingsFromPage();
+    orvane::PageMarkings carriedMarkings() const;
     // A page already in « Sons en couleurs »: its text under the colours
     // becomes the page lines and the undo copy, the style sheet and the box
     // say the marking is on. Otherwise the style sheet says it is off.

@@ -56,12 +56,12 @@ inline const QString kMarkPhoneme = formatText(pageformat::kPhonemeMarker);
 inline const QString kMarkEnd = formatText(pageformat::kEndMarker);
 inline const QString kMarkBorderGreenRed = QStringLiteral("/*Bord  vert/rouge*/"); // two blanks
 inline const QString kMarkBorderMulticolour = QStringLiteral("/*Bord multicolor*/");
-inline const QString kRestoreSyllables = QStringLiteral("/*Syllabes couleurs*/");
-inline const QString kRestorePhrases = QStringLiteral("/*Phrases couleurs*/");
-inline const QString kRestoreDashes = QStringLiteral("/*Syllabes tirets*/");
+inline const QString kRestoreSyllables = formatText(markingRow(Marking::SyllableColours).keptAs);
+inline const QString kRestorePhrases = formatText(markingRow(Marking::SentenceColours).keptAs);
+inline const QString kRestoreDashes = formatText(markingRow(Marking::SyllableDashes).keptAs);
 // Kept as well: silent letters and « Sons en couleurs » (its choice is in sons.ini).
-inline const QString kRestoreSilentLetters = QStringLiteral("/*Lettres muettes*/");
-inline const QString kRestoreSoundColours = QStringLiteral("/*Sons couleurs*/");
+inline const QString kRestoreSilentLetters = formatText(markingRow(Marking::SilentLetters).keptAs);
+inline const QString kRestoreSoundColours = formatText(markingRow(Marking::SoundColours).keptAs);
 
 // Entry N (1-based) of a Css array; an empty string outside 1..size.
 QString cssLine(const QStringList& css, int number);

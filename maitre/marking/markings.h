@@ -61,6 +61,11 @@ struct MarkingRow {
     bool rewritesWords; // cuts the lines into words and rewrites each
     MarkingInput input;
     PageSign pageSign;
+    // What « Sauvegarder ces réglages » writes on line 58 to keep it for the
+    // next text (none: not kept), and which wins when several are on (the
+    // highest).
+    std::string_view keptAs;
+    int keptRank;
     MarkingModes modes;
 };
 
@@ -68,7 +73,6 @@ namespace markingcatalogue {
 using enum Marking;
 using pageformat::kColourLine;
 using pageformat::kDashLine;
-constexpr MarkingSet kWordMarkings = markingSet({SyllableColours, SyllableDashes, SilentLetters});
 } // namespace markingcatalogue
 
 // In the order of the enum.
@@ -79,23 +83,23 @@ inline constexpr std::array<MarkingRow, 6> kMarkings = [] {
     return std::array<MarkingRow, 6>{{
         {SyllableColours, "syllabes-couleurs", kColourLine, pageformat::kSyllableMarker,
          markingSet({SyllableDashes, SilentLetters, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         true, PageOnly, ColourSwitchesInWords, 0},
+         true, PageOnly, ColourSwitchesInWords, "/*Syllabes couleurs*/", 2, 0},
         {SyllableDashes, "syllabes-tirets", kDashLine, pageformat::kDashMarker,
          markingSet({SyllableColours, SilentLetters, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         true, PageOnly, DashesInWords, 0},
+         true, PageOnly, DashesInWords, "/*Syllabes tirets*/", 4, 0},
         {SilentLetters, "lettres-muettes", kDashLine, pageformat::kSilentMarker,
          markingSet({SyllableColours, SyllableDashes, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         true, PageOnly, DashBeforeLastLetters, 0},
+         true, PageOnly, DashBeforeLastLetters, "/*Lettres muettes*/", 1, 0},
         {SentenceColours, "phrases-couleurs", kColourLine, pageformat::kSentenceMarker,
          markingSet({SyllableDashes, SilentLetters, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         false, PageOnly, ColourSwitchesOverText, 0},
+         false, PageOnly, ColourSwitchesOverText, "/*Phrases couleurs*/", 3, 0},
         {Sound, "son=", kColourLine, pageformat::kPhonemeMarker, 0, EmptiesUndone::WhenOneIsOn,
-         false, SoundText, RedBoldLetters, 0},
+         false, SoundText, RedBoldLetters, "", 0, 0},
         // A new choice undoes the one shown before.
         {SoundColours, "sons", kColourLine, pageformat::kSoundColoursMarker,
          markingSet({SyllableColours, SyllableDashes, SilentLetters, SentenceColours, Sound,
                      SoundColours}),
-         EmptiesUndone::Always, true, SoundChoice, SoundPieces, 0},
+         EmptiesUndone::Always, true, SoundChoice, SoundPieces, "/*Sons couleurs*/", 1, 0},
     }};
 }();
 

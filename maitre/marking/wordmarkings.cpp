@@ -276,23 +276,29 @@ struct Masks {
 };
 
 // The end marks glued after the letters of a word of the line u[0, n) (see
-// lettersEnd), as bits, for the syllables: looked for only before the stops.
+// lettersEnd), as bits, for the syllables: looked for only at the last
+// byte of each word, a mask word at a time.
 void findEndMarks(const Byte* u, std::ptrdiff_t n, Masks& m) {
-    std::fill(m.endMarks.begin(), m.endMarks.begin() + std::ptrdiff_t(n / 64 + 1), 0);
+    std::fill(m.endMarks.begin(), m.endMarks.begin() + (n / 64 + 1), 0);
     const std::uint64_t* stops = m.stops.data();
-    auto markBefore = [&](std::ptrdiff_t q) {
-        if (q == 0 || bitAt(stops, q - 1) || !isEndMark(u[q - 1]))
-            return;
-        std::ptrdiff_t t = q - 1;
-        while (t > 0 && !bitAt(stops, t - 1) && isEndMark(u[t - 1]))
-            --t;
-        if (t == 0 || bitAt(stops, t - 1))
-            return; // marks alone
-        for (std::ptrdiff_t p = t; p < q; ++p)
-            m.endMarks[std::size_t(p >> 6)] |= std::uint64_t(1) << (p & 63);
-    };
-    bitsBetween(stops, 1, n, markBefore);
-    markBefore(n);
+    for (std::ptrdiff_t w = 0; w <= (n - 1) >> 6; ++w) {
+        const std::uint64_t stop = stops[w];
+        // The last byte of each word: no stop there, one after it (the line
+        // ends on a stop of its own).
+        std::uint64_t last = ~stop & (stop >> 1 | stops[w + 1] << 63) & rangeMask(w, 0, n);
+        for (; last; last &= last - 1) {
+            const std::ptrdiff_t q = w * 64 + __builtin_ctzll(last);
+            if (!isEndMark(u[q]))
+                continue;
+            std::ptrdiff_t t = q;
+            while (t > 0 && !bitAt(stops, t - 1) && isEndMark(u[t - 1]))
+                --t;
+            if (t == 0 || bitAt(stops, t - 1))
+                continue; // marks alone
+            for (std::ptrdiff_t p = t; p <= q; ++p)
+                m.endMarks[std::size_t(p >> 6)] |= std::uint64_t(1) << (p & 63);
+        }
+    }
 }
 
 // The quick way of the dashes (syllables, or silent letters when silent) for

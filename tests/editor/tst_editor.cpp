@@ -785,6 +785,18 @@ private slots:
         QCOMPARE(ws.css(line), QString());
     }
 
+    // Opened again from the import, a text already marked is not marked twice.
+    void keptMarkingNotAppliedTwice() {
+        Workspace ws(styleSheet({{58, QStringLiteral("/*Syllabes couleurs*/")}}));
+        const QStringList original = ws.pageLines();
+        ws.open();
+        const QStringList marked = ws.pageLines();
+        QVERIFY(marked != original);
+        TForm1* again = ws.open();
+        QCOMPARE(ws.pageLines(), marked);
+        QVERIFY(again->CheckBox2->isChecked());
+    }
+
     // Taken up again, a text shows what it carries, not the kept marking.
     void keptMarkingNotOnATextTakenUp() {
         Workspace ws(styleSheet({{58, QStringLiteral("/*Lettres muettes*/")}}));

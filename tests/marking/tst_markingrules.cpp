@@ -653,11 +653,19 @@ void TestMarking::wordAlikeWhateverFollows() {
     QFETCH(QString, marks);
     const Marking m = markingOf(WordMarking(kind));
     const qsizetype line = kHead.size();
-    QString bare = markedText(m, page({u"Le "_qs + word + u"<br>"_qs})).at(line);
-    const QString followed = markedText(m, page({u"Le "_qs + word + marks + u"<br>"_qs})).at(line);
-    // The marks after the word's last letter: inside its last colour.
-    const qsizetype at = bare.size() - 4 - (kind == int(WordMarking::SyllableColours) ? 7 : 0);
-    QCOMPARE(followed, bare.insert(at, marks));
+    // Short words before it bring its end to every place of a 64-byte block;
+    // it ends the text, or a word follows.
+    const bool colours = kind == int(WordMarking::SyllableColours);
+    for (const QString& after : {u"<br>"_qs, u" le<br>"_qs}) {
+        const qsizetype tail = after == u"<br>"_qs ? 4 : (colours ? 32 : 7);
+        for (int before = 1; before <= 40; ++before) {
+            const QString start = u"le "_qs.repeated(before);
+            QString bare = markedText(m, page({start + word + after})).at(line);
+            const QString followed = markedText(m, page({start + word + marks + after})).at(line);
+            // The marks after the word's last letter: inside its last colour.
+            QCOMPARE(followed, bare.insert(bare.size() - tail - (colours ? 7 : 0), marks));
+        }
+    }
 }
 
 void TestMarking::sentencePage() {
