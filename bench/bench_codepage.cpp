@@ -4,7 +4,7 @@
 // kernel of the processor is measured; "dispatched" is what the programs use.
 #include "common/codepage.h"
 #include "common/textfile.h"
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "common/ansi.h"
 
 #include "common/textfile.h"
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 
 #include <cstddef>
 

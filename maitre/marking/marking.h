@@ -5,7 +5,7 @@
 // the same bytes for the same page.
 
 #include "common/textfile.h"
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 #include "maitre/marking/markingkinds.h"
 #include "maitre/marking/pageengine.h"
 

@@ -4,7 +4,7 @@
 //
 // Plain C++ without Qt: a start costs a few hundred microseconds, and the
 // page markings work on the page's bytes (see pageengine.h).
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 #include "maitre/marking/tool/pagecommand.h"
 #include "maitre/marking/tool/pronunciationcommand.h"
 #include "maitre/marking/tool/soundscommand.h"

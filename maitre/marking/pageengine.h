@@ -8,7 +8,7 @@
 // markings (wordmarkings.cpp), sentences (sentences.cpp), the sound
 // (sound.cpp), and the kernels (kernels/).
 
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 #include "maitre/marking/markingkinds.h"
 
 #include <cstddef>

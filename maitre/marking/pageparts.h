@@ -3,7 +3,7 @@
 // each: the word markings (wordmarkings.cpp), sentences in colour
 // (sentences.cpp) and the sound (sound.cpp). For the engine's own files.
 
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 #include "maitre/marking/markingkinds.h"
 #include "maitre/marking/pageengine.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "maitre/marking/kernels/blocks.h"
+#include "kernels/blocks.h"
 
 namespace orvane::syllablecut {
 

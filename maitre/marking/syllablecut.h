@@ -3,7 +3,7 @@
 // by letter from left to right, with one letter of look-behind and one of
 // look-ahead. The page engine and the command-line tool use it as it is.
 
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "common/codepage.h"
 #include "common/textfile.h"
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 #include "tests/common/codepage_reference.h"
 
 #include <QRandomGenerator>

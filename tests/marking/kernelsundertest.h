@@ -2,7 +2,7 @@
 // The kernels a marking test runs its cases on: every one the processor has,
 // or only the one ORVANE_KERNEL names. The others are said, once, as skipped.
 
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 
 #include <QByteArray>
 #include <QtGlobal>

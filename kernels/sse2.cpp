@@ -1,5 +1,5 @@
 // The SSE2 kernel: sixteen bytes at a time, on every x86-64 processor.
-#include "maitre/marking/kernels/generic.h"
+#include "kernels/generic.h"
 
 #if defined(ORVANE_KERNELS_X86)
 #include <emmintrin.h>

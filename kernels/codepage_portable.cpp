@@ -1,7 +1,7 @@
 // The code page's plain C++ kernel, on any processor, and the reference of
 // the others: four ASCII code units or eight ASCII bytes at a time in a
 // 64-bit word, the rest one by one.
-#include "maitre/marking/kernels/codepage.h"
+#include "kernels/codepage.h"
 
 #include <cstdint>
 #include <cstring>

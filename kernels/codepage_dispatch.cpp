@@ -1,6 +1,6 @@
 // The door of the code page's kernels: the one asked for, or the best the
 // processor has.
-#include "maitre/marking/kernels/codepage.h"
+#include "kernels/codepage.h"
 
 namespace orvane::kernels {
 

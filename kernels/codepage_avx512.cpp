@@ -1,7 +1,7 @@
 // The code page's AVX-512 kernel: thirty-two code units or sixty-four bytes
 // at a time, the last block through masks. Compiled for those instructions
 // and run only where the processor has them.
-#include "maitre/marking/kernels/codepage.h"
+#include "kernels/codepage.h"
 
 #if defined(ORVANE_KERNELS_X86)
 #include <immintrin.h>

@@ -1,6 +1,6 @@
 // What the processor can run: apart from the kernels' tables, so that the code
 // page's kernels need nothing of the page engine.
-#include "maitre/marking/kernels/blocks.h"
+#include "kernels/blocks.h"
 
 namespace orvane::kernels {
 

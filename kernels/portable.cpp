@@ -1,7 +1,7 @@
 // The plain C++ kernel, on any processor, and the reference of the others:
 // eight bytes at a time in a 64-bit word, each byte's flags from a table,
 // each flag of the eight bytes gathered into eight bits by one multiply.
-#include "maitre/marking/kernels/generic.h"
+#include "kernels/generic.h"
 
 namespace orvane::kernels {
 

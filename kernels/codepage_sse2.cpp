@@ -1,6 +1,6 @@
 // The code page's SSE2 kernel: eight code units or sixteen bytes at a time,
 // on every x86-64 processor.
-#include "maitre/marking/kernels/codepage.h"
+#include "kernels/codepage.h"
 
 #if defined(ORVANE_KERNELS_X86)
 #include <emmintrin.h>

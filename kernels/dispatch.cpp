@@ -1,4 +1,4 @@
-#include "maitre/marking/kernels/blocks.h"
+#include "kernels/blocks.h"
 
 namespace orvane::kernels {
 

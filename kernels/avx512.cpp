@@ -1,7 +1,7 @@
 // The AVX-512 kernel: 64 bytes at a time, the letter flags by the byte
 // permutes of AVX-512 VBMI. Compiled for those instructions and run only
 // where the processor has them.
-#include "maitre/marking/kernels/blocks.h"
+#include "kernels/blocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
 #endif
-#include "maitre/marking/kernels/generic.h"
+#include "kernels/generic.h"
 
 namespace orvane::kernels {
 

@@ -2,7 +2,7 @@
 // The code page's kernels: what each one's file gives, and what they share
 // for what the blocks leave. For the kernels' files only.
 
-#include "maitre/marking/kernels/blocks.h"
+#include "kernels/blocks.h"
 
 #include <cstddef>
 

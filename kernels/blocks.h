@@ -2,7 +2,7 @@
 // What each kernel computes for 64 bytes of a page line, and the tables it
 // computes them from. For the kernels' files only.
 
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/kernels.h"
 
 #include <array>
 #include <cstddef>

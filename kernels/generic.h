@@ -4,8 +4,8 @@
 // K::masks(b, silent). Each kernel's file has its own copy (an unnamed
 // namespace), compiled for its instruction set.
 
-#include "maitre/marking/kernels/blocks.h"
-#include "maitre/marking/kernels/kernels.h"
+#include "kernels/blocks.h"
+#include "kernels/kernels.h"
 
 #include <cstddef>
 #include <cstdint>
