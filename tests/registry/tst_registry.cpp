@@ -509,10 +509,10 @@ private slots:
         QCOMPARE(fixture::folderRequests(space.journal()),
                  nothingExists("../Quenela_LYON_LES_PRES_CM1/", "Martin_Lea_MAIL/"));
         const QString address = space.publicBaseUrl() + "/Quenela_LYON_LES_PRES_CM1/";
-        const QStringList page{"<html><body>", "<a href=",
-                               "\"" + address +
-                                   "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Léa_MAIL</a><br>",
-                               "</body></html>"};
+        const QStringList page{
+            "<html><body>",
+            "<a href=", "\"" + address + "Martin_Lea_MAIL/_Tablematieres.html\">Léa Martin</a><br>",
+            "</body></html>"};
         QCOMPARE(readLines(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"), page);
         QCOMPARE(readLines(cls + "index.html"), page);
 
@@ -533,13 +533,16 @@ private slots:
             (QStringList{
                 "<html><body>", "<a href=",
                 "\"" + address +
-                    "Dupont_Anne_Soeur_mail2/_Tablematieres.html\">Dupont_Anne Sœur_mail2</a><br>",
-                "<a href=\"" + address +
-                    "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Lea_MAIL</a><br>",
+                    "Dupont_Anne_Soeur_mail2/_Tablematieres.html\">Anne Sœur Dupont</a><br>",
+                "<a href=\"" + address + "Martin_Lea_MAIL/_Tablematieres.html\">Léa Martin</a><br>",
                 "</body></html>"}));
         QCOMPARE(f.items(), (QStringList{"Martin_Lea_MAIL", "Dupont_Anne_Soeur_mail2"}));
         QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt"),
                  QByteArray("Martin;Lea;CM1;MAIL\r\nDupont;Anne_Soeur;CM1;mail2\r\n"));
+        // The names as typed, kept beside the register: the class page's.
+        QCOMPARE(readLines(cls + "lecteurs/noms.txt"),
+                 (QStringList{"Martin_Lea_MAIL;Léa;Martin",
+                              "Dupont_Anne_Soeur_mail2;Anne Sœur;Dupont"}));
 
         // The same pupil again: found at once, nothing appended, fond.jpg copied again.
         space.clearJournal();
