@@ -502,6 +502,23 @@ private slots:
         QCOMPARE(readLines(pupil + "A.txt"), text.split('\n'));
     }
 
+    // The texts of the table of contents, as « Reprendre un texte » offers
+    // them: an entry written before, showing its page's file name, gives
+    // the same title as one showing the title.
+    void savedTextsReadBothForms() {
+        for (const char* name : {"Le loup.html", "Qui a peur _.html", "conte.html.html"})
+            writeLines(pupil + name, {"<html>"});
+        writeLines(pupil + "_Tablematieres.txt",
+                   {tocEntryLine("Le loup.jpg", "Le loup.html"),
+                    tocEntryLine("x.jpg", "Qui a peur _.html", "Qui a peur ?.html"),
+                    tocEntryLine("x.jpg", "conte.html.html", "conte.html"),
+                    tocEntryLine("Le loup.jpg", "Le loup.html", "Le loup")});
+        QStringList titles;
+        for (const SavedText& text : savedTexts(pupil))
+            titles << text.title;
+        QCOMPARE(titles, (QStringList{"Le loup", "conte.html", "Qui a peur ?", "Le loup"}));
+    }
+
     // An entry written before link addresses were encoded still gives way.
     void olderEntryOfTheSameTitleIsReplaced() {
         const QString older = "<img src=\" Le loup.jpg\"  width=\"70\" height= \"70\"><a "
