@@ -826,6 +826,41 @@ private slots:
         QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count('\n'), 2);
     }
 
+    // The class page as a child reads it: « Prénom Nom » as typed, never the
+    // mail; a pupil registered before the typed names were kept, by its
+    // register line; two « Léa Dupré » told apart; every link to the
+    // pupil's online folder, the accent of a mail folded.
+    void classPageShowsNamesAsTyped() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        const QString pupils = ws.root + "/LYON_X_CE1/lecteurs/";
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCE1\r\n");
+        makePupilFolder(pupils + "Le_Bris_Anne_Marie_am@ce1/");
+        writeFile(pupils + "ListeLecteurs.txt", "Le_Bris;Anne_Marie;CE1;am@ce1\r\n");
+        Form f;
+        f.fillPupil("Lyon", "X", "CE1", "Dupré", "Léa", "léa@ce1");
+        f.click("Button1");
+        f.get("Button2")->hide();
+        f.get("Button1")->show();
+        f.type("Edit4", "lea.d@ce1");
+        Dialogs::queueQuestionAnswer(true); // the same name with another e-mail
+        f.click("Button1");
+        const QString cls = scene.space.publicBaseUrl() + "/Quenela_LYON_X_CE1/";
+        QStringList shown;
+        for (const QString& line : readLines(scene.space.root() + "/Quenela_LYON_X_CE1/index.html"))
+            if (line.contains("/_Tablematieres.html"))
+                shown << line.section(cls, 1);
+        QCOMPARE(shown,
+                 (QStringList{"Dupre_Lea_lea.d@ce1/_Tablematieres.html\">Léa Dupré (2)</a><br>",
+                              "Le_Bris_Anne_Marie_am@ce1/_Tablematieres.html\">Anne Marie Le "
+                              "Bris</a><br>",
+                              "Dupre_Lea_lea@ce1/_Tablematieres.html\">Léa Dupré</a><br>"}));
+        QVERIFY(QFileInfo(scene.space.root() + "/Quenela_LYON_X_CE1/Dupre_Lea_lea@ce1").isDir());
+        QCOMPARE(readLines(pupils + "noms.txt"),
+                 (QStringList{"Dupre_Lea_léa@ce1;Léa;Dupré", "Dupre_Lea_lea.d@ce1;Léa;Dupré"}));
+    }
+
     // A registration refused before its marker is written leaves no empty
     // pupil folder behind to be listed at the next start.
     void refusedRegistrationLeavesNoEmptyFolder() {
