@@ -7,6 +7,7 @@
 #include "maitre/publication/settingsdialog.h"
 #include "maitre/publication/transferprogress.h"
 #include "tests/publication/publicationfixture.h"
+#include "tests/support/smalldisk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -475,6 +476,33 @@ private slots:
         QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
                  UploadOutcome::Done);
         QCOMPARE(QFileInfo(local + "_Tablematieres.txt").lastModified(), written);
+    }
+
+    // A table of contents that cannot be rewritten (a full disk) stops the
+    // publication with the reason, before anything is sent; both files stay.
+    void tableOfContentsNotRewrittenSendsNothing() {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        const QString local = disk.path();
+        writeFile(local + "A.html", "texte");
+        const QByteArray older = "<img src=\" A.jpg\"  width=\"70\" height= \"70\"><a "
+                                 "href=\"A.html\"> A.html</a><br>\r\n";
+        writeFile(local + "_Tablematieres.txt", older);
+        writeFile(local + "_Tablematieres.html", older);
+        disk.fill();
+        FtpClient client;
+        const UploadOutcome out = publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/");
+        disk.release();
+        QVERIFY(out.status != UploadOutcome::Done);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{out.error});
+        QVERIFY(!out.error.isEmpty());
+        QVERIFY(space.journal().isEmpty());
+        QCOMPARE(readFile(local + "_Tablematieres.txt"), older);
+        QCOMPARE(readFile(local + "_Tablematieres.html"), older);
     }
 
     // The clean-up removes only what this program put online: what the
