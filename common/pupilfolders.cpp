@@ -74,14 +74,4 @@ QString publicationFoldersProblem(const QString& localFolder, const QString& rem
     return refusal.isEmpty() ? foldedTwinProblem(localFolder) : refusal;
 }
 
-bool isSystemPageTitle(const QString& title) {
-    static const QStringList systemNames{
-        QStringLiteral("_Tablematieres"),  QStringLiteral("entete"), QStringLiteral("FinFichier"),
-        QStringLiteral("ListeImages"),     QStringLiteral("fond"),   QStringLiteral("TexteAlire2"),
-        QStringLiteral("TexteAlire_copie")};
-    return systemNames.contains(title, Qt::CaseInsensitive) || title.startsWith(QLatin1Char('.')) ||
-           title.startsWith(QLatin1String("TexteAlire"), Qt::CaseInsensitive) ||
-           title.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
-}
-
 } // namespace orvane

@@ -36,11 +36,4 @@ QString foldedTwinProblem(const QString& pupilFolder);
 // (remotePupilFolderProblem), then foldedTwinProblem. Empty when both pass.
 QString publicationFoldersProblem(const QString& localFolder, const QString& remoteFolder);
 
-// True for a title, without ".html", that would take a name the system
-// uses in a pupil folder (the table of contents, the page templates, the
-// used-images list, the page background, the editor's work pages) or a
-// name it keeps private (starting with "." or "TexteAlire", ending with
-// ".bak"); letter case ignored.
-bool isSystemPageTitle(const QString& title);
-
 } // namespace orvane

@@ -10,15 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QUrl>
 
 namespace orvane {
 
 namespace {
 
 const QString kHtmlSuffix = QStringLiteral(".html");
-const QString kLinkStart = QStringLiteral("<a href=\"");
 const QString kMsgTitleSeparator =
     QStringLiteral("Un titre ne peut contenir ni « / » ni « \\ » : choisissez-en un autre.");
 const QString kMsgTitleElsewhere = QStringLiteral(
@@ -34,38 +31,6 @@ QString takeField(QString& rest, int maxLength) {
     const QString part = rest.left(at);
     rest = rest.mid(at + 1);
     return part.left(maxLength);
-}
-
-// "&amp;", "&lt;", "&gt;", "&quot;" and numeric references back to their
-// characters, as the table of contents writes them.
-QString decodeReferences(QString text) {
-    static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]+);"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = numeric.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        bool ok = false;
-        const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
-        out += text.mid(from, m.capturedStart() - from);
-        const char32_t c = ok && code <= 0x10FFFF ? char32_t(code) : U'\uFFFD';
-        out += QString::fromUcs4(&c, 1);
-        from = m.capturedEnd();
-    }
-    out += text.mid(from);
-    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return out;
-}
-
-// The text of an entry's link, between the end of its `<a href="...">` and
-// `</a>`; empty when the line has no link.
-QString tocLinkText(const QString& line) {
-    const qsizetype start = line.indexOf(kLinkStart);
-    const qsizetype open = start < 0 ? -1 : line.indexOf(QStringLiteral("\">"), start);
-    const qsizetype close = open < 0 ? -1 : line.indexOf(QStringLiteral("</a>"), open);
-    return close < 0 ? QString() : line.mid(open + 2, close - open - 2);
 }
 
 QString cleanAbsolute(const QString& path) {
@@ -132,16 +97,7 @@ QString tocEntryLine(const QString& imageName, const QString& pageName, const QS
 }
 
 QString tocShownName(const TitleNames& names) {
-    return names.title + kHtmlSuffix;
-}
-
-QString tocLinkTarget(const QString& line) {
-    const qsizetype start = line.indexOf(kLinkStart);
-    if (start < 0)
-        return QString();
-    const qsizetype from = start + kLinkStart.size();
-    const qsizetype end = line.indexOf(QLatin1Char('"'), from);
-    return end < 0 ? line.mid(from) : line.mid(from, end - from);
+    return names.title;
 }
 
 QStringList tocWithout(const QStringList& lines, const QString& pageName) {
@@ -192,8 +148,7 @@ QList<SavedText> savedTexts(const QString& pupilFolder) {
     QList<SavedText> texts;
     const QStringList lines = readLinesIfExists(pupilFolder + kTocListName);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QString target = tocLinkTarget(*it);
-        const QString name = decodeReferences(QUrl::fromPercentEncoding(target.toUtf8()));
+        const QString name = tocLinkPage(*it);
         // A file of the pupil folder only, whatever a hand-edited list says.
         if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
             name == QLatin1String(".."))
@@ -201,10 +156,7 @@ QList<SavedText> savedTexts(const QString& pupilFolder) {
         const QString page = pupilFolder + name;
         if (!QFileInfo(page).isFile())
             continue;
-        QString title = decodeReferences(tocLinkText(*it)).trimmed();
-        if (title.endsWith(kHtmlSuffix))
-            title.chop(kHtmlSuffix.size());
-        texts.append({title.isEmpty() ? QFileInfo(name).completeBaseName() : title, page});
+        texts.append({tocEntryTitle(*it), page});
     }
     return texts;
 }

@@ -3,6 +3,7 @@
 // identity split, the names a title gives, the used-images list, the
 // table of contents and the files of a saved text.
 
+#include "common/tocentries.h"
 #include "maitre/editor/pagefiles.h"
 
 #include <QList>
@@ -34,8 +35,6 @@ TEleve splitEleve(const QString& identity);
 
 // File names of the pupil folder.
 inline const QString kUsedImagesName = QStringLiteral("ListeImages.txt");
-inline const QString kTocListName = QStringLiteral("_Tablematieres.txt");
-inline const QString kTocPageName = QStringLiteral("_Tablematieres.html");
 inline const QString kCardsFolderName = QStringLiteral("Cartes");
 
 // The names one answer of the title dialog gives. A name without a final
@@ -60,12 +59,8 @@ bool isUsedImage(const QString& usedImagesPath, const QString& imagePath);
 // given) shown as typed.
 QString tocEntryLine(const QString& imageName, const QString& pageName,
                      const QString& shownName = QString());
-// The text a table of contents shows for a title: the title as typed with
-// ".html", as the page file name reads when no character had to be replaced.
+// The text a table of contents shows for a title: the title as typed.
 QString tocShownName(const TitleNames& names);
-// The page file name an entry links to: the text between its first
-// `<a href="` and the next `"`; empty when the line has no link.
-QString tocLinkTarget(const QString& line);
 // The lines kept when `pageName` is saved again: only the entries that link
 // to exactly that page are dropped (its address percent-encoded, or as
 // written before addresses were encoded); lines without a link are kept.

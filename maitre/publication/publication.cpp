@@ -5,7 +5,9 @@
 #include "common/htmltext.h"
 #include "common/publicaddress.h"
 #include "common/pupilfolders.h"
+#include "common/pupilnames.h"
 #include "common/textfile.h"
+#include "common/tocentries.h"
 #include "common/workspace.h"
 #include "maitre/publication/publishable.h"
 #include "maitre/publication/settings.h"
@@ -109,16 +111,24 @@ QStringList classIndexLines(const QStringList& head, const QStringList& tail, co
     // The address goes between the quotes of each link.
     const QString classAddress =
         escapeHtmlAttribute(publicClassAddress(c.publicUrl, c.town, c.school, c.classe));
-    const QString typed = c.nom + QLatin1Char('_') + c.prenom + QLatin1Char('_') + c.mail;
+    const QString newFolder =
+        c.identity.isEmpty() ? pupilIdentity(c.nom, c.prenom, c.mail) : c.identity;
+    QStringList shown;
+    for (qsizetype i = 0; i < c.listedPupils.size(); ++i)
+        shown << (c.listedNames.value(i).isEmpty() ? shownFolderName(c.listedPupils[i])
+                                                   : c.listedNames[i]);
+    // An earlier pupil keeps the name the class knows; the new one is told apart.
+    shown = distinctShownNames(shown << shownPupilName(c.prenom, c.nom));
+    // Each address the pupil's online folder, percent-encoded.
+    const auto link = [&](const QString& folder, const QString& name) {
+        return classAddress + urlPathSegment(EnleveAccentsCaseOfDoubles(folder)) +
+               QStringLiteral("/_Tablematieres.html\">") + escapeHtmlText(name) +
+               QStringLiteral("</a><br>");
+    };
     QStringList lines = head;
-    // Addresses percent-encoded, names shown as typed.
-    lines << QLatin1Char('"') + classAddress + urlPathSegment(EnleveAccentsCaseOfDoubles(typed)) +
-                 QStringLiteral("/_Tablematieres.html\">") + escapeHtmlText(typed) +
-                 QStringLiteral("</a><br>");
-    for (const QString& item : c.listedPupils)
-        lines << QStringLiteral("<a href=\"") + classAddress + urlPathSegment(item) +
-                     QStringLiteral("/_Tablematieres.html\">") + escapeHtmlText(item) +
-                     QStringLiteral("</a><br>");
+    lines << QLatin1Char('"') + link(newFolder, shown.takeLast());
+    for (qsizetype i = 0; i < c.listedPupils.size(); ++i)
+        lines << QStringLiteral("<a href=\"") + link(c.listedPupils[i], shown[i]);
     lines << tail;
     return lines;
 }
@@ -128,6 +138,10 @@ bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
     const QStringList head = readLines(reserveFolder + QStringLiteral("Indexdeb.txt"));
     const QStringList tail = readLines(reserveFolder + QStringLiteral("Indexfin.txt"));
     c.publicUrl = PublicationSettings::load().publicUrl;
+    const QString pupils = classFolder + QStringLiteral("lecteurs/");
+    if (!c.identity.isEmpty())
+        recordPupilName(pupils, {c.identity, c.prenom, c.nom});
+    c.listedNames = shownPupilNames(pupils, c.listedPupils);
     const QString local = classFolder + QStringLiteral("index.html");
     writeHtmlLines(local, classIndexLines(head, tail, c));
     TransferProgress progress(parent, client, QStringLiteral("Envoi de la page de la classe…"));
@@ -287,6 +301,15 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
         !refusal.isEmpty()) {
         out.error = refusal;
         Dialogs::information(parent, refusal);
+        return out;
+    }
+    // Entries written before show their page's file name: their titles go
+    // online instead.
+    try {
+        showTitlesInTableOfContents(localFolder);
+    } catch (const FileError& e) {
+        out.error = e.message();
+        Dialogs::information(parent, e.message());
         return out;
     }
     TransferProgress progress(parent, client, QStringLiteral("Connexion à l'espace web…"));

@@ -26,16 +26,23 @@ void ForceFtpDirectories(FtpClient& client, const QString& pathToForce);
 
 // The class index page: the head's lines, the new pupil's link (which
 // continues the head's last "<a href="), a link per listed pupil, the tail.
+// Each link goes to the pupil's online folder (its folder name folded) and
+// shows « Prénom Nom », never the mail; a name shown twice is told apart,
+// the new pupil's after the listed ones.
 struct ClassIndex {
     QString publicUrl;            // no final "/"
     QString town, school, classe; // as stored (folded)
     QString nom, prenom, mail;    // the new pupil as typed
     QStringList listedPupils;     // pupil folder names already in the list
+    QString identity = {};        // the new pupil's folder name; from the typed names if empty
+    QStringList listedNames = {}; // the listed pupils' shown names; from their folders if missing
 };
 QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c);
 
-// Writes classFolder + "index.html" from the reserve's "Indexdeb.txt" and
-// "Indexfin.txt", then uploads it to the remote class folder. A failed
+// Keeps the new pupil's typed names in the class's "lecteurs/noms.txt" (when
+// its identity is given), writes classFolder + "index.html" from the
+// reserve's "Indexdeb.txt" and "Indexfin.txt" with the names of
+// shownPupilNames, then uploads it to the remote class folder. A failed
 // connection is shown, the local page stays and false is returned; file
 // errors raise FileError, a failed upload FtpError. True once uploaded.
 bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,

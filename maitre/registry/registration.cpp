@@ -205,9 +205,9 @@ RegistrationResult registerPupilFiles(QWidget* parent, FtpClient& client,
             throw;
         }
         appendPupilRegister(c.pupilsFolder, p.nom, p.prenom, c.classe, p.mail);
-        const bool online = indexHtml(
-            parent, client, reserveFolder(), c.classFolder,
-            {QString(), c.town, c.school, c.classe, typed.nom, typed.prenom, typed.mail, others});
+        const bool online = indexHtml(parent, client, reserveFolder(), c.classFolder,
+                                      {QString(), c.town, c.school, c.classe, typed.nom,
+                                       typed.prenom, typed.mail, others, p.identity});
         // « Annuler » while the class page was being sent ends the
         // registration there, whatever step it stopped.
         if (!online && client.observer() && client.observer()->cancelRequested())

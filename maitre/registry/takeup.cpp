@@ -1,6 +1,6 @@
 #include "maitre/registry/takeup.h"
 
-#include "common/pupilfolders.h"
+#include "common/reservednames.h"
 #include "maitre/publication/publishable.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ bool isOwnTextPage(const QFileInfo& page, const QString& pupilFolder) {
         return false;
     const QString name = page.fileName();
     if (!name.endsWith(kPageSuffix, Qt::CaseInsensitive) || isPrivateFileName(name) ||
-        isSystemPageTitle(name.chopped(kPageSuffix.size())))
+        isReservedTitle(name.chopped(kPageSuffix.size())))
         return false;
     // The folder it really lies in, whatever the path went through.
     return QFileInfo(page.canonicalFilePath()).absolutePath() == QDir(pupilFolder).canonicalPath();

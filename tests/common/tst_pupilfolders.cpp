@@ -1,5 +1,4 @@
-// Pupil folders that would share one online folder, and the titles the
-// system keeps for itself.
+// Pupil folders that would share one online folder.
 #include "common/pupilfolders.h"
 
 #include <QtTest>
@@ -49,22 +48,6 @@ private slots:
         QCOMPARE(
             publicationFoldersProblem(pupils + "Petit_Jules_j/", "../Quenela_A_B_C/Petit_Jules_j/"),
             QString());
-    }
-
-    void systemPageTitles_data() {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("reserved");
-        for (const char* t : {"_Tablematieres", "entete", "FinFichier", "ListeImages", "fond",
-                              "TexteAlire2", "TexteAlire_copie", "_TABLEMATIERES", "Fond", ".cache",
-                              "TexteAlire", "texteAlireX", "Le loup.bak", "x.BAK"})
-            QTest::newRow(t) << QString::fromUtf8(t) << true;
-        for (const char* t : {"Le loup", "fondue", "Mon entete", "Texte à lire", "bak"})
-            QTest::newRow(t) << QString::fromUtf8(t) << false;
-    }
-    void systemPageTitles() {
-        QFETCH(QString, title);
-        QFETCH(bool, reserved);
-        QCOMPARE(isSystemPageTitle(title), reserved);
     }
 };
 

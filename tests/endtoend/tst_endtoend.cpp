@@ -229,7 +229,8 @@ class TestEndToEnd : public QObject {
         QVERIFY(!QFile::exists(card)); // the card left the stock
         QCOMPARE(readLines(ws.pupil + kUsedImagesName), QStringList{card});
         const QString entry =
-            tocEntryLine(QStringLiteral("Le loup.jpg"), QStringLiteral("Le loup.html"));
+            tocEntryLine(QStringLiteral("Le loup.jpg"), QStringLiteral("Le loup.html"),
+                         QStringLiteral("Le loup"));
         QCOMPARE(readLines(ws.pupil + kTocListName), QStringList{entry});
         QCOMPARE(readLines(ws.pupil + kTocPageName).count(entry), 1);
         const QStringList saved = readLines(page);
@@ -360,7 +361,7 @@ class TestEndToEnd : public QObject {
         const QString entry =
             QStringLiteral("<img src=\" Qui%20a%20peur%20du%20loup%20_.jpg\"  width=\"70\" "
                            "height= \"70\"><a href=\"Qui%20a%20peur%20du%20loup%20_.html\"> "
-                           "Qui a peur du loup ?.html</a><br>");
+                           "Qui a peur du loup ?</a><br>");
         QCOMPARE(readLines(pupil + kTocListName), QStringList{entry});
         QCOMPARE(readLines(pupil + kTocPageName).count(entry), 1);
 
@@ -402,7 +403,7 @@ class TestEndToEnd : public QObject {
                                QStringLiteral("document.querySelector('a').textContent"
                                               ".replace(/\\u00a0/g, ' ')"))
                      .toString(),
-                 QStringLiteral(" Qui a peur du loup ?.html"));
+                 QStringLiteral(" Qui a peur du loup ?"));
         QCOMPARE(linkStatuses(reader.WebBrowser1), QVariantList{200});
         QCOMPARE(runJavaScript(reader.WebBrowser1,
                                QStringLiteral("document.images[0].naturalWidth > 0")),
@@ -501,7 +502,7 @@ private slots:
         QCOMPARE(registry.Label5->text(), QStringLiteral("ELEVE ACTUEL : ") + kIdentity);
         QVERIFY(QFileInfo(remoteClass + kIdentity).isDir());
         const QString link =
-            QStringLiteral("\"") + tocUrl + QStringLiteral("\">Martin_Léa_lea@exemple.fr</a><br>");
+            QStringLiteral("\"") + tocUrl + QStringLiteral("\">Léa Martin</a><br>");
         QCOMPARE(pupilLinks(remoteClass + QStringLiteral("index.html")), QStringList{link});
         QCOMPARE(readFile(remoteClass + QStringLiteral("index.html")),
                  readFile(ws.cls + QStringLiteral("index.html")));

@@ -46,8 +46,9 @@ void makePicture(const QString& path, QColor colour) {
     QVERIFY(image.save(path, "JPG"));
 }
 
+// An entry as the import form writes it: the title shown as typed.
 QString entry(const QString& title) {
-    return tocEntryLine(title + ".jpg", title + ".html");
+    return tocEntryLine(title + ".jpg", title + ".html", title);
 }
 
 // Every file of a folder, hidden ones included, with its bytes.
@@ -242,7 +243,7 @@ private slots:
                  kHead + QStringList{entry("Le loup")} + kFoot);
         QCOMPARE(entry("Le loup"),
                  QStringLiteral("<img src=\" Le%20loup.jpg\"  width=\"70\" height= \"70\"><a "
-                                "href=\"Le%20loup.html\"> Le loup.html</a><br>"));
+                                "href=\"Le%20loup.html\"> Le loup</a><br>"));
         // Templates copied from the reserve, line by line and byte for byte.
         QCOMPARE(readLines(pupil + "style.css").size(), 60);
         QCOMPARE(bytesOf(pupil + "fond.jpg"), bytesOf(ws->path() + "/reserve/fond.jpg"));
@@ -454,22 +455,22 @@ private slots:
             << "Qui a peur du loup ?"
             << "Qui a peur du loup _"
             << "<img src=\" Qui%20a%20peur%20du%20loup%20_.jpg\"  width=\"70\" height= \"70\"><a "
-               "href=\"Qui%20a%20peur%20du%20loup%20_.html\"> Qui a peur du loup ?.html</a><br>";
+               "href=\"Qui%20a%20peur%20du%20loup%20_.html\"> Qui a peur du loup ?</a><br>";
         QTest::newRow("hash")
             << "Poème #2"
             << "Poème #2"
             << "<img src=\" Po%C3%A8me%20%232.jpg\"  width=\"70\" height= \"70\"><a "
-               "href=\"Po%C3%A8me%20%232.html\"> Poème #2.html</a><br>";
+               "href=\"Po%C3%A8me%20%232.html\"> Poème #2</a><br>";
         QTest::newRow("quotes and ampersand")
             << "Le « loup » & l'agneau"
             << "Le « loup » & l'agneau"
             << "<img src=\" Le%20%C2%AB%20loup%20%C2%BB%20%26%20l%27agneau.jpg\"  width=\"70\" "
                "height= \"70\"><a href=\"Le%20%C2%AB%20loup%20%C2%BB%20%26%20l%27agneau.html\"> Le "
-               "« loup » &amp; l'agneau.html</a><br>";
+               "« loup » &amp; l'agneau</a><br>";
         QTest::newRow("less than") << "x<y"
                                    << "x_y"
                                    << "<img src=\" x_y.jpg\"  width=\"70\" height= \"70\"><a "
-                                      "href=\"x_y.html\"> x&lt;y.html</a><br>";
+                                      "href=\"x_y.html\"> x&lt;y</a><br>";
     }
     void titlesAsTyped() {
         QFETCH(QString, title);
@@ -505,6 +506,23 @@ private slots:
                               "&amp;amp; reste &amp;amp;<br>"}));
         // The plain-text copy keeps the text as pasted.
         QCOMPARE(readLines(pupil + "A.txt"), text.split('\n'));
+    }
+
+    // The texts of the table of contents, as « Reprendre un texte » offers
+    // them: an entry written before, showing its page's file name, gives
+    // the same title as one showing the title.
+    void savedTextsReadBothForms() {
+        for (const char* name : {"Le loup.html", "Qui a peur _.html", "conte.html.html"})
+            writeLines(pupil + name, {"<html>"});
+        writeLines(pupil + "_Tablematieres.txt",
+                   {tocEntryLine("Le loup.jpg", "Le loup.html"),
+                    tocEntryLine("x.jpg", "Qui a peur _.html", "Qui a peur ?.html"),
+                    tocEntryLine("x.jpg", "conte.html.html", "conte.html"),
+                    tocEntryLine("Le loup.jpg", "Le loup.html", "Le loup")});
+        QStringList titles;
+        for (const SavedText& text : savedTexts(pupil))
+            titles << text.title;
+        QCOMPARE(titles, (QStringList{"Le loup", "conte.html", "Qui a peur ?", "Le loup"}));
     }
 
     // An entry written before link addresses were encoded still gives way.

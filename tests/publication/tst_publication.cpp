@@ -7,6 +7,7 @@
 #include "maitre/publication/settingsdialog.h"
 #include "maitre/publication/transferprogress.h"
 #include "tests/publication/publicationfixture.h"
+#include "tests/support/smalldisk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,13 +25,14 @@ namespace {
 using fixture::readFile;
 using fixture::writeFile;
 
-// A table of contents as the import form writes it: logo and link per text.
+// A table of contents as the import form writes it: logo and link per
+// text, the title as typed.
 QByteArray tocPage(const QStringList& titles) {
     QByteArray out = "<html><body>\r\n";
     for (const QString& t : titles)
         out += "<img src=\" " + QUrl::toPercentEncoding(t + ".jpg") +
                "\"  width=\"70\" height= \"70\"><a href=\"" + QUrl::toPercentEncoding(t + ".html") +
-               "\"> " + encodeAnsi(t) + ".html</a><br>\r\n";
+               "\"> " + encodeAnsi(t) + "</a><br>\r\n";
     return out + "</body></html>\r\n";
 }
 
@@ -238,38 +240,59 @@ private slots:
         QVERIFY(Dialogs::shownMessages().isEmpty());
     }
 
+    // Each pupil shown as « Prénom Nom », never the mail; every address the
+    // pupil's online folder, folded and percent-encoded.
     void classIndexLines_data() {
+        QTest::addColumn<QString>("identity"); // the new pupil's folder
         QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("names"); // the listed pupils' shown names
         QTest::addColumn<QStringList>("links");
         const QString cls = "http://h/Quenela_LYON_LES_PRES_CM1/";
-        QTest::newRow("first pupil")
-            << QStringList{}
-            << QStringList{
-                   "\"" + cls +
-                   "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>"};
-        QTest::newRow("two listed")
-            << QStringList{"B_b_m", "A_a_m"}
-            << QStringList{
-                   "\"" + cls +
-                       "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>",
-                   "<a href=\"" + cls + "B_b_m/_Tablematieres.html\">B_b_m</a><br>",
-                   "<a href=\"" + cls + "A_a_m/_Tablematieres.html\">A_a_m</a><br>"};
-        // Folder names that a URL cannot hold as they are: encoded in the
-        // address, shown as they are.
+        const QString martin =
+            "\"" + cls + "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Léa Émile Martin</a><br>";
+        const auto listed = [&](const QString& folder, const QString& name) {
+            return "<a href=\"" + cls + folder + "/_Tablematieres.html\">" + name + "</a><br>";
+        };
+        QTest::newRow("first pupil") << "" << QStringList{} << QStringList{} << QStringList{martin};
+        QTest::newRow("two listed, names from their folders")
+            << "" << QStringList{"B_b_m", "Le_Bris_Anne_Marie_m"} << QStringList{}
+            << QStringList{martin, listed("B_b_m", "b B"),
+                           listed("Le_Bris_Anne_Marie_m", "Bris Le")};
+        QTest::newRow("typed names of the listed")
+            << "Martin_Lea_Emile_MAIL" << QStringList{"Dupre_Lea_lea@ce1", "Petit_Jules_j"}
+            << QStringList{"Léa Dupré", "Jules Petit"}
+            << QStringList{martin, listed("Dupre_Lea_lea@ce1", "Léa Dupré"),
+                           listed("Petit_Jules_j", "Jules Petit")};
+        // A mail typed with an accent: the online folder is folded.
+        QTest::newRow("accent in a listed mail")
+            << "" << QStringList{"Dupre_Lea_léa@ce1"} << QStringList{"Léa Dupré"}
+            << QStringList{martin, listed("Dupre_Lea_lea@ce1", "Léa Dupré")};
+        QTest::newRow("the new pupil's own folder")
+            << "MARTIN_Lea_Emile_MAIL" << QStringList{} << QStringList{}
+            << QStringList{"\"" + cls +
+                           "MARTIN_Lea_Emile_MAIL/_Tablematieres.html\">Léa Émile Martin</a><br>"};
         QTest::newRow("names needing encoding")
-            << QStringList{"Groß_Zoé_z#1@cm1", "A&B_c_m%"}
-            << QStringList{
-                   "\"" + cls +
-                       "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Martin_Léa Émile_MAIL</a><br>",
-                   "<a href=\"" + cls +
-                       "Gro%C3%9F_Zo%C3%A9_z%231@cm1/_Tablematieres.html\">Groß_Zoé_z#1@cm1</"
-                       "a><br>",
-                   "<a href=\"" + cls + "A%26B_c_m%25/_Tablematieres.html\">A&amp;B_c_m%</a><br>"};
+            << "" << QStringList{"Groß_Zoé_z#1@cm1", "A&B_c_m%"} << QStringList{}
+            << QStringList{martin, listed("Gro%C3%9F_Zoe_z%231@cm1", "Zoé Groß"),
+                           listed("A%26B_c_m%25", "c A&amp;B")};
+        // The earlier pupils keep the names the class knows.
+        QTest::newRow("two Léa Dupré, and the new pupil's name taken")
+            << "" << QStringList{"Dupre_Lea_a", "Dupre_Lea_b", "Martin_Lea_Emile_x"}
+            << QStringList{"Léa Dupré", "Léa Dupré", "Léa Émile Martin"}
+            << QStringList{"\"" + cls +
+                               "Martin_Lea_Emile_MAIL/_Tablematieres.html\">Léa Émile Martin "
+                               "(2)</a><br>",
+                           listed("Dupre_Lea_a", "Léa Dupré"),
+                           listed("Dupre_Lea_b", "Léa Dupré (2)"),
+                           listed("Martin_Lea_Emile_x", "Léa Émile Martin")};
     }
     void classIndexLines() {
+        QFETCH(QString, identity);
         QFETCH(QStringList, listed);
+        QFETCH(QStringList, names);
         QFETCH(QStringList, links);
-        ClassIndex c{"http://h", "LYON", "LES_PRES", "CM1", "Martin", "Léa Émile", "MAIL", listed};
+        ClassIndex c{"http://h",  "LYON", "LES_PRES", "CM1",    "Martin",
+                     "Léa Émile", "MAIL", listed,     identity, names};
         const QStringList lines = orvane::classIndexLines({"<html>", "<a href="}, {"</html>"}, c);
         const QStringList expected =
             QStringList{"<html>", "<a href="} + links + QStringList{"</html>"};
@@ -295,16 +318,38 @@ private slots:
         const QString classFolder = ws.path() + "/LYON_LES_PRES_CM1/";
         QDir().mkpath(classFolder);
         writeFile(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html", "ancienne page");
+        // Names kept as typed, a register line from before them, a bare folder.
+        const QString pupils = classFolder + "lecteurs/";
+        writeFile(pupils + "noms.txt", encodeAnsi("Dupre_Lea_lea@ce1;Léa;Dupré\r\n"));
+        writeFile(pupils + "ListeLecteurs.txt",
+                  "Dupre;Lea;CM1;lea@ce1\r\nLe_Bris;Anne_Marie;CM1;m\r\n");
         FtpClient client;
         indexHtml(nullptr, client, reserve, classFolder,
-                  {"", "LYON", "LES_PRES", "CM1", "Martin", "Léa", "MAIL", {"Bon_Ali_m"}});
+                  {"",
+                   "LYON",
+                   "LES_PRES",
+                   "CM1",
+                   " Martin ",
+                   "Léa",
+                   "MAIL",
+                   {"Dupre_Lea_lea@ce1", "Le_Bris_Anne_Marie_m", "Bon_Ali_m"},
+                   "Martin_Lea_MAIL"});
         const QString cls = space.publicBaseUrl() + "/Quenela_LYON_LES_PRES_CM1/";
         const QStringList expected{
-            "<html><body>", "<a href=",
-            "\"" + cls + "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Léa_MAIL</a><br>",
-            "<a href=\"" + cls + "Bon_Ali_m/_Tablematieres.html\">Bon_Ali_m</a><br>",
+            "<html><body>",
+            "<a href=",
+            "\"" + cls + "Martin_Lea_MAIL/_Tablematieres.html\">Léa Martin</a><br>",
+            "<a href=\"" + cls + "Dupre_Lea_lea@ce1/_Tablematieres.html\">Léa Dupré</a><br>",
+            "<a href=\"" + cls +
+                "Le_Bris_Anne_Marie_m/_Tablematieres.html\">Anne Marie Le Bris</a><br>",
+            "<a href=\"" + cls + "Bon_Ali_m/_Tablematieres.html\">Ali Bon</a><br>",
             "</body></html>"};
         QCOMPARE(readLines(classFolder + "index.html"), expected);
+        // The new pupil's names as typed, beside the register, never online.
+        QCOMPARE(readFile(pupils + "noms.txt"),
+                 encodeAnsi("Dupre_Lea_lea@ce1;Léa;Dupré\r\nMartin_Lea_MAIL;Léa; Martin \r\n"));
+        QCOMPARE(QDir(space.root() + "/Quenela_LYON_LES_PRES_CM1").entryList(QDir::Files),
+                 QStringList{"index.html"});
         QCOMPARE(readFile(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"),
                  readFile(classFolder + "index.html"));
         QVERIFY(readFile(classFolder + "index.html").endsWith("</body></html>\r\n"));
@@ -387,6 +432,77 @@ private slots:
         QVERIFY(Dialogs::shownMessages().isEmpty());
         QVERIFY(!client.connected());
         QCOMPARE(space.journal().count("USER orvane"), 1);
+    }
+
+    // A table of contents written by an earlier version shows the pages'
+    // file names: both files show the titles before anything is sent, the
+    // links and every other line as they were.
+    void olderTableOfContentsShowsTitlesOnceRepublished() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir pupil;
+        const QString local = pupil.path() + "/";
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        for (const char* name : {"Le loup.html", "Qui _.html", "Leçon été.html"})
+            writeFile(local + QString::fromUtf8(name), "texte");
+        writeFile(local + "style.css", "body { }");
+        const auto older = [](const QString& logo, const QString& link, const QString& text) {
+            return "<img src=\" " + logo + "\"  width=\"70\" height= \"70\"><a href=\"" + link +
+                   "\"> " + text + "</a><br>";
+        };
+        const QStringList before{older("Le loup.jpg", "Le loup.html", "Le loup.html"),
+                                 older("Qui%20_.jpg", "Qui%20_.html", "Qui ?.html"),
+                                 older("Le%C3%A7on%20%C3%A9t%C3%A9.jpg",
+                                       "Le%C3%A7on%20%C3%A9t%C3%A9.html", "Leçon été.html")};
+        const QStringList after{older("Le loup.jpg", "Le loup.html", "Le loup"),
+                                older("Qui%20_.jpg", "Qui%20_.html", "Qui ?"),
+                                older("Le%C3%A7on%20%C3%A9t%C3%A9.jpg",
+                                      "Le%C3%A7on%20%C3%A9t%C3%A9.html", "Leçon été")};
+        const QStringList head{"<html><body>", "<a href=\"aide.html\"> aide.html</a>"};
+        writeLines(local + "_Tablematieres.txt", before);
+        writeLines(local + "_Tablematieres.html", head + before + QStringList{"</body></html>"});
+        QDir().mkpath(remote);
+        FtpClient client;
+        QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
+                 UploadOutcome::Done);
+        QCOMPARE(readLines(local + "_Tablematieres.txt"), after);
+        const QStringList page = head + after + QStringList{"</body></html>"};
+        QCOMPARE(readLines(local + "_Tablematieres.html"), page);
+        QCOMPARE(readLines(remote + "_Tablematieres.html"), page);
+        QVERIFY(!QFile::exists(remote + "_Tablematieres.txt"));
+        // Published again: nothing left to change.
+        const QDateTime written = QFileInfo(local + "_Tablematieres.txt").lastModified();
+        QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
+                 UploadOutcome::Done);
+        QCOMPARE(QFileInfo(local + "_Tablematieres.txt").lastModified(), written);
+    }
+
+    // A table of contents that cannot be rewritten (a full disk) stops the
+    // publication with the reason, before anything is sent; both files stay.
+    void tableOfContentsNotRewrittenSendsNothing() {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        const QString local = disk.path();
+        writeFile(local + "A.html", "texte");
+        const QByteArray older = "<img src=\" A.jpg\"  width=\"70\" height= \"70\"><a "
+                                 "href=\"A.html\"> A.html</a><br>\r\n";
+        writeFile(local + "_Tablematieres.txt", older);
+        writeFile(local + "_Tablematieres.html", older);
+        disk.fill();
+        FtpClient client;
+        const UploadOutcome out = publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/");
+        disk.release();
+        QVERIFY(out.status != UploadOutcome::Done);
+        QCOMPARE(Dialogs::shownMessages(), QStringList{out.error});
+        QVERIFY(!out.error.isEmpty());
+        QVERIFY(space.journal().isEmpty());
+        QCOMPARE(readFile(local + "_Tablematieres.txt"), older);
+        QCOMPARE(readFile(local + "_Tablematieres.html"), older);
     }
 
     // The clean-up removes only what this program put online: what the

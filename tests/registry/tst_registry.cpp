@@ -509,10 +509,10 @@ private slots:
         QCOMPARE(fixture::folderRequests(space.journal()),
                  nothingExists("../Quenela_LYON_LES_PRES_CM1/", "Martin_Lea_MAIL/"));
         const QString address = space.publicBaseUrl() + "/Quenela_LYON_LES_PRES_CM1/";
-        const QStringList page{"<html><body>", "<a href=",
-                               "\"" + address +
-                                   "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Léa_MAIL</a><br>",
-                               "</body></html>"};
+        const QStringList page{
+            "<html><body>",
+            "<a href=", "\"" + address + "Martin_Lea_MAIL/_Tablematieres.html\">Léa Martin</a><br>",
+            "</body></html>"};
         QCOMPARE(readLines(space.root() + "/Quenela_LYON_LES_PRES_CM1/index.html"), page);
         QCOMPARE(readLines(cls + "index.html"), page);
 
@@ -533,13 +533,16 @@ private slots:
             (QStringList{
                 "<html><body>", "<a href=",
                 "\"" + address +
-                    "Dupont_Anne_Soeur_mail2/_Tablematieres.html\">Dupont_Anne Sœur_mail2</a><br>",
-                "<a href=\"" + address +
-                    "Martin_Lea_MAIL/_Tablematieres.html\">Martin_Lea_MAIL</a><br>",
+                    "Dupont_Anne_Soeur_mail2/_Tablematieres.html\">Anne Sœur Dupont</a><br>",
+                "<a href=\"" + address + "Martin_Lea_MAIL/_Tablematieres.html\">Léa Martin</a><br>",
                 "</body></html>"}));
         QCOMPARE(f.items(), (QStringList{"Martin_Lea_MAIL", "Dupont_Anne_Soeur_mail2"}));
         QCOMPARE(readFile(cls + "lecteurs/ListeLecteurs.txt"),
                  QByteArray("Martin;Lea;CM1;MAIL\r\nDupont;Anne_Soeur;CM1;mail2\r\n"));
+        // The names as typed, kept beside the register: the class page's.
+        QCOMPARE(readLines(cls + "lecteurs/noms.txt"),
+                 (QStringList{"Martin_Lea_MAIL;Léa;Martin",
+                              "Dupont_Anne_Soeur_mail2;Anne Sœur;Dupont"}));
 
         // The same pupil again: found at once, nothing appended, fond.jpg copied again.
         space.clearJournal();
@@ -821,6 +824,41 @@ private slots:
             QVERIFY2(QFileInfo::exists(pupils + pupil + "/style.css"), qPrintable(pupil));
         QVERIFY(QDir(registrationMarkersFolder(pupils)).isEmpty());
         QCOMPARE(readFile(pupils + "ListeLecteurs.txt").count('\n'), 2);
+    }
+
+    // The class page as a child reads it: « Prénom Nom » as typed, never the
+    // mail; a pupil registered before the typed names were kept, by its
+    // register line; two « Léa Dupré » told apart; every link to the
+    // pupil's online folder, the accent of a mail folded.
+    void classPageShowsNamesAsTyped() {
+        Scene scene;
+        QVERIFY(scene.started);
+        Workspace& ws = scene.ws;
+        const QString pupils = ws.root + "/LYON_X_CE1/lecteurs/";
+        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCE1\r\n");
+        makePupilFolder(pupils + "Le_Bris_Anne_Marie_am@ce1/");
+        writeFile(pupils + "ListeLecteurs.txt", "Le_Bris;Anne_Marie;CE1;am@ce1\r\n");
+        Form f;
+        f.fillPupil("Lyon", "X", "CE1", "Dupré", "Léa", "léa@ce1");
+        f.click("Button1");
+        f.get("Button2")->hide();
+        f.get("Button1")->show();
+        f.type("Edit4", "lea.d@ce1");
+        Dialogs::queueQuestionAnswer(true); // the same name with another e-mail
+        f.click("Button1");
+        const QString cls = scene.space.publicBaseUrl() + "/Quenela_LYON_X_CE1/";
+        QStringList shown;
+        for (const QString& line : readLines(scene.space.root() + "/Quenela_LYON_X_CE1/index.html"))
+            if (line.contains("/_Tablematieres.html"))
+                shown << line.section(cls, 1);
+        QCOMPARE(shown,
+                 (QStringList{"Dupre_Lea_lea.d@ce1/_Tablematieres.html\">Léa Dupré (2)</a><br>",
+                              "Le_Bris_Anne_Marie_am@ce1/_Tablematieres.html\">Anne Marie Le "
+                              "Bris</a><br>",
+                              "Dupre_Lea_lea@ce1/_Tablematieres.html\">Léa Dupré</a><br>"}));
+        QVERIFY(QFileInfo(scene.space.root() + "/Quenela_LYON_X_CE1/Dupre_Lea_lea@ce1").isDir());
+        QCOMPARE(readLines(pupils + "noms.txt"),
+                 (QStringList{"Dupre_Lea_léa@ce1;Léa;Dupré", "Dupre_Lea_lea.d@ce1;Léa;Dupré"}));
     }
 
     // A registration refused before its marker is written leaves no empty
