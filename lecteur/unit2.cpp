@@ -5,6 +5,7 @@
 #include "common/records.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
+#include "lecteur/classcode/classcodeasker.h"
 #include "lecteur/comfort/comfort.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/navigation/navigation.h"
@@ -156,6 +157,8 @@ void TForm2::createControls() {
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
     connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
             &TForm2::WebBrowser1LoadingChanged);
+    // A class protected by a code: the question, and the code for its web space only.
+    new lecteur::ClassCodeAsker(WebBrowser1->page(), this, [this] { return m_baseUrl; });
     connect(static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
             [this] { orvane::Dialogs::information(this, refusedLinkMessage()); });
     connect(SizeCapRelay::instance(), &SizeCapRelay::capReached, this, &TForm2::sizeCapReached);
@@ -409,7 +412,12 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
         Edit7->setText(address); // not remembered: the page did not load
     const AddressMatch match = classifyAddress(address, prefix());
     if (!match.pupilToc && !match.classIndex)
-        return; // any other page: the web view shows the failure as it comes
+        return;                      // any other page: the web view shows the failure as it comes
+    if (outcome.httpStatus == 401) { // no code given: not a wrong class
+        WebBrowser1->page()->runJavaScript(replaceDocumentScript(lecteur::protectedClassPageHtml()),
+                                           QWebEngineScript::ApplicationWorld);
+        return;
+    }
     FailedRequest request;
     request.pupilToc = match.pupilToc;
     request.town = Edit5->text();

@@ -1,0 +1,149 @@
+// The class code in the pupil's reader: a real web view against the real
+// local web space holding a class protected by a code.
+#include "common/dialogs.h"
+#include "lecteur/classcode/classcodeasker.h"
+#include "maitre/protection/classcode.h"
+#include "tests/publication/publicationfixture.h"
+#include "tests/support/fullhdscreen.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QtTest>
+
+using namespace orvane;
+using lecteur::ClassCodeAsker;
+
+namespace {
+const QString kClass = QStringLiteral("Quenela_COLMAR_LES_TILLEULS_CE1_B");
+
+// The class folder of this web space behind the code.
+void protectedClass(const LocalWebSpace& space, const QString& code) {
+    const QString folder = space.root() + "/" + kClass + "/";
+    fixture::writeFile(folder + "index.html", "<title>Classe</title><p>classe</p>");
+    fixture::writeFile(folder + "D/_Tablematieres.html", "<title>Textes</title><p>textes</p>");
+    fixture::writeFile(folder + ".htpasswd", (kClassCodeUser + ":" + bcryptHash(code)).toUtf8());
+    fixture::writeFile(folder + ".htaccess",
+                       withClassRule({}, "CE1_B", folder + ".htpasswd").join("\n").toUtf8());
+}
+
+QString classPageOf(const LocalWebSpace& space) {
+    return space.publicBaseUrl() + "/" + kClass + "/index.html";
+}
+
+// A page of its own profile (its own credentials) with the reader's asker.
+struct Reader {
+    QWebEngineProfile profile;
+    QWebEnginePage page{&profile};
+    QString base;
+    ClassCodeAsker asker{&page, nullptr, [this] { return base; }};
+
+    // The page's title once loaded; empty when the load failed.
+    QString open(const QString& address) {
+        QSignalSpy done(&page, &QWebEnginePage::loadFinished);
+        page.load(QUrl(address));
+        if (!done.wait(30000))
+            return QStringLiteral("(pas de fin)");
+        return done.first().first().toBool() ? page.title() : QString();
+    }
+};
+// A web space with a class behind « abc234 » and a reader on it.
+struct ReaderOfProtectedClass {
+    LocalWebSpace space;
+    Reader reader;
+    bool start() {
+        if (!space.start())
+            return false;
+        protectedClass(space, "abc234");
+        reader.base = space.publicBaseUrl();
+        return true;
+    }
+};
+} // namespace
+
+class TestReaderClassCode : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        Dialogs::setTestMode(true);
+        Dialogs::clearShownMessages();
+        Dialogs::clearQueuedAnswers();
+        ClassCodeAsker::setKeyringEnabled(false);
+    }
+
+    void sameOrigin_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same") << "http://ecole.fr/Quenela_A/index.html" << true;
+        QTest::newRow("default port written") << "http://ecole.fr:80/Quenela_A/" << true;
+        QTest::newRow("other port") << "http://ecole.fr:8080/Quenela_A/" << false;
+        QTest::newRow("other scheme") << "https://ecole.fr/Quenela_A/" << false;
+        QTest::newRow("other host") << "http://ecole.fr.evil.example/Quenela_A/" << false;
+    }
+    void sameOrigin() {
+        QFETCH(QString, url);
+        QFETCH(bool, same);
+        QCOMPARE(ClassCodeAsker::sameOrigin(QUrl(url), QUrl("http://ecole.fr")), same);
+    }
+
+    // Asked once, kept, given without asking; a wrong code asks again.
+    void asksKeepsAndGivesTheCode() {
+        ReaderOfProtectedClass p;
+        QVERIFY(p.start());
+        LocalWebSpace& space = p.space;
+        Reader& r = p.reader;
+        const QString classPage = classPageOf(space);
+        Dialogs::queueAnswer("mauvais");
+        Dialogs::queueAnswer(" ABC234 ");
+        QCOMPARE(r.open(classPage), QString("Classe"));
+        const QStringList asked = Dialogs::askedPrompts();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0), QString("Le code de la classe :"));
+        QVERIFY(asked.at(1).startsWith(lecteur::kWrongCodeText));
+        QCOMPARE(r.open(space.publicBaseUrl() + "/" + kClass + "/D/_Tablematieres.html"),
+                 QString("Textes"));
+        // A new page of its own (no credentials cached): given without asking.
+        Reader again;
+        again.base = space.publicBaseUrl();
+        QCOMPARE(again.open(classPage), QString("Classe"));
+        QCOMPARE(Dialogs::askedPrompts().size(), 2);
+    }
+
+    // Another local server answering 401 on another port gets nothing.
+    void anotherHostGetsNothing() {
+        LocalWebSpace school, other;
+        QVERIFY(school.start());
+        QVERIFY(other.start());
+        protectedClass(other, "abc234");
+        Reader r;
+        r.base = school.publicBaseUrl();
+        QCOMPARE(r.open(classPageOf(other)), QString());
+        QVERIFY(Dialogs::askedPrompts().isEmpty());
+    }
+
+    // « Annuler »: nothing remembered, the next load asks again.
+    void cancelRemembersNothing() {
+        ReaderOfProtectedClass p;
+        QVERIFY(p.start());
+        LocalWebSpace& space = p.space;
+        Reader& r = p.reader;
+        const QString classPage = classPageOf(space);
+        Dialogs::queueCancel();
+        QCOMPARE(r.open(classPage), QString());
+        QVERIFY(r.asker.cancelledThisLoad());
+        Dialogs::queueAnswer("abc234");
+        QCOMPARE(r.open(classPage), QString("Classe"));
+        QCOMPARE(Dialogs::askedPrompts().size(), 2);
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    if (!prepareWebWindows(config))
+        return 1;
+    QApplication app(argc, argv);
+    TestReaderClassCode t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_readerclasscode.moc"
