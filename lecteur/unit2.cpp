@@ -412,8 +412,10 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
         Edit7->setText(address); // not remembered: the page did not load
     const AddressMatch match = classifyAddress(address, prefix());
     if (!match.pupilToc && !match.classIndex)
-        return;                      // any other page: the web view shows the failure as it comes
-    if (outcome.httpStatus == 401) { // no code given: not a wrong class
+        return; // any other page: the web view shows the failure as it comes
+    const auto* asker = WebBrowser1->page()->findChild<lecteur::ClassCodeAsker*>();
+    if (outcome.httpStatus == 401 || (asker && asker->cancelledThisLoad())) {
+        // No code given: not a wrong class.
         WebBrowser1->page()->runJavaScript(replaceDocumentScript(lecteur::protectedClassPageHtml()),
                                            QWebEngineScript::ApplicationWorld);
         return;

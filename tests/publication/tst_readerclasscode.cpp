@@ -1,7 +1,10 @@
 // The class code in the pupil's reader: a real web view against the real
 // local web space holding a class protected by a code.
 #include "common/dialogs.h"
+#include "common/records.h"
 #include "lecteur/classcode/classcodeasker.h"
+#include "lecteur/lecteur.h"
+#include "lecteur/unit2.h"
 #include "maitre/protection/classcode.h"
 #include "tests/publication/publicationfixture.h"
 #include "tests/support/fullhdscreen.h"
@@ -10,6 +13,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QtTest>
 
 using namespace orvane;
@@ -135,6 +139,39 @@ private slots:
         Dialogs::queueAnswer("abc234");
         QCOMPARE(r.open(classPage), QString("Classe"));
         QCOMPARE(Dialogs::askedPrompts().size(), 2);
+    }
+
+    // The pupil's window, through the reader's size-cap relay: the class
+    // page asks for the code, then opens; « Annuler » shows why it does not.
+    void readerWindow_data() {
+        QTest::addColumn<bool>("give");
+        QTest::newRow("code given") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void readerWindow() {
+        QFETCH(bool, give);
+        ReaderOfProtectedClass p;
+        QVERIFY(p.start());
+        QTemporaryDir data;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(data.path()));
+        writeThreeLineRecord(data.path() + "/ecole.txt", "Colmar", "Les Tilleuls", "ce1_b");
+        lecteur::writeBaseUrlSetting(p.space.publicBaseUrl());
+        if (give)
+            Dialogs::queueAnswer("abc234");
+        else
+            Dialogs::queueCancel();
+        {
+            lecteur::TForm2 form;
+            if (give) {
+                QTRY_COMPARE_WITH_TIMEOUT(form.WebBrowser1->title(), QString("Classe"), 60000);
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(form.WebBrowser1->title() == QString("Classe protégée"),
+                                         60000);
+            }
+            QCOMPARE(Dialogs::askedPrompts().size(), 1);
+        }
+        QVERIFY(QDir::setCurrent(before));
     }
 };
 
