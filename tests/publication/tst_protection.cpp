@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -169,6 +170,7 @@ private slots:
             QVERIFY(Dialogs::lastMessage().startsWith("Indiquez le « Dossier du compte"));
             QVERIFY(!classcode::enabled(kClassFolder));
             section->dossierCompte->setText(space.root());
+            QVERIFY(section->avertissementHttp->text().contains("https://")); // code in clear
             const bool saved = d.save();
             QVERIFY2(saved, qPrintable(Dialogs::shownMessages().join(" | ")));
             QCOMPARE(Dialogs::lastMessage(), QString("La classe est protégée : le navigateur "
@@ -180,6 +182,15 @@ private slots:
             QVERIFY(section->lastPrinted().contains(code));
         }
         QCOMPARE(classcode::state(kClassFolder), QString("protégée"));
+        // A registration: the class page goes behind the rule too.
+        writeFile(ws.path() + "/reserve/Indexdeb.txt", "<title>Classe</title><a href=");
+        writeFile(ws.path() + "/reserve/Indexfin.txt", "</body>");
+        QDir().mkpath(ws.path() + "/classe");
+        FtpClient registry;
+        QVERIFY(indexHtml(nullptr, registry, ws.path() + "/reserve/", ws.path() + "/classe/",
+                          {"", "COLMAR", "LES_TILLEULS", "CE1_B", "D", "e", "m", {}}));
+        QCOMPARE(httpStatus(placeOn(space).publicAddress + "index.html"), 401);
+        QCOMPARE(httpStatus(placeOn(space).publicAddress + "index.html", "classe", code), 200);
         const QString remote = "../" + kClassFolder + "/D_e_m/";
         QDir().mkpath(space.root() + "/" + kClassFolder + "/D_e_m");
         FtpClient client;
