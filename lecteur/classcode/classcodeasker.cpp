@@ -105,11 +105,14 @@ void ClassCodeAsker::answer(const QUrl& url, QAuthenticator* auth) {
     }
     if (m_cancelled)
         return;
+    // The same address asking again after a code: that code is wrong.
+    // Several addresses asking at once all get the one code.
     QString code;
-    const bool again = m_given.contains(key); // given during this load and refused
+    const bool known = knownCode(key, &code);
+    const bool again = known && m_given.value(url.toString()) == code;
     if (again)
         drop(key);
-    if (!knownCode(key, &code)) {
+    if (!known || again) {
         m_asking = true;
         code = ask(again);
         m_asking = false;
@@ -119,7 +122,7 @@ void ClassCodeAsker::answer(const QUrl& url, QAuthenticator* auth) {
         }
         keep(key, code);
     }
-    m_given.insert(key);
+    m_given.insert(url.toString(), code);
     auth->setUser(kUser);
     auth->setPassword(code);
 }

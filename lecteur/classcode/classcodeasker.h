@@ -6,8 +6,8 @@
 // asking again, for user « classe ». Only requests to the public base
 // address's scheme, host and port get it; any other site gets nothing.
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -49,7 +49,7 @@ private:
 
     QWidget* m_window;
     std::function<QString()> m_baseUrl;
-    QSet<QString> m_given; // classes given a code during this load
+    QHash<QString, QString> m_given; // address -> code given during this load
     bool m_asking = false;
     bool m_cancelled = false;
 };

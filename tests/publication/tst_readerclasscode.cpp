@@ -141,6 +141,28 @@ private slots:
         QCOMPARE(Dialogs::askedPrompts().size(), 2);
     }
 
+    // Two frames of one page asking at once: one question.
+    void severalRequestsOneQuestion() {
+        ReaderOfProtectedClass p;
+        QVERIFY(p.start());
+        const QString cls = p.space.publicBaseUrl() + "/" + kClass;
+        fixture::writeFile(p.space.root() + "/deux.html",
+                           ("<title>Deux</title><iframe src=\"" + cls +
+                            "/index.html\"></iframe><iframe src=\"" + cls +
+                            "/D/_Tablematieres.html\"></iframe>")
+                               .toUtf8());
+        Dialogs::queueAnswer("abc234");
+        QCOMPARE(p.reader.open(p.space.publicBaseUrl() + "/deux.html"), QString("Deux"));
+        QCOMPARE(Dialogs::askedPrompts().size(), 1);
+        QSignalSpy done(&p.reader.page, &QWebEnginePage::loadFinished);
+        QString frames;
+        p.reader.page.runJavaScript(
+            "Array.from(document.querySelectorAll('iframe')).map(function (f) {"
+            " try { return f.contentDocument.title; } catch (e) { return '?'; } }).join(',')",
+            [&](const QVariant& v) { frames = v.toString(); });
+        QTRY_COMPARE_WITH_TIMEOUT(frames, QString("Classe,Textes"), 20000);
+    }
+
     // The pupil's window, through the reader's size-cap relay: the class
     // page asks for the code, then opens; « Annuler » shows why it does not.
     void readerWindow_data() {
