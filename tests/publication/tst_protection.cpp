@@ -104,7 +104,9 @@ private slots:
         QVERIFY(space.start());
         fixture::useWebSpace(space);
         classOnline(space);
-        const QStringList hostLines{"ErrorDocument 404 /absent.html", "DirectoryIndex index.html"};
+        // The host's own lines, one in UTF-8: kept byte for byte.
+        const QStringList hostLines{"ErrorDocument 404 /absent.html", "DirectoryIndex index.html",
+                                    "ErrorDocument 403 \"Accès refusé\""};
         writeFile(space.root() + "/" + kClassFolder + "/.htaccess",
                   hostLines.join("\r\n").toUtf8() + "\r\n");
         const ClassPlace place = placeOn(space);
@@ -115,7 +117,7 @@ private slots:
         QCOMPARE(on.state, ProtectionState::Protected);
         QVERIFY(classRuleOnline(client, place));
         const QStringList access = onlineLines(space, ".htaccess");
-        QCOMPARE(access.mid(0, 2), hostLines);
+        QCOMPARE(access.mid(0, 3), hostLines);
         QVERIFY(access.contains("AuthUserFile \"" + space.root() + "/" + kClassFolder +
                                 "/.htpasswd\""));
         for (const QString& page : {place.publicAddress + "index.html",
@@ -135,7 +137,8 @@ private slots:
 
         const ProtectionResult off = unprotectClass(client, place);
         QCOMPARE(off.state, ProtectionState::Public);
-        QCOMPARE(onlineLines(space, ".htaccess"), hostLines);
+        QCOMPARE(readFile(space.root() + "/" + kClassFolder + "/.htaccess"),
+                 hostLines.join("\r\n").toUtf8() + "\r\n");
         QVERIFY(!QFileInfo::exists(space.root() + "/" + kClassFolder + "/.htpasswd"));
         QCOMPARE(httpStatus(place.publicAddress + "index.html"), 200);
         QVERIFY(!classRuleOnline(client, place));
