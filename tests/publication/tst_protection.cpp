@@ -219,10 +219,22 @@ private slots:
         QCOMPARE(httpStatus(page, "classe", code), 200);
 
         {
+            // A new code: every pupil will be asked again; the old one opens nothing.
             PublicationSettingsDialog d;
             auto* section = d.findChild<ClassCodeSection*>("codeDeClasse");
             QVERIFY(section->protegerClasse->isChecked());
             QCOMPARE(section->codeClasse->text(), code);
+            section->codeClasse->setText("Nouveau9");
+            QVERIFY(d.save());
+            QVERIFY(Dialogs::lastMessage().endsWith(
+                "Le code a changé : chaque élève devra taper le nouveau code."));
+            QCOMPARE(httpStatus(page, "classe", "nouveau9"), 200);
+            QCOMPARE(httpStatus(page, "classe", code), 401);
+        }
+        {
+            PublicationSettingsDialog d;
+            auto* section = d.findChild<ClassCodeSection*>("codeDeClasse");
+            QCOMPARE(section->codeClasse->text(), QString("nouveau9"));
             section->protegerClasse->setChecked(false);
             QVERIFY(d.save());
         }
@@ -233,7 +245,8 @@ private slots:
             QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString file = it.next();
-                QVERIFY2(!readFile(file).contains(code.toUtf8()), qPrintable(file));
+                for (const QByteArray& secret : {code.toUtf8(), QByteArray("nouveau9")})
+                    QVERIFY2(!readFile(file).contains(secret), qPrintable(file));
             }
         }
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
