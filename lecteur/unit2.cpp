@@ -5,6 +5,7 @@
 #include "common/records.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
+#include "lecteur/classcode/classcodeasker.h"
 #include "lecteur/comfort/comfort.h"
 #include "lecteur/lecteur.h"
 #include "lecteur/navigation/navigation.h"
@@ -112,6 +113,8 @@ void TForm2::createControls() {
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
     connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
             &TForm2::WebBrowser1LoadingChanged);
+    // A class protected by a code: the question, and the code for its web space only.
+    new lecteur::ClassCodeAsker(WebBrowser1->page(), this, [this] { return m_baseUrl; });
     connect(static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
             [this] { orvane::Dialogs::information(this, refusedLinkMessage()); });
     connect(SizeCapRelay::instance(), &SizeCapRelay::capReached, this, &TForm2::sizeCapReached);
@@ -335,6 +338,13 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
     const AddressMatch match = classifyAddress(address, prefix());
     if (!match.pupilToc && !match.classIndex)
         return; // any other page: the web view shows the failure as it comes
+    const auto* asker = WebBrowser1->page()->findChild<lecteur::ClassCodeAsker*>();
+    if (outcome.httpStatus == 401 || (asker && asker->cancelledThisLoad())) {
+        // No code given: not a wrong class.
+        WebBrowser1->page()->runJavaScript(replaceDocumentScript(lecteur::protectedClassPageHtml()),
+                                           QWebEngineScript::ApplicationWorld);
+        return;
+    }
     FailedRequest request;
     request.pupilToc = match.pupilToc;
     request.town = Edit5->text();

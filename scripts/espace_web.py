@@ -70,17 +70,22 @@ def nearest_rules(path):
 
 
 _libcrypt = None
+# crypt() answers in one static buffer: one check at a time across the
+# server's threads, or two requests at once read each other's hash.
+_crypt_lock = threading.Lock()
 
 
 def crypt_matches(password, stored):
     """libxcrypt's own check, as the hosts' servers run it."""
     global _libcrypt
-    if _libcrypt is None:
-        _libcrypt = ctypes.CDLL(ctypes.util.find_library("crypt") or "libcrypt.so.1")
-        _libcrypt.crypt.restype = ctypes.c_char_p
-        _libcrypt.crypt.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
-    result = _libcrypt.crypt(password.encode("utf-8"), stored.encode("ascii", "replace"))
-    return result is not None and not result.startswith(b"*") and result.decode("ascii") == stored
+    with _crypt_lock:
+        if _libcrypt is None:
+            _libcrypt = ctypes.CDLL(ctypes.util.find_library("crypt") or "libcrypt.so.1")
+            _libcrypt.crypt.restype = ctypes.c_char_p
+            _libcrypt.crypt.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        result = _libcrypt.crypt(password.encode("utf-8"), stored.encode("ascii", "replace"))
+        return result is not None and not result.startswith(b"*") and \
+            result.decode("ascii") == stored
 
 
 def check_basic(rules, authorization):

@@ -6,6 +6,7 @@ set -euo pipefail
 SRC="$(cd "$(dirname "$0")/.." && pwd)"
 DEMO="${1:-$SRC/demo}"
 mkdir -p "$DEMO/atelier" "$DEMO/espace-web"
+DEMO="$(cd "$DEMO" && pwd)" # the web space's folder is given as an absolute path
 # A fresh reserve each time: choosing a logo takes its card out of reserve/Cartes.
 rm -rf "$DEMO/atelier/reserve"
 cp -r "$SRC/resources/reserve" "$DEMO/atelier/reserve"
@@ -20,7 +21,7 @@ CONF="$DEMO/config/Orvane"
 mkdir -p "$CONF"
 /usr/bin/python3 "$SRC/scripts/reglages-ini.py" "$CONF/Orvane_Maitre.conf" publication \
     hote=127.0.0.1:2121 utilisateur=anonymous adresse_publique=http://127.0.0.1:8080 \
-    tls_obligatoire=false
+    tls_obligatoire=false dossier_compte="$DEMO/espace-web"
 /usr/bin/python3 "$SRC/scripts/reglages-ini.py" "$CONF/Orvane_Lecteur.conf" publication \
     adresse_publique=http://127.0.0.1:8080
 

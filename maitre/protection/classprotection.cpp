@@ -5,6 +5,7 @@
 #include "maitre/protection/httpcheck.h"
 #include "maitre/publication/ftpclient.h"
 
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace orvane {
@@ -14,11 +15,13 @@ namespace {
 const QString kAccess = QStringLiteral(".htaccess");
 const QString kUsers = QStringLiteral(".htpasswd");
 
+// The host's access files are the server's, not ours: their bytes are kept
+// as they are (each byte one character), whatever their encoding.
 QStringList remoteLines(FtpClient& client, const QString& remotePath) {
     QByteArray bytes;
     if (!client.download(remotePath, &bytes))
         return {};
-    return splitLines(decodeAnsi(bytes));
+    return splitLines(QString::fromLatin1(bytes));
 }
 
 void sendLines(FtpClient& client, const QString& remotePath, const QStringList& lines) {
@@ -27,7 +30,8 @@ void sendLines(FtpClient& client, const QString& remotePath, const QStringList& 
     try {
         if (!dir.isValid())
             throw FileError(QStringLiteral("Le dossier temporaire n'a pas pu être créé."));
-        writeLines(local, lines);
+        QSaveFile file(local);
+        saveWholeTo(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     } catch (const FileError& e) {
         throw FtpError(e.message());
     }
@@ -108,7 +112,7 @@ ProtectionResult protectClass(FtpClient& client, const ClassPlace& place, const 
               withClassUser(remoteLines(client, place.remoteFolder + kUsers), hash));
     sendLines(client, place.remoteFolder + kAccess,
               withClassRule(remoteLines(client, place.remoteFolder + kAccess), place.className,
-                            classUserFile(place)));
+                            QString::fromLatin1(classUserFile(place).toUtf8())));
     ProtectionResult result = checkClassProtection(place, typedClassCode(code));
     if (result.state != ProtectionState::Refused)
         return result;

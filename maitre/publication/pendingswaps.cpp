@@ -104,26 +104,22 @@ QString whereOf(const QString& remotePath) {
 
 } // namespace
 
-QStringList repairPendingSwaps(const QString& password) {
-    const PublicationSettings s = PublicationSettings::load();
+namespace {
+QList<PendingSwap> pendingOf(const PublicationSettings& s) {
     QList<PendingSwap> ours;
     for (const PendingSwap& p : pendingswaps::all())
         if (p.host == s.host && p.port == s.port && p.user == s.user)
             ours << p;
-    if (ours.isEmpty())
-        return {};
-    FtpClient client;
-    client.setStallSeconds(qMin(s.stallSeconds, 10));
-    try {
-        client.connect(s.host, s.port, s.user, password, true,
-                       s.requireTls ? FtpClient::Tls::Required : FtpClient::Tls::IfOffered);
-    } catch (const FtpError&) {
-        return {}; // unreachable: said nothing, noted still
-    }
+    return ours;
+}
+} // namespace
+
+QStringList repairPendingSwapsOn(FtpClient& client) {
+    const QList<PendingSwap> ours = pendingOf(PublicationSettings::load());
     QStringList told;
     const QString offline =
         QStringLiteral("La page %1 était restée hors ligne après une publication interrompue : ");
-    for (const PendingSwap& p : std::as_const(ours)) {
+    for (const PendingSwap& p : ours) {
         const FtpClient::SwapRepair r = client.connected() ? client.finishSwap(p.remotePath, p.size)
                                                            : FtpClient::SwapRepair::Unreachable;
         if (r == FtpClient::SwapRepair::Unreachable)
@@ -138,6 +134,22 @@ QStringList repairPendingSwaps(const QString& password) {
                                        "version précédente a été remise en ligne. Publiez à "
                                        "nouveau pour envoyer la nouvelle.");
     }
+    return told;
+}
+
+QStringList repairPendingSwaps(const QString& password) {
+    const PublicationSettings s = PublicationSettings::load();
+    if (pendingOf(s).isEmpty())
+        return {};
+    FtpClient client;
+    client.setStallSeconds(qMin(s.stallSeconds, 10));
+    try {
+        client.connect(s.host, s.port, s.user, password, true,
+                       s.requireTls ? FtpClient::Tls::Required : FtpClient::Tls::IfOffered);
+    } catch (const FtpError&) {
+        return {}; // unreachable: said nothing, noted still
+    }
+    const QStringList told = repairPendingSwapsOn(client);
     client.disconnect();
     return told;
 }

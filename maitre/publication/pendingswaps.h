@@ -13,6 +13,10 @@
 class QWidget;
 
 namespace orvane {
+class FtpClient;
+}
+
+namespace orvane {
 
 struct PendingSwap {
     QString host;
@@ -38,6 +42,11 @@ void forget(const PendingSwap& swap);
 // nothing when the web space cannot be reached (the notes stay for the next
 // start). Blocks: runs on any thread; password as the run or keyring knows it.
 QStringList repairPendingSwaps(const QString& password);
+
+// The same on a client already connected to that web space (a publishing
+// window's, once the password is known); the client stays connected
+// unless the link is lost.
+QStringList repairPendingSwapsOn(FtpClient& client);
 
 // At start-up: the same on a worker thread when something is noted and the
 // password is known without asking; the sentences are shown once it is done.

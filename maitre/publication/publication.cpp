@@ -9,6 +9,7 @@
 #include "common/textfile.h"
 #include "common/tocentries.h"
 #include "common/workspace.h"
+#include "maitre/publication/pendingswaps.h"
 #include "maitre/publication/publishable.h"
 #include "maitre/publication/settings.h"
 #include "maitre/publication/transferprogress.h"
@@ -61,7 +62,14 @@ bool connectionSequence(QWidget* parent, FtpClient& client, const QString& cance
                              e.cancelled() && !cancelText.isEmpty() ? cancelText : e.message());
         return false;
     }
-    return true;
+    // A page a killed run left offline, when the start could not mend it
+    // (no password known then): mended now that the password is known.
+    const QStringList mended = repairPendingSwapsOn(client);
+    if (!mended.isEmpty())
+        progress.hideWindow();
+    for (const QString& sentence : mended)
+        Dialogs::information(parent, sentence);
+    return client.connected();
 }
 
 void ForceFtpDirectories(FtpClient& client, const QString& pathToForce) {

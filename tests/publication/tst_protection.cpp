@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -103,7 +104,9 @@ private slots:
         QVERIFY(space.start());
         fixture::useWebSpace(space);
         classOnline(space);
-        const QStringList hostLines{"ErrorDocument 404 /absent.html", "DirectoryIndex index.html"};
+        // The host's own lines, one in UTF-8: kept byte for byte.
+        const QStringList hostLines{"ErrorDocument 404 /absent.html", "DirectoryIndex index.html",
+                                    "ErrorDocument 403 \"Accès refusé\""};
         writeFile(space.root() + "/" + kClassFolder + "/.htaccess",
                   hostLines.join("\r\n").toUtf8() + "\r\n");
         const ClassPlace place = placeOn(space);
@@ -114,7 +117,7 @@ private slots:
         QCOMPARE(on.state, ProtectionState::Protected);
         QVERIFY(classRuleOnline(client, place));
         const QStringList access = onlineLines(space, ".htaccess");
-        QCOMPARE(access.mid(0, 2), hostLines);
+        QCOMPARE(access.mid(0, 3), hostLines);
         QVERIFY(access.contains("AuthUserFile \"" + space.root() + "/" + kClassFolder +
                                 "/.htpasswd\""));
         for (const QString& page : {place.publicAddress + "index.html",
@@ -134,7 +137,8 @@ private slots:
 
         const ProtectionResult off = unprotectClass(client, place);
         QCOMPARE(off.state, ProtectionState::Public);
-        QCOMPARE(onlineLines(space, ".htaccess"), hostLines);
+        QCOMPARE(readFile(space.root() + "/" + kClassFolder + "/.htaccess"),
+                 hostLines.join("\r\n").toUtf8() + "\r\n");
         QVERIFY(!QFileInfo::exists(space.root() + "/" + kClassFolder + "/.htpasswd"));
         QCOMPARE(httpStatus(place.publicAddress + "index.html"), 200);
         QVERIFY(!classRuleOnline(client, place));
@@ -169,6 +173,7 @@ private slots:
             QVERIFY(Dialogs::lastMessage().startsWith("Indiquez le « Dossier du compte"));
             QVERIFY(!classcode::enabled(kClassFolder));
             section->dossierCompte->setText(space.root());
+            QVERIFY(section->avertissementHttp->text().contains("https://")); // code in clear
             const bool saved = d.save();
             QVERIFY2(saved, qPrintable(Dialogs::shownMessages().join(" | ")));
             QCOMPARE(Dialogs::lastMessage(), QString("La classe est protégée : le navigateur "
@@ -180,6 +185,15 @@ private slots:
             QVERIFY(section->lastPrinted().contains(code));
         }
         QCOMPARE(classcode::state(kClassFolder), QString("protégée"));
+        // A registration: the class page goes behind the rule too.
+        writeFile(ws.path() + "/reserve/Indexdeb.txt", "<title>Classe</title><a href=");
+        writeFile(ws.path() + "/reserve/Indexfin.txt", "</body>");
+        QDir().mkpath(ws.path() + "/classe");
+        FtpClient registry;
+        QVERIFY(indexHtml(nullptr, registry, ws.path() + "/reserve/", ws.path() + "/classe/",
+                          {"", "COLMAR", "LES_TILLEULS", "CE1_B", "D", "e", "m", {}}));
+        QCOMPARE(httpStatus(placeOn(space).publicAddress + "index.html"), 401);
+        QCOMPARE(httpStatus(placeOn(space).publicAddress + "index.html", "classe", code), 200);
         const QString remote = "../" + kClassFolder + "/D_e_m/";
         QDir().mkpath(space.root() + "/" + kClassFolder + "/D_e_m");
         FtpClient client;
@@ -205,10 +219,22 @@ private slots:
         QCOMPARE(httpStatus(page, "classe", code), 200);
 
         {
+            // A new code: every pupil will be asked again; the old one opens nothing.
             PublicationSettingsDialog d;
             auto* section = d.findChild<ClassCodeSection*>("codeDeClasse");
             QVERIFY(section->protegerClasse->isChecked());
             QCOMPARE(section->codeClasse->text(), code);
+            section->codeClasse->setText("Nouveau9");
+            QVERIFY(d.save());
+            QVERIFY(Dialogs::lastMessage().endsWith(
+                "Le code a changé : chaque élève devra taper le nouveau code."));
+            QCOMPARE(httpStatus(page, "classe", "nouveau9"), 200);
+            QCOMPARE(httpStatus(page, "classe", code), 401);
+        }
+        {
+            PublicationSettingsDialog d;
+            auto* section = d.findChild<ClassCodeSection*>("codeDeClasse");
+            QCOMPARE(section->codeClasse->text(), QString("nouveau9"));
             section->protegerClasse->setChecked(false);
             QVERIFY(d.save());
         }
@@ -219,7 +245,8 @@ private slots:
             QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString file = it.next();
-                QVERIFY2(!readFile(file).contains(code.toUtf8()), qPrintable(file));
+                for (const QByteArray& secret : {code.toUtf8(), QByteArray("nouveau9")})
+                    QVERIFY2(!readFile(file).contains(secret), qPrintable(file));
             }
         }
         QVERIFY(QDir::setCurrent(QDir::tempPath()));

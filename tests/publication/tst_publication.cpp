@@ -986,6 +986,7 @@ private slots:
         QTest::addColumn<bool>("freshOnline");
         QTest::newRow("new copy whole") << "whole" << true;
         QTest::newRow("new copy cut short") << "short" << false;
+        QTest::newRow("no password at the start: the next connection") << "nopassword" << true;
         QTest::newRow("web space away at first") << "away" << true;
     }
     void nextStartRepairsAPageLeftOffline() {
@@ -1022,8 +1023,17 @@ private slots:
         }
         QVERIFY(space.start());
         Dialogs::clearShownMessages();
+        const PublicationSettings s = PublicationSettings::load();
+        if (how == "nopassword")
+            ftppassword::forget(s.user, s.hostSetting());
         repairPendingSwapsLater(nullptr);
         QVERIFY(Dialogs::shownMessages().isEmpty()); // the window went on at once
+        if (how == "nopassword") {
+            QVERIFY(Dialogs::askedPrompts().isEmpty()); // nothing asked at the start
+            Dialogs::queueAnswer(space.options().password);
+            FtpClient client;
+            QVERIFY(connectionSequence(nullptr, client));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(Dialogs::shownMessages().size(), 1, 20000);
         const QString said = Dialogs::lastMessage();
         QVERIFY2(said.startsWith("La page « page.html » (dossier « Quenela_A_B_C/D ») était restée "
