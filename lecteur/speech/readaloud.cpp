@@ -19,6 +19,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <utility>
 
 // Resources of a static library are registered by hand.
 static void initLectureResources() {
@@ -48,6 +49,9 @@ public:
     Q_INVOKABLE void motClique(int mot) { m_lecture->motClique(mot); }
     Q_INVOKABLE void motsPrets(const QString& json, const QString& adresse) {
         m_lecture->motsPrets(json, adresse);
+    }
+    Q_INVOKABLE void motsChanges(const QString& json, const QString& adresse, int mot) {
+        m_lecture->motsChanges(json, adresse, mot);
     }
 
 private:
@@ -177,6 +181,9 @@ void LectureAVoixHaute::installePage() {
       var lecteur = canal.objects.lecteur;
       OrvaneMots.surClic(function (i) { lecteur.motClique(i); });
       OrvaneMots.quandPret(function (c) { lecteur.motsPrets(JSON.stringify(c), location.href); });
+      OrvaneMots.quandChange(function (c, i) {
+        lecteur.motsChanges(JSON.stringify(c), location.href, i);
+      });
     });
   }
   if (window.qt && qt.webChannelTransport) relie();
@@ -270,6 +277,7 @@ void LectureAVoixHaute::nouvellePage() {
     m_player->stop();
     m_preparee = false;
     m_attente = -1;
+    m_repriseDepuis = -1;
     m_dejaLu = false;
     m_motLu = -1;
     m_mots.clear();
@@ -326,6 +334,31 @@ void LectureAVoixHaute::motsPrets(const QString& json, const QString& adresse) {
         const int depuis = m_attente;
         m_attente = -1;
         pagePreparee(depuis);
+    }
+}
+
+// The page has changed its text: its words as they are now, and reading goes
+// on from the same word (`mot` in the new words; -1 when it is gone).
+void LectureAVoixHaute::motsChanges(const QString& json, const QString& adresse, int mot) {
+    if (QUrl(adresse) != m_view->url() || !m_preparee)
+        return;
+    recoitMots(json);
+    emit motsRetrouves();
+    const int depuis = mot >= 0 ? mot : qMax(0, m_motLu);
+    switch (m_etat) {
+    case Etat::Lecture:
+        pagePreparee(depuis);
+        break;
+    case Etat::Pause:
+        m_player->stop();
+        m_motLu = depuis;
+        m_repriseDepuis = depuis; // « Reprendre » reads the new words from there
+        break;
+    case Etat::PasAPas:
+        surligne(qMin(depuis, int(m_mots.size()) - 1), -1);
+        break;
+    case Etat::Arret:
+        break;
     }
 }
 
@@ -413,6 +446,8 @@ void LectureAVoixHaute::pauseOuReprise() {
     if (m_etat == Etat::Lecture) {
         m_player->pause();
         changeEtat(Etat::Pause);
+    } else if (m_etat == Etat::Pause && m_repriseDepuis >= 0) {
+        lireDepuis(std::exchange(m_repriseDepuis, -1));
     } else if (m_etat == Etat::Pause) {
         m_player->resume();
         changeEtat(Etat::Lecture);
@@ -423,6 +458,7 @@ void LectureAVoixHaute::arreter() {
     m_player->stop();
     montreMessage(QString());
     m_motLu = -1;
+    m_repriseDepuis = -1;
     js(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
     changeEtat(Etat::Arret);
 }

@@ -67,6 +67,9 @@ public:
 
     // The page script has cut the page at `adresse` into words (JSON).
     void motsPrets(const QString& json, const QString& adresse);
+    // The page has changed its text after it was cut: its new words, and
+    // where the word being read now stands among them (-1: gone).
+    void motsChanges(const QString& json, const QString& adresse, int mot);
 
 public slots:
     void ecouter();
@@ -83,6 +86,8 @@ protected:
 signals:
     // The page has lit word `index`; `ecrit` is the text of the lit element(s).
     void motSurligne(int index, const QString& ecrit);
+    // The page changed its text and its words were found again.
+    void motsRetrouves();
     void etatChange();
 
 private:
@@ -112,8 +117,9 @@ private:
     Etat m_etat = Etat::Arret;
     bool m_dejaLu = false; // a click on a word reads on only once reading began
     bool m_preparee = false;
-    int m_attente = -1; // the word to read from once the page is cut
-    int m_page = 0;     // counts page loads, so late answers of an old page are dropped
+    int m_attente = -1;       // the word to read from once the page is cut
+    int m_repriseDepuis = -1; // paused when the page changed: resume reads from there
+    int m_page = 0;           // counts page loads, so late answers of an old page are dropped
     QString m_texte;
     QList<orvane::speech::SpokenWord> m_mots;
     int m_motLu = -1;

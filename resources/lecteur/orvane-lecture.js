@@ -170,7 +170,9 @@ s.textContent =
 "#orvane-lecture button:disabled{background:#bbb;border-color:#999;color:#666;cursor:default;}";
 var tete = document.head || document.documentElement;
 if (tete) {
+parNous(function () {
 tete.appendChild(s);
+});
 }
 }
 
@@ -184,9 +186,11 @@ tete.appendChild(s);
 function bandeDuSurlignage() {
 var texte = document.querySelector("td.texte");
 var fonds = texte ? texte.querySelectorAll("span[style*='background']") : [];
+parNous(function () {
 for (var k = 0; fonds.length > k; k++) {
 bande(fonds[k]);
 }
+});
 }
 
 function bande(s) {
@@ -240,7 +244,9 @@ function nouveauTravail() {
 ajouteStyle();
 var r = racine();
 var marquage = marquageDeLaPage();
+tourDeCoupe += 1;
 return {
+zone: zoneDuDocument(),
 racine: r,
 dansTexte: r !== document.body,
 marquage: marquage,
@@ -284,9 +290,84 @@ g = 3;
 GENRES[nom] = g;
 }
 if (g === 3) {
-return n.id === "orvane-lecture" || n.className === "legende-sons" ? 2 : 1;
+return n.id === "orvane-lecture" || estLegende(n) ? 2 : 1;
 }
 return g;
+}
+
+/* La legende telle que le marquage l'ecrit : un paragraphe a sa classe et
+   son style, fait seulement de sons en couleurs ("[o] o, au, eau", "lettres
+   muettes") separes d'espaces. Un autre paragraphe de cette classe se lit. */
+var SON_DE_LEGENDE = /^(\[[^\]\s]+\] .*|lettres muettes)$/;
+function estLegende(n) {
+if (n.className !== "legende-sons" || n.nodeName.toUpperCase() !== "P" ||
+n.getAttribute("style") !== "font-size:80%" || !n.firstChild) {
+return false;
+}
+for (var c = n.firstChild; c; c = c.nextSibling) {
+if (c.nodeType === 3 && /^[\s\u00a0]*$/.test(c.nodeValue)) {
+continue;
+}
+if (c.nodeType !== 1 || c.nodeName.toUpperCase() !== "FONT" || c.className !== "son" ||
+!c.hasAttribute("color") || c.children.length || !SON_DE_LEGENDE.test(c.textContent)) {
+return false;
+}
+}
+return true;
+}
+
+/* --- ce qui est montre -------------------------------------------------
+
+   Seul se lit le texte que la page montre : ni un element sans boite
+   (display none), ni un element de taille nulle qui cache ce qui deborde,
+   ni un element place hors de la zone que le document fait defiler (a
+   gauche ou au-dessus de son origine, ou au-dela de son etendue) ; ni un
+   texte invisible (visibility) ou de taille de police nulle. Le texte
+   seulement sorti de la vue par le defilement se lit. Chaque element n'est
+   regarde qu'une fois par coupe. */
+var tourDeCoupe = 0;
+
+function zoneDuDocument() {
+var d = document.scrollingElement || document.documentElement;
+return { x: window.scrollX, y: window.scrollY, l: d ? d.scrollWidth : 0, h: d ? d.scrollHeight : 0 };
+}
+
+function hors(r, z) {
+return r.right + z.x <= 0 || r.bottom + z.y <= 0 || r.left + z.x >= z.l || r.top + z.y >= z.h;
+}
+
+function elementMontre(n, t) {
+if (n.orvaneTour === tourDeCoupe) {
+return n.orvaneMontre;
+}
+var cs = getComputedStyle(n);
+var montre = cs.display !== "none";
+if (montre && (cs.position !== "static" || cs.overflowX !== "visible" ||
+cs.overflowY !== "visible" || cs.textIndent.charAt(0) === "-")) {
+var r = n.getBoundingClientRect();
+var rogne = cs.overflowX !== "visible" || cs.overflowY !== "visible";
+montre = !(rogne && (r.width === 0 || r.height === 0)) &&
+!((r.width || r.height) && hors(r, t.zone)) &&
+!(cs.textIndent.charAt(0) === "-" && hors(decale(r, parseFloat(cs.textIndent)), t.zone));
+}
+n.orvaneTour = tourDeCoupe;
+n.orvaneMontre = montre;
+n.orvaneTexte = montre && cs.visibility === "visible" && parseFloat(cs.fontSize) > 0;
+return montre;
+}
+
+/* Le texte d'un bloc pousse par un retrait negatif. */
+function decale(r, retrait) {
+return { left: r.left + retrait, right: r.left + retrait + r.width, top: r.top, bottom: r.bottom };
+}
+
+function texteMontre(n, t) {
+var p = n.parentNode;
+if (!p || p.nodeType !== 1) {
+return true;
+}
+elementMontre(p, t);
+return p.orvaneTexte;
 }
 
 function bloc(n) {
@@ -303,14 +384,20 @@ t.longueur += 1;
 /* Un noeud de plus du parcours en profondeur de la racine. */
 function pasParcours(t) {
 var n = t.n;
+if (!n) {
+/* la page a retire ce qu'on parcourait : la coupe sera refaite */
+return true;
+}
 if (!t.sortie) {
 if (n.nodeType === 3) {
+if (texteMontre(n, t)) {
 var v = n.nodeValue;
 t.noeuds.push(n);
 t.debuts.push(t.longueur);
 t.parts.push(v);
 t.longueur += v.length;
-} else if (n.nodeType === 1 && (n === t.racine || genre(n) !== 2)) {
+}
+} else if (n.nodeType === 1 && (n === t.racine || (genre(n) !== 2 && elementMontre(n, t)))) {
 if (genre(n) === 1) {
 saut(t);
 }
@@ -454,11 +541,13 @@ return false;
 /* Le texte de la page change d'un coup : la page n'est remise en page
    qu'une fois. */
 function pasEchange(t) {
+parNous(function () {
 for (var k = 0; t.noeuds.length > k; k++) {
 if (t.nouveaux[k] !== undefined && t.noeuds[k].parentNode) {
 t.noeuds[k].nodeValue = t.nouveaux[k];
 }
 }
+});
 t.nouveaux = null;
 return true;
 }
@@ -534,7 +623,9 @@ break;
 i += 1;
 }
 entreMots(frag, c.flux.slice(place, fin), signe);
+parNous(function () {
 n.parentNode.replaceChild(frag, n);
+});
 }
 
 /* Les balises du mot i, et celles des lignes autour : leur ponctuation passe
@@ -612,6 +703,7 @@ travail = null;
 /* apres la mise en page que la coupe vient de demander */
 setTimeout(bandeDuSurlignage, 0);
 dureeCoupe = performance.now() - debutCoupe;
+surveille();
 var attente = quandPrets;
 quandPrets = [];
 attente.forEach(function (f) {
@@ -649,6 +741,115 @@ setTimeout(tranche, 0);
 }
 if (canalTranches) {
 canalTranches.port1.onmessage = tranche;
+}
+
+/* --- la page qui change apres son chargement -----------------------------
+
+   Quand la page change son texte (hors de nos propres changements), les
+   mots sont retrouves, au plus une fois toutes les ECART_MS millisecondes, et
+   ceux qui suivent la lecture apprennent ou en est le mot lu. */
+var ECART_MS = 200;
+var observateur = null;
+var gardes = [];
+var derniereRecoupe = -Infinity;
+var recoupePrevue = false;
+var quandChange = [];
+
+/* Nos elements (le bouton de la page, la regle, nos styles) et ce qu'ils contiennent. */
+function notre(n) {
+var el = n.nodeType === 1 ? n : n.parentElement;
+return !!(el && el.closest && el.closest("[id^='orvane-']"));
+}
+
+function changeDeLaPage(r) {
+if (notre(r.target)) {
+return false;
+}
+if (r.type === "characterData") {
+return true;
+}
+if (r.type === "attributes") {
+/* ce qui montre ou cache du texte ; pas l'eclairage de nos mots */
+return !(r.target.classList && r.target.classList.contains("orvane-mot"));
+}
+var listes = [r.addedNodes, r.removedNodes];
+for (var l = 0; listes.length > l; l++) {
+for (var k = 0; listes[l].length > k; k++) {
+if (!notre(listes[l][k])) {
+return true;
+}
+}
+}
+return false;
+}
+
+/* Nos changements ne comptent pas ; ceux de la page faits juste avant, si. */
+function parNous(f) {
+if (!observateur) {
+f();
+return;
+}
+gardes = gardes.concat(observateur.takeRecords());
+f();
+observateur.takeRecords();
+}
+
+function surveille() {
+if (observateur || typeof MutationObserver !== "function" || !document.documentElement) {
+return;
+}
+observateur = new MutationObserver(function (liste) {
+liste = gardes.concat(liste);
+gardes = [];
+if (liste.some(changeDeLaPage)) {
+aChange();
+}
+});
+observateur.observe(document.documentElement, {
+childList: true, characterData: true, subtree: true,
+attributes: true, attributeFilter: ["style", "class", "hidden"]
+});
+}
+
+function aChange() {
+if (recoupePrevue) {
+return;
+}
+recoupePrevue = true;
+setTimeout(recoupe, Math.max(0, derniereRecoupe + ECART_MS - performance.now()));
+}
+
+/* Le mot qui commence dans l'element el, dans la coupe c ; -1 s'il n'y est plus. */
+function retrouve(c, el) {
+var k = el && el.firstChild ? c.noeuds.indexOf(el.firstChild) : -1;
+if (0 > k) {
+return -1;
+}
+var i = motApres(c, c.debuts[k]);
+return c.debutsMots.length > i ? i : -1;
+}
+
+function recoupe() {
+recoupePrevue = false;
+derniereRecoupe = performance.now();
+if (!coupe) {
+/* la premiere coupe n'est pas finie : elle repart sur la page nouvelle */
+travail = null;
+plusTard();
+return;
+}
+var ancien = lus.length ? lus[0] : null;
+var avant = motLu;
+coupe = null;
+lance(function (c) {
+var i = retrouve(c, ancien);
+if (0 > i && avant >= 0) {
+i = Math.min(avant, c.mots.length - 1);
+}
+quandChange.forEach(function (f) {
+f(c, i);
+});
+});
 }
 
 function quandPret(f) {
@@ -756,6 +957,13 @@ avance(Infinity);
 return coupe.mots.length;
 },
 texteParle: texteParle,
+/* f(coupe, mot) quand la page a change son texte : la coupe nouvelle, et
+   la place du mot lu dans celle-ci (-1 : aucun) */
+quandChange: function (f) {
+quandChange.push(function (c, i) {
+f(pourLeLecteur(c), i);
+});
+},
 surClic: function (f) {
 auClic = f;
 }
@@ -887,6 +1095,11 @@ synth.cancel();
 etat = "arret";
 efface();
 marque("\u00c9couter");
+});
+quandChange.push(function (c, i) {
+if (etat === "lecture") {
+litDepuis(Math.max(0, i));
+}
 });
 auClic = function (i) {
 if (dejaLu) {

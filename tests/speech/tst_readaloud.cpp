@@ -604,6 +604,136 @@ private slots:
         QCOMPARE(js(call).toString(), spoken);
     }
 
+    // Only what the page shows is read: each row puts one more piece before
+    // the text, read or left unread.
+    void onlyShownTextIsRead_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("display none") << "<span style=\"display:none\">Cachette</span>" << false;
+        QTest::newRow("hidden by a style sheet")
+            << "<style>.secret{display:none}</style><div class=\"secret\">Cachette</div>" << false;
+        QTest::newRow("visibility hidden")
+            << "<span style=\"visibility:hidden\">Cachette</span>" << false;
+        QTest::newRow("visible inside hidden")
+            << "<div style=\"visibility:hidden\"><span style=\"visibility:visible\">Cachette"
+               "</span></div>"
+            << true;
+        QTest::newRow("zero size, overflow hidden")
+            << "<div style=\"width:0;height:0;overflow:hidden\">Cachette</div>" << false;
+        QTest::newRow("font size zero") << "<span style=\"font-size:0\">Cachette</span>" << false;
+        QTest::newRow("placed left of the page")
+            << "<div style=\"position:absolute;left:-10000px;width:1px;height:1px;"
+               "overflow:hidden\">Cachette</div>"
+            << false;
+        QTest::newRow("placed above the page")
+            << "<div style=\"position:absolute;top:-5000px\">Cachette</div>" << false;
+        QTest::newRow("pushed out by its indent")
+            << "<div style=\"text-indent:-10000px\">Cachette</div>" << false;
+        QTest::newRow("scrolled out of view, below")
+            << "<div style=\"position:absolute;top:6000px\">Cachette</div>" << true;
+        QTest::newRow("legend as the marking writes it")
+            << "<P class=\"legende-sons\" style=\"font-size:80%\"><FONT class=\"son\" "
+               "color=\"#FF0000\">[o] o, au, eau</FONT> &nbsp; <FONT class=\"son\" "
+               "color=\"#808080\">lettres muettes</FONT></P>"
+            << false;
+        QTest::newRow("paragraph that only takes the legend's name")
+            << "<p class=\"legende-sons\">Cachette</p>" << true;
+        QTest::newRow("legend's dress around other text")
+            << "<P class=\"legende-sons\" style=\"font-size:80%\">Cachette</P>" << true;
+    }
+    void onlyShownTextIsRead() {
+        QFETCH(QString, before);
+        QFETCH(bool, read);
+        load(
+            writePage(QStringLiteral("montre"), QString(), QString(), std::nullopt, kText, before));
+        const QString spoken = js(QStringLiteral("OrvaneMots.prepare().texte")).toString();
+        QCOMPARE(spoken.contains(QStringLiteral("Cachette")), read);
+        QCOMPARE(spoken.contains(QStringLiteral("lettres muettes")), false);
+        QCOMPARE(js(QStringLiteral("OrvaneMots.nombre()")).toInt(),
+                 int(wordsOf(kText.join(QLatin1Char(' '))).size()) + (read ? 1 : 0));
+        // The whole text is still read, word after word.
+        QVERIFY2(spoken.contains(QStringLiteral("Les enfants jouent avec l'arc-en-ciel.")),
+                 qPrintable(spoken));
+    }
+
+    // A page that changes its text while it is read: the words are found
+    // again and reading goes on from the same word, never from the start.
+    void changedPageIsReadAsShown_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("added"); // words
+        QTest::newRow("paragraph put before the text")
+            << "var p = document.createElement('p'); p.textContent = 'Voici deux';"
+               "document.querySelector('td.texte').prepend(p);"
+            << 2;
+        QTest::newRow("hidden words shown")
+            << "document.getElementById('plus').style.display = 'block';" << 2;
+    }
+    void changedPageIsReadAsShown() {
+        QFETCH(QString, change);
+        QFETCH(int, added);
+        load(writePage(QStringLiteral("change"), QString(), QString(), std::nullopt, kText,
+                       QStringLiteral("<div id=\"plus\" style=\"display:none\">Encore "
+                                      "deux</div>")));
+        int found = 0;
+        const QMetaObject::Connection counting =
+            connect(m_lecture, &LectureAVoixHaute::motsRetrouves, this, [&] { ++found; });
+        m_lecture->TrackBarVitesse->setValue(60);
+        m_lecture->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 4, kLoad);
+        const int words = m_lecture->nombreDeMots();
+        QCOMPARE(found, 0); // lighting the words is not a change of the page
+        runScript(m_view->page(), change + QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_lecture->nombreDeMots(), words + added, kLoad);
+        const qsizetype at = m_lit.size();
+        const int before = m_lit.last().index;
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() > at + 2, kLoad);
+        QCOMPARE(m_lecture->etat(), Etat::Lecture);
+        // On from the word being read, which now stands `added` words further.
+        QVERIFY2(m_lit.at(at).index >= before + added - 1 &&
+                     m_lit.at(at).index <= before + added + 1,
+                 qPrintable(QStringLiteral("%1 then %2").arg(before).arg(m_lit.at(at).index)));
+        const QStringList shown =
+            js(QStringLiteral("var c = OrvaneMots.prepare(); c.mots.map(function (m) {"
+                              "return c.texte.substr(m[0], m[1]); })"))
+                .toStringList();
+        for (qsizetype i = at; i < m_lit.size(); ++i)
+            QCOMPARE(m_lit.at(i).ecrit, shown.value(m_lit.at(i).index));
+        m_lecture->ButtonArreter->click();
+        disconnect(counting);
+    }
+
+    // A page that changes its text all the time is cut again at most once
+    // every 200 ms.
+    void restlessPageIsCutAgainAtMostEvery200Ms() {
+        load(writePage(QStringLiteral("agitee"), QString(), QString(), std::nullopt, kText,
+                       QStringLiteral("<p id=\"heure\">zéro</p>")));
+        QVERIFY(js(QStringLiteral("OrvaneMots.nombre() > 0")).toBool());
+        int found = 0;
+        const QMetaObject::Connection counting =
+            connect(m_lecture, &LectureAVoixHaute::motsRetrouves, this, [&] { ++found; });
+        QTRY_VERIFY_WITH_TIMEOUT(m_lecture->nombreDeMots() > 0, kLoad);
+        // 100 changes, one every 10 ms of the page's clock; the page says when
+        // it is done and how long it took.
+        runScript(m_view->page(),
+                  QStringLiteral("window.finAgitation = 0; var n = 0, t0 = performance.now();"
+                                 "var h = setInterval(function () {"
+                                 "  document.getElementById('heure').textContent = 'tour ' + n;"
+                                 "  if (++n === 100) { clearInterval(h);"
+                                 "    window.finAgitation = performance.now() - t0; }"
+                                 "}, 10); 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runScript(m_view->page(), QStringLiteral("window.finAgitation")).toDouble() > 0, kLoad);
+        const double lasted =
+            runScript(m_view->page(), QStringLiteral("window.finAgitation")).toDouble();
+        // The last change is found too.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            js(QStringLiteral("OrvaneMots.prepare().texte.indexOf('tour 99') >= 0")).toBool(),
+            kLoad);
+        QVERIFY2(found >= 1 && found <= int(lasted / 200) + 2,
+                 qPrintable(QStringLiteral("%1 in %2 ms").arg(found).arg(lasted)));
+        disconnect(counting);
+    }
+
     // No sound output: a short message, and the words step with the arrows.
     void withoutSoundTheArrowsStepTheWords() {
         if (orvane::speech::SpeechPlayer::hasSoundOutput())
