@@ -84,14 +84,14 @@ int main(int argc, char* argv[]) {
     if (!space.start())
         return 1;
     writePage(space.root());
-    lecteur::SizeCapRelay* relay = lecteur::SizeCapRelay::instance();
+    orvane::reader::SizeCapRelay* relay = orvane::reader::SizeCapRelay::instance();
     QNetworkAccessManager direct, relayed;
     direct.setProxy(QNetworkProxy::NoProxy);
     relayed.setProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), relay->port()));
     QObject::connect(&relayed, &QNetworkAccessManager::proxyAuthenticationRequired,
                      [relay](const QNetworkProxy&, QAuthenticator* auth) {
-                         auth->setUser(lecteur::SizeCapRelay::user());
+                         auth->setUser(orvane::reader::SizeCapRelay::user());
                          auth->setPassword(relay->secret());
                      });
     const QString base = space.publicBaseUrl();

@@ -26,7 +26,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -83,7 +83,7 @@ QSlider* trackBar(QWidget* parent, const char* name, Qt::Orientation orientation
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent), ouvrirDocument(orvane::openWithDefaultProgram) {
+TForm2::TForm2(QWidget* parent) : QWidget(parent), openDocument(orvane::openWithDefaultProgram) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(QIcon(programIcon(128)));
@@ -136,10 +136,10 @@ void TForm2::createControls() {
     Button4 = named(new QPushButton(QStringLiteral("GO"), this), "Button4");
     Button5 = named(new QPushButton(QStringLiteral("<<"), this), "Button5");
     Button6 = named(new QPushButton(QStringLiteral(">>"), this), "Button6");
-    Confort = new ConfortLecture(WebBrowser1, this);
+    comfort = new ReadingComfort(WebBrowser1, this);
 
     WebBrowser1->resize(817, 705);
-    lecture = new LectureAVoixHaute(WebBrowser1, this);
+    readAloud = new ReadAloud(WebBrowser1, this);
 
     QWidget* order[] = {Edit5, Edit6,     Edit3,     Button2, Edit1,   Edit2,  Edit4,
                         Edit7, TrackBar1, TrackBar2, Button4, Button5, Button6};
@@ -193,18 +193,18 @@ void TForm2::layoutControls() {
 
 // Read-aloud controls in the free place right of the picture.
 void TForm2::layoutReadAloud() {
-    if (lecture)
-        lecture->placeControls(QRect(975, 528, 240, 128));
+    if (readAloud)
+        readAloud->placeControls(QRect(975, 528, 240, 128));
 }
 
 // Text zoom and reading ruler, in one row under the picture.
 void TForm2::layoutComfort() {
     const int x = 835, y = 664, w = 90, gap = 10, h = 40, shown = 80;
-    Confort->zoomPlus->setGeometry(x, y, w, h);
-    Confort->zoomMoins->setGeometry(x + w + gap, y, w, h);
-    Confort->LabelZoom->setGeometry(x + 2 * (w + gap), y, shown, h);
-    Confort->regle->setGeometry(x + 2 * (w + gap) + shown + gap, y,
-                                380 - 2 * (w + gap) - shown - gap, h);
+    comfort->zoomPlus->setGeometry(x, y, w, h);
+    comfort->zoomMinus->setGeometry(x + w + gap, y, w, h);
+    comfort->LabelZoom->setGeometry(x + 2 * (w + gap), y, shown, h);
+    comfort->rulerButton->setGeometry(x + 2 * (w + gap) + shown + gap, y,
+                                      380 - 2 * (w + gap) - shown - gap, h);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {
@@ -469,8 +469,8 @@ void TForm2::Image1Click() {
                                  "ou à côté du programme."));
         return;
     }
-    if (ouvrirDocument)
-        ouvrirDocument(QUrl::fromLocalFile(page).toString());
+    if (openDocument)
+        openDocument(QUrl::fromLocalFile(page).toString());
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 #include <QWebEnginePage>
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -353,4 +353,4 @@ bool routeWebThroughSizeCap() {
     return true;
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-using lecteur::TForm2;
+using orvane::reader::TForm2;
 
 namespace {
 
@@ -200,7 +200,7 @@ private slots:
         m_data = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_data->path()));
         orvane::Dialogs::setTestMode(true);
-        lecteur::writeBaseUrlSetting(base());
+        orvane::reader::writeBaseUrlSetting(base());
     }
 
     void cleanup() {
@@ -663,7 +663,7 @@ private slots:
             TForm2 form;
             QCOMPARE(orvane::Dialogs::askedPrompts().size(), 2);
             QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
-            QCOMPARE(form.adressePublique(), base());
+            QCOMPARE(form.baseUrl(), base());
             waitForTitle(form, "CM1");
         }
         QFile conf(g_config->path() + "/Orvane/Orvane_Lecteur.conf");
@@ -683,17 +683,17 @@ private slots:
         QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
         QVERIFY(form.WebBrowser1->url().isEmpty());
         QCOMPARE(form.Edit5->text(), QStringLiteral("LYON"));
-        QVERIFY(lecteur::readBaseUrlSetting().isEmpty());
+        QVERIFY(orvane::reader::readBaseUrlSetting().isEmpty());
         orvane::Dialogs::queueAnswer(base());
         QTest::mouseClick(form.Button2, Qt::LeftButton);
-        QCOMPARE(lecteur::readBaseUrlSetting(), base());
+        QCOMPARE(orvane::reader::readBaseUrlSetting(), base());
         waitForTitle(form, "CM1");
     }
 
     void pictureOpensTtsPage() {
         QStringList opened;
         TForm2 form;
-        form.ouvrirDocument = [&](const QString& url) {
+        form.openDocument = [&](const QString& url) {
             opened << url;
             return true;
         };
