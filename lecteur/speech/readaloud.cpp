@@ -342,6 +342,12 @@ void ReadAloud::wordsChanged(const QString& json, const QString& address, int wo
         return;
     takeWords(json);
     emit wordsFoundAgain();
+    if (m_words.isEmpty() && m_state != State::Stopped) {
+        // The text is gone: the voice does not go on reading what was there.
+        stop();
+        showMessage(kNoTextMessage);
+        return;
+    }
     const int from = word >= 0 ? word : qMax(0, m_currentWord);
     switch (m_state) {
     case State::Reading:

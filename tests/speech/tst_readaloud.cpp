@@ -709,6 +709,19 @@ private slots:
         disconnect(counting);
     }
 
+    // A page that takes its whole text away while it is read: the voice stops.
+    void removedTextStopsTheReading() {
+        load(writePage(QStringLiteral("vide"), QString(), QString(), std::nullopt));
+        m_readAloud->TrackBarVitesse->setValue(60);
+        m_readAloud->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
+        runScript(m_view->page(), QStringLiteral("document.body.textContent = ''; 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_readAloud->wordCount(), 0, kLoad);
+        QCOMPARE(m_readAloud->state(), State::Stopped);
+        QCOMPARE(m_readAloud->LabelLecture->text(),
+                 QStringLiteral("Cette page n'a pas de texte à lire."));
+    }
+
     // A page that changes its text all the time is cut again at most once
     // every 200 ms.
     void restlessPageIsCutAgainAtMostEvery200Ms() {
