@@ -59,6 +59,27 @@ QWidget* nextTabStop(QWidget* w) {
     return w;
 }
 
+// The scripts' uncaught errors that the web engine reports while it lives.
+class ScriptErrors {
+public:
+    ScriptErrors() {
+        s_caught.clear();
+        s_previous = qInstallMessageHandler(&ScriptErrors::note);
+    }
+    ~ScriptErrors() { qInstallMessageHandler(s_previous); }
+    QStringList caught() const { return s_caught; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (context.category && QByteArray(context.category) == "js" &&
+            message.contains(QLatin1String("Uncaught")))
+            s_caught << message;
+        s_previous(type, context, message);
+    }
+    static inline QStringList s_caught;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // Records what the desktop would have been asked to open.
 class LaunchRecorder : public QObject {
     Q_OBJECT
@@ -605,6 +626,7 @@ private slots:
     void oversizeAnswerStopsTheLoad() {
         QFETCH(QString, address);
         QFETCH(bool, otherName);
+        const ScriptErrors errors;
         TForm2 form;
         form.show();
         const QString host =
@@ -614,6 +636,8 @@ private slots:
         waitForTitle(form, "Page trop grande");
         QVERIFY(pageText(form).contains("Cette page est trop grande."));
         QVERIFY2(!pageText(form).contains("xxxxxxxx"), "the page was shown");
+        // No script of the reader threw on the cut page.
+        QVERIFY2(errors.caught().isEmpty(), qPrintable(errors.caught().join('\n')));
         QVERIFY2(dataFiles().isEmpty(), qPrintable(dataFiles().join(' ')));
         // The next page loads as usual.
         form.Edit7->setText(host + "/ailleurs.html");
