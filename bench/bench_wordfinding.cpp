@@ -43,11 +43,10 @@ QString writePage(const QString& folder, int words, std::optional<orvane::WordMa
 QVariant run(QWebEnginePage* page, const QString& script) {
     QVariant value;
     bool done = false;
-    page->runJavaScript(script, lecteur::LectureAVoixHaute::mondeDeLecture(),
-                        [&](const QVariant& v) {
-                            value = v;
-                            done = true;
-                        });
+    page->runJavaScript(script, orvane::reader::ReadAloud::scriptWorld(), [&](const QVariant& v) {
+        value = v;
+        done = true;
+    });
     QEventLoop loop;
     while (!done)
         loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -64,7 +63,7 @@ void cutting(benchmark::State& state, std::optional<orvane::WordMarking> marking
     view->setGeometry(8, 48, 817, 705);
     // The reader's read-aloud, as in the reader: it starts the cutting once
     // the page has loaded.
-    lecteur::LectureAVoixHaute lecture(view, &form);
+    orvane::reader::ReadAloud readAloud(view, &form);
     form.show();
     int found = 0;
     for (auto _ : state) {

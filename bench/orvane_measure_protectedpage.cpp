@@ -36,7 +36,7 @@ double median(std::vector<double> v) {
 double loadOnce(const QString& base, const QString& address) {
     QWebEngineProfile profile;
     QWebEnginePage page(&profile);
-    lecteur::ClassCodeAsker asker(&page, nullptr, [base] { return base; });
+    orvane::reader::ClassCodeAsker asker(&page, nullptr, [base] { return base; });
     QEventLoop loop;
     QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
     QElapsedTimer t;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     QApplication app(argc, argv);
     orvane::Dialogs::setTestMode(true);
-    lecteur::ClassCodeAsker::setKeyringEnabled(false);
+    orvane::reader::ClassCodeAsker::setKeyringEnabled(false);
     LocalWebSpace space;
     if (!space.start())
         return 1;

@@ -28,11 +28,11 @@ int main(int argc, char* argv[]) {
     form.resize(1320, 772);
     auto* view = new QWebEngineView(&form);
     view->setGeometry(8, 48, 817, 705);
-    lecteur::LectureAVoixHaute lecture(view, &form);
+    orvane::reader::ReadAloud readAloud(view, &form);
     const bool sound = orvane::speech::SpeechPlayer::hasSoundOutput();
-    lecture.setSilentClock(!sound);
+    readAloud.setSilentClock(!sound);
     if (argc > 2)
-        lecture.TrackBarVitesse->setValue(int(QString::fromLocal8Bit(argv[2]).toDouble() * 100));
+        readAloud.TrackBarVitesse->setValue(int(QString::fromLocal8Bit(argv[2]).toDouble() * 100));
     form.show();
 
     QEventLoop loop;
@@ -41,25 +41,25 @@ int main(int argc, char* argv[]) {
     loop.exec();
 
     int words = 0;
-    QObject::connect(&lecture, &lecteur::LectureAVoixHaute::motSurligne, [&] { ++words; });
-    QObject::connect(&lecture, &lecteur::LectureAVoixHaute::etatChange, [&] {
-        if (lecture.etat() == lecteur::LectureAVoixHaute::Etat::Arret ||
-            lecture.etat() == lecteur::LectureAVoixHaute::Etat::PasAPas)
+    QObject::connect(&readAloud, &orvane::reader::ReadAloud::wordLit, [&] { ++words; });
+    QObject::connect(&readAloud, &orvane::reader::ReadAloud::stateChanged, [&] {
+        if (readAloud.state() == orvane::reader::ReadAloud::State::Stopped ||
+            readAloud.state() == orvane::reader::ReadAloud::State::Stepping)
             QTimer::singleShot(200, &loop, &QEventLoop::quit);
     });
     // The pupil clicks once the page is shown, not in the same millisecond.
-    QTimer::singleShot(500, lecture.ButtonEcouter, &QPushButton::click);
+    QTimer::singleShot(500, readAloud.ButtonEcouter, &QPushButton::click);
     loop.exec();
 
-    QList<qint64> ecarts = lecture.ecartsSurlignage();
+    QList<qint64> ecarts = readAloud.highlightLags();
     std::sort(ecarts.begin(), ecarts.end());
     qint64 somme = 0;
     for (qint64 e : ecarts)
         somme += e;
     std::printf("sortie : %s\n", sound ? "carte son" : "horloge silencieuse (pas de carte son)");
-    std::printf("mots de la page : %d, mots eclaires : %d\n", lecture.nombreDeMots(), words);
+    std::printf("mots de la page : %d, mots eclaires : %d\n", readAloud.wordCount(), words);
     std::printf("du clic au premier son : %lld ms\n",
-                static_cast<long long>(lecture.delaiPremierSon()));
+                static_cast<long long>(readAloud.firstSoundDelay()));
     if (!ecarts.isEmpty())
         std::printf("ecart surlignage/son : moyen %lld ms, median %lld ms, 95 %% %lld ms, "
                     "max %lld ms\n",

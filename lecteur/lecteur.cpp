@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QUrl>
 
-namespace lecteur {
+namespace orvane::reader {
 
 QSettings readerSettings() {
     // Named explicitly so that a school can deploy the file whatever the
@@ -163,4 +163,4 @@ int trackedSize(int screenSize, int value, int capPercent) {
     return size > cap ? cap : size;
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

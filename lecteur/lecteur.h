@@ -7,7 +7,7 @@
 
 class QSettings;
 
-namespace lecteur {
+namespace orvane::reader {
 
 // --- setting --------------------------------------------------------------
 
@@ -85,4 +85,4 @@ QString findTtsPage(const QString& dataFolder, const QString& programFolder);
 // screen x value / 100, capped at screen x capPercent / 100.
 int trackedSize(int screenSize, int value, int capPercent);
 
-} // namespace lecteur
+} // namespace orvane::reader

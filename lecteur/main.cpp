@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane_Lecteur"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-lecteur"));
-    lecteur::TForm2 form;
+    orvane::reader::TForm2 form;
     form.showMaximized();
     // Start-up measurement stops once the first page (the table of contents) is shown.
     QObject::connect(

@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QWebEngineView>
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -59,4 +59,4 @@ orvane::FormTable readerTable() {
     return kRows;
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

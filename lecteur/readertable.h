@@ -4,7 +4,7 @@
 
 #include "common/controls.h"
 
-namespace lecteur {
+namespace orvane::reader {
 
 // Places in a window of kReaderBase; the right column moves left in a
 // narrower window, the address row and the vertical bar follow its edges.
@@ -13,4 +13,4 @@ orvane::FormTable readerTable();
 // Where the read-aloud controls lie, right of the picture (a Column place).
 inline constexpr QRect kReadAloudArea(975, 528, 240, 128);
 
-} // namespace lecteur
+} // namespace orvane::reader

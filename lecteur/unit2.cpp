@@ -28,7 +28,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -63,7 +63,7 @@ QPixmap programIcon(int size) {
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent), ouvrirDocument(orvane::openWithDefaultProgram) {
+TForm2::TForm2(QWidget* parent) : QWidget(parent), openDocument(orvane::openWithDefaultProgram) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(QIcon(programIcon(128)));
@@ -95,8 +95,8 @@ void TForm2::createControls() {
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(QStringLiteral("Lire un texte à voix haute"));
     Image1->installEventFilter(this);
-    Confort = new ConfortLecture(WebBrowser1, this);
-    lecture = new LectureAVoixHaute(WebBrowser1, this);
+    comfort = new ReadingComfort(WebBrowser1, this);
+    readAloud = new ReadAloud(WebBrowser1, this);
 
     QWidget* order[] = {Edit5, Edit6,     Edit3,     Button2, Edit1,   Edit2,  Edit4,
                         Edit7, TrackBar1, TrackBar2, Button4, Button5, Button6};
@@ -114,7 +114,7 @@ void TForm2::createControls() {
     connect(WebBrowser1->page(), &QWebEnginePage::loadingChanged, this,
             &TForm2::WebBrowser1LoadingChanged);
     // A class protected by a code: the question, and the code for its web space only.
-    new lecteur::ClassCodeAsker(WebBrowser1->page(), this, [this] { return m_baseUrl; });
+    new orvane::reader::ClassCodeAsker(WebBrowser1->page(), this, [this] { return m_baseUrl; });
     connect(static_cast<ReaderPage*>(WebBrowser1->page()), &ReaderPage::linkRefused, this,
             [this] { orvane::Dialogs::information(this, refusedLinkMessage()); });
     connect(SizeCapRelay::instance(), &SizeCapRelay::capReached, this, &TForm2::sizeCapReached);
@@ -126,8 +126,8 @@ void TForm2::createControls() {
 // The places of the table in this window's size.
 void TForm2::layoutControls() {
     orvane::placeAnchored(this, readerTable(), kReaderBase);
-    if (lecture)
-        lecture->placeControls(
+    if (readAloud)
+        readAloud->placeControls(
             kReadAloudArea.translated(qMin(0, width() - kReaderBase.width()), 0));
     orvane::fitCaptions(this, readerTable());
 }
@@ -338,10 +338,10 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
     const AddressMatch match = classifyAddress(address, prefix());
     if (!match.pupilToc && !match.classIndex)
         return; // any other page: the web view shows the failure as it comes
-    const auto* asker = WebBrowser1->page()->findChild<lecteur::ClassCodeAsker*>();
+    const auto* asker = WebBrowser1->page()->findChild<orvane::reader::ClassCodeAsker*>();
     if (outcome.httpStatus == 401 || (asker && asker->cancelledThisLoad())) {
         // No code given: not a wrong class.
-        WebBrowser1->page()->runJavaScript(replaceDocumentScript(lecteur::protectedClassPageHtml()),
+        WebBrowser1->page()->runJavaScript(replaceDocumentScript(orvane::reader::protectedClassPageHtml()),
                                            QWebEngineScript::ApplicationWorld);
         return;
     }
@@ -401,8 +401,8 @@ void TForm2::Image1Click() {
                                  "ou à côté du programme."));
         return;
     }
-    if (ouvrirDocument)
-        ouvrirDocument(QUrl::fromLocalFile(page).toString());
+    if (openDocument)
+        openDocument(QUrl::fromLocalFile(page).toString());
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

@@ -16,10 +16,10 @@ class QUrl;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 
-namespace lecteur {
+namespace orvane::reader {
 
-class LectureAVoixHaute;
-class ConfortLecture;
+class ReadAloud;
+class ReadingComfort;
 struct LoadOutcome;
 
 class TForm2 : public QWidget {
@@ -50,18 +50,18 @@ public:
     QPushButton* Button4 = nullptr;       // "GO"
     QPushButton* Button5 = nullptr;       // "<<"
     QPushButton* Button6 = nullptr;       // ">>"
-    LectureAVoixHaute* lecture = nullptr; // « Écouter » and the read-aloud controls
-    ConfortLecture* Confort = nullptr;    // « A+ », « A− », « Règle »
+    ReadAloud* readAloud = nullptr;       // « Écouter » and the read-aloud controls
+    ReadingComfort* comfort = nullptr;    // « A+ », « A− », « Règle »
 
     QString cheminEcole;
     QString cheminLecteur;
 
     // How the text-to-speech page is opened; tests replace it so that no
     // browser starts.
-    std::function<bool(const QString&)> ouvrirDocument;
+    std::function<bool(const QString&)> openDocument;
 
     // Public base URL of the web space; asked once when the setting is missing.
-    QString adressePublique() const { return m_baseUrl; }
+    QString baseUrl() const { return m_baseUrl; }
 
     void FormCreate();
     void Edit3Change();
@@ -101,4 +101,4 @@ private:
     QUrl m_loadingUrl; // the address of the last load started
 };
 
-} // namespace lecteur
+} // namespace orvane::reader

@@ -13,7 +13,7 @@
 #include <qt6keychain/keychain.h>
 #endif
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -181,4 +181,4 @@ void ClassCodeAsker::drop(const QString& key) {
 #endif
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

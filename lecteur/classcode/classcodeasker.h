@@ -16,7 +16,7 @@ class QAuthenticator;
 class QWebEnginePage;
 class QWidget;
 
-namespace lecteur {
+namespace orvane::reader {
 
 inline const QString kWrongCodeText =
     QStringLiteral("Ce code ne marche pas. Demande-le à ton enseignant.");
@@ -57,4 +57,4 @@ private:
 // The page shown when the pupil gives no code.
 QString protectedClassPageHtml();
 
-} // namespace lecteur
+} // namespace orvane::reader

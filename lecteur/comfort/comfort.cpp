@@ -19,7 +19,7 @@ static void initComfortResources() {
     Q_INIT_RESOURCE(comfort);
 }
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -86,7 +86,7 @@ QString rulerScriptSource(bool on) {
            rulerScriptBody();
 }
 
-ConfortLecture::ConfortLecture(QWebEngineView* view, QWidget* window)
+ReadingComfort::ReadingComfort(QWebEngineView* view, QWidget* window)
     : QObject(window), m_view(view) {
     initComfortResources();
     auto button = [window](const char* name, const QString& text, const QString& tip) {
@@ -99,13 +99,13 @@ ConfortLecture::ConfortLecture(QWebEngineView* view, QWidget* window)
     };
     zoomPlus = button("BoutonZoomPlus", QStringLiteral("A+"),
                       QStringLiteral("Agrandir le texte (Ctrl +)"));
-    zoomMoins =
+    zoomMinus =
         button("BoutonZoomMoins", QStringLiteral("A\u2212"),
                QStringLiteral("Rapetisser le texte (Ctrl \u2212, Ctrl 0 : taille normale)"));
-    regle = button("BoutonRegle", QStringLiteral("Règle"),
-                   QStringLiteral("Règle de lecture : la ligne sous la souris reste claire ; "
-                                  "\u2191 et \u2193 changent de ligne"));
-    regle->setCheckable(true);
+    rulerButton = button("BoutonRegle", QStringLiteral("Règle"),
+                         QStringLiteral("Règle de lecture : la ligne sous la souris reste claire ; "
+                                        "\u2191 et \u2193 changent de ligne"));
+    rulerButton->setCheckable(true);
     LabelZoom = new QLabel(window);
     LabelZoom->setObjectName(QStringLiteral("LabelZoom"));
     LabelZoom->setAlignment(Qt::AlignCenter);
@@ -113,17 +113,17 @@ ConfortLecture::ConfortLecture(QWebEngineView* view, QWidget* window)
     QFont bold = zoomPlus->font();
     bold.setBold(true);
     zoomPlus->setFont(bold);
-    zoomMoins->setFont(bold);
+    zoomMinus->setFont(bold);
 
-    connect(zoomPlus, &QPushButton::clicked, this, &ConfortLecture::zoomIn);
-    connect(zoomMoins, &QPushButton::clicked, this, &ConfortLecture::zoomOut);
-    connect(regle, &QPushButton::toggled, this, &ConfortLecture::setRuler);
+    connect(zoomPlus, &QPushButton::clicked, this, &ReadingComfort::zoomIn);
+    connect(zoomMinus, &QPushButton::clicked, this, &ReadingComfort::zoomOut);
+    connect(rulerButton, &QPushButton::toggled, this, &ReadingComfort::setRuler);
 
-    const QList<QPair<QKeySequence, void (ConfortLecture::*)()>> keys = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &ConfortLecture::zoomIn},
-        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &ConfortLecture::zoomIn},
-        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &ConfortLecture::zoomOut},
-        {QKeySequence(Qt::CTRL | Qt::Key_0), &ConfortLecture::resetZoom}};
+    const QList<QPair<QKeySequence, void (ReadingComfort::*)()>> keys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &ReadingComfort::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &ReadingComfort::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &ReadingComfort::zoomOut},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), &ReadingComfort::resetZoom}};
     for (const auto& [sequence, action] : keys) {
         auto* shortcut = new QShortcut(sequence, window);
         shortcut->setContext(Qt::WindowShortcut);
@@ -131,22 +131,22 @@ ConfortLecture::ConfortLecture(QWebEngineView* view, QWidget* window)
     }
 
     // The engine resets the zoom of a page it loads.
-    connect(m_view, &QWebEngineView::loadStarted, this, &ConfortLecture::applyZoom);
-    connect(m_view, &QWebEngineView::loadFinished, this, &ConfortLecture::applyZoom);
+    connect(m_view, &QWebEngineView::loadStarted, this, &ReadingComfort::applyZoom);
+    connect(m_view, &QWebEngineView::loadFinished, this, &ReadingComfort::applyZoom);
     m_view->installEventFilter(this);
     watchViewChildren();
 
     m_zoom = readZoomSetting();
     m_ruler = readRulerSetting();
-    regle->setChecked(m_ruler);
+    rulerButton->setChecked(m_ruler);
     applyZoom();
     installRulerScript();
 }
 
-void ConfortLecture::setZoom(int percent) {
+void ReadingComfort::setZoom(int percent) {
     const int kept = zoomFromSetting(QString::number(percent));
     zoomPlus->setEnabled(kept < kZoomMax);
-    zoomMoins->setEnabled(kept > kZoomMin);
+    zoomMinus->setEnabled(kept > kZoomMin);
     if (kept == m_zoom)
         return;
     m_zoom = kept;
@@ -154,16 +154,16 @@ void ConfortLecture::setZoom(int percent) {
     writeZoomSetting(m_zoom);
 }
 
-void ConfortLecture::applyZoom() {
+void ReadingComfort::applyZoom() {
     LabelZoom->setText(zoomText(m_zoom));
     zoomPlus->setEnabled(m_zoom < kZoomMax);
-    zoomMoins->setEnabled(m_zoom > kZoomMin);
+    zoomMinus->setEnabled(m_zoom > kZoomMin);
     m_view->setZoomFactor(m_zoom / 100.0);
 }
 
-void ConfortLecture::setRuler(bool on) {
-    if (regle->isChecked() != on)
-        regle->setChecked(on); // runs this again through toggled
+void ReadingComfort::setRuler(bool on) {
+    if (rulerButton->isChecked() != on)
+        rulerButton->setChecked(on); // runs this again through toggled
     if (on == m_ruler)
         return;
     m_ruler = on;
@@ -176,7 +176,7 @@ void ConfortLecture::setRuler(bool on) {
     m_view->setFocus();
 }
 
-void ConfortLecture::installRulerScript() {
+void ReadingComfort::installRulerScript() {
     QWebEngineScriptCollection& scripts = m_view->page()->scripts();
     for (const QWebEngineScript& old : scripts.find(kRulerScriptName))
         scripts.remove(old);
@@ -190,13 +190,13 @@ void ConfortLecture::installRulerScript() {
     scripts.insert(script);
 }
 
-void ConfortLecture::watchViewChildren() {
+void ReadingComfort::watchViewChildren() {
     for (QObject* child : m_view->children())
         if (child->isWidgetType())
             child->installEventFilter(this);
 }
 
-bool ConfortLecture::eventFilter(QObject* watched, QEvent* event) {
+bool ReadingComfort::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::ChildAdded) {
         // The surface that receives the mouse is made with the first page.
         QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -220,4 +220,4 @@ bool ConfortLecture::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

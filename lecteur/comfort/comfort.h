@@ -11,7 +11,7 @@ class QPushButton;
 class QWebEngineView;
 class QWidget;
 
-namespace lecteur {
+namespace orvane::reader {
 
 // --- zoom, in percent -----------------------------------------------------
 
@@ -38,16 +38,16 @@ QString zoomText(int percent);
 QString rulerScriptSource(bool on);
 
 // Ties the comfort buttons, the keyboard and the wheel to one web view.
-class ConfortLecture : public QObject {
+class ReadingComfort : public QObject {
     Q_OBJECT
 public:
     // The buttons are created as children of window; layout is the window's.
-    ConfortLecture(QWebEngineView* view, QWidget* window);
+    ReadingComfort(QWebEngineView* view, QWidget* window);
 
-    QPushButton* zoomPlus = nullptr;  // « A+ »
-    QPushButton* zoomMoins = nullptr; // « A− »
-    QPushButton* regle = nullptr;     // « Règle », checkable
-    QLabel* LabelZoom = nullptr;      // the zoom shown beside « A+ » and « A− », "150 %"
+    QPushButton* zoomPlus = nullptr;    // « A+ »
+    QPushButton* zoomMinus = nullptr;   // « A− »
+    QPushButton* rulerButton = nullptr; // « Règle », checkable
+    QLabel* LabelZoom = nullptr;        // the zoom shown beside « A+ » and « A− », "150 %"
 
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
@@ -72,4 +72,4 @@ private:
     bool m_ruler = false;
 };
 
-} // namespace lecteur
+} // namespace orvane::reader

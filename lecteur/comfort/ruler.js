@@ -7,15 +7,15 @@
     if (window.orvaneRegle)
         return;
 
-    var actif = typeof ORVANE_REGLE_ACTIVE !== 'undefined' && ORVANE_REGLE_ACTIVE === true;
-    var lignes = null;      // text lines in document coordinates, top to bottom
-    var choisie = -1;       // index of the line in the band
-    var pointeur = null;    // last pointer position (viewport coordinates)
-    var parClavier = false; // moved by ↑/↓ since the pointer last moved
-    var haut = null, bande = null, bas = null;
-    var rafraichissement = false;
-    var hauteurMesuree = 0; // document height when the lines were measured
-    var echelle = window.devicePixelRatio; // follows the reader's zoom
+    var active = typeof ORVANE_REGLE_ACTIVE !== 'undefined' && ORVANE_REGLE_ACTIVE === true;
+    var lines = null;      // text lines in document coordinates, top to bottom
+    var chosen = -1;       // index of the line in the band
+    var pointer = null;    // last pointer position (viewport coordinates)
+    var byKeyboard = false; // moved by ↑/↓ since the pointer last moved
+    var above = null, band = null, below = null;
+    var refreshing = false;
+    var measuredHeight = 0; // document height when the lines were measured
+    var scale = window.devicePixelRatio; // follows the reader's zoom
 
     var STYLE =
         '#orvane-regle-haut,#orvane-regle-bande,#orvane-regle-bas{position:fixed;left:0;' +
@@ -27,13 +27,13 @@
         // The spoken word of the read-aloud highlight stays above the dimming.
         '.orvane-mot-lu{position:relative;z-index:2147483600 !important;}';
 
-    function estNotre(noeud) {
-        return noeud && noeud.id && noeud.id.indexOf('orvane-regle') === 0;
+    function isOurs(node) {
+        return node && node.id && node.id.indexOf('orvane-regle') === 0;
     }
 
-    function creer() {
+    function create() {
         // A page cut while it loads may have no root element yet.
-        if ((bande && bande.isConnected) || !document.documentElement)
+        if ((band && band.isConnected) || !document.documentElement)
             return;
         var style = document.createElement('style');
         style.id = 'orvane-regle-style';
@@ -46,29 +46,29 @@
             document.documentElement.appendChild(d);
             return d;
         }
-        haut = div('orvane-regle-haut');
-        bande = div('orvane-regle-bande');
-        bas = div('orvane-regle-bas');
+        above = div('orvane-regle-haut');
+        band = div('orvane-regle-bande');
+        below = div('orvane-regle-bas');
     }
 
-    function transparent(couleur) {
-        return couleur === 'transparent' || /rgba\([^)]*,\s*0\)$/.test(couleur);
+    function transparent(colour) {
+        return colour === 'transparent' || /rgba\([^)]*,\s*0\)$/.test(colour);
     }
 
     // Every visible text fragment gives a box per line it stands on; boxes that
     // share most of their height are one line (syllables in colour put each
     // syllable in its own tag).
-    function mesurer() {
-        var boites = [];
-        var racine = document.body || document.documentElement;
-        if (!racine) {
-            lignes = [];
+    function measure() {
+        var boxes = [];
+        var root = document.body || document.documentElement;
+        if (!root) {
+            lines = [];
             return;
         }
-        var marche = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT, null);
-        var plage = document.createRange();
+        var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, null);
+        var range = document.createRange();
         var sx = window.scrollY;
-        for (var n = marche.nextNode(); n; n = marche.nextNode()) {
+        for (var n = walker.nextNode(); n; n = walker.nextNode()) {
             if (!/\S/.test(n.nodeValue))
                 continue;
             var el = n.parentElement;
@@ -77,147 +77,147 @@
             var cs = getComputedStyle(el);
             if (cs.visibility !== 'visible' || parseFloat(cs.fontSize) < 4 || transparent(cs.color))
                 continue;
-            plage.selectNodeContents(n);
-            var liste = plage.getClientRects();
-            for (var i = 0; i < liste.length; i++) {
-                var r = liste[i];
+            range.selectNodeContents(n);
+            var list = range.getClientRects();
+            for (var i = 0; i < list.length; i++) {
+                var r = list[i];
                 if (r.width >= 1 && r.height >= 3)
-                    boites.push({top: r.top + sx, bottom: r.bottom + sx});
+                    boxes.push({top: r.top + sx, bottom: r.bottom + sx});
             }
         }
-        boites.sort(function (a, b) { return a.top - b.top || a.bottom - b.bottom; });
-        var resultat = [];
-        boites.forEach(function (b) {
-            var d = resultat[resultat.length - 1];
+        boxes.sort(function (a, b) { return a.top - b.top || a.bottom - b.bottom; });
+        var result = [];
+        boxes.forEach(function (b) {
+            var d = result[result.length - 1];
             if (d) {
-                var commun = Math.min(d.bottom, b.bottom) - b.top;
-                if (commun > 0.5 * Math.min(d.bottom - d.top, b.bottom - b.top)) {
+                var shared = Math.min(d.bottom, b.bottom) - b.top;
+                if (shared > 0.5 * Math.min(d.bottom - d.top, b.bottom - b.top)) {
                     d.bottom = Math.max(d.bottom, b.bottom);
                     return;
                 }
             }
-            resultat.push({top: b.top, bottom: b.bottom});
+            result.push({top: b.top, bottom: b.bottom});
         });
-        lignes = resultat;
-        hauteurMesuree = document.documentElement.scrollHeight;
+        lines = result;
+        measuredHeight = document.documentElement.scrollHeight;
     }
 
-    function lesLignes() {
-        if (!lignes)
-            mesurer();
-        return lignes;
+    function theLines() {
+        if (!lines)
+            measure();
+        return lines;
     }
 
     // The line under a viewport height, or the nearest one (between two lines
     // of a widely spaced text).
-    function ligneA(y) {
-        var l = lesLignes(), doc = y + window.scrollY, meilleure = -1, ecart = Infinity;
+    function lineAt(y) {
+        var l = theLines(), docY = y + window.scrollY, best = -1, distance = Infinity;
         for (var i = 0; i < l.length; i++) {
-            if (doc >= l[i].top && doc <= l[i].bottom)
+            if (docY >= l[i].top && docY <= l[i].bottom)
                 return i;
-            var e = doc < l[i].top ? l[i].top - doc : doc - l[i].bottom;
-            if (e < ecart) {
-                ecart = e;
-                meilleure = i;
+            var e = docY < l[i].top ? l[i].top - docY : docY - l[i].bottom;
+            if (e < distance) {
+                distance = e;
+                best = i;
             }
         }
-        return meilleure;
+        return best;
     }
 
-    function premiereVisible() {
-        var l = lesLignes();
+    function firstVisible() {
+        var l = theLines();
         for (var i = 0; i < l.length; i++)
             if (l[i].bottom > window.scrollY)
                 return i;
         return l.length ? 0 : -1;
     }
 
-    function cacher() {
-        [haut, bande, bas].forEach(function (d) {
+    function hide() {
+        [above, band, below].forEach(function (d) {
             if (d)
                 d.style.display = 'none';
         });
     }
 
-    function afficher() {
-        var l = lesLignes();
-        if (!actif || choisie < 0 || choisie >= l.length) {
-            cacher();
+    function show() {
+        var l = theLines();
+        if (!active || chosen < 0 || chosen >= l.length) {
+            hide();
             return;
         }
-        creer();
-        var top = l[choisie].top - window.scrollY, bottom = l[choisie].bottom - window.scrollY;
-        var vue = window.innerHeight;
-        haut.style.top = '0px';
-        haut.style.height = Math.max(0, top) + 'px';
-        bande.style.top = top + 'px';
-        bande.style.height = bottom - top + 'px';
-        bas.style.top = bottom + 'px';
-        bas.style.height = Math.max(0, vue - bottom) + 'px';
-        [haut, bande, bas].forEach(function (d) { d.style.display = 'block'; });
+        create();
+        var top = l[chosen].top - window.scrollY, bottom = l[chosen].bottom - window.scrollY;
+        var viewHeight = window.innerHeight;
+        above.style.top = '0px';
+        above.style.height = Math.max(0, top) + 'px';
+        band.style.top = top + 'px';
+        band.style.height = bottom - top + 'px';
+        below.style.top = bottom + 'px';
+        below.style.height = Math.max(0, viewHeight - bottom) + 'px';
+        [above, band, below].forEach(function (d) { d.style.display = 'block'; });
     }
 
-    function suivrePointeur() {
-        if (pointeur && !parClavier)
-            choisie = ligneA(pointeur.y);
-        else if (choisie < 0)
-            choisie = premiereVisible();
-        afficher();
+    function followPointer() {
+        if (pointer && !byKeyboard)
+            chosen = lineAt(pointer.y);
+        else if (chosen < 0)
+            chosen = firstVisible();
+        show();
     }
 
     // The layout changed (fonts, pictures, zoom, read-aloud marks): measure again
     // and keep the same line when the keyboard chose it.
-    function rafraichir() {
-        rafraichissement = false;
-        var ancienne = lignes && choisie >= 0 ? lignes[choisie] : null;
-        var ancienneHauteur = hauteurMesuree;
-        lignes = null;
+    function refresh() {
+        refreshing = false;
+        var previous = lines && chosen >= 0 ? lines[chosen] : null;
+        var previousHeight = measuredHeight;
+        lines = null;
         // A zoom changes page units: the still pointer is elsewhere in the page.
-        if (window.devicePixelRatio !== echelle) {
-            if (pointeur) {
-                var f = echelle / window.devicePixelRatio;
-                pointeur = {x: pointeur.x * f, y: pointeur.y * f};
+        if (window.devicePixelRatio !== scale) {
+            if (pointer) {
+                var f = scale / window.devicePixelRatio;
+                pointer = {x: pointer.x * f, y: pointer.y * f};
             }
-            echelle = window.devicePixelRatio;
+            scale = window.devicePixelRatio;
         }
-        if (!actif)
+        if (!active)
             return;
-        if (parClavier && ancienne) {
-            var l = lesLignes(), meilleure = -1, ecart = Infinity;
+        if (byKeyboard && previous) {
+            var l = theLines(), best = -1, distance = Infinity;
             // The same place in the text, as the text may wrap differently now.
-            var cible = ancienneHauteur > 0
-                            ? ancienne.top * hauteurMesuree / ancienneHauteur : ancienne.top;
+            var target = previousHeight > 0
+                            ? previous.top * measuredHeight / previousHeight : previous.top;
             for (var i = 0; i < l.length; i++) {
-                var e = Math.abs(l[i].top - cible);
-                if (e < ecart) {
-                    ecart = e;
-                    meilleure = i;
+                var e = Math.abs(l[i].top - target);
+                if (e < distance) {
+                    distance = e;
+                    best = i;
                 }
             }
-            choisie = meilleure;
-            afficher();
+            chosen = best;
+            show();
         } else {
-            suivrePointeur();
+            followPointer();
         }
     }
 
-    function plusTard() {
-        if (!rafraichissement) {
-            rafraichissement = true;
-            window.requestAnimationFrame(rafraichir);
+    function later() {
+        if (!refreshing) {
+            refreshing = true;
+            window.requestAnimationFrame(refresh);
         }
     }
 
-    function montrerLigne(i) {
-        var l = lesLignes()[i], marge = 8;
+    function showLine(i) {
+        var l = theLines()[i], marge = 8;
         if (l.top < window.scrollY + marge)
             window.scrollBy(0, l.top - window.scrollY - marge);
         else if (l.bottom > window.scrollY + window.innerHeight - marge)
             window.scrollBy(0, l.bottom - window.scrollY - window.innerHeight + marge);
     }
 
-    function editable(cible) {
-        return cible && (cible.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(cible.tagName));
+    function editable(target) {
+        return target && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
     }
 
     document.addEventListener('mousemove', function (e) {
@@ -225,72 +225,72 @@
         // under a still pointer; only a real move takes the band back from the
         // keys. Screen pixels (page units times the zoom) tell them apart.
         var z = window.devicePixelRatio;
-        var immobile = pointeur && Math.abs(pointeur.x * echelle - e.clientX * z) < 1.5 &&
-                       Math.abs(pointeur.y * echelle - e.clientY * z) < 1.5;
-        pointeur = {x: e.clientX, y: e.clientY};
-        if (z !== echelle) {
-            echelle = z;
-            lignes = null;
+        var still = pointer && Math.abs(pointer.x * scale - e.clientX * z) < 1.5 &&
+                       Math.abs(pointer.y * scale - e.clientY * z) < 1.5;
+        pointer = {x: e.clientX, y: e.clientY};
+        if (z !== scale) {
+            scale = z;
+            lines = null;
         }
-        if (immobile) {
-            if (actif && !parClavier)
-                suivrePointeur();
+        if (still) {
+            if (active && !byKeyboard)
+                followPointer();
             return;
         }
-        parClavier = false;
-        if (actif)
-            suivrePointeur();
+        byKeyboard = false;
+        if (active)
+            followPointer();
     }, {capture: true, passive: true});
 
     window.addEventListener('scroll', function () {
-        if (!actif)
+        if (!active)
             return;
-        if (parClavier)
-            afficher();
+        if (byKeyboard)
+            show();
         else
-            suivrePointeur();
+            followPointer();
     }, {passive: true});
 
-    window.addEventListener('resize', plusTard);
-    window.addEventListener('load', plusTard);
+    window.addEventListener('resize', later);
+    window.addEventListener('load', later);
     if (document.fonts && document.fonts.ready)
-        document.fonts.ready.then(plusTard);
+        document.fonts.ready.then(later);
 
     window.addEventListener('keydown', function (e) {
-        if (!actif || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || editable(e.target))
+        if (!active || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || editable(e.target))
             return;
-        var pas = e.key === 'ArrowDown' ? 1 : e.key === 'ArrowUp' ? -1 : 0;
-        if (!pas)
+        var step = e.key === 'ArrowDown' ? 1 : e.key === 'ArrowUp' ? -1 : 0;
+        if (!step)
             return;
         e.preventDefault();
         e.stopPropagation();
-        var l = lesLignes();
+        var l = theLines();
         if (!l.length)
             return;
-        if (choisie < 0)
-            choisie = premiereVisible();
+        if (chosen < 0)
+            chosen = firstVisible();
         else
-            choisie = Math.max(0, Math.min(l.length - 1, choisie + pas));
-        parClavier = true;
-        montrerLigne(choisie);
-        afficher();
+            chosen = Math.max(0, Math.min(l.length - 1, chosen + step));
+        byKeyboard = true;
+        showLine(chosen);
+        show();
     }, true);
 
-    new MutationObserver(function (changements) {
-        for (var i = 0; i < changements.length; i++) {
-            var c = changements[i];
-            var cible = c.target.nodeType === 1 ? c.target : c.target.parentElement;
-            if (estNotre(cible))
+    new MutationObserver(function (changes) {
+        for (var i = 0; i < changes.length; i++) {
+            var c = changes[i];
+            var target = c.target.nodeType === 1 ? c.target : c.target.parentElement;
+            if (isOurs(target))
                 continue;
             if (c.type === 'childList') {
-                var tous = Array.prototype.slice.call(c.addedNodes).concat(
+                var all = Array.prototype.slice.call(c.addedNodes).concat(
                     Array.prototype.slice.call(c.removedNodes));
-                if (tous.length && tous.every(function (n) {
-                        return estNotre(n) || n.id === 'orvane-regle-style';
+                if (all.length && all.every(function (n) {
+                        return isOurs(n) || n.id === 'orvane-regle-style';
                     }))
                     continue;
             }
-            plusTard();
+            later();
             return;
         }
     }).observe(document, {
@@ -302,31 +302,31 @@
     });
 
     window.orvaneRegle = {
-        activer: function (oui) {
-            actif = !!oui;
-            lignes = null;
-            if (actif)
-                suivrePointeur();
+        activer: function (on) {
+            active = !!on;
+            lines = null;
+            if (active)
+                followPointer();
             else
-                cacher();
+                hide();
         },
         // For the reader's tests: what the band shows, in viewport coordinates.
         etat: function () {
-            var visible = actif && bande && bande.style.display !== 'none';
-            var r = visible ? bande.getBoundingClientRect() : null;
+            var visible = active && band && band.style.display !== 'none';
+            var r = visible ? band.getBoundingClientRect() : null;
             return {
-                actif: actif,
+                actif: active,
                 visible: !!visible,
-                ligne: choisie,
-                lignes: lesLignes().length,
+                ligne: chosen,
+                lignes: theLines().length,
                 top: r ? r.top : 0,
                 bottom: r ? r.bottom : 0,
-                hautBas: visible ? haut.getBoundingClientRect().bottom : 0,
-                basHaut: visible ? bas.getBoundingClientRect().top : 0
+                hautBas: visible ? above.getBoundingClientRect().bottom : 0,
+                basHaut: visible ? below.getBoundingClientRect().top : 0
             };
         }
     };
 
-    if (actif)
-        suivrePointeur();
+    if (active)
+        followPointer();
 })();

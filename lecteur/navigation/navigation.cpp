@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
 
-namespace lecteur {
+namespace orvane::reader {
 
 bool isWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -192,4 +192,4 @@ QString replaceDocumentScript(const QString& html) {
         .arg(quoted);
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

@@ -8,7 +8,7 @@
 
 class QWebEngineLoadingInfo;
 
-namespace lecteur {
+namespace orvane::reader {
 
 // --- schemes --------------------------------------------------------------
 
@@ -91,4 +91,4 @@ QString tooLargePageTitle(); // « Page trop grande »
 // the history keeps one entry for the failed address.
 QString replaceDocumentScript(const QString& html);
 
-} // namespace lecteur
+} // namespace orvane::reader

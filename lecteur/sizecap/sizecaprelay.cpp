@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 #include <QWebEnginePage>
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -131,8 +131,8 @@ public:
     ~RelayedConnection() override { m_relay->m_live.removeOne(this); }
 
     qint64 buffered() const {
-        return m_pending.size() + m_next.size() + m_client->bytesAvailable() +
-               m_client->bytesToWrite() + m_origin.bytesAvailable() + m_origin.bytesToWrite();
+        return m_pending.size() + m_client->bytesAvailable() + m_client->bytesToWrite() +
+               m_origin.bytesAvailable() + m_origin.bytesToWrite();
     }
 
     // Answered at once and closed: a refusal, or the relay is full.
@@ -191,7 +191,8 @@ private:
 
     // What the client sends after its head: a tunnel's bytes, or the body of
     // its one request. Another request on the same connection is never sent
-    // on: its answer would come from the first request's host.
+    // on (its answer would come from the first request's host): the
+    // connection is closed, and the web view asks again on a new one.
     void forward(const QByteArray& data) {
         if (m_request.tunnel) {
             m_origin.write(data);
@@ -200,18 +201,7 @@ private:
         const qint64 body = qMin<qint64>(m_bodyLeft, data.size());
         m_origin.write(data.left(body));
         m_bodyLeft -= body;
-        m_after += data.size() - body;
-        if (m_after > 0)
-            anotherRequest(data.mid(body));
-    }
-
-    void anotherRequest(const QByteArray& data) {
-        m_next += data.left(kMaxHead + 4 - m_next.size());
-        Request next;
-        const qsizetype headEnd = m_next.indexOf(kEndOfHead);
-        if (m_after > kMaxHead ||
-            (headEnd >= 0 && (!parseRequest(m_next.left(headEnd + 2), &next) ||
-                              next.host != m_request.host || next.port != m_request.port)))
+        if (body < data.size())
             end();
     }
 
@@ -281,8 +271,6 @@ private:
     QByteArray m_pending;
     Request m_request;
     qint64 m_bodyLeft = 0;
-    qint64 m_after = 0; // bytes past the one request
-    QByteArray m_next;  // the head of a second request, to name its host
     qint64 m_received = 0;
 };
 
@@ -353,4 +341,4 @@ bool routeWebThroughSizeCap() {
     return true;
 }
 
-} // namespace lecteur
+} // namespace orvane::reader

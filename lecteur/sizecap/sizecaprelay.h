@@ -20,7 +20,7 @@
 class QAuthenticator;
 class QWebEnginePage;
 
-namespace lecteur {
+namespace orvane::reader {
 
 class RelayedConnection;
 
@@ -70,4 +70,4 @@ private:
 // made; false when the relay could not listen.
 bool routeWebThroughSizeCap();
 
-} // namespace lecteur
+} // namespace orvane::reader

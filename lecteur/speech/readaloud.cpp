@@ -19,13 +19,14 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <utility>
 
 // Resources of a static library are registered by hand.
-static void initLectureResources() {
+static void initReadAloudResources() {
     Q_INIT_RESOURCE(readaloud);
 }
 
-namespace lecteur {
+namespace orvane::reader {
 
 namespace {
 
@@ -34,24 +35,27 @@ using orvane::speech::SpokenWord;
 const QColor kBannerText(0x1e, 0x2a, 0x3a);
 const QColor kBannerBackground(0xff, 0xf4, 0xc2);
 
-const QString kPageSansTexte = QStringLiteral("Cette page n'a pas de texte à lire.");
-const QString kPreparation = QStringLiteral("Préparation de la lecture…");
+const QString kNoTextMessage = QStringLiteral("Cette page n'a pas de texte à lire.");
+const QString kPreparingMessage = QStringLiteral("Préparation de la lecture…");
 // A short preparation is not announced: the banner would only flash.
-constexpr int kAnnonceMs = 250;
+constexpr int kAnnounceMs = 250;
 
 // What the reader's page script may call: « this word was clicked » and
 // « the page is cut into words ».
-class PontPage : public QObject {
+class PageBridge : public QObject {
     Q_OBJECT
 public:
-    explicit PontPage(LectureAVoixHaute* lecture) : QObject(lecture), m_lecture(lecture) {}
-    Q_INVOKABLE void motClique(int mot) { m_lecture->motClique(mot); }
-    Q_INVOKABLE void motsPrets(const QString& json, const QString& adresse) {
-        m_lecture->motsPrets(json, adresse);
+    explicit PageBridge(ReadAloud* readAloud) : QObject(readAloud), m_readAloud(readAloud) {}
+    Q_INVOKABLE void wordClicked(int word) { m_readAloud->wordClicked(word); }
+    Q_INVOKABLE void wordsReady(const QString& json, const QString& address) {
+        m_readAloud->wordsReady(json, address);
+    }
+    Q_INVOKABLE void wordsChanged(const QString& json, const QString& address, int word) {
+        m_readAloud->wordsChanged(json, address, word);
     }
 
 private:
-    LectureAVoixHaute* m_lecture;
+    ReadAloud* m_readAloud;
 };
 
 QString readResource(const QString& path) {
@@ -66,12 +70,12 @@ template <typename T> T* named(T* widget, const char* name) {
 
 } // namespace
 
-QString LectureAVoixHaute::scriptDeLaPage() {
-    initLectureResources();
+QString ReadAloud::pageScript() {
+    initReadAloudResources();
     return readResource(QStringLiteral(":/lecteur/orvane-lecture.js"));
 }
 
-LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
+ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     : QObject(form), m_view(view), m_form(form),
       m_engine(std::make_unique<orvane::speech::EspeakEngine>()) {
     ButtonEcouter = named(new QPushButton(QStringLiteral("Écouter"), form), "ButtonEcouter");
@@ -109,98 +113,99 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
 
     m_player = new orvane::speech::SpeechPlayer(m_engine.get(), this);
     m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("lecteur"), new PontPage(this));
+    m_channel->registerObject(QStringLiteral("reader"), new PageBridge(this));
 
-    m_droite = new QShortcut(QKeySequence(Qt::Key_Right), form);
-    m_gauche = new QShortcut(QKeySequence(Qt::Key_Left), form);
-    m_droite->setEnabled(false);
-    m_gauche->setEnabled(false);
+    m_rightKey = new QShortcut(QKeySequence(Qt::Key_Right), form);
+    m_leftKey = new QShortcut(QKeySequence(Qt::Key_Left), form);
+    m_rightKey->setEnabled(false);
+    m_leftKey->setEnabled(false);
 
-    connect(ButtonEcouter, &QPushButton::clicked, this, &LectureAVoixHaute::ecouter);
-    connect(ButtonPause, &QPushButton::clicked, this, &LectureAVoixHaute::pauseOuReprise);
-    connect(ButtonArreter, &QPushButton::clicked, this, &LectureAVoixHaute::arreter);
-    connect(TrackBarVitesse, &QSlider::valueChanged, this, &LectureAVoixHaute::vitesseChangee);
-    connect(TrackBarVitesse, &QSlider::sliderReleased, this, &LectureAVoixHaute::vitesseChangee);
-    connect(m_droite, &QShortcut::activated, this, &LectureAVoixHaute::motSuivant);
-    connect(m_gauche, &QShortcut::activated, this, &LectureAVoixHaute::motPrecedent);
-    connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this,
-            &LectureAVoixHaute::surligne);
+    connect(ButtonEcouter, &QPushButton::clicked, this, &ReadAloud::listen);
+    connect(ButtonPause, &QPushButton::clicked, this, &ReadAloud::pauseOrResume);
+    connect(ButtonArreter, &QPushButton::clicked, this, &ReadAloud::stop);
+    connect(TrackBarVitesse, &QSlider::valueChanged, this, &ReadAloud::speedChanged);
+    connect(TrackBarVitesse, &QSlider::sliderReleased, this, &ReadAloud::speedChanged);
+    connect(m_rightKey, &QShortcut::activated, this, &ReadAloud::nextWord);
+    connect(m_leftKey, &QShortcut::activated, this, &ReadAloud::previousWord);
+    connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this, &ReadAloud::highlight);
     connect(m_player, &orvane::speech::SpeechPlayer::audioStarted, this, [this] {
-        if (m_delaiPremierSon < 0)
-            m_delaiPremierSon = m_depuisClic.elapsed();
+        if (m_firstSoundDelay < 0)
+            m_firstSoundDelay = m_sinceClick.elapsed();
     });
     connect(m_player, &orvane::speech::SpeechPlayer::finished, this, [this] {
-        changeEtat(Etat::Arret);
-        m_motLu = -1;
+        setState(State::Stopped);
+        m_currentWord = -1;
         js(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
     });
-    connect(m_player, &orvane::speech::SpeechPlayer::failed, this,
-            &LectureAVoixHaute::passeEnPasAPas);
-    connect(m_view, &QWebEngineView::loadStarted, this, &LectureAVoixHaute::nouvellePage);
-    connect(m_view, &QWebEngineView::urlChanged, this, &LectureAVoixHaute::nouvellePage);
-    connect(m_view, &QWebEngineView::loadFinished, this, &LectureAVoixHaute::pageChargee);
+    connect(m_player, &orvane::speech::SpeechPlayer::failed, this, &ReadAloud::switchToStepping);
+    connect(m_view, &QWebEngineView::loadStarted, this, &ReadAloud::newPage);
+    connect(m_view, &QWebEngineView::urlChanged, this, &ReadAloud::newPage);
+    connect(m_view, &QWebEngineView::loadFinished, this, &ReadAloud::pageLoaded);
 
     m_view->installEventFilter(this);
-    installePage();
-    vitesseChangee();
-    changeEtat(Etat::Arret);
+    installPageScripts();
+    speedChanged();
+    setState(State::Stopped);
 }
 
-LectureAVoixHaute::~LectureAVoixHaute() {
+ReadAloud::~ReadAloud() {
     m_player->stop();
     if (m_view && m_view->page()->webChannel() == m_channel)
         m_view->page()->setWebChannel(nullptr);
 }
 
-quint32 LectureAVoixHaute::mondeDeLecture() {
+quint32 ReadAloud::scriptWorld() {
     return QWebEngineScript::ApplicationWorld;
 }
 
-void LectureAVoixHaute::installePage() {
+void ReadAloud::installPageScripts() {
     // In the page's own world, before its scripts run, a flag that the page
     // cannot take back: its copy of the page script hides its button and
     // does nothing else.
-    QWebEngineScript drapeau;
-    drapeau.setName(QStringLiteral("orvane-lecteur"));
-    drapeau.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    drapeau.setWorldId(QWebEngineScript::MainWorld);
-    drapeau.setRunsOnSubFrames(false);
-    drapeau.setSourceCode(QStringLiteral(
+    QWebEngineScript flag;
+    flag.setName(QStringLiteral("orvane-lecteur"));
+    flag.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    flag.setWorldId(QWebEngineScript::MainWorld);
+    flag.setRunsOnSubFrames(false);
+    flag.setSourceCode(QStringLiteral(
         "Object.defineProperty(window, 'orvaneLecteur', {value: true, writable: false, "
         "configurable: false});"));
-    m_view->page()->scripts().insert(drapeau);
+    m_view->page()->scripts().insert(flag);
     // The reader's own copy lives in a world of its own, out of the page's reach.
-    const QString pont = QStringLiteral(R"(
+    const QString bridge = QStringLiteral(R"(
 (function () {
-  function relie() {
-    new QWebChannel(qt.webChannelTransport, function (canal) {
-      var lecteur = canal.objects.lecteur;
-      OrvaneMots.surClic(function (i) { lecteur.motClique(i); });
-      OrvaneMots.quandPret(function (c) { lecteur.motsPrets(JSON.stringify(c), location.href); });
+  function connect() {
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      var reader = channel.objects.reader;
+      OrvaneMots.surClic(function (i) { reader.wordClicked(i); });
+      OrvaneMots.quandPret(function (c) { reader.wordsReady(JSON.stringify(c), location.href); });
+      OrvaneMots.quandChange(function (c, i) {
+        reader.wordsChanged(JSON.stringify(c), location.href, i);
+      });
     });
   }
-  if (window.qt && qt.webChannelTransport) relie();
-  else document.addEventListener("DOMContentLoaded", relie);
+  if (window.qt && qt.webChannelTransport) connect();
+  else document.addEventListener("DOMContentLoaded", connect);
 })();
 )");
     QWebEngineScript script;
     script.setName(QStringLiteral("orvane-lecture"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(mondeDeLecture());
+    script.setWorldId(scriptWorld());
     script.setRunsOnSubFrames(false);
     script.setSourceCode(QStringLiteral("window.orvaneLecteur = true;\n"
                                         "window.orvaneMondeLecteur = true;\n") +
                          readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
-                         QLatin1Char('\n') + scriptDeLaPage() + pont);
+                         QLatin1Char('\n') + pageScript() + bridge);
     m_view->page()->scripts().insert(script);
-    m_view->page()->setWebChannel(m_channel, mondeDeLecture());
+    m_view->page()->setWebChannel(m_channel, scriptWorld());
 }
 
-void LectureAVoixHaute::js(const QString& script) {
-    m_view->page()->runJavaScript(script, mondeDeLecture());
+void ReadAloud::js(const QString& script) {
+    m_view->page()->runJavaScript(script, scriptWorld());
 }
 
-void LectureAVoixHaute::placeControls(const QRect& area) {
+void ReadAloud::placeControls(const QRect& area) {
     const int x = area.x(), y = area.y(), w = area.width();
     const int half = (w - 6) / 2;
     ButtonEcouter->setGeometry(x, y, w, 44);
@@ -213,7 +218,7 @@ void LectureAVoixHaute::placeControls(const QRect& area) {
 
 // The notice lies across the top of the web view, wherever the track bars
 // have put it, as high as its text.
-void LectureAVoixHaute::placeBanner() {
+void ReadAloud::placeBanner() {
     if (!m_view)
         return;
     const QRect page = m_view->geometry();
@@ -222,231 +227,266 @@ void LectureAVoixHaute::placeBanner() {
     LabelLecture->raise();
 }
 
-bool LectureAVoixHaute::eventFilter(QObject* watched, QEvent* event) {
+bool ReadAloud::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeBanner();
     return QObject::eventFilter(watched, event);
 }
 
-void LectureAVoixHaute::montreMessage(const QString& message) {
+void ReadAloud::showMessage(const QString& message) {
     LabelLecture->setText(message);
     LabelLecture->setToolTip(message);
     LabelLecture->setVisible(!message.isEmpty());
     placeBanner();
 }
 
-void LectureAVoixHaute::setSilentClock(bool on) {
+void ReadAloud::setSilentClock(bool on) {
     m_player->setOutput(on ? orvane::speech::SpeechPlayer::Output::SilentClock
                            : orvane::speech::SpeechPlayer::Output::Sound);
 }
 
-double LectureAVoixHaute::vitesse() const {
+double ReadAloud::speed() const {
     return TrackBarVitesse->value() / 100.0;
 }
 
-void LectureAVoixHaute::vitesseChangee() {
+void ReadAloud::speedChanged() {
     LabelVitesse->setText(
-        QStringLiteral("Vitesse %1").arg(QLocale(QLocale::French).toString(vitesse(), 'f', 1)));
+        QStringLiteral("Vitesse %1").arg(QLocale(QLocale::French).toString(speed(), 'f', 1)));
     // The new pace is heard at once, from the word being read (once the
     // slider is let go, not at every step of a drag).
-    if (m_etat == Etat::Lecture && m_motLu >= 0 && !TrackBarVitesse->isSliderDown())
-        lireDepuis(m_motLu);
+    if (m_state == State::Reading && m_currentWord >= 0 && !TrackBarVitesse->isSliderDown())
+        readFrom(m_currentWord);
 }
 
-void LectureAVoixHaute::changeEtat(Etat etat) {
-    m_etat = etat;
-    const bool actif = etat == Etat::Lecture || etat == Etat::Pause;
-    ButtonPause->setEnabled(actif);
-    ButtonPause->setText(etat == Etat::Pause ? QStringLiteral("Reprendre")
-                                             : QStringLiteral("Pause"));
-    ButtonArreter->setEnabled(actif || etat == Etat::PasAPas);
-    m_droite->setEnabled(etat == Etat::PasAPas);
-    m_gauche->setEnabled(etat == Etat::PasAPas);
-    emit etatChange();
+void ReadAloud::setState(State state) {
+    m_state = state;
+    const bool active = state == State::Reading || state == State::Paused;
+    ButtonPause->setEnabled(active);
+    ButtonPause->setText(state == State::Paused ? QStringLiteral("Reprendre")
+                                                : QStringLiteral("Pause"));
+    ButtonArreter->setEnabled(active || state == State::Stepping);
+    m_rightKey->setEnabled(state == State::Stepping);
+    m_leftKey->setEnabled(state == State::Stepping);
+    emit stateChanged();
 }
 
-void LectureAVoixHaute::nouvellePage() {
-    ++m_page;
+void ReadAloud::newPage() {
+    ++m_pageLoads;
     m_player->stop();
-    m_preparee = false;
-    m_attente = -1;
-    m_dejaLu = false;
-    m_motLu = -1;
-    m_mots.clear();
-    m_texte.clear();
-    montreMessage(QString());
-    changeEtat(Etat::Arret);
+    m_prepared = false;
+    m_pendingWord = -1;
+    m_resumeFrom = -1;
+    m_hasRead = false;
+    m_currentWord = -1;
+    m_words.clear();
+    m_text.clear();
+    showMessage(QString());
+    setState(State::Stopped);
 }
 
 // The page is cut into words and the voice loaded while the pupil looks at
 // it, so that « Écouter » speaks at once.
-void LectureAVoixHaute::pageChargee(bool ok) {
+void ReadAloud::pageLoaded(bool ok) {
     if (!ok)
         return;
     // Other sites are cut only when the pupil asks for them to be read.
-    lancePreparation(false);
+    startPreparation(false);
     if (!m_engineStarted && m_engineError.isEmpty())
         m_engineStarted = m_engine->start(&m_engineError);
 }
 
 // Starts the page script's cutting, in slices; its answer comes through
-// motsPrets. The banner says so when it lasts, or at once when the pupil waits.
-void LectureAVoixHaute::lancePreparation(bool demandee) {
-    const int page = m_page;
-    const QString script = demandee
+// wordsReady. The banner says so when it lasts, or at once when the pupil waits.
+void ReadAloud::startPreparation(bool asked) {
+    const int page = m_pageLoads;
+    const QString script = asked
                                ? QStringLiteral("window.OrvaneMots ? (OrvaneMots.lance(), 1) : 0")
                                : QStringLiteral("window.OrvaneMots && OrvaneMots.estPageOrvane() ? "
                                                 "(OrvaneMots.lance(), 1) : 0");
     m_view->page()->runJavaScript(
-        script, mondeDeLecture(), [this, page, demandee](const QVariant& lancee) {
-            if (page != m_page || m_preparee)
+        script, scriptWorld(), [this, page, asked](const QVariant& started) {
+            if (page != m_pageLoads || m_prepared)
                 return;
-            if (!lancee.toInt()) {
-                if (demandee)
-                    montreMessage(kPageSansTexte);
+            if (!started.toInt()) {
+                if (asked)
+                    showMessage(kNoTextMessage);
                 return;
             }
-            if (demandee)
-                montreMessage(kPreparation);
+            if (asked)
+                showMessage(kPreparingMessage);
             else
-                QTimer::singleShot(kAnnonceMs, this, [this, page] {
-                    if (page == m_page && !m_preparee && LabelLecture->isHidden())
-                        montreMessage(kPreparation);
+                QTimer::singleShot(kAnnounceMs, this, [this, page] {
+                    if (page == m_pageLoads && !m_prepared && LabelLecture->isHidden())
+                        showMessage(kPreparingMessage);
                 });
         });
 }
 
-void LectureAVoixHaute::motsPrets(const QString& json, const QString& adresse) {
-    if (QUrl(adresse) != m_view->url() || m_preparee)
+void ReadAloud::wordsReady(const QString& json, const QString& address) {
+    if (QUrl(address) != m_view->url() || m_prepared)
         return;
-    recoitMots(json);
-    if (LabelLecture->text() == kPreparation)
-        montreMessage(QString());
-    if (m_attente >= 0) {
-        const int depuis = m_attente;
-        m_attente = -1;
-        pagePreparee(depuis);
+    takeWords(json);
+    if (LabelLecture->text() == kPreparingMessage)
+        showMessage(QString());
+    if (m_pendingWord >= 0) {
+        const int from = m_pendingWord;
+        m_pendingWord = -1;
+        readPrepared(from);
     }
 }
 
-void LectureAVoixHaute::recoitMots(const QString& json) {
+// The page has changed its text: its words as they are now, and reading goes
+// on from the same word (`word` in the new words; -1 when it is gone).
+void ReadAloud::wordsChanged(const QString& json, const QString& address, int word) {
+    if (QUrl(address) != m_view->url() || !m_prepared)
+        return;
+    takeWords(json);
+    emit wordsFoundAgain();
+    if (m_words.isEmpty() && m_state != State::Stopped) {
+        // The text is gone: the voice does not go on reading what was there.
+        stop();
+        showMessage(kNoTextMessage);
+        return;
+    }
+    const int from = word >= 0 ? word : qMax(0, m_currentWord);
+    switch (m_state) {
+    case State::Reading:
+        readPrepared(from);
+        break;
+    case State::Paused:
+        m_player->stop();
+        m_currentWord = from;
+        m_resumeFrom = from; // « Reprendre » reads the new words from there
+        break;
+    case State::Stepping:
+        highlight(qMin(from, int(m_words.size()) - 1), -1);
+        break;
+    case State::Stopped:
+        break;
+    }
+}
+
+void ReadAloud::takeWords(const QString& json) {
     const QJsonObject page = QJsonDocument::fromJson(json.toUtf8()).object();
-    m_texte = page.value(QStringLiteral("texte")).toString();
-    m_mots.clear();
+    m_text = page.value(QStringLiteral("texte")).toString();
+    m_words.clear();
     for (const QJsonValue& v : page.value(QStringLiteral("mots")).toArray()) {
         const QJsonArray a = v.toArray();
-        m_mots.append({a.at(0).toInt(), a.at(1).toInt()});
+        m_words.append({a.at(0).toInt(), a.at(1).toInt()});
     }
-    m_preparee = true;
+    m_prepared = true;
 }
 
-void LectureAVoixHaute::ecouter() {
-    if (m_etat == Etat::Pause) {
-        pauseOuReprise();
+void ReadAloud::listen() {
+    if (m_state == State::Paused) {
+        pauseOrResume();
         return;
     }
-    m_depuisClic.start();
-    m_delaiPremierSon = -1;
-    lireDepuis(m_etat == Etat::Lecture || m_motLu < 0 ? 0 : m_motLu);
+    m_sinceClick.start();
+    m_firstSoundDelay = -1;
+    readFrom(m_state == State::Reading || m_currentWord < 0 ? 0 : m_currentWord);
 }
 
-void LectureAVoixHaute::lireDepuis(int mot) {
-    if (m_preparee) {
-        pagePreparee(mot);
+void ReadAloud::readFrom(int word) {
+    if (m_prepared) {
+        readPrepared(word);
         return;
     }
-    m_attente = mot;
-    lancePreparation(true);
+    m_pendingWord = word;
+    startPreparation(true);
 }
 
-void LectureAVoixHaute::pagePreparee(int depuis) {
-    if (m_mots.isEmpty()) {
-        montreMessage(kPageSansTexte);
+void ReadAloud::readPrepared(int from) {
+    if (m_words.isEmpty()) {
+        showMessage(kNoTextMessage);
         return;
     }
-    depuis = qBound(0, depuis, int(m_mots.size()) - 1);
-    m_dejaLu = true;
-    m_ecarts.clear();
+    from = qBound(0, from, int(m_words.size()) - 1);
+    m_hasRead = true;
+    m_lags.clear();
     if (!m_engineStarted)
         m_engineStarted = m_engine->start(&m_engineError);
     if (!m_engineStarted) {
-        passeEnPasAPas(m_engineError);
-        surligne(depuis, -1);
+        switchToStepping(m_engineError);
+        highlight(from, -1);
         return;
     }
     // The voice starts at the chosen word; its events count from there.
-    const int offset = m_mots.at(depuis).start;
-    QList<SpokenWord> suite;
-    for (int i = depuis; i < m_mots.size(); ++i)
-        suite.append({m_mots.at(i).start - offset, m_mots.at(i).length});
-    montreMessage(QString());
-    if (!m_player->play(m_texte.mid(offset), suite, vitesse(), depuis)) {
-        surligne(depuis, -1);
+    const int offset = m_words.at(from).start;
+    QList<SpokenWord> rest;
+    for (int i = from; i < m_words.size(); ++i)
+        rest.append({m_words.at(i).start - offset, m_words.at(i).length});
+    showMessage(QString());
+    if (!m_player->play(m_text.mid(offset), rest, speed(), from)) {
+        highlight(from, -1);
         return;
     }
-    m_motLu = depuis;
-    changeEtat(Etat::Lecture);
+    m_currentWord = from;
+    setState(State::Reading);
 }
 
-void LectureAVoixHaute::surligne(int index, qint64 audioMs) {
-    m_motLu = index;
-    const int page = m_page;
+void ReadAloud::highlight(int index, qint64 audioMs) {
+    m_currentWord = index;
+    const int page = m_pageLoads;
     m_view->page()->runJavaScript(
         QStringLiteral("window.OrvaneMots ? OrvaneMots.surligne(%1) : ''").arg(index),
-        mondeDeLecture(), [this, page, index, audioMs](const QVariant& ecrit) {
-            if (page != m_page)
+        scriptWorld(), [this, page, index, audioMs](const QVariant& written) {
+            if (page != m_pageLoads)
                 return;
             if (audioMs >= 0 && m_player->isPlaying())
-                m_ecarts.append(m_player->positionMs() - audioMs);
-            emit motSurligne(index, ecrit.toString());
+                m_lags.append(m_player->positionMs() - audioMs);
+            emit wordLit(index, written.toString());
         });
 }
 
-void LectureAVoixHaute::passeEnPasAPas(const QString& message) {
+void ReadAloud::switchToStepping(const QString& message) {
     m_player->stop();
-    montreMessage(message + QStringLiteral(" Flèches → et ← : mot suivant, mot précédent."));
-    changeEtat(Etat::PasAPas);
+    showMessage(message + QStringLiteral(" Flèches → et ← : mot suivant, mot précédent."));
+    setState(State::Stepping);
     m_view->setFocus();
 }
 
-void LectureAVoixHaute::pauseOuReprise() {
-    if (m_etat == Etat::Lecture) {
+void ReadAloud::pauseOrResume() {
+    if (m_state == State::Reading) {
         m_player->pause();
-        changeEtat(Etat::Pause);
-    } else if (m_etat == Etat::Pause) {
+        setState(State::Paused);
+    } else if (m_state == State::Paused && m_resumeFrom >= 0) {
+        readFrom(std::exchange(m_resumeFrom, -1));
+    } else if (m_state == State::Paused) {
         m_player->resume();
-        changeEtat(Etat::Lecture);
+        setState(State::Reading);
     }
 }
 
-void LectureAVoixHaute::arreter() {
+void ReadAloud::stop() {
     m_player->stop();
-    montreMessage(QString());
-    m_motLu = -1;
+    showMessage(QString());
+    m_currentWord = -1;
+    m_resumeFrom = -1;
     js(QStringLiteral("window.OrvaneMots && OrvaneMots.efface()"));
-    changeEtat(Etat::Arret);
+    setState(State::Stopped);
 }
 
-void LectureAVoixHaute::motClique(int mot) {
-    if (!m_dejaLu || mot < 0)
+void ReadAloud::wordClicked(int word) {
+    if (!m_hasRead || word < 0)
         return;
-    if (m_etat == Etat::PasAPas) {
-        surligne(mot, -1);
+    if (m_state == State::Stepping) {
+        highlight(word, -1);
         return;
     }
-    lireDepuis(mot);
+    readFrom(word);
 }
 
-void LectureAVoixHaute::motSuivant() {
-    if (m_etat == Etat::PasAPas && m_motLu + 1 < m_mots.size())
-        surligne(m_motLu + 1, -1);
+void ReadAloud::nextWord() {
+    if (m_state == State::Stepping && m_currentWord + 1 < m_words.size())
+        highlight(m_currentWord + 1, -1);
 }
 
-void LectureAVoixHaute::motPrecedent() {
-    if (m_etat == Etat::PasAPas && m_motLu > 0)
-        surligne(m_motLu - 1, -1);
+void ReadAloud::previousWord() {
+    if (m_state == State::Stepping && m_currentWord > 0)
+        highlight(m_currentWord - 1, -1);
 }
 
-} // namespace lecteur
+} // namespace orvane::reader
 
 #include "readaloud.moc"

@@ -24,17 +24,17 @@ namespace orvane::speech {
 class SpeechPlayer;
 }
 
-namespace lecteur {
+namespace orvane::reader {
 
-class LectureAVoixHaute : public QObject {
+class ReadAloud : public QObject {
     Q_OBJECT
 public:
-    enum class Etat { Arret, Lecture, Pause, PasAPas };
+    enum class State { Stopped, Reading, Paused, Stepping };
 
     // The controls are made as children of `form`; the page script is given
     // to every page that `view` shows.
-    LectureAVoixHaute(QWebEngineView* view, QWidget* form);
-    ~LectureAVoixHaute() override;
+    ReadAloud(QWebEngineView* view, QWidget* form);
+    ~ReadAloud() override;
 
     QPushButton* ButtonEcouter = nullptr;
     QPushButton* ButtonPause = nullptr; // « Pause » / « Reprendre »
@@ -50,76 +50,82 @@ public:
     // clock; used where no sound output exists, as on test machines.
     void setSilentClock(bool on);
 
-    Etat etat() const { return m_etat; }
-    int motLu() const { return m_motLu; }
-    double vitesse() const;
-    int nombreDeMots() const { return int(m_mots.size()); }
-    QString texteParle() const { return m_texte; }
+    State state() const { return m_state; }
+    int currentWord() const { return m_currentWord; }
+    double speed() const;
+    int wordCount() const { return int(m_words.size()); }
+    QString spokenText() const { return m_text; }
     // Measures of the last reading: from the click to the first audio, and for
     // each word how far its highlight came after its audio (ms).
-    qint64 delaiPremierSon() const { return m_delaiPremierSon; }
-    QList<qint64> ecartsSurlignage() const { return m_ecarts; }
+    qint64 firstSoundDelay() const { return m_firstSoundDelay; }
+    QList<qint64> highlightLags() const { return m_lags; }
 
     // The script that the page gets (also copied into the page templates).
-    static QString scriptDeLaPage();
+    static QString pageScript();
     // The script world where the reader's copy runs, apart from the page's.
-    static quint32 mondeDeLecture();
+    static quint32 scriptWorld();
 
-    // The page script has cut the page at `adresse` into words (JSON).
-    void motsPrets(const QString& json, const QString& adresse);
+    // The page script has cut the page at `address` into words (JSON).
+    void wordsReady(const QString& json, const QString& address);
+    // The page has changed its text after it was cut: its new words, and
+    // where the word being read now stands among them (-1: gone).
+    void wordsChanged(const QString& json, const QString& address, int word);
 
 public slots:
-    void ecouter();
-    void pauseOuReprise();
-    void arreter();
-    void lireDepuis(int mot);
-    void motClique(int mot);
-    void motSuivant();
-    void motPrecedent();
+    void listen();
+    void pauseOrResume();
+    void stop();
+    void readFrom(int word);
+    void wordClicked(int word);
+    void nextWord();
+    void previousWord();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    // The page has lit word `index`; `ecrit` is the text of the lit element(s).
-    void motSurligne(int index, const QString& ecrit);
-    void etatChange();
+    // The page has lit word `index`; `written` is the text of the lit element(s).
+    void wordLit(int index, const QString& written);
+    // The page changed its text and its words were found again.
+    void wordsFoundAgain();
+    void stateChanged();
 
 private:
-    void installePage();
-    void pagePreparee(int depuis);
-    void lancePreparation(bool demandee);
+    void installPageScripts();
+    void readPrepared(int from);
+    void startPreparation(bool asked);
     void js(const QString& script);
-    void surligne(int index, qint64 audioMs);
-    void passeEnPasAPas(const QString& message);
-    void changeEtat(Etat etat);
-    void montreMessage(const QString& message); // empty: hides it
+    void highlight(int index, qint64 audioMs);
+    void switchToStepping(const QString& message);
+    void setState(State state);
+    void showMessage(const QString& message); // empty: hides it
     void placeBanner();
-    void vitesseChangee();
-    void nouvellePage();
-    void pageChargee(bool ok);
-    void recoitMots(const QString& json);
+    void speedChanged();
+    void newPage();
+    void pageLoaded(bool ok);
+    void takeWords(const QString& json);
 
     QPointer<QWebEngineView> m_view;
     QWidget* m_form;
     std::unique_ptr<orvane::speech::SpeechEngine> m_engine;
     orvane::speech::SpeechPlayer* m_player = nullptr;
     QWebChannel* m_channel = nullptr;
-    QShortcut* m_droite = nullptr;
-    QShortcut* m_gauche = nullptr;
+    QShortcut* m_rightKey = nullptr;
+    QShortcut* m_leftKey = nullptr;
     bool m_engineStarted = false;
     QString m_engineError;
-    Etat m_etat = Etat::Arret;
-    bool m_dejaLu = false; // a click on a word reads on only once reading began
-    bool m_preparee = false;
-    int m_attente = -1; // the word to read from once the page is cut
-    int m_page = 0;     // counts page loads, so late answers of an old page are dropped
-    QString m_texte;
-    QList<orvane::speech::SpokenWord> m_mots;
-    int m_motLu = -1;
-    QElapsedTimer m_depuisClic;
-    qint64 m_delaiPremierSon = -1;
-    QList<qint64> m_ecarts;
+    State m_state = State::Stopped;
+    bool m_hasRead = false; // a click on a word reads on only once reading began
+    bool m_prepared = false;
+    int m_pendingWord = -1; // the word to read from once the page is cut
+    int m_resumeFrom = -1;  // paused when the page changed: resume reads from there
+    int m_pageLoads = 0;    // counts page loads, so late answers of an old page are dropped
+    QString m_text;
+    QList<orvane::speech::SpokenWord> m_words;
+    int m_currentWord = -1;
+    QElapsedTimer m_sinceClick;
+    qint64 m_firstSoundDelay = -1;
+    QList<qint64> m_lags;
 };
 
-} // namespace lecteur
+} // namespace orvane::reader

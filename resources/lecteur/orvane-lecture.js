@@ -16,51 +16,51 @@ return;
 /* La copie de la page, dans Orvane_Lecteur : le lecteur a la sienne, celle-ci
    cache son bouton et s'arrete. */
 if (window.orvaneLecteur && !window.orvaneMondeLecteur) {
-var cache = function () {
+var hideButton = function () {
 var b = document.getElementById("orvane-lecture");
 if (b) {
 b.hidden = true;
 }
 };
 if (document.readyState === "loading") {
-document.addEventListener("DOMContentLoaded", cache);
+document.addEventListener("DOMContentLoaded", hideButton);
 } else {
-cache();
+hideButton();
 }
 return;
 }
-var LU = "orvane-mot-lu";
+var LIT = "orvane-mot-lu";
 var ATTR = "data-orvane-mot";
-var BLOCS = /^(BR|P|DIV|TD|TH|TR|TABLE|LI|UL|OL|DL|DT|DD|H[1-6]|HR|BODY|SECTION|ARTICLE|BLOCKQUOTE|PRE|CENTER)$/;
-var IGNORES = /^(SCRIPT|STYLE|NOSCRIPT|TEMPLATE|BUTTON|SELECT|TEXTAREA|HEAD|TITLE|svg)$/;
+var BLOCKS = /^(BR|P|DIV|TD|TH|TR|TABLE|LI|UL|OL|DL|DT|DD|H[1-6]|HR|BODY|SECTION|ARTICLE|BLOCKQUOTE|PRE|CENTER)$/;
+var SKIPPED = /^(SCRIPT|STYLE|NOSCRIPT|TEMPLATE|BUTTON|SELECT|TEXTAREA|HEAD|TITLE|svg)$/;
 /* Un mot : lettres et chiffres, avec traits d'union (et les joints que le
-   lecteur met apres eux, voir pasAffiche) et apostrophes. */
-var MOT = /[\p{L}\p{N}]+(?:(?:(?:-\u2060?)+|['\u2019])[\p{L}\p{N}]+)*/gu;
-var FIN_PHRASE = /[.!?;:]/;
+   lecteur met apres eux, voir displayStep) et apostrophes. */
+var WORD = /[\p{L}\p{N}]+(?:(?:(?:-\u2060?)+|['\u2019])[\p{L}\p{N}]+)*/gu;
+var SENTENCE_END = /[.!?;:]/;
 /* Espaces avant ; : ! ? et le guillemet fermant, apres le guillemet ouvrant :
    jamais de coupure de ligne la. */
-var AVANT_SIGNE = /([^\s])([ \t\r\n]+)(?=[;:!?\u00bb])/g;
-var APRES_GUILLEMET = /(\u00ab)([ \t\r\n]+)(?=\S)/g;
-var INSECABLE = "\u00a0";
-var JOINT = "\u2060"; /* ni largeur ni coupure */
+var BEFORE_SIGN = /([^\s])([ \t\r\n]+)(?=[;:!?\u00bb])/g;
+var AFTER_QUOTE = /(\u00ab)([ \t\r\n]+)(?=\S)/g;
+var NO_BREAK = "\u00a0";
+var JOINER = "\u2060"; /* ni largeur ni coupure */
 var PREPARATION = "Pr\u00e9paration de la lecture\u2026";
-var TRANCHE_MS = 15;
-var coupe = null;
-var travail = null;
-var quandPrets = [];
-var motLu = -1;
-var lus = [];
-var auClic = null;
-var styleAjoute = false;
-var debutCoupe = 0;
-var dureeCoupe = -1;
+var SLICE_MS = 15;
+var cut = null;
+var work = null;
+var readyCallbacks = [];
+var litWord = -1;
+var litElements = [];
+var onClick = null;
+var styleAdded = false;
+var cutStart = 0;
+var cutDuration = -1;
 
-function lireFichier(adresse, encodage) {
+function readFile(address, encoding) {
 try {
 var x = new XMLHttpRequest();
-x.open("GET", adresse, false);
-if (encodage) {
-x.overrideMimeType("text/plain; charset=" + encodage);
+x.open("GET", address, false);
+if (encoding) {
+x.overrideMimeType("text/plain; charset=" + encoding);
 }
 x.send(null);
 if (x.status === 200 || (x.status === 0 && x.responseText)) {
@@ -74,17 +74,17 @@ return "";
 
 /* Le marquage a tirets de la page : la ligne 47 de sa feuille de style dit
    "TIRET" (syllabes) ou "MUET" (lettres muettes). */
-function marquageDeLaPage() {
-var lien = document.querySelector("link[rel~='stylesheet'][href$='style.css']");
-if (!lien) {
+function pageMarking() {
+var link = document.querySelector("link[rel~='stylesheet'][href$='style.css']");
+if (!link) {
 return "";
 }
-var css = lireFichier(lien.href, "windows-1252");
-var ligne = (css.split(/\r\n|\n|\r/)[46] || "").trim();
-if (ligne === "/*TIRET*/") {
+var css = readFile(link.href, "windows-1252");
+var line = (css.split(/\r\n|\n|\r/)[46] || "").trim();
+if (line === "/*TIRET*/") {
 return "TIRET";
 }
-if (ligne === "/*MUET*/") {
+if (line === "/*MUET*/") {
 return "MUET";
 }
 return "";
@@ -93,73 +93,73 @@ return "";
 /* Les mots a trait d'union du texte d'origine (titre.txt a cote de la page),
    retrouves sous leur forme sans tirets : les tirets de syllabes ne s'y
    distinguent pas des vrais traits d'union. */
-function motsAvecTraitUnion() {
-var chemin = location.pathname;
-var trouves = {};
-if (!/\.html?$/i.test(chemin)) {
-return trouves;
+function hyphenatedWords() {
+var path = location.pathname;
+var found = {};
+if (!/\.html?$/i.test(path)) {
+return found;
 }
-var texte = lireFichier(chemin.replace(/\.html?$/i, ".txt"), "windows-1252");
+var text = readFile(path.replace(/\.html?$/i, ".txt"), "windows-1252");
 var m;
-MOT.lastIndex = 0;
-while ((m = MOT.exec(texte)) !== null) {
+WORD.lastIndex = 0;
+while ((m = WORD.exec(text)) !== null) {
 if (m[0].indexOf("-") !== -1) {
-trouves[m[0].replace(/-/g, "").toLowerCase()] = m[0];
+found[m[0].replace(/-/g, "").toLowerCase()] = m[0];
 }
 }
-return trouves;
+return found;
 }
 
 /* Le mot tel qu'il s'ecrit sans le marquage : "peti--t" se dit "petit". */
-function motParle(mot, marquage, traitsUnion) {
-if (marquage === "TIRET") {
-var sans = mot.replace(/-/g, "");
-return (traitsUnion && traitsUnion[sans.toLowerCase()]) || sans;
+function spokenWord(word, marking, hyphenated) {
+if (marking === "TIRET") {
+var bare = word.replace(/-/g, "");
+return (hyphenated && hyphenated[bare.toLowerCase()]) || bare;
 }
-if (marquage === "MUET") {
+if (marking === "MUET") {
 /* Les lettres muettes ont un tiret (une lettre s b c f g h l p w x z) ou
    deux (mot de la liste) devant la derniere lettre d'un mot ou d'un
    morceau de mot compose. */
-return mot.replace(/--(?=[^-](?:-|$))/g, "").replace(/-(?=[sbcfghlpwxz](?:-|$))/g, "");
+return word.replace(/--(?=[^-](?:-|$))/g, "").replace(/-(?=[sbcfghlpwxz](?:-|$))/g, "");
 }
-return mot;
+return word;
 }
 
-function texteParle(texte, marquage) {
-return texte.replace(MOT, function (mot) {
-return motParle(mot, marquage, null);
+function spokenText(text, marking) {
+return text.replace(WORD, function (word) {
+return spokenWord(word, marking, null);
 });
 }
 
-function sansExtension(t) {
+function withoutExtension(t) {
 return t.replace(/\.html?(?![\p{L}\p{N}])/giu, ".");
 }
 
 /* Une page coupee en cours de chargement peut n'avoir ni corps ni racine. */
-function racine() {
+function root() {
 return document.querySelector("td.texte") || document.body || document.documentElement ||
 document.createElement("body");
 }
 
-function ajouteStyle() {
-if (styleAjoute) {
+function addStyle() {
+if (styleAdded) {
 return;
 }
-styleAjoute = true;
+styleAdded = true;
 var s = document.createElement("style");
 s.id = "orvane-lecture-style";
 s.textContent =
-"." + LU + "{background:#ffe600 !important;color:#000 !important;" +
+"." + LIT + "{background:#ffe600 !important;color:#000 !important;" +
 "outline:3px solid #d40000;outline-offset:1px;border-radius:3px;" +
 "box-decoration-break:clone;-webkit-box-decoration-break:clone;" +
 "position:relative;z-index:2147483600;}" +
 ".orvane-mot{cursor:pointer;}" +
 /* Les mots eclaires, leurs signes et les arcs des liaisons (un bord sous le
    span, hors de la hauteur du texte) se peignent apres les fonds (voir
-   bandeDuSurlignage). Jamais toutes les balises de couleur : des milliers
+   highlightBands). Jamais toutes les balises de couleur : des milliers
    d'elements places rendent la page lente a mettre en page. */
 "td.texte .orvane-mot,td.texte .liaison,.orvane-signe{position:relative;}" +
-/* Les mots ne se coupent pas en fin de ligne (voir spanMot), sauf un mot
+/* Les mots ne se coupent pas en fin de ligne (voir displayStep), sauf un mot
    plus large que toute la ligne. */
 "td.texte,body{overflow-wrap:break-word;}" +
 (window.orvaneMondeLecteur ? "#orvane-lecture{display:none !important;}" : "") +
@@ -168,9 +168,11 @@ s.textContent =
 "#orvane-lecture button{font:bold 22px sans-serif;padding:10px 18px;border-radius:12px;" +
 "border:2px solid #006060;background:#008080;color:#fff;cursor:pointer;}" +
 "#orvane-lecture button:disabled{background:#bbb;border-color:#999;color:#666;cursor:default;}";
-var tete = document.head || document.documentElement;
-if (tete) {
-tete.appendChild(s);
+var head = document.head || document.documentElement;
+if (head) {
+byUs(function () {
+head.appendChild(s);
+});
 }
 }
 
@@ -181,41 +183,43 @@ tete.appendChild(s);
    chaque morceau. Elle commence la ou finit le texte de la ligne du dessus,
    et les bandes se suivent sans jour : la page garde son aspect. Refait si
    la taille change. */
-function bandeDuSurlignage() {
-var texte = document.querySelector("td.texte");
-var fonds = texte ? texte.querySelectorAll("span[style*='background']") : [];
-for (var k = 0; fonds.length > k; k++) {
-bande(fonds[k]);
+function highlightBands() {
+var text = document.querySelector("td.texte");
+var backgrounds = text ? text.querySelectorAll("span[style*='background']") : [];
+byUs(function () {
+for (var k = 0; backgrounds.length > k; k++) {
+band(backgrounds[k]);
 }
+});
 }
 
-function bande(s) {
+function band(s) {
 if (s.orvaneFond === undefined) {
 s.orvaneFond = getComputedStyle(s).backgroundColor;
 }
-var interligne = parseFloat(getComputedStyle(s).lineHeight);
-var hauteur = hauteurDuTexte(s);
-var cle = interligne + "/" + hauteur;
-if (s.orvaneBande === cle) {
+var lineHeight = parseFloat(getComputedStyle(s).lineHeight);
+var height = textHeight(s);
+var key = lineHeight + "/" + height;
+if (s.orvaneBande === key) {
 return;
 }
-s.orvaneBande = cle;
+s.orvaneBande = key;
 var st = s.style;
-if (!(hauteur > interligne)) {
+if (!(height > lineHeight)) {
 st.backgroundImage = "";
 st.backgroundColor = s.orvaneFond;
 return;
 }
 st.backgroundColor = "transparent";
 st.backgroundImage = "linear-gradient(" + s.orvaneFond + "," + s.orvaneFond + ")";
-st.backgroundSize = "100% " + interligne + "px";
+st.backgroundSize = "100% " + lineHeight + "px";
 st.backgroundPosition = "0 100%";
 st.backgroundRepeat = "no-repeat";
 st.webkitBoxDecorationBreak = "clone";
 }
 
 /* La hauteur d'une ligne de texte du span, telle que son fond la couvre. */
-function hauteurDuTexte(s) {
+function textHeight(s) {
 var it = document.createTreeWalker(s, NodeFilter.SHOW_TEXT);
 for (var n = it.nextNode(); n; n = it.nextNode()) {
 var i = n.nodeValue.search(/\S/);
@@ -231,20 +235,22 @@ return 0;
 
 /* --- la coupe en mots, par etapes ----------------------------------------
 
-   Chaque etape avance d'un pas et dit si elle a fini ; avance() les enchaine
+   Chaque etape avance d'un pas et dit si elle a fini ; advance() les enchaine
    dans le temps donne. Les places sont des positions dans le flux : le texte
    de tous les noeuds de texte, dans l'ordre, avec un saut de ligne pour
    chaque bloc (un mot coupe par des balises de couleur reste un seul mot). */
 
-function nouveauTravail() {
-ajouteStyle();
-var r = racine();
-var marquage = marquageDeLaPage();
+function newWork() {
+addStyle();
+var r = root();
+var marking = pageMarking();
+cutRound += 1;
 return {
+zone: documentArea(),
 racine: r,
 dansTexte: r !== document.body,
-marquage: marquage,
-traitsUnion: marquage === "TIRET" ? motsAvecTraitUnion() : null,
+marquage: marking,
+traitsUnion: marking === "TIRET" ? hyphenatedWords() : null,
 etape: 0,
 /* parcours */
 n: r,
@@ -272,28 +278,103 @@ k: 0
    3 : un bloc, a sauter si c'est le bouton de la page ou la legende des sons
    en couleurs (elle nomme des sons : elle n'est pas du texte a lire) ;
    0 : le reste. */
-var GENRES = Object.create(null);
-function genre(n) {
-var nom = n.nodeName;
-var g = GENRES[nom];
+var KINDS = Object.create(null);
+function kind(n) {
+var name = n.nodeName;
+var g = KINDS[name];
 if (g === undefined) {
-g = BLOCS.test(nom.toUpperCase()) ? 1 : IGNORES.test(nom) ? 2 : 0;
-if (/^(DIV|P)$/.test(nom.toUpperCase())) {
+g = BLOCKS.test(name.toUpperCase()) ? 1 : SKIPPED.test(name) ? 2 : 0;
+if (/^(DIV|P)$/.test(name.toUpperCase())) {
 g = 3;
 }
-GENRES[nom] = g;
+KINDS[name] = g;
 }
 if (g === 3) {
-return n.id === "orvane-lecture" || n.className === "legende-sons" ? 2 : 1;
+return n.id === "orvane-lecture" || isLegend(n) ? 2 : 1;
 }
 return g;
 }
 
-function bloc(n) {
-return n.nodeType === 1 && genre(n) === 1;
+/* La legende telle que le marquage l'ecrit : un paragraphe a sa classe et
+   son style, fait seulement de sons en couleurs ("[o] o, au, eau", "lettres
+   muettes") separes d'espaces. Un autre paragraphe de cette classe se lit. */
+var LEGEND_SOUND = /^(\[[^\]\s]+\] .*|lettres muettes)$/;
+function isLegend(n) {
+if (n.className !== "legende-sons" || n.nodeName.toUpperCase() !== "P" ||
+n.getAttribute("style") !== "font-size:80%" || !n.firstChild) {
+return false;
+}
+for (var c = n.firstChild; c; c = c.nextSibling) {
+if (c.nodeType === 3 && /^[\s\u00a0]*$/.test(c.nodeValue)) {
+continue;
+}
+if (c.nodeType !== 1 || c.nodeName.toUpperCase() !== "FONT" || c.className !== "son" ||
+!c.hasAttribute("color") || c.children.length || !LEGEND_SOUND.test(c.textContent)) {
+return false;
+}
+}
+return true;
 }
 
-function saut(t) {
+/* --- ce qui est montre -------------------------------------------------
+
+   Seul se lit le texte que la page montre : ni un element sans boite
+   (display none), ni un element de taille nulle qui cache ce qui deborde,
+   ni un element place hors de la zone que le document fait defiler (a
+   gauche ou au-dessus de son origine, ou au-dela de son etendue) ; ni un
+   texte invisible (visibility) ou de taille de police nulle. Le texte
+   seulement sorti de la vue par le defilement se lit. Chaque element n'est
+   regarde qu'une fois par coupe. */
+var cutRound = 0;
+
+function documentArea() {
+var d = document.scrollingElement || document.documentElement;
+return { x: window.scrollX, y: window.scrollY, l: d ? d.scrollWidth : 0, h: d ? d.scrollHeight : 0 };
+}
+
+function outside(r, z) {
+return r.right + z.x <= 0 || r.bottom + z.y <= 0 || r.left + z.x >= z.l || r.top + z.y >= z.h;
+}
+
+function elementShown(n, t) {
+if (n.orvaneTour === cutRound) {
+return n.orvaneMontre;
+}
+var cs = getComputedStyle(n);
+var shown = cs.display !== "none";
+if (shown && (cs.position !== "static" || cs.overflowX !== "visible" ||
+cs.overflowY !== "visible" || cs.textIndent.charAt(0) === "-")) {
+var r = n.getBoundingClientRect();
+var clips = cs.overflowX !== "visible" || cs.overflowY !== "visible";
+shown = !(clips && (r.width === 0 || r.height === 0)) &&
+!((r.width || r.height) && outside(r, t.zone)) &&
+!(cs.textIndent.charAt(0) === "-" && outside(shifted(r, parseFloat(cs.textIndent)), t.zone));
+}
+n.orvaneTour = cutRound;
+n.orvaneMontre = shown;
+n.orvaneTexte = shown && cs.visibility === "visible" && parseFloat(cs.fontSize) > 0;
+return shown;
+}
+
+/* Le texte d'un bloc pousse par un retrait negatif. */
+function shifted(r, indent) {
+return { left: r.left + indent, right: r.left + indent + r.width, top: r.top, bottom: r.bottom };
+}
+
+function textShown(n, t) {
+var p = n.parentNode;
+if (!p || p.nodeType !== 1) {
+return true;
+}
+elementShown(p, t);
+return p.orvaneTexte;
+}
+
+function isBlock(n) {
+return n.nodeType === 1 && kind(n) === 1;
+}
+
+function lineBreak(t) {
 if (t.longueur && t.parts[t.parts.length - 1] !== "\n") {
 t.parts.push("\n");
 t.longueur += 1;
@@ -301,18 +382,24 @@ t.longueur += 1;
 }
 
 /* Un noeud de plus du parcours en profondeur de la racine. */
-function pasParcours(t) {
+function walkStep(t) {
 var n = t.n;
+if (!n) {
+/* la page a retire ce qu'on parcourait : la coupe sera refaite */
+return true;
+}
 if (!t.sortie) {
 if (n.nodeType === 3) {
+if (textShown(n, t)) {
 var v = n.nodeValue;
 t.noeuds.push(n);
 t.debuts.push(t.longueur);
 t.parts.push(v);
 t.longueur += v.length;
-} else if (n.nodeType === 1 && (n === t.racine || genre(n) !== 2)) {
-if (genre(n) === 1) {
-saut(t);
+}
+} else if (n.nodeType === 1 && (n === t.racine || (kind(n) !== 2 && elementShown(n, t)))) {
+if (kind(n) === 1) {
+lineBreak(t);
 }
 if (n.firstChild) {
 t.n = n.firstChild;
@@ -333,118 +420,118 @@ t.n = n.nextSibling;
 t.sortie = true;
 t.n = n.parentNode;
 }
-if (t.sortie && bloc(t.n)) {
-saut(t);
+if (t.sortie && isBlock(t.n)) {
+lineBreak(t);
 }
 return false;
 }
 
 /* Les espaces qui ne doivent pas couper la ligne : le premier devient
    insecable, les suivants des joints sans largeur. */
-function affichage(flux) {
+function displayed(stream) {
 var a = null;
-function marque(m, avant, espaces, place) {
-var debut = place + avant.length;
+function keepTogether(m, before, spaces, place) {
+var start = place + before.length;
 if (!a) {
-a = flux.split("");
+a = stream.split("");
 }
-a[debut] = INSECABLE;
-for (var i = 1; espaces.length > i; i++) {
-a[debut + i] = JOINT;
+a[start] = NO_BREAK;
+for (var i = 1; spaces.length > i; i++) {
+a[start + i] = JOINER;
 }
 return m;
 }
-flux.replace(AVANT_SIGNE, marque);
-flux.replace(APRES_GUILLEMET, marque);
-return a ? a.join("") : flux;
+stream.replace(BEFORE_SIGN, keepTogether);
+stream.replace(AFTER_QUOTE, keepTogether);
+return a ? a.join("") : stream;
 }
 
-function span(classe, texte) {
+function span(className, text) {
 var s = document.createElement("span");
-s.className = classe;
-s.textContent = texte;
+s.className = className;
+s.textContent = text;
 return s;
 }
 
 /* Le texte entre les mots ; sur une page de texte, hors des balises de
-   couleur, il passe au-dessus des fonds (voir ajouteStyle). */
-function entreMots(frag, texte, signe) {
-if (!texte) {
+   couleur, il passe au-dessus des fonds (voir addStyle). */
+function between(frag, text, sign) {
+if (!text) {
 return;
 }
-frag.appendChild(signe && /\S/.test(texte) ? span("orvane-signe", texte) :
-document.createTextNode(texte));
+frag.appendChild(sign && /\S/.test(text) ? span("orvane-signe", text) :
+document.createTextNode(text));
 }
 
 /* Le texte tel que la page le montrera : les espaces qui ne doivent pas
-   couper la ligne (voir affichage), et un joint apres chaque trait d'union
+   couper la ligne (voir displayed), et un joint apres chaque trait d'union
    suivi d'une lettre, pour qu'un mot ne se coupe pas en fin de ligne ("rou-ge",
    "peti--t", y compris d'une balise de couleur a l'autre). Le flux est
-   refait avec ce texte ; les noeuds ne changent qu'a l'etape pasEchange. */
-function pasAffiche(t) {
-var brut = t.parts.join("");
+   refait avec ce texte ; les noeuds ne changent qu'a l etape swapStep. */
+function displayStep(t) {
+var raw = t.parts.join("");
 t.parts = null;
-var vu = affichage(brut);
+var shownText = displayed(raw);
 var parts = [];
-var fin = 0;
-var longueur = 0;
+var end = 0;
+var length = 0;
 t.nouveaux = new Array(t.noeuds.length);
 for (var k = 0; t.noeuds.length > k; k++) {
 var d = t.debuts[k];
 var f = d + t.noeuds[k].nodeValue.length;
-var entre = brut.slice(fin, d);
-parts.push(entre);
-longueur += entre.length;
-var texte = vu.slice(d, f).replace(/-(?=[\p{L}\p{N}-])/gu, "-" + JOINT);
-if (texte.charAt(texte.length - 1) === "-" && /[\p{L}\p{N}]/u.test(vu.charAt(f))) {
-texte += JOINT;
+var gap = raw.slice(end, d);
+parts.push(gap);
+length += gap.length;
+var text = shownText.slice(d, f).replace(/-(?=[\p{L}\p{N}-])/gu, "-" + JOINER);
+if (text.charAt(text.length - 1) === "-" && /[\p{L}\p{N}]/u.test(shownText.charAt(f))) {
+text += JOINER;
 }
-if (texte !== t.noeuds[k].nodeValue) {
-t.nouveaux[k] = texte;
+if (text !== t.noeuds[k].nodeValue) {
+t.nouveaux[k] = text;
 }
-t.debuts[k] = longueur;
-parts.push(texte);
-longueur += texte.length;
-fin = f;
+t.debuts[k] = length;
+parts.push(text);
+length += text.length;
+end = f;
 }
-parts.push(brut.slice(fin));
+parts.push(raw.slice(end));
 t.flux = parts.join("");
-MOT.lastIndex = 0;
+WORD.lastIndex = 0;
 return true;
 }
 
 /* Un mot de plus : sa place et ce que la voix en dit. */
-function pasMot(t) {
-var m = MOT.exec(t.flux);
+function wordStep(t) {
+var m = WORD.exec(t.flux);
 if (m === null) {
-t.dits.push(sansExtension(t.flux.slice(t.fin)).replace(/\s+/g, " ").split(JOINT).join(""));
+t.dits.push(withoutExtension(t.flux.slice(t.fin)).replace(/\s+/g, " ").split(JOINER).join(""));
 return true;
 }
-var ecrit = m[0];
+var written = m[0];
 /* la table des matieres montre les noms de fichiers : "Le loup.html" se dit "Le loup" */
-if (5 > ecrit.length && /^html?$/i.test(ecrit) && t.flux.charAt(m.index - 1) === ".") {
+if (5 > written.length && /^html?$/i.test(written) && t.flux.charAt(m.index - 1) === ".") {
 return false;
 }
-var entre = t.flux.slice(t.fin, m.index);
-if (entre !== " ") {
-entre = sansExtension(entre).replace(/[ \t\u00a0\u2060]+/g, " ");
+var gap = t.flux.slice(t.fin, m.index);
+if (gap !== " ") {
+gap = withoutExtension(gap).replace(/[ \t\u00a0\u2060]+/g, " ");
 }
-if (entre.indexOf("\n") !== -1) {
+if (gap.indexOf("\n") !== -1) {
 /* un retour a la ligne sans ponctuation fait une petite pause */
-entre = FIN_PHRASE.test(entre) || entre.indexOf(",") !== -1 ? entre.replace(/\n/g, " ") : ", ";
+gap = SENTENCE_END.test(gap) || gap.indexOf(",") !== -1 ? gap.replace(/\n/g, " ") : ", ";
 }
-if (!entre && t.debutsMots.length) {
-entre = " ";
+if (!gap && t.debutsMots.length) {
+gap = " ";
 }
-t.dits.push(entre);
-t.longueurDite += entre.length;
-if (ecrit.indexOf(JOINT) !== -1) {
-ecrit = ecrit.split(JOINT).join("");
+t.dits.push(gap);
+t.longueurDite += gap.length;
+if (written.indexOf(JOINER) !== -1) {
+written = written.split(JOINER).join("");
 }
-var dit = motParle(ecrit, t.marquage, t.traitsUnion);
-t.mots.push([t.longueurDite, dit.length]);
-t.dits.push(dit);
-t.longueurDite += dit.length;
+var said = spokenWord(written, t.marquage, t.traitsUnion);
+t.mots.push([t.longueurDite, said.length]);
+t.dits.push(said);
+t.longueurDite += said.length;
 t.debutsMots.push(m.index);
 t.finsMots.push(m.index + m[0].length);
 t.fin = m.index + m[0].length;
@@ -453,12 +540,14 @@ return false;
 
 /* Le texte de la page change d'un coup : la page n'est remise en page
    qu'une fois. */
-function pasEchange(t) {
+function swapStep(t) {
+byUs(function () {
 for (var k = 0; t.noeuds.length > k; k++) {
 if (t.nouveaux[k] !== undefined && t.noeuds[k].parentNode) {
 t.noeuds[k].nodeValue = t.nouveaux[k];
 }
 }
+});
 t.nouveaux = null;
 return true;
 }
@@ -471,131 +560,133 @@ return true;
    (syllabes en couleur) a une balise par morceau. */
 
 /* Le dernier noeud qui commence avant la place p du flux. */
-function noeudDe(c, p) {
-var bas = 0;
-var haut = c.noeuds.length - 1;
-while (haut > bas) {
-var milieu = (bas + haut + 1) >> 1;
-if (c.debuts[milieu] > p) {
-haut = milieu - 1;
+function nodeAt(c, p) {
+var low = 0;
+var high = c.noeuds.length - 1;
+while (high > low) {
+var middle = (low + high + 1) >> 1;
+if (c.debuts[middle] > p) {
+high = middle - 1;
 } else {
-bas = milieu;
+low = middle;
 }
 }
-return bas;
+return low;
 }
 
 /* Le premier mot qui finit apres la place p du flux. */
-function motApres(c, p) {
-var bas = 0;
-var haut = c.finsMots.length;
-while (haut > bas) {
-var milieu = (bas + haut) >> 1;
-if (p >= c.finsMots[milieu]) {
-bas = milieu + 1;
+function wordAfter(c, p) {
+var low = 0;
+var high = c.finsMots.length;
+while (high > low) {
+var middle = (low + high) >> 1;
+if (p >= c.finsMots[middle]) {
+low = middle + 1;
 } else {
-haut = milieu;
+high = middle;
 }
 }
-return bas;
+return low;
 }
 
-function habille(c, k) {
+function dress(c, k) {
 if (k >= c.noeuds.length || 0 > k || c.habilles[k]) {
 return;
 }
 c.habilles[k] = 1;
 var n = c.noeuds[k];
-var debut = c.debuts[k];
-var fin = debut + n.nodeValue.length;
+var start = c.debuts[k];
+var end = start + n.nodeValue.length;
 /* un noeud que la page a change entre-temps reste comme il est */
-if (!n.parentNode || c.flux.slice(debut, fin) !== n.nodeValue) {
+if (!n.parentNode || c.flux.slice(start, end) !== n.nodeValue) {
 return;
 }
-var signe = c.dansTexte && /\S/.test(n.nodeValue) && !n.parentNode.closest("font,.orvane-mot");
-var i = motApres(c, debut);
-if (!signe && (i >= c.debutsMots.length || c.debutsMots[i] >= fin)) {
+var sign = c.dansTexte && /\S/.test(n.nodeValue) && !n.parentNode.closest("font,.orvane-mot");
+var i = wordAfter(c, start);
+if (!sign && (i >= c.debutsMots.length || c.debutsMots[i] >= end)) {
 return;
 }
 var frag = document.createDocumentFragment();
-var place = debut;
-while (c.debutsMots.length > i && fin > c.debutsMots[i]) {
-var a = Math.max(c.debutsMots[i], debut);
-var b = Math.min(c.finsMots[i], fin);
-entreMots(frag, c.flux.slice(place, a), signe);
+var place = start;
+while (c.debutsMots.length > i && end > c.debutsMots[i]) {
+var a = Math.max(c.debutsMots[i], start);
+var b = Math.min(c.finsMots[i], end);
+between(frag, c.flux.slice(place, a), sign);
 var s = span("orvane-mot", c.flux.slice(a, b));
 s.setAttribute(ATTR, String(i));
 frag.appendChild(s);
 c.elements[i] = (c.elements[i] || []).concat([s]);
 place = b;
-if (b === fin) {
+if (b === end) {
 break;
 }
 i += 1;
 }
-entreMots(frag, c.flux.slice(place, fin), signe);
+between(frag, c.flux.slice(place, end), sign);
+byUs(function () {
 n.parentNode.replaceChild(frag, n);
+});
 }
 
 /* Les balises du mot i, et celles des lignes autour : leur ponctuation passe
-   au-dessus du surlignage (voir ajouteStyle). */
-function elementsDe(c, i) {
+   au-dessus du surlignage (voir addStyle). */
+function elementsOf(c, i) {
 if (0 > i || i >= c.debutsMots.length) {
 return [];
 }
-var premier = noeudDe(c, c.debutsMots[i]);
-var dernier = noeudDe(c, c.finsMots[i] - 1);
-for (var k = premier - 8; dernier + 8 >= k; k++) {
-habille(c, k);
+var first = nodeAt(c, c.debutsMots[i]);
+var last = nodeAt(c, c.finsMots[i] - 1);
+for (var k = first - 8; last + 8 >= k; k++) {
+dress(c, k);
 }
 return c.elements[i] || [];
 }
 
-function habilleTout(c) {
+function dressAll(c) {
 for (var k = 0; c.noeuds.length > k; k++) {
-habille(c, k);
+dress(c, k);
 }
 }
 
 /* Le mot sous un clic qui n'est pas (encore) sur une balise. */
-function motAuPoint(x, y) {
-if (!coupe || !document.caretRangeFromPoint) {
+function wordAtPoint(x, y) {
+if (!cut || !document.caretRangeFromPoint) {
 return -1;
 }
 var r = document.caretRangeFromPoint(x, y);
-var k = r && r.startContainer.nodeType === 3 ? coupe.noeuds.indexOf(r.startContainer) : -1;
+var k = r && r.startContainer.nodeType === 3 ? cut.noeuds.indexOf(r.startContainer) : -1;
 if (0 > k) {
 return -1;
 }
-var p = coupe.debuts[k] + r.startOffset;
-var i = motApres(coupe, p);
-return coupe.debutsMots.length > i && p >= coupe.debutsMots[i] - 1 ? i : -1;
+var p = cut.debuts[k] + r.startOffset;
+var i = wordAfter(cut, p);
+return cut.debutsMots.length > i && p >= cut.debutsMots[i] - 1 ? i : -1;
 }
 
-var ETAPES = [pasParcours, pasAffiche, pasMot, pasEchange];
+var STEPS = [walkStep, displayStep, wordStep, swapStep];
 
 /* Avance la coupe pendant ms millisecondes au plus ; vrai quand elle est finie. */
-function avance(ms) {
-if (coupe) {
+function advance(ms) {
+if (cut) {
 return true;
 }
-if (!travail) {
-debutCoupe = performance.now();
-travail = nouveauTravail();
+if (!work) {
+cutStart = performance.now();
+work = newWork();
 }
-var t = travail;
-var limite = performance.now() + ms;
-var compte = 0;
-while (ETAPES.length > t.etape) {
-if (ETAPES[t.etape](t)) {
+var t = work;
+var limit = performance.now() + ms;
+var count = 0;
+while (STEPS.length > t.etape) {
+if (STEPS[t.etape](t)) {
 t.etape += 1;
 }
-compte += 1;
-if (compte % 64 === 0 && performance.now() >= limite) {
+count += 1;
+if (count % 64 === 0 && performance.now() >= limit) {
 return false;
 }
 }
-coupe = {
+cut = {
 texte: t.dits.join(""),
 mots: t.mots,
 marquage: t.marquage,
@@ -608,75 +699,185 @@ dansTexte: t.dansTexte,
 habilles: new Uint8Array(t.noeuds.length),
 elements: []
 };
-travail = null;
+work = null;
 /* apres la mise en page que la coupe vient de demander */
-setTimeout(bandeDuSurlignage, 0);
-dureeCoupe = performance.now() - debutCoupe;
-var attente = quandPrets;
-quandPrets = [];
-attente.forEach(function (f) {
-f(coupe);
+setTimeout(highlightBands, 0);
+cutDuration = performance.now() - cutStart;
+watch();
+var waiting = readyCallbacks;
+readyCallbacks = [];
+waiting.forEach(function (f) {
+f(cut);
 });
 return true;
 }
 
 /* Coupe la page en mots, une seule fois, d'un coup, chaque mot habille. */
 function prepare() {
-avance(Infinity);
-habilleTout(coupe);
-return coupe;
+advance(Infinity);
+dressAll(cut);
+return cut;
 }
 
 /* La meme coupe par tranches : la page repond entre deux tranches. */
-var canalTranches = typeof MessageChannel === "function" ? new MessageChannel() : null;
-var enTranches = false;
-function tranche() {
-enTranches = false;
-if (!avance(TRANCHE_MS)) {
-plusTard();
+var sliceChannel = typeof MessageChannel === "function" ? new MessageChannel() : null;
+var slicing = false;
+function slice() {
+slicing = false;
+if (!advance(SLICE_MS)) {
+later();
 }
 }
-function plusTard() {
-if (enTranches) {
+function later() {
+if (slicing) {
 return;
 }
-enTranches = true;
-if (canalTranches) {
-canalTranches.port2.postMessage(0);
+slicing = true;
+if (sliceChannel) {
+sliceChannel.port2.postMessage(0);
 } else {
-setTimeout(tranche, 0);
+setTimeout(slice, 0);
 }
 }
-if (canalTranches) {
-canalTranches.port1.onmessage = tranche;
+if (sliceChannel) {
+sliceChannel.port1.onmessage = slice;
 }
 
-function quandPret(f) {
-if (coupe) {
-f(coupe);
+/* --- la page qui change apres son chargement -----------------------------
+
+   Quand la page change son texte (hors de nos propres changements), les
+   mots sont retrouves, au plus une fois toutes les ECART_MS millisecondes, et
+   ceux qui suivent la lecture apprennent ou en est le mot lu. */
+var GAP_MS = 200;
+var observer = null;
+var kept = [];
+var lastRecut = -Infinity;
+var recutPlanned = false;
+var changeCallbacks = [];
+
+/* Nos elements (le bouton de la page, la regle, nos styles) et ce qu'ils contiennent. */
+function ours(n) {
+var el = n.nodeType === 1 ? n : n.parentElement;
+return !!(el && el.closest && el.closest("[id^='orvane-']"));
+}
+
+function pageChange(r) {
+if (ours(r.target)) {
+return false;
+}
+if (r.type === "characterData") {
+return true;
+}
+if (r.type === "attributes") {
+/* ce qui montre ou cache du texte ; pas l'eclairage de nos mots */
+return !(r.target.classList && r.target.classList.contains("orvane-mot"));
+}
+var lists = [r.addedNodes, r.removedNodes];
+for (var l = 0; lists.length > l; l++) {
+for (var k = 0; lists[l].length > k; k++) {
+if (!ours(lists[l][k])) {
+return true;
+}
+}
+}
+return false;
+}
+
+/* Nos changements ne comptent pas ; ceux de la page faits juste avant, si. */
+function byUs(f) {
+if (!observer) {
+f();
+return;
+}
+kept = kept.concat(observer.takeRecords());
+f();
+observer.takeRecords();
+}
+
+function watch() {
+if (observer || typeof MutationObserver !== "function" || !document.documentElement) {
+return;
+}
+observer = new MutationObserver(function (list) {
+list = kept.concat(list);
+kept = [];
+if (list.some(pageChange)) {
+changed();
+}
+});
+observer.observe(document.documentElement, {
+childList: true, characterData: true, subtree: true,
+attributes: true, attributeFilter: ["style", "class", "hidden"]
+});
+}
+
+function changed() {
+if (recutPlanned) {
+return;
+}
+recutPlanned = true;
+setTimeout(recut, Math.max(0, lastRecut + GAP_MS - performance.now()));
+}
+
+/* Le mot qui commence dans l'element el, dans la coupe c ; -1 s'il n'y est plus. */
+function findAgain(c, el) {
+var k = el && el.firstChild ? c.noeuds.indexOf(el.firstChild) : -1;
+if (0 > k) {
+return -1;
+}
+var i = wordAfter(c, c.debuts[k]);
+return c.debutsMots.length > i ? i : -1;
+}
+
+function recut() {
+recutPlanned = false;
+lastRecut = performance.now();
+if (!cut) {
+/* la premiere coupe n'est pas finie : elle repart sur la page nouvelle */
+work = null;
+later();
+return;
+}
+var old = litElements.length ? litElements[0] : null;
+var before = litWord;
+cut = null;
+launch(function (c) {
+var i = findAgain(c, old);
+if (0 > i && before >= 0) {
+i = Math.min(before, c.mots.length - 1);
+}
+changeCallbacks.forEach(function (f) {
+f(c, i);
+});
+});
+}
+
+function whenReady(f) {
+if (cut) {
+f(cut);
 } else {
-quandPrets.push(f);
+readyCallbacks.push(f);
 }
 }
 
-function lance(f) {
+function launch(f) {
 if (f) {
-quandPret(f);
+whenReady(f);
 }
-if (!coupe) {
-plusTard();
+if (!cut) {
+later();
 }
-}
-
-function efface() {
-for (var i = 0; lus.length > i; i++) {
-lus[i].classList.remove(LU);
-}
-lus = [];
-motLu = -1;
 }
 
-function montre(el) {
+function clear() {
+for (var i = 0; litElements.length > i; i++) {
+litElements[i].classList.remove(LIT);
+}
+litElements = [];
+litWord = -1;
+}
+
+function bringIntoView(el) {
 var r = el.getBoundingClientRect();
 var h = window.innerHeight || document.documentElement.clientHeight;
 var w = window.innerWidth || document.documentElement.clientWidth;
@@ -686,65 +887,65 @@ el.scrollIntoView({ block: "center", inline: "nearest" });
 }
 
 /* Eclaire le mot numero i (de 0) ; rend le mot tel qu'il est ecrit. */
-function surligne(i) {
-avance(Infinity);
-bandeDuSurlignage();
-efface();
-var els = elementsDe(coupe, i);
+function highlight(i) {
+advance(Infinity);
+highlightBands();
+clear();
+var els = elementsOf(cut, i);
 if (!els || !els.length) {
 return "";
 }
-motLu = i;
-var ecrit = "";
+litWord = i;
+var written = "";
 for (var k = 0; els.length > k; k++) {
-els[k].classList.add(LU);
-ecrit += els[k].textContent;
+els[k].classList.add(LIT);
+written += els[k].textContent;
 }
-lus = els.slice();
-montre(els[0]);
-return ecrit.split(JOINT).join("");
+litElements = els.slice();
+bringIntoView(els[0]);
+return written.split(JOINER).join("");
 }
 
 document.addEventListener("click", function (e) {
-var cible = e.target && e.target.closest ? e.target.closest("[" + ATTR + "]") : null;
-var i = cible ? parseInt(cible.getAttribute(ATTR), 10) : motAuPoint(e.clientX, e.clientY);
-if (i >= 0 && auClic) {
-auClic(i);
+var target = e.target && e.target.closest ? e.target.closest("[" + ATTR + "]") : null;
+var i = target ? parseInt(target.getAttribute(ATTR), 10) : wordAtPoint(e.clientX, e.clientY);
+if (i >= 0 && onClick) {
+onClick(i);
 }
 }, true);
 
-function pourLeLecteur(c) {
+function forReader(c) {
 return { texte: c.texte, mots: c.mots, marquage: c.marquage };
 }
 
 window.OrvaneMots = {
 prepare: function () {
-return pourLeLecteur(prepare());
+return forReader(prepare());
 },
 /* la coupe par tranches ; f(coupe) quand elle est prete */
 lance: function (f) {
-lance(f ? function (c) {
-f(pourLeLecteur(c));
+launch(f ? function (c) {
+f(forReader(c));
 } : null);
 },
 prete: function () {
-return !!coupe;
+return !!cut;
 },
 /* du debut a la fin de la coupe, en millisecondes (-1 : pas finie) */
 duree: function () {
-return dureeCoupe;
+return cutDuration;
 },
 /* f(coupe) quand elle sera prete, sans la lancer */
 quandPret: function (f) {
-quandPret(function (c) {
-f(pourLeLecteur(c));
+whenReady(function (c) {
+f(forReader(c));
 });
 },
 preparation: PREPARATION,
-surligne: surligne,
-efface: efface,
+surligne: highlight,
+efface: clear,
 motLu: function () {
-return motLu;
+return litWord;
 },
 /* une page du systeme : page de texte, ou table des matieres */
 estPageOrvane: function () {
@@ -752,176 +953,198 @@ return !!(document.querySelector("td.texte") || document.getElementById("orvane-
 /_Tablematieres\.html$/i.test(location.pathname));
 },
 nombre: function () {
-avance(Infinity);
-return coupe.mots.length;
+advance(Infinity);
+return cut.mots.length;
 },
-texteParle: texteParle,
+texteParle: spokenText,
+/* f(coupe, mot) quand la page a change son texte : la coupe nouvelle, et
+   la place du mot lu dans celle-ci (-1 : aucun) */
+quandChange: function (f) {
+changeCallbacks.push(function (c, i) {
+f(forReader(c), i);
+});
+},
 surClic: function (f) {
-auClic = f;
+onClick = f;
 }
 };
 
 /* Le bouton "Ecouter" de la page, pour les navigateurs : voix francaise du
    systeme (Web Speech). Dans Orvane_Lecteur, le lecteur lit lui-meme. */
-function boutonDeLaPage() {
-var boite = document.getElementById("orvane-lecture");
-if (!boite) {
-return;
-}
-if (window.orvaneLecteur || !window.speechSynthesis || !window.SpeechSynthesisUtterance) {
-boite.hidden = true;
-return;
-}
-var ecouter = document.getElementById("orvane-ecouter");
-var arreter = document.getElementById("orvane-arreter");
-var synth = window.speechSynthesis;
-var voix = null;
-var etat = "arret";
-var morceaux = [];
-var enCours = 0;
-var generation = 0;
-var dejaLu = false;
-
-function choisitVoix() {
-var toutes = synth.getVoices() || [];
-var fr = toutes.filter(function (v) {
+/* La voix des navigateurs : ce que le bouton de la page dit, et ou il en est. */
+function chooseVoice(p) {
+var all = p.synth.getVoices() || [];
+var fr = all.filter(function (v) {
 return /^fr\b/i.test(v.lang || "");
 });
-voix = fr.filter(function (v) {
+p.voice = fr.filter(function (v) {
 return /^fr[-_]FR$/i.test(v.lang);
 })[0] || fr[0] || null;
-ajouteStyle();
-boite.hidden = !voix;
+addStyle();
+p.box.hidden = !p.voice;
 }
 
-function marque(texte) {
-ecouter.textContent = texte;
-arreter.disabled = etat === "arret";
+function mark(p, text) {
+p.listenButton.textContent = text;
+p.stopButton.disabled = p.state === "arret";
 }
 
 /* une phrase par enonce : certains navigateurs coupent les longs enonces */
-function decoupe(c, depuis) {
-var liste = [];
-var premier = depuis;
-for (var i = depuis; c.mots.length > i; i++) {
-var fin = c.mots[i][0] + c.mots[i][1];
-var suite = c.mots[i + 1] ? c.texte.slice(fin, c.mots[i + 1][0]) : ".";
-if (FIN_PHRASE.test(suite) || i - premier >= 40) {
-liste.push([premier, i]);
-premier = i + 1;
+function splitSentences(c, from) {
+var list = [];
+var first = from;
+for (var i = from; c.mots.length > i; i++) {
+var end = c.mots[i][0] + c.mots[i][1];
+var next = c.mots[i + 1] ? c.texte.slice(end, c.mots[i + 1][0]) : ".";
+if (SENTENCE_END.test(next) || i - first >= 40) {
+list.push([first, i]);
+first = i + 1;
 }
 }
-return liste;
+return list;
 }
 
-function ditMorceau(c, g) {
-if (g !== generation) {
+function sayPiece(p, c, g) {
+if (g !== p.generation) {
 return;
 }
-if (enCours >= morceaux.length) {
-etat = "arret";
-efface();
-marque("\u00c9couter");
+if (p.current >= p.pieces.length) {
+p.state = "arret";
+clear();
+mark(p, "\u00c9couter");
 return;
 }
-var bornes = morceaux[enCours];
-var debut = c.mots[bornes[0]][0];
-var fin = c.mots[bornes[1]][0] + c.mots[bornes[1]][1];
-var u = new SpeechSynthesisUtterance(c.texte.slice(debut, fin + 1));
-u.voice = voix;
-u.lang = voix.lang;
+var bounds = p.pieces[p.current];
+var start = c.mots[bounds[0]][0];
+var end = c.mots[bounds[1]][0] + c.mots[bounds[1]][1];
+var u = new SpeechSynthesisUtterance(c.texte.slice(start, end + 1));
+u.voice = p.voice;
+u.lang = p.voice.lang;
 u.rate = 0.9;
 u.onboundary = function (e) {
-if (g !== generation || (e.name && e.name !== "word")) {
+if (g !== p.generation || (e.name && e.name !== "word")) {
 return;
 }
-var pos = debut + e.charIndex;
-for (var i = bornes[1]; i >= bornes[0]; i--) {
+var pos = start + e.charIndex;
+for (var i = bounds[1]; i >= bounds[0]; i--) {
 if (pos >= c.mots[i][0]) {
-surligne(i);
+highlight(i);
 return;
 }
 }
 };
 u.onend = function () {
-enCours++;
-ditMorceau(c, g);
+p.current++;
+sayPiece(p, c, g);
 };
 u.onerror = u.onend;
-synth.speak(u);
+p.synth.speak(u);
 }
 
-function litDepuis(i) {
-avance(Infinity);
-var c = coupe;
+function readFrom(p, i) {
+advance(Infinity);
+var c = cut;
 if (!c.mots.length) {
 return;
 }
-generation++;
-dejaLu = true;
-synth.cancel();
-morceaux = decoupe(c, i);
-enCours = 0;
-etat = "lecture";
-marque("Pause");
-surligne(i);
-ditMorceau(c, generation);
+p.generation++;
+p.hasRead = true;
+p.synth.cancel();
+p.pieces = splitSentences(c, i);
+p.current = 0;
+p.state = "lecture";
+mark(p, "Pause");
+highlight(i);
+sayPiece(p, c, p.generation);
 }
 
-ecouter.addEventListener("click", function () {
-if (etat === "arret") {
-litDepuis(0);
-} else if (etat === "lecture") {
-synth.pause();
-etat = "pause";
-marque("Reprendre");
+/* Les boutons, le clic sur un mot et la page qui change. */
+function wireButtons(p) {
+p.listenButton.addEventListener("click", function () {
+if (p.state === "arret") {
+readFrom(p, 0);
+} else if (p.state === "lecture") {
+p.synth.pause();
+p.state = "pause";
+mark(p, "Reprendre");
 } else {
-synth.resume();
-etat = "lecture";
-marque("Pause");
+p.synth.resume();
+p.state = "lecture";
+mark(p, "Pause");
 }
 });
-arreter.addEventListener("click", function () {
-generation++;
-synth.cancel();
-etat = "arret";
-efface();
-marque("\u00c9couter");
+p.stopButton.addEventListener("click", function () {
+p.generation++;
+p.synth.cancel();
+p.state = "arret";
+clear();
+mark(p, "\u00c9couter");
 });
-auClic = function (i) {
-if (dejaLu) {
-litDepuis(i);
+changeCallbacks.push(function (c, i) {
+if (p.state === "lecture") {
+readFrom(p, Math.max(0, i));
+}
+});
+onClick = function (i) {
+if (p.hasRead) {
+readFrom(p, i);
 }
 };
-marque("\u00c9couter");
-if (!coupe) {
+}
+
+function pageButton() {
+var box = document.getElementById("orvane-lecture");
+if (!box) {
+return;
+}
+if (window.orvaneLecteur || !window.speechSynthesis || !window.SpeechSynthesisUtterance) {
+box.hidden = true;
+return;
+}
+var p = {
+box: box,
+listenButton: document.getElementById("orvane-ecouter"),
+stopButton: document.getElementById("orvane-arreter"),
+synth: window.speechSynthesis,
+voice: null,
+state: "arret",
+pieces: [],
+current: 0,
+generation: 0,
+hasRead: false
+};
+wireButtons(p);
+mark(p, "\u00c9couter");
+if (!cut) {
 /* la coupe lancee au chargement n'est pas finie */
-ecouter.disabled = true;
-marque(PREPARATION);
-quandPret(function () {
-ecouter.disabled = false;
-marque("\u00c9couter");
+p.listenButton.disabled = true;
+mark(p, PREPARATION);
+whenReady(function () {
+p.listenButton.disabled = false;
+mark(p, "\u00c9couter");
 });
 }
-choisitVoix();
-if (synth.addEventListener) {
-synth.addEventListener("voiceschanged", choisitVoix);
+chooseVoice(p);
+if (p.synth.addEventListener) {
+p.synth.addEventListener("voiceschanged", function () {
+chooseVoice(p);
+});
 }
 }
 
 /* Dans un navigateur, une page du systeme est coupee des son chargement :
    ses mots ne se coupent plus en fin de ligne. Dans Orvane_Lecteur, le
    lecteur lance lui-meme la coupe. */
-function auChargement() {
+function onLoad() {
 if (!window.orvaneMondeLecteur && window.OrvaneMots.estPageOrvane()) {
-lance(null);
+launch(null);
 }
-boutonDeLaPage();
+pageButton();
 }
 
 if (document.readyState === "loading") {
-document.addEventListener("DOMContentLoaded", auChargement);
+document.addEventListener("DOMContentLoaded", onLoad);
 } else {
-auChargement();
+onLoad();
 }
 })();

@@ -376,8 +376,8 @@ class TestEndToEnd : public QObject {
         // as the teacher typed it.
         const QString workspace = QDir::currentPath();
         QDir::setCurrent(readerFolder);
-        lecteur::writeBaseUrlSetting(space.publicBaseUrl());
-        lecteur::TForm2 reader;
+        orvane::reader::writeBaseUrlSetting(space.publicBaseUrl());
+        orvane::reader::TForm2 reader;
         QDir::setCurrent(workspace);
         reader.show();
         QVERIFY(QTest::qWaitForWindowExposed(&reader));
@@ -522,12 +522,12 @@ private slots:
         // --- The reader on an empty folder.
         QTemporaryDir readerDir;
         QDir::setCurrent(readerDir.path());
-        lecteur::writeBaseUrlSetting(space.publicBaseUrl());
+        orvane::reader::writeBaseUrlSetting(space.publicBaseUrl());
         const auto readerFile = [&](const char* name) {
             return readFile(readerDir.path() + QLatin1Char('/') + QLatin1String(name));
         };
         {
-            lecteur::TForm2 reader;
+            orvane::reader::TForm2 reader;
             reader.show();
             QVERIFY(QTest::qWaitForWindowExposed(&reader));
             type(&reader, "Edit5", QStringLiteral("lyon"));
@@ -576,7 +576,7 @@ private slots:
                  (QStringList{QStringLiteral("ecole.txt"), QStringLiteral("lecteur.txt")}));
 
         // The next start opens the pupil's table of contents directly.
-        lecteur::TForm2 again;
+        orvane::reader::TForm2 again;
         again.show();
         QCOMPARE(again.Edit7->text(), tocUrl);
         QVERIFY(loaded(again.WebBrowser1, QUrl(tocUrl)));

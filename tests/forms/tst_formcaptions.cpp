@@ -307,13 +307,13 @@ private slots:
     void reader() {
         QDir::setCurrent(m_dir.path());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        lecteur::writeBaseUrlSetting(QStringLiteral("http://127.0.0.1:9"));
+        orvane::reader::writeBaseUrlSetting(QStringLiteral("http://127.0.0.1:9"));
         writeLines(QStringLiteral("ecole.txt"),
                    {QStringLiteral("NANTES"), QStringLiteral("JAURES"), QStringLiteral("CM1")});
         writeLines(QStringLiteral("lecteur.txt"),
                    {QStringLiteral("DURAND"), QStringLiteral("Lea"), QStringLiteral("lea@x.fr")});
-        lecteur::TForm2 form;
-        form.ouvrirDocument = [](const QString&) { return true; };
+        orvane::reader::TForm2 form;
+        form.openDocument = [](const QString&) { return true; };
         show(&form);
         verifyNoFault(&form);
         verifyInside(&form);

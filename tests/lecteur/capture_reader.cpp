@@ -55,8 +55,8 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir data;
     QDir::setCurrent(data.path());
-    lecteur::writeBaseUrlSetting(space.publicBaseUrl());
-    lecteur::TForm2 form;
+    orvane::reader::writeBaseUrlSetting(space.publicBaseUrl());
+    orvane::reader::TForm2 form;
     // The window at its base size, as the other pictures of the documentation.
     form.setWindowState(Qt::WindowNoState);
     form.resize(1320, 772);

@@ -53,8 +53,8 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir data;
     QDir::setCurrent(data.path());
-    lecteur::writeBaseUrlSetting(space.publicBaseUrl());
-    lecteur::TForm2 form;
+    orvane::reader::writeBaseUrlSetting(space.publicBaseUrl());
+    orvane::reader::TForm2 form;
     // The window at its base size, as the other pictures of the documentation.
     form.setWindowState(Qt::WindowNoState);
     form.resize(1320, 772);
@@ -68,8 +68,8 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitFor([&] { return form.WebBrowser1->title() == QLatin1String("Lecture"); },
                          60000))
         return 1;
-    form.Confort->setZoom(110);
-    form.Confort->setRuler(true);
+    form.comfort->setZoom(110);
+    form.comfort->setRuler(true);
     QTest::qWait(1500);
     // The pointer on the third line of the text.
     const QVariantList at =

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QtTest>
 
-using namespace lecteur;
+using namespace orvane::reader;
 
 namespace {
 const QString kPrefix = QStringLiteral("http://127.0.0.1:8080/Quenela_");
@@ -68,7 +68,7 @@ private slots:
     }
     void classifyAddress() {
         QFETCH(QString, address);
-        const AddressMatch match = lecteur::classifyAddress(address, kPrefix);
+        const AddressMatch match = orvane::reader::classifyAddress(address, kPrefix);
         QTEST(match.pupilToc, "pupilToc");
         QTEST(match.classIndex, "classIndex");
         QTEST(match.pupil.nom, "nom");
@@ -77,9 +77,10 @@ private slots:
     }
 
     void noBaseUrlMatchesNothing() {
+        QVERIFY(!orvane::reader::classifyAddress("http://h/Quenela_A_B_C/index.html", QString())
+                     .classIndex);
         QVERIFY(
-            !lecteur::classifyAddress("http://h/Quenela_A_B_C/index.html", QString()).classIndex);
-        QVERIFY(!lecteur::classifyAddress("/Quenela_A_B_C/index.html", QString()).classIndex);
+            !orvane::reader::classifyAddress("/Quenela_A_B_C/index.html", QString()).classIndex);
     }
 
     void fields_data() {
@@ -129,12 +130,12 @@ private slots:
         const QString toc = pupilTocAddress(kPrefix, "LYON", "LES_PRES", "CM1",
                                             QString::fromUtf8("Groß"), "Zoe", "z#1@cm1");
         QCOMPARE(toc, kPrefix + "LYON_LES_PRES_CM1/Gro%C3%9F_Zoe_z%231@cm1/_Tablematieres.html");
-        const AddressMatch match = lecteur::classifyAddress(toc, kPrefix);
+        const AddressMatch match = orvane::reader::classifyAddress(toc, kPrefix);
         QVERIFY(match.pupilToc);
         QCOMPARE(match.pupil.nom, QString::fromUtf8("Groß"));
         QCOMPARE(match.pupil.mail, QStringLiteral("z#1@cm1"));
         // As the web view shows the same address.
-        QCOMPARE(lecteur::classifyAddress(QUrl(toc).toString(), kPrefix).pupil.nom,
+        QCOMPARE(orvane::reader::classifyAddress(QUrl(toc).toString(), kPrefix).pupil.nom,
                  QString::fromUtf8("Groß"));
     }
 
@@ -163,7 +164,7 @@ private slots:
     void normaliseBaseUrl() {
         QFETCH(QString, typed);
         QString error;
-        const QString kept = lecteur::normaliseBaseUrl(typed, &error);
+        const QString kept = orvane::reader::normaliseBaseUrl(typed, &error);
         QTEST(kept, "kept");
         QCOMPARE(error.isEmpty(), !kept.isEmpty());
     }
@@ -183,20 +184,20 @@ private slots:
         QFETCH(int, screen);
         QFETCH(int, value);
         QFETCH(int, cap);
-        QTEST(lecteur::trackedSize(screen, value, cap), "size");
+        QTEST(orvane::reader::trackedSize(screen, value, cap), "size");
     }
 
     void findTtsPage() {
         QTemporaryDir data, program;
-        QCOMPARE(lecteur::findTtsPage(data.path(), program.path()), QString());
+        QCOMPARE(orvane::reader::findTtsPage(data.path(), program.path()), QString());
         QFile beside(program.path() + "/TTSReader.html");
         QVERIFY(beside.open(QIODevice::WriteOnly));
         beside.close();
-        QCOMPARE(lecteur::findTtsPage(data.path(), program.path()), beside.fileName());
+        QCOMPARE(orvane::reader::findTtsPage(data.path(), program.path()), beside.fileName());
         QFile own(data.path() + "/TTSReader.html");
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.close();
-        QCOMPARE(lecteur::findTtsPage(data.path(), program.path()), own.fileName());
+        QCOMPARE(orvane::reader::findTtsPage(data.path(), program.path()), own.fileName());
     }
 };
 

@@ -21,7 +21,7 @@
 #include <QtTest>
 #include <memory>
 
-using lecteur::TForm2;
+using orvane::reader::TForm2;
 
 // Stops the test when a helper's check failed.
 #define CHECKED(call)                                                                              \
@@ -193,7 +193,7 @@ private slots:
         m_data = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_data->path()));
         orvane::Dialogs::setTestMode(true);
-        lecteur::writeBaseUrlSetting(m_space.publicBaseUrl());
+        orvane::reader::writeBaseUrlSetting(m_space.publicBaseUrl());
         QSettings settings("Orvane", "Orvane_Lecteur");
         settings.remove("confort");
         settings.sync();
@@ -220,7 +220,7 @@ private slots:
     void zoomSteps() {
         QFETCH(int, percent);
         QFETCH(int, direction);
-        QTEST(lecteur::zoomStep(percent, direction), "next");
+        QTEST(orvane::reader::zoomStep(percent, direction), "next");
     }
 
     void zoomFromSetting_data() {
@@ -235,7 +235,7 @@ private slots:
     }
     void zoomFromSetting() {
         QFETCH(QString, stored);
-        QTEST(lecteur::zoomFromSetting(stored), "zoom");
+        QTEST(orvane::reader::zoomFromSetting(stored), "zoom");
     }
 
     // Buttons, keys and wheel on a real page; limits; the zoom comes back at
@@ -265,9 +265,9 @@ private slots:
             QVERIFY(QRect(835, 664, 381, 41).contains(shown->geometry()));
             QVERIFY(!shown->geometry().intersects(plus->geometry()) &&
                     !shown->geometry().intersects(moins->geometry()) &&
-                    !shown->geometry().intersects(form.Confort->regle->geometry()));
+                    !shown->geometry().intersects(form.comfort->rulerButton->geometry()));
             QTRY_COMPARE_WITH_TIMEOUT(pageZoom(form), 1.2, kLoad);
-            QCOMPARE(lecteur::readZoomSetting(), 120);
+            QCOMPARE(orvane::reader::readZoomSetting(), 120);
 
             QWidget* surface = form.WebBrowser1->focusProxy();
             QVERIFY(surface);
@@ -290,19 +290,19 @@ private slots:
             QCOMPARE(form.WebBrowser1->zoomFactor(), 0.9);
 
             for (int i = 0; i < 30; ++i)
-                form.Confort->zoomIn();
+                form.comfort->zoomIn();
             QCOMPARE(form.WebBrowser1->zoomFactor(), 3.0);
             QVERIFY(!plus->isEnabled());
             for (int i = 0; i < 30; ++i)
-                form.Confort->zoomOut();
+                form.comfort->zoomOut();
             QCOMPARE(form.WebBrowser1->zoomFactor(), 0.5);
             QVERIFY(!moins->isEnabled() && plus->isEnabled());
-            QCOMPARE(lecteur::readZoomSetting(), 50);
+            QCOMPARE(orvane::reader::readZoomSetting(), 50);
 
             QTest::mouseClick(moins, Qt::LeftButton); // disabled: nothing
             for (int i = 0; i < 8; ++i)
                 QTest::mouseClick(plus, Qt::LeftButton);
-            QCOMPARE(lecteur::readZoomSetting(), 130);
+            QCOMPARE(orvane::reader::readZoomSetting(), 130);
         }
         TForm2 again;
         again.show();
@@ -340,19 +340,19 @@ private slots:
         TForm2 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Confort->setZoom(zoom);
+        form.comfort->setZoom(zoom);
         open(form, url("pages/" + page), "Lecture");
         if (page == "syllabes.html")
             QVERIFY(
                 run(form.WebBrowser1, "document.querySelectorAll('td.texte font').length").toInt() >
                 50);
-        auto* regle = form.findChild<QPushButton*>("BoutonRegle");
-        QVERIFY(regle);
-        QCOMPARE(regle->text(), QString::fromUtf8("Règle"));
-        QVERIFY(!regle->isChecked());
-        QTest::mouseClick(regle, Qt::LeftButton);
-        QVERIFY(regle->isChecked());
-        QVERIFY(lecteur::readRulerSetting());
+        auto* rulerButton = form.findChild<QPushButton*>("BoutonRegle");
+        QVERIFY(rulerButton);
+        QCOMPARE(rulerButton->text(), QString::fromUtf8("Règle"));
+        QVERIFY(!rulerButton->isChecked());
+        QTest::mouseClick(rulerButton, Qt::LeftButton);
+        QVERIFY(rulerButton->isChecked());
+        QVERIFY(orvane::reader::readRulerSetting());
         QTRY_VERIFY_WITH_TIMEOUT(ruler(form.WebBrowser1).value("actif").toBool(), kLoad);
         settle(form);
 
@@ -381,7 +381,7 @@ private slots:
             // Zoomed under a still pointer: the band goes to the line now under it.
             const double y =
                 qRound((lines[k].top + lines[k].bottom) / 2 * zoom / 100.0) * 100.0 / rezoom;
-            form.Confort->setZoom(rezoom);
+            form.comfort->setZoom(rezoom);
             QTRY_COMPARE_WITH_TIMEOUT(pageZoom(form), rezoom / 100.0, kLoad);
             settle(form);
             lines = expectedLines(form.WebBrowser1);
@@ -405,9 +405,9 @@ private slots:
         QTest::keyClick(surface, Qt::Key_Up);
         CHECKED(compareBand(form, lines[k - 1]));
 
-        QTest::mouseClick(regle, Qt::LeftButton);
+        QTest::mouseClick(rulerButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ruler(form.WebBrowser1).value("visible").toBool(), kLoad);
-        QVERIFY(!lecteur::readRulerSetting());
+        QVERIFY(!orvane::reader::readRulerSetting());
     }
 
     // The ruler's state comes back at the next start, on every page; the
@@ -415,12 +415,12 @@ private slots:
     void rulerRememberedAndSpokenWordAbove() {
         {
             TForm2 form;
-            QVERIFY(!form.Confort->rulerOn());
-            form.Confort->setRuler(true);
+            QVERIFY(!form.comfort->rulerOn());
+            form.comfort->setRuler(true);
         }
         TForm2 again;
         again.show();
-        QVERIFY(again.Confort->regle->isChecked());
+        QVERIFY(again.comfort->rulerButton->isChecked());
         open(again, url("autre.html"), "Autre");
         QTRY_VERIFY_WITH_TIMEOUT(ruler(again.WebBrowser1).value("visible").toBool(), kLoad);
         const QVariantList z =

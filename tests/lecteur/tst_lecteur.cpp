@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-using lecteur::TForm2;
+using orvane::reader::TForm2;
 
 namespace {
 
@@ -58,6 +58,27 @@ QWidget* nextTabStop(QWidget* w) {
     while (!(w->focusPolicy() & Qt::TabFocus));
     return w;
 }
+
+// The scripts' uncaught errors that the web engine reports while it lives.
+class ScriptErrors {
+public:
+    ScriptErrors() {
+        s_caught.clear();
+        s_previous = qInstallMessageHandler(&ScriptErrors::note);
+    }
+    ~ScriptErrors() { qInstallMessageHandler(s_previous); }
+    QStringList caught() const { return s_caught; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (context.category && QByteArray(context.category) == "js" &&
+            message.contains(QLatin1String("Uncaught")))
+            s_caught << message;
+        s_previous(type, context, message);
+    }
+    static inline QStringList s_caught;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // Records what the desktop would have been asked to open.
 class LaunchRecorder : public QObject {
@@ -200,7 +221,7 @@ private slots:
         m_data = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_data->path()));
         orvane::Dialogs::setTestMode(true);
-        lecteur::writeBaseUrlSetting(base());
+        orvane::reader::writeBaseUrlSetting(base());
     }
 
     void cleanup() {
@@ -605,6 +626,7 @@ private slots:
     void oversizeAnswerStopsTheLoad() {
         QFETCH(QString, address);
         QFETCH(bool, otherName);
+        const ScriptErrors errors;
         TForm2 form;
         form.show();
         const QString host =
@@ -614,6 +636,8 @@ private slots:
         waitForTitle(form, "Page trop grande");
         QVERIFY(pageText(form).contains("Cette page est trop grande."));
         QVERIFY2(!pageText(form).contains("xxxxxxxx"), "the page was shown");
+        // No script of the reader threw on the cut page.
+        QVERIFY2(errors.caught().isEmpty(), qPrintable(errors.caught().join('\n')));
         QVERIFY2(dataFiles().isEmpty(), qPrintable(dataFiles().join(' ')));
         // The next page loads as usual.
         form.Edit7->setText(host + "/ailleurs.html");
@@ -663,7 +687,7 @@ private slots:
             TForm2 form;
             QCOMPARE(orvane::Dialogs::askedPrompts().size(), 2);
             QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
-            QCOMPARE(form.adressePublique(), base());
+            QCOMPARE(form.baseUrl(), base());
             waitForTitle(form, "CM1");
         }
         QFile conf(g_config->path() + "/Orvane/Orvane_Lecteur.conf");
@@ -683,17 +707,17 @@ private slots:
         QCOMPARE(orvane::Dialogs::shownMessages().size(), 1);
         QVERIFY(form.WebBrowser1->url().isEmpty());
         QCOMPARE(form.Edit5->text(), QStringLiteral("LYON"));
-        QVERIFY(lecteur::readBaseUrlSetting().isEmpty());
+        QVERIFY(orvane::reader::readBaseUrlSetting().isEmpty());
         orvane::Dialogs::queueAnswer(base());
         QTest::mouseClick(form.Button2, Qt::LeftButton);
-        QCOMPARE(lecteur::readBaseUrlSetting(), base());
+        QCOMPARE(orvane::reader::readBaseUrlSetting(), base());
         waitForTitle(form, "CM1");
     }
 
     void pictureOpensTtsPage() {
         QStringList opened;
         TForm2 form;
-        form.ouvrirDocument = [&](const QString& url) {
+        form.openDocument = [&](const QString& url) {
             opened << url;
             return true;
         };

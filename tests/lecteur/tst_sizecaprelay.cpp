@@ -11,7 +11,7 @@
 #include <memory>
 #include <unistd.h>
 
-using lecteur::SizeCapRelay;
+using orvane::reader::SizeCapRelay;
 
 namespace {
 
@@ -197,13 +197,13 @@ private slots:
             relay->connectionCount() == 40 &&
                 [&] {
                     for (qint64 held : relay->buffers())
-                        if (held < lecteur::kMaxBuffered / 4)
+                        if (held < orvane::reader::kMaxBuffered / 4)
                             return false;
                     return true;
                 }(),
             kWait);
         for (qint64 held : relay->buffers())
-            QVERIFY2(held <= lecteur::kMaxBuffered, qPrintable(QString::number(held)));
+            QVERIFY2(held <= orvane::reader::kMaxBuffered, qPrintable(QString::number(held)));
         const qint64 grown = residentBytes() - before;
         QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
         clients.clear();
@@ -216,7 +216,7 @@ private slots:
         SizeCapRelay* relay = SizeCapRelay::instance();
         std::vector<std::unique_ptr<QTcpSocket>> idle;
         int refused = 0;
-        for (int i = 0; i < lecteur::kMaxConnections + 6; ++i) {
+        for (int i = 0; i < orvane::reader::kMaxConnections + 6; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
             QTcpSocket* s = idle.back().get();
             connect(s, &QTcpSocket::readyRead, this,
@@ -224,7 +224,7 @@ private slots:
             s->connectToHost(QHostAddress::LocalHost, relay->port());
         }
         QTRY_COMPARE_WITH_TIMEOUT(refused, 6, kWait);
-        QCOMPARE(relay->connectionCount(), lecteur::kMaxConnections);
+        QCOMPARE(relay->connectionCount(), orvane::reader::kMaxConnections);
         idle.clear();
         QTRY_COMPARE_WITH_TIMEOUT(relay->connectionCount(), 0, kWait);
         Client page(get(m_space.publicBaseUrl() + "/page.html", goodCredentials()));

@@ -17,7 +17,7 @@
 #include <QtTest>
 
 using namespace orvane;
-using lecteur::ClassCodeAsker;
+using orvane::reader::ClassCodeAsker;
 
 namespace {
 const QString kClass = QStringLiteral("Quenela_COLMAR_LES_TILLEULS_CE1_B");
@@ -104,7 +104,7 @@ private slots:
         const QStringList asked = Dialogs::askedPrompts();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.at(0), QString("Le code de la classe :"));
-        QVERIFY(asked.at(1).startsWith(lecteur::kWrongCodeText));
+        QVERIFY(asked.at(1).startsWith(orvane::reader::kWrongCodeText));
         QCOMPARE(r.open(space.publicBaseUrl() + "/" + kClass + "/D/_Tablematieres.html"),
                  QString("Textes"));
         // A new page of its own (no credentials cached): given without asking.
@@ -178,13 +178,13 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(data.path()));
         writeThreeLineRecord(data.path() + "/ecole.txt", "Colmar", "Les Tilleuls", "ce1_b");
-        lecteur::writeBaseUrlSetting(p.space.publicBaseUrl());
+        orvane::reader::writeBaseUrlSetting(p.space.publicBaseUrl());
         if (give)
             Dialogs::queueAnswer("abc234");
         else
             Dialogs::queueCancel();
         {
-            lecteur::TForm2 form;
+            orvane::reader::TForm2 form;
             if (give) {
                 QTRY_COMPARE_WITH_TIMEOUT(form.WebBrowser1->title(), QString("Classe"), 60000);
             } else {

@@ -126,7 +126,7 @@ QString publishPage(LocalWebSpace& space) {
 
 // The reader on the published page, reading it aloud, a word lit.
 int shootReader(QApplication& app, const QString& output, const QString& url) {
-    lecteur::TForm2 form;
+    orvane::reader::TForm2 form;
     form.showMaximized();
     captureWhenLit(app, form, 14, output);
     form.Edit7->setText(url);
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     LocalWebSpace space;
     if (!space.start())
         return 1;
-    lecteur::writeBaseUrlSetting(space.publicBaseUrl());
+    orvane::reader::writeBaseUrlSetting(space.publicBaseUrl());
     const QString url = publishPage(space);
     if (url.isEmpty())
         return 1;

@@ -22,7 +22,7 @@
 #include <QtTest>
 
 using namespace orvane;
-using lecteur::LectureAVoixHaute;
+using orvane::reader::ReadAloud;
 using webpage::wordsOf;
 
 namespace {
@@ -126,7 +126,7 @@ private slots:
         m_oldCurrent = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
         Dialogs::setTestMode(true);
-        lecteur::writeBaseUrlSetting(m_space.publicBaseUrl());
+        orvane::reader::writeBaseUrlSetting(m_space.publicBaseUrl());
     }
     void cleanupTestCase() { QDir::setCurrent(m_oldCurrent); }
 
@@ -138,18 +138,17 @@ private slots:
         QVERIFY(!writeMarkedPage(folder).isEmpty());
         const QString url = m_space.publicBaseUrl() + QStringLiteral("/eleve/sons.html");
 
-        lecteur::TForm2 form;
+        orvane::reader::TForm2 form;
         form.resize(1024, 768);
         form.show();
-        LectureAVoixHaute* lecture = form.lecture;
-        QVERIFY(lecture);
-        lecture->setSilentClock(true); // no sound card here: the voice's own pace
-        lecture->TrackBarVitesse->setValue(150);
+        ReadAloud* readAloud = form.readAloud;
+        QVERIFY(readAloud);
+        readAloud->setSilentClock(true); // no sound card here: the voice's own pace
+        readAloud->TrackBarVitesse->setValue(150);
         QList<QPair<int, QString>> lit;
-        connect(lecture, &LectureAVoixHaute::motSurligne, this,
-                [&](int i, const QString& anyWritten) {
-                    lit.append({i, anyWritten});
-                });
+        connect(readAloud, &ReadAloud::wordLit, this, [&](int i, const QString& anyWritten) {
+            lit.append({i, anyWritten});
+        });
 
         QSignalSpy loaded(form.WebBrowser1, &QWebEngineView::loadFinished);
         form.Edit7->setText(url);
@@ -159,13 +158,13 @@ private slots:
                                  kLoad);
         checkMarking(form.WebBrowser1->page());
 
-        lecture->ButtonEcouter->click();
-        QTRY_COMPARE_WITH_TIMEOUT(lecture->etat(), LectureAVoixHaute::Etat::Lecture, kLoad);
-        QTRY_COMPARE_WITH_TIMEOUT(lecture->etat(), LectureAVoixHaute::Etat::Arret, kLoad);
+        readAloud->ButtonEcouter->click();
+        QTRY_COMPARE_WITH_TIMEOUT(readAloud->state(), ReadAloud::State::Reading, kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(readAloud->state(), ReadAloud::State::Stopped, kLoad);
 
         const QStringList words = wordsOf(kText.join(u'\n'));
-        QCOMPARE(lecture->nombreDeMots(), words.size());
-        QCOMPARE(wordsOf(lecture->texteParle()), words);
+        QCOMPARE(readAloud->wordCount(), words.size());
+        QCOMPARE(wordsOf(readAloud->spokenText()), words);
         QCOMPARE(lit.size(), words.size());
         for (int i = 0; i < words.size(); ++i) {
             QCOMPARE(lit.at(i).first, i);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     LocalWebSpace space;
     if (!space.start())
         return 1;
-    lecteur::writeBaseUrlSetting(space.publicBaseUrl());
+    orvane::reader::writeBaseUrlSetting(space.publicBaseUrl());
     const QString pupilPath = QStringLiteral("/Quenela_LYON_LES_PRES_CM1/Martin_Lea_MAIL/");
     const QDir folder(space.root() + pupilPath);
     QDir().mkpath(folder.path());
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     QFile::copy(reserve + QStringLiteral("Cartes/renard.jpg"),
                 folder.filePath(QStringLiteral("loup.jpg")));
 
-    lecteur::TForm2 form;
+    orvane::reader::TForm2 form;
     form.showMaximized();
     captureWhenLit(app, form, 13, output);
     form.Edit5->setText(QStringLiteral("LYON"));

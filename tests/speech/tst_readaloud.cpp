@@ -23,9 +23,9 @@
 #include <QtTest>
 #include <cmath>
 
-using lecteur::LectureAVoixHaute;
+using orvane::reader::ReadAloud;
 using webpage::wordsOf;
-using Etat = LectureAVoixHaute::Etat;
+using State = ReadAloud::State;
 
 namespace {
 
@@ -60,13 +60,13 @@ struct Lit {
 
 } // namespace
 
-class TestLectureAVoixHaute : public QObject {
+class TestReadAloud : public QObject {
     Q_OBJECT
 
     LocalWebSpace m_space;
     QWidget* m_form = nullptr;
     QWebEngineView* m_view = nullptr;
-    LectureAVoixHaute* m_lecture = nullptr;
+    ReadAloud* m_readAloud = nullptr;
     QList<Lit> m_lit;
 
     // A text page as the teacher's program writes it, with its style sheet;
@@ -93,7 +93,7 @@ class TestLectureAVoixHaute : public QObject {
 
     // In the reader's own script world, where its page script lives.
     QVariant js(const QString& script) {
-        return runScript(m_view->page(), script, LectureAVoixHaute::mondeDeLecture());
+        return runScript(m_view->page(), script, ReadAloud::scriptWorld());
     }
 
     // The view as the page has painted it: two frames of the page's own, then
@@ -116,8 +116,18 @@ class TestLectureAVoixHaute : public QObject {
         return steady ? shot : QImage();
     }
 
-    bool waitForState(Etat etat, int ms = 60000) {
-        return QTest::qWaitFor([&] { return m_lecture->etat() == etat; }, ms);
+    // « Écouter » clicked and the reading waited to its end: as many words
+    // found and lit as `words`.
+    void readToTheEnd(const QStringList& words) {
+        m_readAloud->ButtonEcouter->click();
+        QVERIFY(waitForState(State::Reading, kLoad));
+        QVERIFY(waitForState(State::Stopped));
+        QCOMPARE(m_readAloud->wordCount(), words.size());
+        QTRY_COMPARE(m_lit.size(), words.size());
+    }
+
+    bool waitForState(State state, int ms = 60000) {
+        return QTest::qWaitFor([&] { return m_readAloud->state() == state; }, ms);
     }
 
 private slots:
@@ -127,35 +137,34 @@ private slots:
         m_form->resize(1320, 772);
         m_view = new QWebEngineView(m_form);
         m_view->setGeometry(8, 48, 817, 705);
-        m_lecture = new LectureAVoixHaute(m_view, m_form);
-        m_lecture->placeControls(QRect(975, 528, 240, 128));
-        m_lecture->setSilentClock(true);
-        connect(m_lecture, &LectureAVoixHaute::motSurligne, this,
-                [this](int i, const QString& ecrit) {
-                    m_lit.append({i, ecrit});
-                });
+        m_readAloud = new ReadAloud(m_view, m_form);
+        m_readAloud->placeControls(QRect(975, 528, 240, 128));
+        m_readAloud->setSilentClock(true);
+        connect(m_readAloud, &ReadAloud::wordLit, this, [this](int i, const QString& ecrit) {
+            m_lit.append({i, ecrit});
+        });
         m_form->show();
     }
     void cleanupTestCase() { delete m_form; }
     void init() {
         m_lit.clear();
-        m_lecture->setSilentClock(true);
-        m_lecture->TrackBarVitesse->setValue(150);
+        m_readAloud->setSilentClock(true);
+        m_readAloud->TrackBarVitesse->setValue(150);
     }
 
     void controlsAreNamedAndStartIdle() {
         for (const char* name : {"ButtonEcouter", "ButtonPause", "ButtonArreter", "LabelVitesse",
                                  "TrackBarVitesse", "LabelLecture"})
             QVERIFY2(m_form->findChild<QWidget*>(QLatin1String(name)), name);
-        QCOMPARE(m_lecture->ButtonEcouter->text(), QStringLiteral("Écouter"));
-        QCOMPARE(m_lecture->TrackBarVitesse->minimum(), 50);
-        QCOMPARE(m_lecture->TrackBarVitesse->maximum(), 150);
+        QCOMPARE(m_readAloud->ButtonEcouter->text(), QStringLiteral("Écouter"));
+        QCOMPARE(m_readAloud->TrackBarVitesse->minimum(), 50);
+        QCOMPARE(m_readAloud->TrackBarVitesse->maximum(), 150);
         // Every control stays inside the free place right of the picture; the
         // notice is a banner over the page.
         const QRect area(975, 528, 240, 128);
-        const QList<QWidget*> controls{m_lecture->ButtonEcouter, m_lecture->ButtonPause,
-                                       m_lecture->ButtonArreter, m_lecture->LabelVitesse,
-                                       m_lecture->TrackBarVitesse};
+        const QList<QWidget*> controls{m_readAloud->ButtonEcouter, m_readAloud->ButtonPause,
+                                       m_readAloud->ButtonArreter, m_readAloud->LabelVitesse,
+                                       m_readAloud->TrackBarVitesse};
         for (QWidget* w : controls)
             QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
     }
@@ -169,18 +178,19 @@ private slots:
         const QString oldDir = QDir::currentPath();
         QDir::setCurrent(dir.path());
         orvane::Dialogs::setTestMode(true);
-        lecteur::writeBaseUrlSetting(m_space.publicBaseUrl());
+        orvane::reader::writeBaseUrlSetting(m_space.publicBaseUrl());
         {
-            lecteur::TForm2 form;
+            orvane::reader::TForm2 form;
             form.resize(1320, 772);
-            QVERIFY(form.lecture);
+            QVERIFY(form.readAloud);
             const QRect area(975, 528, 240, 128);
             QVERIFY(form.Image1->geometry().right() < area.left());
-            const QList<QWidget*> ours{form.lecture->ButtonEcouter,   form.lecture->ButtonPause,
-                                       form.lecture->ButtonArreter,   form.lecture->LabelVitesse,
-                                       form.lecture->TrackBarVitesse, form.lecture->LabelLecture};
+            const QList<QWidget*> ours{
+                form.readAloud->ButtonEcouter,   form.readAloud->ButtonPause,
+                form.readAloud->ButtonArreter,   form.readAloud->LabelVitesse,
+                form.readAloud->TrackBarVitesse, form.readAloud->LabelLecture};
             for (QWidget* w : ours) {
-                if (w == form.lecture->LabelLecture)
+                if (w == form.readAloud->LabelLecture)
                     continue;
                 QCOMPARE(w->parentWidget(), &form);
                 QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
@@ -197,8 +207,8 @@ private slots:
 
     void speedDefaultsToNineTenths() {
         QWidget form;
-        LectureAVoixHaute fresh(new QWebEngineView(&form), &form);
-        QCOMPARE(fresh.vitesse(), 0.9);
+        ReadAloud fresh(new QWebEngineView(&form), &form);
+        QCOMPARE(fresh.speed(), 0.9);
         QCOMPARE(fresh.LabelVitesse->text(), QStringLiteral("Vitesse 0,9"));
     }
 
@@ -232,13 +242,10 @@ private slots:
         if (marking >= 0)
             kind = orvane::WordMarking(marking);
         load(writePage(name, marker47, marker48, kind));
-        m_lecture->ButtonEcouter->click();
-        QVERIFY(waitForState(Etat::Lecture, kLoad));
-        QVERIFY(waitForState(Etat::Arret));
-
         const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
-        QCOMPARE(m_lecture->nombreDeMots(), words.size());
-        QTRY_COMPARE(m_lit.size(), words.size());
+        readToTheEnd(words);
+        if (QTest::currentTestFailed())
+            return;
         for (int i = 0; i < words.size(); ++i) {
             QCOMPARE(m_lit.at(i).index, i);
             // Dashes of the marking stay in the page; nothing else differs.
@@ -246,7 +253,7 @@ private slots:
         }
         // The voice says the words as written before the marking, real
         // hyphens included.
-        const QString spoken = m_lecture->texteParle();
+        const QString spoken = m_readAloud->spokenText();
         for (const char* w :
              {"petit", "chat", "dehors", "enfants", "peut-être", "vas-tu", "arc-en-ciel", "tapis."})
             QVERIFY2(spoken.contains(QString::fromUtf8(w)), qPrintable(spoken));
@@ -268,14 +275,14 @@ private slots:
                             "href=\"La chèvre.html\"> La chèvre.html</a><br>"),
              QStringLiteral("</body></html>")});
         load(m_space.publicBaseUrl() + QStringLiteral("/eleve/_Tablematieres.html"));
-        m_lecture->ButtonEcouter->click();
-        QVERIFY(waitForState(Etat::Lecture, kLoad));
-        QVERIFY(waitForState(Etat::Arret));
+        m_readAloud->ButtonEcouter->click();
+        QVERIFY(waitForState(State::Reading, kLoad));
+        QVERIFY(waitForState(State::Stopped));
         QStringList lus;
         for (const Lit& l : m_lit)
             lus << l.ecrit;
         QCOMPARE(lus, QStringList({"Le", "loup", "La", "chèvre"}));
-        QVERIFY(!m_lecture->texteParle().contains(QStringLiteral("html")));
+        QVERIFY(!m_readAloud->spokenText().contains(QStringLiteral("html")));
     }
 
     // The lit word stands above anything laid over the page (reading ruler).
@@ -355,13 +362,13 @@ private slots:
                 "},"
                 "  surligne: function () { return 'Autre'; }, efface: function () {} };"
                 "</script>")));
-        m_lecture->ButtonEcouter->click();
-        QVERIFY(waitForState(Etat::Lecture, kLoad));
+        m_readAloud->ButtonEcouter->click();
+        QVERIFY(waitForState(State::Reading, kLoad));
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 1, kLoad);
-        m_lecture->ButtonArreter->click();
-        QVERIFY2(!m_lecture->texteParle().contains(QStringLiteral("Autre chose")),
-                 qPrintable(m_lecture->texteParle()));
-        QCOMPARE(m_lecture->nombreDeMots(), wordsOf(kText.join(QLatin1Char(' '))).size());
+        m_readAloud->ButtonArreter->click();
+        QVERIFY2(!m_readAloud->spokenText().contains(QStringLiteral("Autre chose")),
+                 qPrintable(m_readAloud->spokenText()));
+        QCOMPARE(m_readAloud->wordCount(), wordsOf(kText.join(QLatin1Char(' '))).size());
         QVERIFY(m_lit.size() >= 1);
         QCOMPARE(m_lit.first().ecrit, QStringLiteral("Le"));
         QCOMPARE(js(QStringLiteral(
@@ -382,28 +389,28 @@ private slots:
         QStringList notices;
         QTimer watch;
         connect(&watch, &QTimer::timeout, [&] {
-            if (m_lecture->LabelLecture->isVisible() &&
-                !notices.contains(m_lecture->LabelLecture->text()))
-                notices << m_lecture->LabelLecture->text();
+            if (m_readAloud->LabelLecture->isVisible() &&
+                !notices.contains(m_readAloud->LabelLecture->text()))
+                notices << m_readAloud->LabelLecture->text();
         });
         watch.start(5);
-        m_lecture->TrackBarVitesse->setValue(150);
-        m_lecture->ButtonEcouter->click();
+        m_readAloud->TrackBarVitesse->setValue(150);
+        m_readAloud->ButtonEcouter->click();
         // The page answers its own scripts while it is being cut.
         bool answered = false, answeredBeforeReady = false;
         m_view->page()->runJavaScript(QStringLiteral("document.title"), [&](const QVariant&) {
             answered = true;
-            answeredBeforeReady = m_lecture->nombreDeMots() == 0;
+            answeredBeforeReady = m_readAloud->wordCount() == 0;
         });
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, kLoad);
         QVERIFY(answered && answeredBeforeReady);
-        QCOMPARE(m_lecture->nombreDeMots(), 100000);
+        QCOMPARE(m_readAloud->wordCount(), 100000);
         QCOMPARE(notices.value(0), QStringLiteral("Préparation de la lecture…"));
         QCOMPARE(m_lit.at(0).index, 0);
         QCOMPARE(m_lit.at(1).ecrit, QStringLiteral("petit"));
         QCOMPARE(m_lit.at(2).ecrit, QStringLiteral("chat"));
-        QVERIFY(m_lecture->LabelLecture->isHidden());
-        m_lecture->ButtonArreter->click();
+        QVERIFY(m_readAloud->LabelLecture->isHidden());
+        m_readAloud->ButtonArreter->click();
         QCOMPARE(js(QStringLiteral("OrvaneMots.surligne(99999)")).toString(),
                  QStringLiteral("tapis"));
         js(QStringLiteral("OrvaneMots.efface()"));
@@ -496,40 +503,40 @@ private slots:
 
     void pauseStopsTheWordsAndResumeGoesOn() {
         load(writePage(QStringLiteral("pause"), QString(), QString(), std::nullopt));
-        m_lecture->TrackBarVitesse->setValue(100);
-        m_lecture->ButtonEcouter->click();
+        m_readAloud->TrackBarVitesse->setValue(100);
+        m_readAloud->ButtonEcouter->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, kLoad);
-        m_lecture->ButtonPause->click();
-        QCOMPARE(m_lecture->etat(), Etat::Pause);
-        QCOMPARE(m_lecture->ButtonPause->text(), QStringLiteral("Reprendre"));
+        m_readAloud->ButtonPause->click();
+        QCOMPARE(m_readAloud->state(), State::Paused);
+        QCOMPARE(m_readAloud->ButtonPause->text(), QStringLiteral("Reprendre"));
         js(QStringLiteral("0")); // the answers already on their way from the page come first
         const qsizetype paused = m_lit.size();
         QTest::qWait(1500);
         QCOMPARE(m_lit.size(), paused);
-        m_lecture->ButtonPause->click();
-        QCOMPARE(m_lecture->etat(), Etat::Lecture);
+        m_readAloud->ButtonPause->click();
+        QCOMPARE(m_readAloud->state(), State::Reading);
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() > paused, 10000);
         QCOMPARE(m_lit.at(paused).index, m_lit.at(paused - 1).index + 1);
-        m_lecture->ButtonArreter->click();
-        QCOMPARE(m_lecture->etat(), Etat::Arret);
+        m_readAloud->ButtonArreter->click();
+        QCOMPARE(m_readAloud->state(), State::Stopped);
     }
 
     // A new speed is heard at once, from the word being read.
     void speedChangeGoesOnFromTheWordBeingRead() {
         load(writePage(QStringLiteral("vitesse"), QString(), QString(), std::nullopt));
-        m_lecture->TrackBarVitesse->setValue(80);
-        m_lecture->ButtonEcouter->click();
+        m_readAloud->TrackBarVitesse->setValue(80);
+        m_readAloud->ButtonEcouter->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 4, kLoad);
-        m_lecture->TrackBarVitesse->setValue(140);
-        QCOMPARE(m_lecture->LabelVitesse->text(), QStringLiteral("Vitesse 1,4"));
-        QCOMPARE(m_lecture->etat(), Etat::Lecture);
-        const int at = m_lecture->motLu();
+        m_readAloud->TrackBarVitesse->setValue(140);
+        QCOMPARE(m_readAloud->LabelVitesse->text(), QStringLiteral("Vitesse 1,4"));
+        QCOMPARE(m_readAloud->state(), State::Reading);
+        const int at = m_readAloud->currentWord();
         QVERIFY(at >= 3);
         m_lit.clear();
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 3, 20000);
         for (int i = 0; i < m_lit.size(); ++i)
             QVERIFY(m_lit.at(i).index >= at - 1);
-        m_lecture->ButtonArreter->click();
+        m_readAloud->ButtonArreter->click();
     }
 
     // After a stop, a click on a word reads on from that word.
@@ -540,28 +547,28 @@ private slots:
         js(QStringLiteral("document.querySelector('[data-orvane-mot]') || OrvaneMots.prepare()"));
         js(QStringLiteral("document.querySelector('[data-orvane-mot=\"5\"]').click()"));
         js(QStringLiteral("0")); // the click's call to the reader comes before this answer
-        QCOMPARE(m_lecture->etat(), Etat::Arret);
-        m_lecture->ButtonEcouter->click();
+        QCOMPARE(m_readAloud->state(), State::Stopped);
+        m_readAloud->ButtonEcouter->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
-        m_lecture->ButtonArreter->click();
+        m_readAloud->ButtonArreter->click();
         m_lit.clear();
         js(QStringLiteral("document.querySelector('[data-orvane-mot=\"9\"]').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
         QCOMPARE(m_lit.at(0).index, 9);
         QCOMPARE(m_lit.at(1).index, 10);
-        QCOMPARE(m_lecture->etat(), Etat::Lecture);
-        m_lecture->ButtonArreter->click();
+        QCOMPARE(m_readAloud->state(), State::Reading);
+        m_readAloud->ButtonArreter->click();
     }
 
     void pageChangeStopsTheReading() {
         const QString second =
             writePage(QStringLiteral("autre"), QString(), QString(), std::nullopt);
         load(writePage(QStringLiteral("premiere"), QString(), QString(), std::nullopt));
-        m_lecture->TrackBarVitesse->setValue(50);
-        m_lecture->ButtonEcouter->click();
+        m_readAloud->TrackBarVitesse->setValue(50);
+        m_readAloud->ButtonEcouter->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
         load(second);
-        QCOMPARE(m_lecture->etat(), Etat::Arret);
+        QCOMPARE(m_readAloud->state(), State::Stopped);
         const qsizetype after = m_lit.size();
         QTest::qWait(1000);
         QCOMPARE(m_lit.size(), after);
@@ -604,33 +611,215 @@ private slots:
         QCOMPARE(js(call).toString(), spoken);
     }
 
+    // Only what the page shows is read: each row puts one more piece before
+    // the text, read or left unread.
+    void onlyShownTextIsRead_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("display none") << "<span style=\"display:none\">Cachette</span>" << false;
+        QTest::newRow("hidden by a style sheet")
+            << "<style>.secret{display:none}</style><div class=\"secret\">Cachette</div>" << false;
+        QTest::newRow("visibility hidden")
+            << "<span style=\"visibility:hidden\">Cachette</span>" << false;
+        QTest::newRow("visible inside hidden")
+            << "<div style=\"visibility:hidden\"><span style=\"visibility:visible\">Cachette"
+               "</span></div>"
+            << true;
+        QTest::newRow("zero size, overflow hidden")
+            << "<div style=\"width:0;height:0;overflow:hidden\">Cachette</div>" << false;
+        QTest::newRow("font size zero") << "<span style=\"font-size:0\">Cachette</span>" << false;
+        QTest::newRow("placed left of the page")
+            << "<div style=\"position:absolute;left:-10000px;width:1px;height:1px;"
+               "overflow:hidden\">Cachette</div>"
+            << false;
+        QTest::newRow("placed above the page")
+            << "<div style=\"position:absolute;top:-5000px\">Cachette</div>" << false;
+        QTest::newRow("pushed out by its indent")
+            << "<div style=\"text-indent:-10000px\">Cachette</div>" << false;
+        QTest::newRow("scrolled out of view, below")
+            << "<div style=\"position:absolute;top:6000px\">Cachette</div>" << true;
+        QTest::newRow("legend as the marking writes it")
+            << "<P class=\"legende-sons\" style=\"font-size:80%\"><FONT class=\"son\" "
+               "color=\"#FF0000\">[o] o, au, eau</FONT> &nbsp; <FONT class=\"son\" "
+               "color=\"#808080\">lettres muettes</FONT></P>"
+            << false;
+        QTest::newRow("paragraph that only takes the legend's name")
+            << "<p class=\"legende-sons\">Cachette</p>" << true;
+        QTest::newRow("legend's dress around other text")
+            << "<P class=\"legende-sons\" style=\"font-size:80%\">Cachette</P>" << true;
+    }
+    void onlyShownTextIsRead() {
+        QFETCH(QString, before);
+        QFETCH(bool, read);
+        load(
+            writePage(QStringLiteral("montre"), QString(), QString(), std::nullopt, kText, before));
+        const QString spoken = js(QStringLiteral("OrvaneMots.prepare().texte")).toString();
+        QCOMPARE(spoken.contains(QStringLiteral("Cachette")), read);
+        QCOMPARE(spoken.contains(QStringLiteral("lettres muettes")), false);
+        QCOMPARE(js(QStringLiteral("OrvaneMots.nombre()")).toInt(),
+                 int(wordsOf(kText.join(QLatin1Char(' '))).size()) + (read ? 1 : 0));
+        // The whole text is still read, word after word.
+        QVERIFY2(spoken.contains(QStringLiteral("Les enfants jouent avec l'arc-en-ciel.")),
+                 qPrintable(spoken));
+    }
+
+    // A page that changes its text while it is read: the words are found
+    // again and reading goes on from the same word, never from the start.
+    void changedPageIsReadAsShown_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("added"); // words
+        QTest::newRow("paragraph put before the text")
+            << "var p = document.createElement('p'); p.textContent = 'Voici deux';"
+               "document.querySelector('td.texte').prepend(p);"
+            << 2;
+        QTest::newRow("hidden words shown")
+            << "document.getElementById('plus').style.display = 'block';" << 2;
+    }
+    void changedPageIsReadAsShown() {
+        QFETCH(QString, change);
+        QFETCH(int, added);
+        load(writePage(QStringLiteral("change"), QString(), QString(), std::nullopt, kText,
+                       QStringLiteral("<div id=\"plus\" style=\"display:none\">Encore "
+                                      "deux</div>")));
+        int found = 0;
+        const QMetaObject::Connection counting =
+            connect(m_readAloud, &ReadAloud::wordsFoundAgain, this, [&] { ++found; });
+        m_readAloud->TrackBarVitesse->setValue(60);
+        m_readAloud->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 4, kLoad);
+        const int words = m_readAloud->wordCount();
+        QCOMPARE(found, 0); // lighting the words is not a change of the page
+        runScript(m_view->page(), change + QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_readAloud->wordCount(), words + added, kLoad);
+        const qsizetype at = m_lit.size();
+        const int before = m_lit.last().index;
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() > at + 2, kLoad);
+        QCOMPARE(m_readAloud->state(), State::Reading);
+        // On from the word being read, which now stands `added` words further.
+        QVERIFY2(m_lit.at(at).index >= before + added - 1 &&
+                     m_lit.at(at).index <= before + added + 1,
+                 qPrintable(QStringLiteral("%1 then %2").arg(before).arg(m_lit.at(at).index)));
+        const QStringList shown =
+            js(QStringLiteral("var c = OrvaneMots.prepare(); c.mots.map(function (m) {"
+                              "return c.texte.substr(m[0], m[1]); })"))
+                .toStringList();
+        for (qsizetype i = at; i < m_lit.size(); ++i)
+            QCOMPARE(m_lit.at(i).ecrit, shown.value(m_lit.at(i).index));
+        m_readAloud->ButtonArreter->click();
+        disconnect(counting);
+    }
+
+    // A page that takes its whole text away while it is read: the voice stops.
+    void removedTextStopsTheReading() {
+        load(writePage(QStringLiteral("vide"), QString(), QString(), std::nullopt));
+        m_readAloud->TrackBarVitesse->setValue(60);
+        m_readAloud->ButtonEcouter->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_lit.size() >= 2, kLoad);
+        runScript(m_view->page(), QStringLiteral("document.body.textContent = ''; 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_readAloud->wordCount(), 0, kLoad);
+        QCOMPARE(m_readAloud->state(), State::Stopped);
+        QCOMPARE(m_readAloud->LabelLecture->text(),
+                 QStringLiteral("Cette page n'a pas de texte à lire."));
+    }
+
+    // A page that changes its text all the time is cut again at most once
+    // every 200 ms.
+    void restlessPageIsCutAgainAtMostEvery200Ms() {
+        load(writePage(QStringLiteral("agitee"), QString(), QString(), std::nullopt, kText,
+                       QStringLiteral("<p id=\"heure\">zéro</p>")));
+        QVERIFY(js(QStringLiteral("OrvaneMots.nombre() > 0")).toBool());
+        int found = 0;
+        const QMetaObject::Connection counting =
+            connect(m_readAloud, &ReadAloud::wordsFoundAgain, this, [&] { ++found; });
+        QTRY_VERIFY_WITH_TIMEOUT(m_readAloud->wordCount() > 0, kLoad);
+        // 100 changes, one every 10 ms of the page's clock; the page says when
+        // it is done and how long it took.
+        runScript(m_view->page(),
+                  QStringLiteral("window.finAgitation = 0; var n = 0, t0 = performance.now();"
+                                 "var h = setInterval(function () {"
+                                 "  document.getElementById('heure').textContent = 'tour ' + n;"
+                                 "  if (++n === 100) { clearInterval(h);"
+                                 "    window.finAgitation = performance.now() - t0; }"
+                                 "}, 10); 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runScript(m_view->page(), QStringLiteral("window.finAgitation")).toDouble() > 0, kLoad);
+        const double lasted =
+            runScript(m_view->page(), QStringLiteral("window.finAgitation")).toDouble();
+        // The last change is found too.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            js(QStringLiteral("OrvaneMots.prepare().texte.indexOf('tour 99') >= 0")).toBool(),
+            kLoad);
+        QVERIFY2(found >= 1 && found <= int(lasted / 200) + 2,
+                 qPrintable(QStringLiteral("%1 in %2 ms").arg(found).arg(lasted)));
+        disconnect(counting);
+    }
+
+    // Every pupil folder keeps the page foot it got at registration: a page
+    // saved with the foot of 2027-01 (its own copy of the page script) is
+    // read aloud by this reader, with one « Écouter », the reader's.
+    void pageSavedWithAnEarlierFootIsRead() {
+        const QString folder = m_space.root() + QStringLiteral("/eleve/");
+        webpage::writeStyleSheet(folder, QString(), QString());
+        QStringList lines = orvane::readLines(webpage::reserveFolder() + "entete.html");
+        lines << QStringLiteral("<img src=\"ancien.jpg\"  width=\"70\" height= \"70\">");
+        for (const QString& l : kText)
+            lines << l + QStringLiteral("<br>");
+        lines << orvane::readLines(
+            QStringLiteral(ORVANE_SOURCE_DIR "/tests/speech/saved-page-foot.html"));
+        orvane::writeLines(folder + QStringLiteral("ancien.html"), lines);
+        orvane::writeLines(folder + QStringLiteral("ancien.txt"), kText);
+        load(m_space.publicBaseUrl() + QStringLiteral("/eleve/ancien.html"));
+        // The page's copy stands aside: its button stays hidden.
+        QCOMPARE(
+            runScript(m_view->page(),
+                      QStringLiteral("(function () { var b = "
+                                     "document.getElementById('orvane-lecture');"
+                                     "return !!b && b.hidden && b.offsetParent === null; })()"))
+                .toBool(),
+            true);
+        QCOMPARE(runScript(m_view->page(),
+                           QStringLiteral("Array.prototype.filter.call("
+                                          "document.querySelectorAll('button'), function (b) {"
+                                          "return b.offsetParent !== null; }).length"))
+                     .toInt(),
+                 0);
+        QVERIFY(m_readAloud->ButtonEcouter->isVisible());
+        const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
+        readToTheEnd(words);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < words.size(); ++i)
+            QCOMPARE(m_lit.at(i).ecrit, words.at(i));
+    }
+
     // No sound output: a short message, and the words step with the arrows.
     void withoutSoundTheArrowsStepTheWords() {
         if (orvane::speech::SpeechPlayer::hasSoundOutput())
             QSKIP("this machine has a sound output");
         load(writePage(QStringLiteral("sanson"), QString(), QString(), std::nullopt));
-        m_lecture->setSilentClock(false);
+        m_readAloud->setSilentClock(false);
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
-        m_lecture->ButtonEcouter->click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_lecture->etat(), Etat::PasAPas, kLoad);
-        QVERIFY(m_lecture->LabelLecture->isVisible());
-        QVERIFY(m_lecture->LabelLecture->text().startsWith(
+        m_readAloud->ButtonEcouter->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_readAloud->state(), State::Stepping, kLoad);
+        QVERIFY(m_readAloud->LabelLecture->isVisible());
+        QVERIFY(m_readAloud->LabelLecture->text().startsWith(
             QStringLiteral("Pas de sortie son : branche un casque ou des haut-parleurs.")));
         // The whole message shows in a banner over the top of the page, in the
         // buttons' size, dark on light; the speed control stays in its place.
-        QLabel* message = m_lecture->LabelLecture;
+        QLabel* message = m_readAloud->LabelLecture;
         QVERIFY2(message->heightForWidth(message->width()) <= message->height(),
                  qPrintable(QString::number(message->heightForWidth(message->width()))));
         QCOMPARE(message->geometry().topLeft(), m_view->geometry().topLeft());
         QCOMPARE(message->width(), m_view->width());
-        QCOMPARE(message->font().pointSizeF(), m_lecture->ButtonArreter->font().pointSizeF());
+        QCOMPARE(message->font().pointSizeF(), m_readAloud->ButtonArreter->font().pointSizeF());
         const double ratio = contrast(message->palette().color(QPalette::WindowText),
                                       message->palette().color(QPalette::Window));
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
         QVERIFY(message->autoFillBackground());
-        QVERIFY(m_lecture->TrackBarVitesse->isVisible() && m_lecture->LabelVitesse->isVisible());
-        QVERIFY(!m_lecture->TrackBarVitesse->geometry().intersects(message->geometry()));
+        QVERIFY(m_readAloud->TrackBarVitesse->isVisible() &&
+                m_readAloud->LabelVitesse->isVisible());
+        QVERIFY(!m_readAloud->TrackBarVitesse->geometry().intersects(message->geometry()));
         QTRY_COMPARE(m_lit.size(), 1);
         QCOMPARE(m_lit.at(0).ecrit, QStringLiteral("Le"));
         QTest::keyClick(m_form, Qt::Key_Right);
@@ -640,12 +829,12 @@ private slots:
         QTest::keyClick(m_form, Qt::Key_Left);
         QTRY_COMPARE(m_lit.size(), 4);
         QCOMPARE(m_lit.at(3).ecrit, QStringLiteral("petit"));
-        m_lecture->ButtonArreter->click();
-        QCOMPARE(m_lecture->etat(), Etat::Arret);
+        m_readAloud->ButtonArreter->click();
+        QCOMPARE(m_readAloud->state(), State::Stopped);
         // The notice goes with « Arrêter ».
-        QVERIFY(m_lecture->LabelLecture->isHidden());
+        QVERIFY(m_readAloud->LabelLecture->isHidden());
     }
 };
 
-QTEST_MAIN(TestLectureAVoixHaute)
+QTEST_MAIN(TestReadAloud)
 #include "tst_readaloud.moc"

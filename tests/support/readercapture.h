@@ -19,22 +19,22 @@
 
 // The program ends with 0 once the picture is saved in `output`, 1 when it
 // could not be.
-inline void captureWhenLit(QApplication& app, lecteur::TForm2& form, int word,
+inline void captureWhenLit(QApplication& app, orvane::reader::TForm2& form, int word,
                            const QString& output) {
-    lecteur::LectureAVoixHaute* lecture = form.lecture;
-    lecture->setSilentClock(true);
+    orvane::reader::ReadAloud* readAloud = form.readAloud;
+    readAloud->setSilentClock(true);
     auto started = std::make_shared<bool>(false);
     QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished, &app, [=](bool ok) {
         if (!ok || *started)
             return;
         *started = true;
-        QTimer::singleShot(1000, lecture->ButtonEcouter, &QPushButton::click);
+        QTimer::singleShot(1000, readAloud->ButtonEcouter, &QPushButton::click);
     });
-    QObject::connect(lecture, &lecteur::LectureAVoixHaute::motSurligne, &app,
+    QObject::connect(readAloud, &orvane::reader::ReadAloud::wordLit, &app,
                      [=, &app, &form](int index, const QString&) {
                          if (index != word)
                              return;
-                         lecture->pauseOuReprise();
+                         readAloud->pauseOrResume();
                          QTimer::singleShot(800, &app, [=, &app, &form] {
                              const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
                                  0, form.x(), form.y(), form.width(), form.height());
