@@ -113,8 +113,8 @@ struct Recogniser::Engines {
     std::unique_ptr<tesseract::TessBaseAPI> orientation;
     bool orientationTried = false;
 
-    PixPtr prepare(PixPtr grey);
-    float bestTurn(PIX* grey, float measured);
+    PixPtr prepare(PixPtr grey, const std::atomic<bool>* cancel);
+    float bestTurn(PIX* grey, float measured, const std::atomic<bool>* cancel);
     int quarterTurns(PIX* grey, PIX* bin);
     OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
     int quarterTurnsByRecogniser(PIX* grey);
@@ -158,7 +158,7 @@ static void straighten(PixPtr& grey, float angle) {
 
 // When the lines are too faint or fanned out to measure, a few turns are
 // read on a strip of the page, and the best read wins.
-float Recogniser::Engines::bestTurn(PIX* grey, float measured) {
+float Recogniser::Engines::bestTurn(PIX* grey, float measured, const std::atomic<bool>* cancel) {
     std::vector<float> turns{measured};
     for (float t : {0.0f, -3.0f, 3.0f, -7.0f, 7.0f})
         if (turns.size() < kMaxTurnsTried && std::fabs(t - measured) > 1.0f)
@@ -168,6 +168,8 @@ float Recogniser::Engines::bestTurn(PIX* grey, float measured) {
     float best = measured;
     int bestConfidence = -1;
     for (float turn : turns) {
+        if (cancel && cancel->load())
+            break;
         PixPtr turned = rotated(grey, turn);
         PixPtr strip(turned ? pixClipRectangle(turned.get(), band, nullptr) : nullptr);
         if (!strip)
@@ -198,7 +200,12 @@ static void flattenCurl(PixPtr& grey) {
 }
 
 // Even lighting, straight lines, letters at the height read best, upright.
-PixPtr Recogniser::Engines::prepare(PixPtr grey) {
+PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel) {
+    // Each step takes well under a second: stopping is honoured between them.
+    auto checkCancel = [cancel] {
+        if (cancel && cancel->load())
+            throw ReadCancelled();
+    };
     if (PixPtr even{pixBackgroundNormSimple(grey.get(), nullptr, nullptr)})
         grey = std::move(even);
     PixPtr bin = binary(grey.get());
@@ -211,6 +218,7 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey) {
             grey = std::move(scaled);
         bin = binary(grey.get());
     }
+    checkCancel();
     const int turns = quarterTurns(grey.get(), bin.get());
     if (turns != 0) {
         if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
@@ -218,8 +226,11 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey) {
         bin = binary(grey.get());
     }
     const Skew skew = skewOf(bin.get());
-    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle));
+    checkCancel();
+    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle, cancel));
+    checkCancel();
     flattenCurl(grey);
+    checkCancel();
     return grey;
 }
 
@@ -283,7 +294,7 @@ QList<OcrPage> Recogniser::read(const QImage& image, const std::atomic<bool>* ca
     for (PixPtr& page : found.pages) {
         if (cancel && cancel->load())
             throw ReadCancelled();
-        PixPtr ready = m_engines->prepare(std::move(page));
+        PixPtr ready = m_engines->prepare(std::move(page), cancel);
         pages.append(m_engines->recognise(ready.get(), cancel));
     }
     return pages;
