@@ -114,7 +114,7 @@ struct Recogniser::Engines {
     bool orientationTried = false;
 
     PixPtr prepare(PixPtr grey, const std::atomic<bool>* cancel);
-    float bestTurn(PIX* grey, float measured, const std::atomic<bool>* cancel);
+    float bestTurn(PIX* grey, float measured, float scale, const std::atomic<bool>* cancel);
     int quarterTurns(PIX* grey, PIX* bin);
     OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
     int quarterTurnsByRecogniser(PIX* grey);
@@ -158,29 +158,38 @@ static void straighten(PixPtr& grey, float angle) {
 
 // When the lines are too faint or fanned out to measure, a few turns are
 // read on a strip of the page, and the best read wins.
-float Recogniser::Engines::bestTurn(PIX* grey, float measured, const std::atomic<bool>* cancel) {
+float Recogniser::Engines::bestTurn(PIX* grey, float measured, float scale,
+                                    const std::atomic<bool>* cancel) {
     std::vector<float> turns{measured};
     for (float t : {0.0f, -3.0f, 3.0f, -7.0f, 7.0f})
         if (turns.size() < kMaxTurnsTried && std::fabs(t - measured) > 1.0f)
             turns.push_back(t);
+    // A band across the middle of the page, its letters at the height read best.
     const int w = pixGetWidth(grey), h = pixGetHeight(grey);
-    BOX* band = boxCreate(w / 20, h * 3 / 10, w - w / 10, h / 5);
+    BOX* band = boxCreate(0, h * 3 / 10, w, h / 4);
+    PixPtr cut(pixClipRectangle(grey, band, nullptr));
+    boxDestroy(&band);
+    PixPtr strip(cut ? pixScale(cut.get(), scale, scale) : nullptr);
+    if (!strip)
+        return measured;
+    const int sw = pixGetWidth(strip.get()), sh = pixGetHeight(strip.get());
+    BOX* middle = boxCreate(sw / 10, sh / 5, sw - sw / 5, sh * 3 / 5);
     float best = measured;
     int bestConfidence = -1;
     for (float turn : turns) {
         if (cancel && cancel->load())
             break;
-        PixPtr turned = rotated(grey, turn);
-        PixPtr strip(turned ? pixClipRectangle(turned.get(), band, nullptr) : nullptr);
-        if (!strip)
+        PixPtr turned = rotated(strip.get(), turn);
+        PixPtr part(turned ? pixClipRectangle(turned.get(), middle, nullptr) : nullptr);
+        if (!part)
             continue;
-        reader.SetImage(strip.get());
+        reader.SetImage(part.get());
         const int confidence = reader.MeanTextConf();
         reader.Clear();
         if (confidence > bestConfidence)
             best = turn, bestConfidence = confidence;
     }
-    boxDestroy(&band);
+    boxDestroy(&middle);
     return best;
 }
 
@@ -212,22 +221,27 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
     if (!bin)
         return grey;
     const int height = glyphHeight(bin.get());
-    if (height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2)) {
-        const float scale = std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f);
+    const bool rescale =
+        height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2);
+    const float scale =
+        rescale ? std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f) : 1.0f;
+    // Straightened before scaling: turning the full picture keeps the letters sharp.
+    const Skew skew = skewOf(bin.get());
+    bin.reset();
+    checkCancel();
+    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle, scale, cancel));
+    checkCancel();
+    if (rescale)
         if (PixPtr scaled{pixScale(grey.get(), scale, scale)})
             grey = std::move(scaled);
-        bin = binary(grey.get());
-    }
-    checkCancel();
-    const int turns = quarterTurns(grey.get(), bin.get());
+    const int turns = quarterTurns(grey.get(), binary(grey.get()).get());
     if (turns != 0) {
         if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
             grey = std::move(upright);
-        bin = binary(grey.get());
+        // A page turned by a quarter has no lines to straighten until it is upright.
+        if (const Skew again = skewOf(binary(grey.get()).get()); turns % 2 && again.sure)
+            straighten(grey, again.angle);
     }
-    const Skew skew = skewOf(bin.get());
-    checkCancel();
-    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle, cancel));
     checkCancel();
     flattenCurl(grey);
     checkCancel();

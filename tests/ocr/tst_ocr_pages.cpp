@@ -100,6 +100,12 @@ private slots:
         slanted.keystone = 0.1;
         slanted.blur = 2;
         QTest::newRow("turned 7 degrees, in perspective, 12 MP") << slanted << 1 << 0.5;
+        pages::PhotoLook close;
+        close.roll = 7;
+        close.keystone = 0.08;
+        close.blur = 4;
+        close.crop = 0.86;
+        QTest::newRow("the page's edges out of the photo") << close << 1 << 0.5;
         pages::PhotoLook curling;
         curling.curl = 0.03;
         QTest::newRow("curling near the spine") << curling << 1 << 0.5;
