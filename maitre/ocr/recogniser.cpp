@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace orvane::ocr {
@@ -29,6 +30,8 @@ constexpr size_t kMaxTurnsTried = 5;
 // A block taken for a picture, not French, is told of from this many words
 // on; fewer are specks and shadows read as letters.
 constexpr int kFewestWordsTold = 3;
+// Wider pages are measured at half their size.
+constexpr int kMeasuredWidth = 2500;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
 
@@ -37,12 +40,10 @@ PixPtr greyPix(const QImage& image) {
     PixPtr pix(pixCreate(grey.width(), grey.height(), 8));
     l_uint32* data = pixGetData(pix.get());
     const int wpl = pixGetWpl(pix.get());
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        l_uint32* line = data + y * wpl;
-        for (int x = 0; x < grey.width(); ++x)
-            SET_DATA_BYTE(line, x, row[x]);
-    }
+    // Row by row as bytes, then into Leptonica's order of bytes in a word.
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(data + y * wpl, grey.constScanLine(y), size_t(grey.width()));
+    pixEndianByteSwap(pix.get());
     return pix;
 }
 
@@ -217,10 +218,15 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
     };
     if (PixPtr even{pixBackgroundNormSimple(grey.get(), nullptr, nullptr)})
         grey = std::move(even);
-    PixPtr bin = binary(grey.get());
+    // A large photo's letters and lines are measured at half its size: as
+    // sure, and a quarter of the work.
+    const int reduction = pixGetWidth(grey.get()) > kMeasuredWidth ? 2 : 1;
+    PixPtr half(reduction > 1 ? pixScaleAreaMap2(grey.get()) : nullptr);
+    PixPtr bin = binary(half ? half.get() : grey.get());
+    half.reset();
     if (!bin)
         return grey;
-    const int height = glyphHeight(bin.get());
+    const int height = glyphHeight(bin.get()) * reduction;
     const bool rescale =
         height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2);
     const float scale =
