@@ -140,21 +140,41 @@ void appendLine(Paragraph& paragraph, const OcrLine& line, const FrenchWords& wo
     }
 }
 
+// The last line of the block before, with the shape of its block.
+struct LastLine {
+    QRect box;
+    BlockShape shape;
+    int margin = 0; // the margin beside it
+};
+
+// A sentence that ends at the full width of its column, and a block right
+// under it starting at the same margin: the recogniser cut one paragraph in
+// two (it does where the lines of a photo fan out).
+bool goesOnUnder(const LastLine& above, const QRect& first) {
+    const BlockShape& shape = above.shape;
+    const int gap = shape.gap > 0 ? shape.gap : shape.lineHeight / 2;
+    const bool full = above.box.right() >= shape.right - shape.lineHeight * 3 / 2;
+    const bool under = first.top() > above.box.bottom() &&
+                       first.top() - above.box.bottom() <= gap + shape.lineHeight / 2 &&
+                       first.left() < shape.right && first.right() > shape.left;
+    return full && under && first.left() - above.margin <= shape.lineHeight * 6 / 10;
+}
+
 // Whether a block's first line goes on with the paragraph the previous block ended.
-bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& block,
+bool continuesParagraph(const Paragraph& last, const LastLine& above, const OcrBlock& block,
                         const BlockShape& shape) {
     if (last.isEmpty() || block.lines.isEmpty())
         return false;
     if (endsWithCut(last.last().text))
         return true;
-    if (endsSentence(last))
-        return false;
     // A title above the text, or a note under it. The height of a line or two
     // is a rough measure: « du matin. » has no capital and no descender.
-    const int height = shape.lineHeight;
+    const int height = shape.lineHeight, lastHeight = above.shape.lineHeight;
     const int slack = block.lines.size() < 3 ? 2 : 1; // in quarters
     if (height * 4 < lastHeight * (4 - slack) || height * (4 - slack) > lastHeight * 4)
         return false;
+    if (endsSentence(last))
+        return goesOnUnder(above, block.lines.first().box);
     const QString first = block.lines.first().words.value(0).text;
     return !(shape.indents && indented(block.lines.first().box, shape, 0)) ||
            (!first.isEmpty() && first.at(0).isLower());
@@ -163,21 +183,21 @@ bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& b
 QList<Paragraph> paragraphsOf(const QList<OcrPage>& pages, const FrenchWords& words,
                               float doubtBelow) {
     QList<Paragraph> paragraphs;
-    int lastHeight = 0;
+    LastLine above;
     for (const OcrPage& page : pages) {
         for (const OcrBlock& block : page.blocks) {
             if (block.lines.isEmpty())
                 continue;
             const BlockShape shape = shapeOf(block);
-            const bool goesOn = !paragraphs.isEmpty() &&
-                                continuesParagraph(paragraphs.last(), lastHeight, block, shape);
+            const bool goesOn =
+                !paragraphs.isEmpty() && continuesParagraph(paragraphs.last(), above, block, shape);
             for (int i = 0; i < block.lines.size(); ++i) {
                 const bool fresh = i == 0 ? !goesOn : startsParagraph(block, shape, i);
                 if (fresh)
                     paragraphs.append(Paragraph());
                 appendLine(paragraphs.last(), block.lines.at(i), words, doubtBelow);
             }
-            lastHeight = shape.lineHeight;
+            above = {block.lines.last().box, shape, shape.margins.last()};
         }
     }
     return paragraphs;

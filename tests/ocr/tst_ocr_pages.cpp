@@ -106,6 +106,11 @@ private slots:
         close.blur = 4;
         close.crop = 0.86;
         QTest::newRow("the page's edges out of the photo") << close << 1 << 0.5;
+        pages::PhotoLook unsure = close; // the lines too soft for the slant to be sure
+        unsure.roll = -9;
+        unsure.keystone = 0.12;
+        unsure.blur = 7;
+        QTest::newRow("turned 9 degrees, blurred, edges out") << unsure << 1 << 3.0;
         pages::PhotoLook curling;
         curling.curl = 0.03;
         QTest::newRow("curling near the spine") << curling << 1 << 0.5;
