@@ -32,6 +32,8 @@ constexpr size_t kMaxTurnsTried = 5;
 constexpr int kFewestWordsTold = 3;
 // Wider pages are measured at half their size.
 constexpr int kMeasuredWidth = 2500;
+// The least bend of a line, in millionths, worth straightening.
+constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
 
@@ -194,18 +196,67 @@ float Recogniser::Engines::bestTurn(PIX* grey, float measured, float scale,
     return best;
 }
 
-// A page that curls near the spine, its lines bent: straightened from the
-// shape of its own lines. A page with too few lines is left as it is.
-static void flattenCurl(PixPtr& grey) {
-    PIX* bin = nullptr;
-    L_DEWARPA* model = nullptr;
-    if (dewarpSinglePageInit(grey.get(), 0, 1, 1, 1, &bin, &model) == 0 && bin && model) {
-        model->minlines = kMinCurlLines; // a short story's page is enough
-        PIX* flat = nullptr;
-        if (dewarpSinglePageRun(grey.get(), bin, model, &flat, 0) == 0 && flat)
-            grey.reset(flat);
+// The rows the body of the text fills: the longest run of lines without a
+// gap of several lines (a page number or a blank half page left out).
+static std::pair<int, int> textRows(PIX* bin) {
+    NUMA* rows = pixCountPixelsByRow(bin, nullptr);
+    const int h = numaGetCount(rows), w = pixGetWidth(bin);
+    std::pair<int, int> best{0, h}, run{-1, -1};
+    int blank = 0;
+    const int allowed = h / 25; // about three lines of a page
+    for (int y = 0; y <= h; ++y) {
+        l_int32 count = 0;
+        if (y < h)
+            numaGetIValue(rows, y, &count);
+        if (y < h && count * 200 > w) {
+            run = {run.first < 0 ? y : run.first, y + 1};
+            blank = 0;
+        } else if (run.first >= 0 && (++blank > allowed || y == h)) {
+            if (best == std::pair{0, h} || run.second - run.first > best.second - best.first)
+                best = run;
+            run = {-1, -1};
+        }
     }
-    pixDestroy(&bin);
+    numaDestroy(&rows);
+    return best;
+}
+
+// Lines bent enough to straighten: a flat page is left as it is.
+static bool curved(const L_DEWARPA* model) {
+    const L_DEWARP* page = model->dewarp ? model->dewarp[0] : nullptr;
+    return page && page->vsuccess &&
+           std::max(std::abs(page->mincurv), std::abs(page->maxcurv)) >= kMinCurvature;
+}
+
+// A page that curls near the spine, its lines bent: straightened from the
+// shape of its own lines, over the rows the text fills (the model wants
+// lines over its whole height). Only the lines' bend is taken out: the
+// margins' slant, which paragraph indents mislead, is the outline's work.
+// A page with too few lines is left as it is.
+static void flattenCurl(PixPtr& grey) {
+    const int w = pixGetWidth(grey.get()), h = pixGetHeight(grey.get());
+    const PixPtr bin = binary(grey.get());
+    auto [top, bottom] = bin ? textRows(bin.get()) : std::pair{0, h};
+    top = std::max(0, top - h / 50), bottom = std::min(h, bottom + h / 50);
+    BOX* band = boxCreate(0, top, w, bottom - top);
+    PixPtr text(pixClipRectangle(grey.get(), band, nullptr));
+    boxDestroy(&band);
+    PIX* textBin = nullptr;
+    L_DEWARPA* model = nullptr;
+    if (text && dewarpSinglePageInit(text.get(), 0, 1, 0, 1, &textBin, &model) == 0 && textBin &&
+        model) {
+        model->minlines = kMinCurlLines; // a short story's page is enough
+        PIX* out = nullptr;
+        const bool ran = dewarpSinglePageRun(text.get(), textBin, model, &out, 0) == 0;
+        const PixPtr flat(out);
+        if (ran && flat && curved(model)) {
+            PixPtr page(pixCopy(nullptr, grey.get()));
+            pixRasterop(page.get(), 0, top, pixGetWidth(flat.get()), pixGetHeight(flat.get()),
+                        PIX_SRC, flat.get(), 0, 0);
+            grey = std::move(page);
+        }
+    }
+    pixDestroy(&textBin);
     dewarpaDestroy(&model);
 }
 

@@ -14,6 +14,11 @@ struct Token {
 using Paragraph = QList<Token>;
 
 const QString kTerminal = QStringLiteral(".!?…:»");
+// A line of marks too small and unsure to be words, no French among them:
+// the grain of a table or the edge of the facing page, read as letters.
+constexpr double kSpeckConfidence = 60;
+// Below this, longer marks too: capitals read in a shadow or a wood grain.
+constexpr double kNoiseConfidence = 45;
 // The margin beside a line is looked for this many lines up and down.
 constexpr int kMarginReach = 3;
 
@@ -431,8 +436,34 @@ float meanConfidence(const QList<OcrPage>& pages) {
     return count > 0 ? float(sum / count) : 0.0f;
 }
 
+bool isSpeckLine(const OcrLine& line, const FrenchWords& words) {
+    int count = 0, tiny = 0, french = 0;
+    double confidence = 0;
+    for (const OcrWord& word : line.words) {
+        const int lead = leadingPunctuation(word.text);
+        const QString core =
+            word.text.mid(lead, word.text.size() - lead - trailingPunctuation(word.text));
+        ++count;
+        confidence += word.confidence;
+        tiny += core.size() <= 2;
+        french += !core.isEmpty() && words.contains(core);
+    }
+    const double mean = count > 0 ? confidence / count : 100;
+    return count > 0 && french * 2 < count &&
+           ((tiny * 10 >= count * 6 && mean < kSpeckConfidence) || mean < kNoiseConfidence);
+}
+
+void dropSpecks(QList<OcrPage>& pages, const FrenchWords& words) {
+    for (OcrPage& page : pages) {
+        for (OcrBlock& block : page.blocks)
+            block.lines.removeIf([&](const OcrLine& line) { return isSpeckLine(line, words); });
+        page.blocks.removeIf([](const OcrBlock& block) { return block.lines.isEmpty(); });
+    }
+}
+
 ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, float doubtBelow) {
     QList<OcrPage> kept = pages;
+    dropSpecks(kept, words);
     dropPageFurniture(kept);
     ReadText out = render(paragraphsOf(kept, words, doubtBelow));
     out.hardToRead = meanConfidence(pages) < kHardToReadBelow;

@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
     }
 
+    // Specks and grain read as letters are no line of text; unsure French
+    // words are.
+    void specksAreNoText_data() {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<float>("confidence");
+        QTest::addColumn<bool>("specks");
+        QTest::newRow("grain") << "4 | Ÿ : F. z RU T2: PT" << 40.0f << true;
+        QTest::newRow("capitals in a shadow") << "TRE ERRRS REP ENTRE" << 30.0f << true;
+        QTest::newRow("short French words") << "il y a un an, je le vis" << 40.0f << false;
+        QTest::newRow("a sure line") << "RER APE TRES ON" << 90.0f << false;
+    }
+    void specksAreNoText() {
+        QFETCH(QString, words);
+        QFETCH(float, confidence);
+        QFETCH(bool, specks);
+        QCOMPARE(
+            isSpeckLine(line(words, 0, kLeft, kRight, kHeight, confidence), FrenchWords::system()),
+            specks);
+    }
+
     // The top line of a page is kept unless something marks it as a running
     // head: a double-spaced page keeps its first line; a head in small
     // capitals, or set apart more than the lines are, is left out.
