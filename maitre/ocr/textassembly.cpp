@@ -55,6 +55,12 @@ int trailingPunctuation(const QString& s) {
     return int(s.size()) - i;
 }
 
+// A word without the punctuation around it.
+QString coreOf(const QString& word) {
+    const int lead = leadingPunctuation(word);
+    return word.mid(lead, word.size() - lead - trailingPunctuation(word));
+}
+
 // The geometry of one block's lines: what tells a paragraph's first line.
 struct BlockShape {
     int left = 0;
@@ -407,9 +413,7 @@ bool keepNonText(OcrBlock& block, const FrenchWords& words, float doubtBelow) {
     int count = 0, french = 0;
     for (const OcrLine& line : block.lines)
         for (const OcrWord& word : line.words) {
-            const int lead = leadingPunctuation(word.text);
-            const QString core =
-                word.text.mid(lead, word.text.size() - lead - trailingPunctuation(word.text));
+            const QString core = coreOf(word.text);
             if (core.isEmpty())
                 continue;
             ++count;
@@ -437,20 +441,24 @@ float meanConfidence(const QList<OcrPage>& pages) {
 }
 
 bool isSpeckLine(const OcrLine& line, const FrenchWords& words) {
-    int count = 0, tiny = 0, french = 0;
+    const int count = int(line.words.size());
+    int tiny = 0;
     double confidence = 0;
     for (const OcrWord& word : line.words) {
-        const int lead = leadingPunctuation(word.text);
-        const QString core =
-            word.text.mid(lead, word.text.size() - lead - trailingPunctuation(word.text));
-        ++count;
         confidence += word.confidence;
-        tiny += core.size() <= 2;
-        french += !core.isEmpty() && words.contains(core);
+        tiny += coreOf(word.text).size() <= 2;
     }
     const double mean = count > 0 ? confidence / count : 100;
-    return count > 0 && french * 2 < count &&
-           ((tiny * 10 >= count * 6 && mean < kSpeckConfidence) || mean < kNoiseConfidence);
+    if (count == 0 ||
+        !((tiny * 10 >= count * 6 && mean < kSpeckConfidence) || mean < kNoiseConfidence))
+        return false;
+    // The word list is looked up only for the few unsure lines.
+    int french = 0;
+    for (const OcrWord& word : line.words) {
+        const QString core = coreOf(word.text);
+        french += !core.isEmpty() && words.contains(core);
+    }
+    return french * 2 < count;
 }
 
 void dropSpecks(QList<OcrPage>& pages, const FrenchWords& words) {
