@@ -147,6 +147,27 @@ bool plausible(const Corners& c) {
     return true;
 }
 
+// The paper runs off the picture: its edge there is the picture's, not
+// the page's, and the outline would cut the text.
+bool runsOff(PIX* mask) {
+    const int w = pixGetWidth(mask), h = pixGetHeight(mask);
+    std::array<int, 4> touching{};
+    for (int x = 0; x < w; ++x) {
+        l_uint32 top = 0, bottom = 0;
+        pixGetPixel(mask, x, 0, &top);
+        pixGetPixel(mask, x, h - 1, &bottom);
+        touching[0] += int(top), touching[1] += int(bottom);
+    }
+    for (int y = 0; y < h; ++y) {
+        l_uint32 left = 0, right = 0;
+        pixGetPixel(mask, 0, y, &left);
+        pixGetPixel(mask, w - 1, y, &right);
+        touching[2] += int(left), touching[3] += int(right);
+    }
+    return std::max(touching[0], touching[1]) * 20 > w ||
+           std::max(touching[2], touching[3]) * 20 > h;
+}
+
 // The paper stands out from what lies around it.
 bool standsOut(PIX* small, PIX* mask) {
     l_float32 inside = 0, outside = 0;
@@ -242,7 +263,7 @@ PixPtr outlinedPage(PIX* grey, PIX* small, float scale) {
     pixCountPixels(mask.get(), &paper, nullptr);
     // A page that fills the picture (a scan) is not cropped.
     if (paper >= 0.97 * coverage || !cornersOf(mask.get(), corners, fill) || fill < kMinFill ||
-        !plausible(corners) || !standsOut(small, mask.get()))
+        !plausible(corners) || runsOff(mask.get()) || !standsOut(small, mask.get()))
         return nullptr;
     if (const QRect reach = textBeyond(small, mask.get()); !reach.isEmpty()) {
         // Text in a shadow beyond the outline: cut out upright, all of it kept.

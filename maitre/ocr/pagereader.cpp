@@ -36,8 +36,11 @@ const QString kMsgTooLarge = QStringLiteral("Cette page est trop grande pour êt
 // within these bounds.
 constexpr double kPdfMaxDotsPerInch = 300.0;
 constexpr double kPdfMinDotsPerInch = 72.0;
-// No page is drawn or decoded larger than this.
+// A page this large even at 72 dpi is refused.
 constexpr double kMaxPixels = 100e6;
+// No page is drawn or fully decoded larger than this: its colour picture
+// takes 4 bytes a pixel, the whole reading stays under 400 MB.
+constexpr double kMaxDrawnPixels = 50e6;
 // Larger pictures are decoded scaled down to this: letters stay well above
 // the height the recogniser needs, and a 50-megapixel photo stays small in
 // memory.
@@ -215,10 +218,11 @@ QSize pdfPictureSize(const QString& path, const QSizeF& points) {
     double dpi = picture.isEmpty() ? kPdfMaxDotsPerInch : picture.width() * 72.0 / points.width();
     dpi = std::clamp(dpi, kPdfMinDotsPerInch, kPdfMaxDotsPerInch);
     const double squareInches = points.width() * points.height() / (72.0 * 72.0);
-    if (squareInches * dpi * dpi > kMaxPixels)
-        dpi = std::sqrt(kMaxPixels / squareInches);
-    if (dpi < kPdfMinDotsPerInch || !std::isfinite(dpi))
+    if (squareInches * kPdfMinDotsPerInch * kPdfMinDotsPerInch > kMaxPixels ||
+        !std::isfinite(squareInches))
         throw ReadError(kMsgTooLarge);
+    if (squareInches * dpi * dpi > kMaxDrawnPixels)
+        dpi = std::sqrt(kMaxDrawnPixels / squareInches);
     return (points * dpi / 72.0).toSize();
 }
 
@@ -255,7 +259,7 @@ QImage decodePicture(QImageReader& reader, const QString& failure) {
     const QSize stored = reader.size();
     if (stored.isValid()) {
         const double pixels = double(stored.width()) * stored.height();
-        if (pixels > (isJpeg(reader) ? kMaxJpegPixels : kMaxPixels))
+        if (pixels > (isJpeg(reader) ? kMaxJpegPixels : kMaxDrawnPixels))
             throw ReadError(kMsgTooLarge);
         if (pixels > kDecodePixels)
             reader.setScaledSize((QSizeF(stored) * std::sqrt(kDecodePixels / pixels)).toSize());

@@ -35,8 +35,8 @@ QStringList readingNotes(const ReadText& text);
 
 // The size in pixels a PDF page without text is drawn at: the resolution of
 // the file's largest picture of the page's shape, at most 300 dpi (300 dpi
-// without any), at most 100 megapixels. Throws ReadError when even 72 dpi
-// would pass that.
+// without any), at most 50 megapixels (lower than 72 dpi if need be). Throws
+// ReadError when 72 dpi would pass 100 megapixels.
 QSize pdfPictureSize(const QString& path, const QSizeF& points);
 
 // The file filter of the open dialog, and whether a file is one of those.

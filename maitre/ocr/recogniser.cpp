@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace orvane::ocr {
@@ -29,6 +30,10 @@ constexpr size_t kMaxTurnsTried = 5;
 // A block taken for a picture, not French, is told of from this many words
 // on; fewer are specks and shadows read as letters.
 constexpr int kFewestWordsTold = 3;
+// Wider pages are measured at half their size.
+constexpr int kMeasuredWidth = 2500;
+// The least bend of a line, in millionths, worth straightening.
+constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
 
@@ -37,12 +42,10 @@ PixPtr greyPix(const QImage& image) {
     PixPtr pix(pixCreate(grey.width(), grey.height(), 8));
     l_uint32* data = pixGetData(pix.get());
     const int wpl = pixGetWpl(pix.get());
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        l_uint32* line = data + y * wpl;
-        for (int x = 0; x < grey.width(); ++x)
-            SET_DATA_BYTE(line, x, row[x]);
-    }
+    // Row by row as bytes, then into Leptonica's order of bytes in a word.
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(data + y * wpl, grey.constScanLine(y), size_t(grey.width()));
+    pixEndianByteSwap(pix.get());
     return pix;
 }
 
@@ -113,8 +116,8 @@ struct Recogniser::Engines {
     std::unique_ptr<tesseract::TessBaseAPI> orientation;
     bool orientationTried = false;
 
-    PixPtr prepare(PixPtr grey);
-    float bestTurn(PIX* grey, float measured);
+    PixPtr prepare(PixPtr grey, const std::atomic<bool>* cancel);
+    float bestTurn(PIX* grey, float measured, float scale, const std::atomic<bool>* cancel);
     int quarterTurns(PIX* grey, PIX* bin);
     OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
     int quarterTurnsByRecogniser(PIX* grey);
@@ -158,68 +161,147 @@ static void straighten(PixPtr& grey, float angle) {
 
 // When the lines are too faint or fanned out to measure, a few turns are
 // read on a strip of the page, and the best read wins.
-float Recogniser::Engines::bestTurn(PIX* grey, float measured) {
+float Recogniser::Engines::bestTurn(PIX* grey, float measured, float scale,
+                                    const std::atomic<bool>* cancel) {
     std::vector<float> turns{measured};
     for (float t : {0.0f, -3.0f, 3.0f, -7.0f, 7.0f})
         if (turns.size() < kMaxTurnsTried && std::fabs(t - measured) > 1.0f)
             turns.push_back(t);
+    // A band across the middle of the page, its letters at the height read best.
     const int w = pixGetWidth(grey), h = pixGetHeight(grey);
-    BOX* band = boxCreate(w / 20, h * 3 / 10, w - w / 10, h / 5);
+    BOX* band = boxCreate(0, h * 3 / 10, w, h / 4);
+    PixPtr cut(pixClipRectangle(grey, band, nullptr));
+    boxDestroy(&band);
+    PixPtr strip(cut ? pixScale(cut.get(), scale, scale) : nullptr);
+    if (!strip)
+        return measured;
+    const int sw = pixGetWidth(strip.get()), sh = pixGetHeight(strip.get());
+    BOX* middle = boxCreate(sw / 10, sh / 5, sw - sw / 5, sh * 3 / 5);
     float best = measured;
     int bestConfidence = -1;
     for (float turn : turns) {
-        PixPtr turned = rotated(grey, turn);
-        PixPtr strip(turned ? pixClipRectangle(turned.get(), band, nullptr) : nullptr);
-        if (!strip)
+        if (cancel && cancel->load())
+            break;
+        PixPtr turned = rotated(strip.get(), turn);
+        PixPtr part(turned ? pixClipRectangle(turned.get(), middle, nullptr) : nullptr);
+        if (!part)
             continue;
-        reader.SetImage(strip.get());
+        reader.SetImage(part.get());
         const int confidence = reader.MeanTextConf();
         reader.Clear();
         if (confidence > bestConfidence)
             best = turn, bestConfidence = confidence;
     }
-    boxDestroy(&band);
+    boxDestroy(&middle);
     return best;
 }
 
-// A page that curls near the spine, its lines bent: straightened from the
-// shape of its own lines. A page with too few lines is left as it is.
-static void flattenCurl(PixPtr& grey) {
-    PIX* bin = nullptr;
-    L_DEWARPA* model = nullptr;
-    if (dewarpSinglePageInit(grey.get(), 0, 1, 1, 1, &bin, &model) == 0 && bin && model) {
-        model->minlines = kMinCurlLines; // a short story's page is enough
-        PIX* flat = nullptr;
-        if (dewarpSinglePageRun(grey.get(), bin, model, &flat, 0) == 0 && flat)
-            grey.reset(flat);
+// The rows the body of the text fills: the longest run of lines without a
+// gap of several lines (a page number or a blank half page left out).
+static std::pair<int, int> textRows(PIX* bin) {
+    NUMA* rows = pixCountPixelsByRow(bin, nullptr);
+    const int h = numaGetCount(rows), w = pixGetWidth(bin);
+    std::pair<int, int> best{0, h}, run{-1, -1};
+    int blank = 0;
+    const int allowed = h / 25; // about three lines of a page
+    for (int y = 0; y <= h; ++y) {
+        l_int32 count = 0;
+        if (y < h)
+            numaGetIValue(rows, y, &count);
+        if (y < h && count * 200 > w) {
+            run = {run.first < 0 ? y : run.first, y + 1};
+            blank = 0;
+        } else if (run.first >= 0 && (++blank > allowed || y == h)) {
+            if (best == std::pair{0, h} || run.second - run.first > best.second - best.first)
+                best = run;
+            run = {-1, -1};
+        }
     }
-    pixDestroy(&bin);
+    numaDestroy(&rows);
+    return best;
+}
+
+// Lines bent enough to straighten: a flat page is left as it is.
+static bool curved(const L_DEWARPA* model) {
+    const L_DEWARP* page = model->dewarp ? model->dewarp[0] : nullptr;
+    return page && page->vsuccess &&
+           std::max(std::abs(page->mincurv), std::abs(page->maxcurv)) >= kMinCurvature;
+}
+
+// A page that curls near the spine, its lines bent: straightened from the
+// shape of its own lines, over the rows the text fills (the model wants
+// lines over its whole height). Only the lines' bend is taken out: the
+// margins' slant, which paragraph indents mislead, is the outline's work.
+// A page with too few lines is left as it is.
+static void flattenCurl(PixPtr& grey) {
+    const int w = pixGetWidth(grey.get()), h = pixGetHeight(grey.get());
+    const PixPtr bin = binary(grey.get());
+    auto [top, bottom] = bin ? textRows(bin.get()) : std::pair{0, h};
+    top = std::max(0, top - h / 50), bottom = std::min(h, bottom + h / 50);
+    BOX* band = boxCreate(0, top, w, bottom - top);
+    PixPtr text(pixClipRectangle(grey.get(), band, nullptr));
+    boxDestroy(&band);
+    PIX* textBin = nullptr;
+    L_DEWARPA* model = nullptr;
+    if (text && dewarpSinglePageInit(text.get(), 0, 1, 0, 1, &textBin, &model) == 0 && textBin &&
+        model) {
+        model->minlines = kMinCurlLines; // a short story's page is enough
+        PIX* out = nullptr;
+        const bool ran = dewarpSinglePageRun(text.get(), textBin, model, &out, 0) == 0;
+        const PixPtr flat(out);
+        if (ran && flat && curved(model)) {
+            PixPtr page(pixCopy(nullptr, grey.get()));
+            pixRasterop(page.get(), 0, top, pixGetWidth(flat.get()), pixGetHeight(flat.get()),
+                        PIX_SRC, flat.get(), 0, 0);
+            grey = std::move(page);
+        }
+    }
+    pixDestroy(&textBin);
     dewarpaDestroy(&model);
 }
 
 // Even lighting, straight lines, letters at the height read best, upright.
-PixPtr Recogniser::Engines::prepare(PixPtr grey) {
+PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel) {
+    // Each step takes well under a second: stopping is honoured between them.
+    auto checkCancel = [cancel] {
+        if (cancel && cancel->load())
+            throw ReadCancelled();
+    };
     if (PixPtr even{pixBackgroundNormSimple(grey.get(), nullptr, nullptr)})
         grey = std::move(even);
-    PixPtr bin = binary(grey.get());
+    // A large photo's letters and lines are measured at half its size: as
+    // sure, and a quarter of the work.
+    const int reduction = pixGetWidth(grey.get()) > kMeasuredWidth ? 2 : 1;
+    PixPtr half(reduction > 1 ? pixScaleAreaMap2(grey.get()) : nullptr);
+    PixPtr bin = binary(half ? half.get() : grey.get());
+    half.reset();
     if (!bin)
         return grey;
-    const int height = glyphHeight(bin.get());
-    if (height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2)) {
-        const float scale = std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f);
+    const int height = glyphHeight(bin.get()) * reduction;
+    const bool rescale =
+        height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2);
+    const float scale =
+        rescale ? std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f) : 1.0f;
+    // Straightened before scaling: turning the full picture keeps the letters sharp.
+    const Skew skew = skewOf(bin.get());
+    bin.reset();
+    checkCancel();
+    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle, scale, cancel));
+    checkCancel();
+    if (rescale)
         if (PixPtr scaled{pixScale(grey.get(), scale, scale)})
             grey = std::move(scaled);
-        bin = binary(grey.get());
-    }
-    const int turns = quarterTurns(grey.get(), bin.get());
+    const int turns = quarterTurns(grey.get(), binary(grey.get()).get());
     if (turns != 0) {
         if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
             grey = std::move(upright);
-        bin = binary(grey.get());
+        // A page turned by a quarter has no lines to straighten until it is upright.
+        if (const Skew again = skewOf(binary(grey.get()).get()); turns % 2 && again.sure)
+            straighten(grey, again.angle);
     }
-    const Skew skew = skewOf(bin.get());
-    straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle));
+    checkCancel();
     flattenCurl(grey);
+    checkCancel();
     return grey;
 }
 
@@ -283,7 +365,7 @@ QList<OcrPage> Recogniser::read(const QImage& image, const std::atomic<bool>* ca
     for (PixPtr& page : found.pages) {
         if (cancel && cancel->load())
             throw ReadCancelled();
-        PixPtr ready = m_engines->prepare(std::move(page));
+        PixPtr ready = m_engines->prepare(std::move(page), cancel);
         pages.append(m_engines->recognise(ready.get(), cancel));
     }
     return pages;

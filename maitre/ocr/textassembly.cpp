@@ -14,6 +14,11 @@ struct Token {
 using Paragraph = QList<Token>;
 
 const QString kTerminal = QStringLiteral(".!?…:»");
+// A line of marks too small and unsure to be words, no French among them:
+// the grain of a table or the edge of the facing page, read as letters.
+constexpr double kSpeckConfidence = 60;
+// Below this, longer marks too: capitals read in a shadow or a wood grain.
+constexpr double kNoiseConfidence = 45;
 // The margin beside a line is looked for this many lines up and down.
 constexpr int kMarginReach = 3;
 
@@ -48,6 +53,12 @@ int trailingPunctuation(const QString& s) {
     while (i > 0 && !s.at(i - 1).isLetterOrNumber())
         --i;
     return int(s.size()) - i;
+}
+
+// A word without the punctuation around it.
+QString coreOf(const QString& word) {
+    const int lead = leadingPunctuation(word);
+    return word.mid(lead, word.size() - lead - trailingPunctuation(word));
 }
 
 // The geometry of one block's lines: what tells a paragraph's first line.
@@ -140,21 +151,41 @@ void appendLine(Paragraph& paragraph, const OcrLine& line, const FrenchWords& wo
     }
 }
 
+// The last line of the block before, with the shape of its block.
+struct LastLine {
+    QRect box;
+    BlockShape shape;
+    int margin = 0; // the margin beside it
+};
+
+// A sentence that ends at the full width of its column, and a block right
+// under it starting at the same margin: the recogniser cut one paragraph in
+// two (it does where the lines of a photo fan out).
+bool goesOnUnder(const LastLine& above, const QRect& first) {
+    const BlockShape& shape = above.shape;
+    const int gap = shape.gap > 0 ? shape.gap : shape.lineHeight / 2;
+    const bool full = above.box.right() >= shape.right - shape.lineHeight * 3 / 2;
+    const bool under = first.top() > above.box.bottom() &&
+                       first.top() - above.box.bottom() <= gap + shape.lineHeight / 2 &&
+                       first.left() < shape.right && first.right() > shape.left;
+    return full && under && first.left() - above.margin <= shape.lineHeight * 6 / 10;
+}
+
 // Whether a block's first line goes on with the paragraph the previous block ended.
-bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& block,
+bool continuesParagraph(const Paragraph& last, const LastLine& above, const OcrBlock& block,
                         const BlockShape& shape) {
     if (last.isEmpty() || block.lines.isEmpty())
         return false;
     if (endsWithCut(last.last().text))
         return true;
-    if (endsSentence(last))
-        return false;
     // A title above the text, or a note under it. The height of a line or two
     // is a rough measure: « du matin. » has no capital and no descender.
-    const int height = shape.lineHeight;
+    const int height = shape.lineHeight, lastHeight = above.shape.lineHeight;
     const int slack = block.lines.size() < 3 ? 2 : 1; // in quarters
     if (height * 4 < lastHeight * (4 - slack) || height * (4 - slack) > lastHeight * 4)
         return false;
+    if (endsSentence(last))
+        return goesOnUnder(above, block.lines.first().box);
     const QString first = block.lines.first().words.value(0).text;
     return !(shape.indents && indented(block.lines.first().box, shape, 0)) ||
            (!first.isEmpty() && first.at(0).isLower());
@@ -163,21 +194,21 @@ bool continuesParagraph(const Paragraph& last, int lastHeight, const OcrBlock& b
 QList<Paragraph> paragraphsOf(const QList<OcrPage>& pages, const FrenchWords& words,
                               float doubtBelow) {
     QList<Paragraph> paragraphs;
-    int lastHeight = 0;
+    LastLine above;
     for (const OcrPage& page : pages) {
         for (const OcrBlock& block : page.blocks) {
             if (block.lines.isEmpty())
                 continue;
             const BlockShape shape = shapeOf(block);
-            const bool goesOn = !paragraphs.isEmpty() &&
-                                continuesParagraph(paragraphs.last(), lastHeight, block, shape);
+            const bool goesOn =
+                !paragraphs.isEmpty() && continuesParagraph(paragraphs.last(), above, block, shape);
             for (int i = 0; i < block.lines.size(); ++i) {
                 const bool fresh = i == 0 ? !goesOn : startsParagraph(block, shape, i);
                 if (fresh)
                     paragraphs.append(Paragraph());
                 appendLine(paragraphs.last(), block.lines.at(i), words, doubtBelow);
             }
-            lastHeight = shape.lineHeight;
+            above = {block.lines.last().box, shape, shape.margins.last()};
         }
     }
     return paragraphs;
@@ -382,9 +413,7 @@ bool keepNonText(OcrBlock& block, const FrenchWords& words, float doubtBelow) {
     int count = 0, french = 0;
     for (const OcrLine& line : block.lines)
         for (const OcrWord& word : line.words) {
-            const int lead = leadingPunctuation(word.text);
-            const QString core =
-                word.text.mid(lead, word.text.size() - lead - trailingPunctuation(word.text));
+            const QString core = coreOf(word.text);
             if (core.isEmpty())
                 continue;
             ++count;
@@ -411,8 +440,38 @@ float meanConfidence(const QList<OcrPage>& pages) {
     return count > 0 ? float(sum / count) : 0.0f;
 }
 
+bool isSpeckLine(const OcrLine& line, const FrenchWords& words) {
+    const int count = int(line.words.size());
+    int tiny = 0;
+    double confidence = 0;
+    for (const OcrWord& word : line.words) {
+        confidence += word.confidence;
+        tiny += coreOf(word.text).size() <= 2;
+    }
+    const double mean = count > 0 ? confidence / count : 100;
+    if (count == 0 ||
+        !((tiny * 10 >= count * 6 && mean < kSpeckConfidence) || mean < kNoiseConfidence))
+        return false;
+    // The word list is looked up only for the few unsure lines.
+    int french = 0;
+    for (const OcrWord& word : line.words) {
+        const QString core = coreOf(word.text);
+        french += !core.isEmpty() && words.contains(core);
+    }
+    return french * 2 < count;
+}
+
+void dropSpecks(QList<OcrPage>& pages, const FrenchWords& words) {
+    for (OcrPage& page : pages) {
+        for (OcrBlock& block : page.blocks)
+            block.lines.removeIf([&](const OcrLine& line) { return isSpeckLine(line, words); });
+        page.blocks.removeIf([](const OcrBlock& block) { return block.lines.isEmpty(); });
+    }
+}
+
 ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, float doubtBelow) {
     QList<OcrPage> kept = pages;
+    dropSpecks(kept, words);
     dropPageFurniture(kept);
     ReadText out = render(paragraphsOf(kept, words, doubtBelow));
     out.hardToRead = meanConfidence(pages) < kHardToReadBelow;

@@ -35,6 +35,10 @@ QStringList frenchPieces(const QString& word);
 // of several pages).
 void dropPageFurniture(QList<OcrPage>& pages);
 
+// Lines of specks read as letters (mostly one or two letters, no French,
+// unsure) taken out of the pages: the grain of a table, a page's edge.
+bool isSpeckLine(const OcrLine& line, const FrenchWords& words);
+
 // A block the recogniser took for a picture is kept when at least half of
 // its words are French; its words are then all doubtful.
 bool keepNonText(OcrBlock& block, const FrenchWords& words, float doubtBelow = kDoubtBelow);

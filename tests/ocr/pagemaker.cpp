@@ -410,6 +410,12 @@ QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int see
                           std::clamp(qBlue(row[x]) + grain, 0, 255));
         }
     }
+    if (look.crop < 1) {
+        const QSize kept = (QSizeF(photo.size()) * look.crop).toSize();
+        photo = photo.copy(
+            QRect(QPoint((photo.width() - kept.width()) / 2, (photo.height() - kept.height()) / 2),
+                  kept));
+    }
     if (look.exifOrientation == 6)
         photo = photo.transformed(QTransform().rotate(-90));
     QByteArray bytes;

@@ -58,6 +58,7 @@ struct PhotoLook {
     int blur = 1;            // passes of a 3 x 3 blur
     int quality = 70;        // JPEG
     int exifOrientation = 1; // 6: stored turned a quarter left, the EXIF tag turns it back
+    double crop = 1; // the part of the photo kept about its centre: the page's edges cut off
 };
 
 // `pages` side by side as a spread (the second on the right of the gutter),

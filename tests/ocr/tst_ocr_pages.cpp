@@ -100,6 +100,17 @@ private slots:
         slanted.keystone = 0.1;
         slanted.blur = 2;
         QTest::newRow("turned 7 degrees, in perspective, 12 MP") << slanted << 1 << 0.5;
+        pages::PhotoLook close;
+        close.roll = 7;
+        close.keystone = 0.08;
+        close.blur = 4;
+        close.crop = 0.86;
+        QTest::newRow("the page's edges out of the photo") << close << 1 << 0.5;
+        pages::PhotoLook unsure = close; // the lines too soft for the slant to be sure
+        unsure.roll = -9;
+        unsure.keystone = 0.12;
+        unsure.blur = 7;
+        QTest::newRow("turned 9 degrees, blurred, edges out") << unsure << 1 << 3.0;
         pages::PhotoLook curling;
         curling.curl = 0.03;
         QTest::newRow("curling near the spine") << curling << 1 << 0.5;
@@ -158,14 +169,16 @@ private slots:
     }
 
     // A PDF page without text is drawn at its picture's resolution, within
-    // 300 dpi and 100 megapixels, checked before anything is drawn.
+    // 300 dpi and 50 megapixels, refused when even 72 dpi would pass 100
+    // megapixels: checked before anything is drawn.
     void pdfPagesDrawnAtTheirPicturesResolution_data() {
         QTest::addColumn<QSizeF>("inches");
         QTest::addColumn<int>("pictureDpi");
         QTest::addColumn<QSize>("drawn");
         QTest::newRow("A4 at 150 dpi") << QSizeF(8.27, 11.69) << 150 << QSize(1240, 1753);
         QTest::newRow("A4 at 600 dpi: 300") << QSizeF(8.27, 11.69) << 600 << QSize(2481, 3507);
-        QTest::newRow("a poster: 100 megapixels") << QSizeF(40, 40) << 300 << QSize(10000, 10000);
+        QTest::newRow("a poster: 50 megapixels") << QSizeF(40, 40) << 0 << QSize(7071, 7071);
+        QTest::newRow("a large poster: under 72 dpi") << QSizeF(130, 130) << 0 << QSize(7071, 7071);
         QTest::newRow("a huge page") << QSizeF(200, 200) << 0 << QSize();
         QTest::newRow("a picture of another shape: 300 dpi")
             << QSizeF(8.27, 11.69) << -150 << QSize(2481, 3507);
@@ -314,7 +327,8 @@ private slots:
         }
     }
 
-    // Stopping is honoured inside the recogniser, word by word, and between pages.
+    // Stopping is honoured inside the recogniser, word by word, between the
+    // steps of a photo's preparation, and between pages.
     void cancelStopsTheReading() {
         const pages::MadePage made =
             pages::drawPage(pages::stories().at(0), style("DejaVu Serif", 1, 1));
@@ -335,6 +349,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ocr::ReadCancelled,
                                  ocr::readFiles({path("a.png"), path("b.png")}, options));
         QCOMPARE(pagesStarted, QList<int>{1});
+
+        // Once the page of a photo is found, before it is flattened and read.
+        stop = false;
+        QVERIFY(putBytes(path("c.jpg"), pages::phonePhoto({made.image}, {})));
+        options.onPage = {};
+        options.onPageFound = [&] { stop = true; };
+        QVERIFY_THROWS_EXCEPTION(ocr::ReadCancelled, ocr::readFiles({path("c.jpg")}, options));
     }
 
     // The command prints the text, marks the doubtful words on request, opens

@@ -160,6 +160,46 @@ private slots:
                                 "Chaque automne, les hirondelles s’envolent vers le sud."));
     }
 
+    // A block cut out of a paragraph after a sentence that fills its line
+    // goes on with it; under an indent it is a new paragraph.
+    void blockCutAfterASentence_data() {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("at the margin")
+            << kLeft << "Elle trouva une clé longue comme sa main. À quoi servait-elle ?";
+        QTest::newRow("indented")
+            << 160 << "Elle trouva une clé longue comme sa main.\nÀ quoi servait-elle ?";
+    }
+    void blockCutAfterASentence() {
+        QFETCH(int, left);
+        QFETCH(QString, text);
+        OcrPage page;
+        page.blocks = {
+            block({line("Elle trouva une clé longue", 0, 160), line("comme sa main.", 1)}),
+            block({line("À quoi servait-elle ?", 2, left, 600)})};
+        QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
+    }
+
+    // Specks and grain read as letters are no line of text; unsure French
+    // words are.
+    void specksAreNoText_data() {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<float>("confidence");
+        QTest::addColumn<bool>("specks");
+        QTest::newRow("grain") << "4 | Ÿ : F. z RU T2: PT" << 40.0f << true;
+        QTest::newRow("capitals in a shadow") << "TRE ERRRS REP ENTRE" << 30.0f << true;
+        QTest::newRow("short French words") << "il y a un an, je le vis" << 40.0f << false;
+        QTest::newRow("a sure line") << "RER APE TRES ON" << 90.0f << false;
+    }
+    void specksAreNoText() {
+        QFETCH(QString, words);
+        QFETCH(float, confidence);
+        QFETCH(bool, specks);
+        QCOMPARE(
+            isSpeckLine(line(words, 0, kLeft, kRight, kHeight, confidence), FrenchWords::system()),
+            specks);
+    }
+
     // The top line of a page is kept unless something marks it as a running
     // head: a double-spaced page keeps its first line; a head in small
     // capitals, or set apart more than the lines are, is left out.
