@@ -2,6 +2,7 @@
 
 #include "common/textfile.h"
 #include "maitre/marking/phonetics/phonetics.h"
+#include "maitre/marking/spokenmarkings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,6 +39,17 @@ QByteArray markSoundPageBytes(const soundcolours::Choice& choice, const QByteArr
                                         const byteengine::PageBounds& bounds,
                                         byteengine::ByteOutput& output) {
         soundcolours::markSoundPage(choice, lines, bounds, output, engine());
+    });
+}
+
+QByteArray markSpokenPageBytes(Marking m, MarkingModes modes, const QByteArray& page) {
+    WordMarking kind;
+    if (!spokenmarking::wordMarkingOf(m, kind))
+        throw PageError(QStringLiteral("Ce marquage ne se fait pas selon la prononciation."));
+    return markPageFile(page, [&](byteengine::FileLines& lines,
+                                  const byteengine::PageBounds& bounds,
+                                  byteengine::ByteOutput& output) {
+        spokenmarking::markSpokenPage(kind, modes, lines, bounds, output, engine());
     });
 }
 

@@ -24,6 +24,10 @@ inline const QString kSoundColoursMarker = markerValue(Marking::SoundColours);
 // Throws PageError.
 QByteArray markSoundPageBytes(const soundcolours::Choice& choice, const QByteArray& page);
 
+// The page that marking m (a word marking) builds in modes by
+// pronunciation from the page file's bytes. Throws PageError.
+QByteArray markSpokenPageBytes(Marking m, MarkingModes modes, const QByteArray& page);
+
 // Whether a choice colours, greys or marks anything at all.
 bool choiceMarks(const soundcolours::Choice& choice);
 
