@@ -241,11 +241,11 @@ private slots:
             QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
                      qPrintable(e->objectName()));
         // The controls the screen scales are the design's 37, the sound
-        // button and its box.
+        // button and the two boxes of the pronunciation mode.
         int relative = 0;
         for (const ControlRow& row : editorTable())
             relative += row.sizing == Sizing::Relative;
-        QCOMPARE(relative, 39);
+        QCOMPARE(relative, 40);
     }
 
     void soundPanel() {
