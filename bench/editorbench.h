@@ -4,6 +4,7 @@
 #include "common/textfile.h"
 #include "maitre/editor/pagefiles.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 // How many figures the command line asks for: 20 unless told, 2 at least.
@@ -49,6 +51,34 @@ inline void writeBenchStyleSheet(const QString& pupilFolder) {
     sheet[48] = QStringLiteral("1200");
     sheet[49] = QStringLiteral("600");
     orvane::writeLines(pupilFolder + orvane::kStyleSheetName, sheet);
+}
+
+// The processor time of this thread, in milliseconds.
+inline double benchThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+inline double benchMedian(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A pupil folder under root with that style sheet; its path, ending with "/".
+inline QString writeBenchPupil(const QString& root) {
+    const QString pupil = root + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
+    QDir().mkpath(pupil);
+    writeBenchStyleSheet(pupil);
+    return pupil;
+}
+
+// A text page as the import saves it, around these text lines.
+inline void writeBenchPage(const QString& page, const QStringList& text) {
+    using namespace orvane;
+    writePageLines(page, buildTextPage({QStringLiteral("<html><body>"), kHeadEndMarker},
+                                       QStringLiteral("a.jpg"), keptTextLines(text),
+                                       {kTextEndMarker, QStringLiteral("</body></html>")}));
 }
 
 // Prints the median in milliseconds, then the slowest, then every figure.

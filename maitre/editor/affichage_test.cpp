@@ -114,6 +114,8 @@ void TForm1::createControls() {
     connectMarkings();
     connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
     connect(ButtonSons, &QPushButton::clicked, this, &TForm1::ButtonSonsClick);
+    connect(CheckBoxPrononciation, &QCheckBox::clicked, this, &TForm1::CheckBoxPrononciationClick);
+    connect(CheckBoxOrales, &QCheckBox::clicked, this, &TForm1::CheckBoxOralesClick);
     connect(TrackBar1, &TrackBar::changed, this, &TForm1::TrackBar1Change);
     connect(TrackBar2, &TrackBar::changed, this, &TForm1::TrackBar2Change);
     connect(TrackBar1, &TrackBar::pointerLeft, this, &TForm1::TrackBarMouseLeave);
@@ -138,9 +140,12 @@ void TForm1::FormCreate() {
         h && dispY > 0)
         TrackBar2->setExactValue(*h / dispY * 100.0);
     boxesFromStyleSheet();
+    // The pupil's mode, unless the page records its own.
+    showModes(readPupilChoices(cheminW).modes);
     loadPage();
     if (m_opening == Opening::NewPage)
         applyKeptMarking();
+    enableModeBoxes();
     for (const QString& note : std::as_const(notes))
         Dialogs::information(this, note);
     m_reloadTimer.stop();
@@ -238,6 +243,7 @@ void TForm1::applyKeptMarking() {
             continue;
         const Marking m = row.marking;
         MarkingArgument argument;
+        argument.modes = markingModes();
         if (row.input == MarkingInput::SoundChoice) {
             argument.choice = readSoundChoice(cheminW);
             if (!choiceMarks(argument.choice))
@@ -265,6 +271,8 @@ void TForm1::loadPage() {
         writePageLines(m_pupil.pagePath, m_pageLines);
         if (m_opening == Opening::SavedPage)
             markingsFromPage();
+        // The file keeps its comment line; a marking built again writes its own.
+        setPageLines(withoutModeComment(m_pageLines));
         soundsFromPage();
         if (backupDue(Css))
             writeBackup(m_pupil.pagePath, m_pageLines);
@@ -295,6 +303,14 @@ void TForm1::markingsFromPage() {
     setCssLine(Css, kLineColourMarking,
                carried.syllableColours ? kMarkSyllable
                                        : (carried.sentenceColours ? kMarkPhrase : QString()));
+    // A word marking shows the boxes of its own mode; oral syllables say
+    // nothing of the silent letters, and stay as the pupil's.
+    if (carried.syllableColours || carried.syllableDashes || carried.silentLetters) {
+        MarkingModes modes = carried.modes;
+        if (carried.silentLetters && (modes & kByPronunciation))
+            modes |= markingModes() & kOralSyllables;
+        showModes(modes);
+    }
 }
 
 void TForm1::soundsFromPage() {
@@ -481,6 +497,7 @@ void TForm1::Button1Click() {
         if (kept)
             setCssLine(Css, kLineRestoreMarking, formatText(kept->keptAs));
         saveCss();
+        writeMarkingModes(cheminW, markingModes());
         // A new registry form, modal over the program; the editor stays hidden for good.
         QWidget* registry = openRegistry(this);
         hide();
@@ -629,10 +646,61 @@ void TForm1::markingClick(Marking m) {
             if (markerLine(m) == pageformat::kColourLine)
                 Edit6->clear(); // runs the sound handler when the field held text
         } else {
-            applyUndoing(m, {});
+            applyUndoing(m, MarkingArgument{QString(), {}, markingModes()});
             saveCss();
         }
+        enableModeBoxes();
         showPageAgain();
+    });
+}
+
+unsigned TForm1::markingModes() const {
+    if (!CheckBoxPrononciation->isChecked())
+        return 0;
+    return kByPronunciation | (CheckBoxOrales->isChecked() ? kOralSyllables : 0);
+}
+
+void TForm1::showModes(unsigned modes) {
+    CheckBoxPrononciation->setChecked(modes & kByPronunciation);
+    CheckBoxOrales->setChecked((modes & kByPronunciation) && (modes & kOralSyllables));
+    enableModeBoxes();
+}
+
+// « Sons en couleurs » replaces the word markings: their modes wait.
+void TForm1::enableModeBoxes() {
+    const bool sounds = markingOn(Marking::SoundColours);
+    CheckBoxPrononciation->setEnabled(!sounds);
+    CheckBoxOrales->setEnabled(!sounds && CheckBoxPrononciation->isChecked());
+}
+
+void TForm1::markAgainIn(unsigned modesTouched) {
+    for (Marking m : {Marking::SyllableColours, Marking::SyllableDashes, Marking::SilentLetters}) {
+        if (!markingOn(m) || !(markingRow(m).modes & modesTouched))
+            continue;
+        // From the page before the marking, so that one undo gives it back.
+        restoreCopy(cheminW, m_pupil.pagePath);
+        applyMarking(cheminW, m_pupil.pagePath, m_pageLines, m, Css, false,
+                     MarkingArgument{QString(), {}, markingModes()});
+        saveCss();
+        showPageAgain();
+        return;
+    }
+}
+
+void TForm1::CheckBoxPrononciationClick() {
+    if (!CheckBoxPrononciation->isChecked())
+        CheckBoxOrales->setChecked(false);
+    enableModeBoxes();
+    guard([&] {
+        writeMarkingModes(cheminW, markingModes());
+        markAgainIn(kByPronunciation);
+    });
+}
+
+void TForm1::CheckBoxOralesClick() {
+    guard([&] {
+        writeMarkingModes(cheminW, markingModes());
+        markAgainIn(kOralSyllables);
     });
 }
 
@@ -659,6 +727,7 @@ void TForm1::applySounds(const soundcolours::Choice& choice) {
             applyUndoing(Marking::SoundColours, MarkingArgument{QString(), choice});
         }
         saveCss();
+        enableModeBoxes();
         showPageAgain();
     });
 }

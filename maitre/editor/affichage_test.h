@@ -53,6 +53,8 @@ public:
     orvane::ClickCheckBox* CheckBox9 = nullptr; // sentences in colour (click)
     orvane::ClickCheckBox* CheckBox6 = nullptr; // syllable dashes (click)
     orvane::ClickCheckBox* CheckBox8 = nullptr; // silent letters (click)
+    QCheckBox* CheckBoxPrononciation = nullptr; // the word markings by pronunciation (click)
+    QCheckBox* CheckBoxOrales = nullptr;        // ... with oral syllables (click)
     QPushButton* ButtonSons = nullptr;          // « Sons en couleurs… »
     QLabel* Label4 = nullptr;                   // "Son à mettre en relief"
     QLineEdit* Edit6 = nullptr;                 // the sound (every change)
@@ -128,6 +130,10 @@ public:
     void TrackBarMouseLeave();
     void Edit6ChangeTraccking();
     void ButtonSonsClick();
+    // « Selon la prononciation » and « Syllabes orales »: the mode kept for
+    // the pupil, and the word marking shown marked again in it.
+    void CheckBoxPrononciationClick();
+    void CheckBoxOralesClick();
     // « Sons en couleurs » for this choice, kept for the pupil: applied
     // through the marking cycle, or taken away when it marks nothing.
     void applySounds(const orvane::soundcolours::Choice& choice);
@@ -176,6 +182,14 @@ private:
     // Applies m after the markings it undoes, and shows them off.
     void applyUndoing(orvane::Marking m, const orvane::MarkingArgument& argument);
     void markingClick(orvane::Marking m);
+    // The modes the two boxes ask for, and the boxes set from modes (they
+    // run nothing); the boxes enabled as the markings shown allow.
+    unsigned markingModes() const;
+    void showModes(unsigned modes);
+    void enableModeBoxes();
+    // The word marking shown, if its row has one of the modes, marked
+    // again in the modes asked for; the undo copy stays the page before.
+    void markAgainIn(unsigned modesTouched);
     // Runs a handler body; a file error stops it with its French message.
     template <typename F> void guard(F&& body) {
         try {

@@ -3,6 +3,7 @@
 #include "common/textfile.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/marking/soundcolours.h"
+#include "maitre/marking/spokenmarkings.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -49,6 +50,14 @@ void soundColoursOf(const QStringList& textLines, PageMarkings& carried) {
     }
 }
 
+// The mode comment among the head's lines, if any.
+bool recordedMode(const QStringList& head, spokenmarking::RecordedMode& recorded) {
+    for (const QString& line : head)
+        if (spokenmarking::readModeComment(bytesOf(line), recorded))
+            return true;
+    return false;
+}
+
 bool silentShape(const QString& word) {
     static const QRegularExpression shape(QStringLiteral("^\\p{L}*-{1,2}\\p{L}$"));
     return shape.match(word).hasMatch();
@@ -92,7 +101,31 @@ PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typed
     }
     if (carried.syllableDashes)
         carried.silentLetters = false;
+    // By pronunciation, a silent ending is more than one letter (« jou-ent »):
+    // the comment tells the dashes apart.
+    spokenmarking::RecordedMode recorded;
+    if (recordedMode(pageLines.mid(0, logo), recorded) &&
+        (carried.syllableColours || carried.syllableDashes || carried.silentLetters)) {
+        carried.modes = recorded.modes;
+        if (carried.syllableDashes || carried.silentLetters) {
+            carried.silentLetters = recorded.silentLetters;
+            carried.syllableDashes = !recorded.silentLetters;
+        }
+    }
     return carried;
+}
+
+QStringList withoutModeComment(const QStringList& pageLines) {
+    QStringList lines;
+    bool head = true;
+    spokenmarking::RecordedMode recorded;
+    for (const QString& line : pageLines) {
+        if (head && isMarkerLine(line, kHeadEndMarker))
+            head = false;
+        if (!head || !spokenmarking::readModeComment(bytesOf(line), recorded))
+            lines << line;
+    }
+    return lines;
 }
 
 QStringList withoutSoundColours(const QStringList& pageLines) {

@@ -3,6 +3,8 @@
 // from its text lines (the style sheet is the pupil's, shared by every text,
 // and says nothing about one page).
 
+#include "maitre/marking/markings.h"
+
 #include <QStringList>
 
 namespace orvane {
@@ -14,6 +16,9 @@ struct PageMarkings {
     bool silentLetters = false;      // dashes only before a word's last letter
     bool soundColours = false;       // « Sons en couleurs »: pieces, arcs or its legend
     bool soundSilentLetters = false; // ... with the silent letters in grey
+    // The word markings by pronunciation: the comment line of the head says
+    // so, and its modes (none: the letter rules).
+    MarkingModes modes = 0;
 };
 
 // `typedLines` are the text as the teacher typed it (the page's ".txt"
@@ -21,6 +26,10 @@ struct PageMarkings {
 // a marking. The sound emphasis alone is no colour marking. A page without
 // its markers carries nothing.
 PageMarkings pageMarkings(const QStringList& pageLines, const QStringList& typedLines = {});
+
+// The page lines without the comment line that records the mode of a word
+// marking: a marking built from them records its own.
+QStringList withoutModeComment(const QStringList& pageLines);
 
 // The page lines without what « Sons en couleurs » added to them: the
 // colour pieces and liaison arcs taken out of the text, the legend line

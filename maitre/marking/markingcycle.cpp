@@ -33,6 +33,8 @@ bool markingRecorded(const QStringList& css, Marking m) {
 QByteArray markedPageBytes(Marking m, const QByteArray& page, const MarkingArgument& argument) {
     if (markingRow(m).input == MarkingInput::SoundChoice)
         return markSoundPageBytes(argument.choice, page);
+    if (const MarkingModes modes = modesOf(m, argument.modes))
+        return markSpokenPageBytes(m, modes, page);
     return markPageBytes(m, page, argument.sound);
 }
 

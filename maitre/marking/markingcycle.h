@@ -39,10 +39,12 @@ inline QString markerValue(Marking m) {
 bool markingRecorded(const QStringList& css, Marking m);
 
 // What a marking is run on besides the page (its row's input): the letters
-// of the sound field, or the choice of « Sons en couleurs ».
+// of the sound field, or the choice of « Sons en couleurs »; and the modes
+// asked for (a marking takes those of its row).
 struct MarkingArgument {
     QString sound;
     soundcolours::Choice choice;
+    MarkingModes modes = 0;
 };
 
 // The page that marking m builds from the page file's bytes. Throws PageError.

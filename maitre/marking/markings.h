@@ -50,6 +50,11 @@ enum class EmptiesUndone {
 // Variants a marking can run in (letter rules or pronunciation, written or
 // oral syllables); a marking with none runs one way.
 using MarkingModes = unsigned;
+// The syllables and silent endings that the phonetic engine finds, instead
+// of the letter rules (spokenmarkings.h).
+inline constexpr MarkingModes kByPronunciation = 1;
+// With it, the mute final syllable joined to the one before (« table »).
+inline constexpr MarkingModes kOralSyllables = 2;
 
 struct MarkingRow {
     Marking marking;
@@ -83,13 +88,15 @@ inline constexpr std::array<MarkingRow, 6> kMarkings = [] {
     return std::array<MarkingRow, 6>{{
         {SyllableColours, "syllabes-couleurs", kColourLine, pageformat::kSyllableMarker,
          markingSet({SyllableDashes, SilentLetters, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         true, PageOnly, ColourSwitchesInWords, "/*Syllabes couleurs*/", 2, 0},
+         true, PageOnly, ColourSwitchesInWords, "/*Syllabes couleurs*/", 2,
+         kByPronunciation | kOralSyllables},
         {SyllableDashes, "syllabes-tirets", kDashLine, pageformat::kDashMarker,
          markingSet({SyllableColours, SilentLetters, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         true, PageOnly, DashesInWords, "/*Syllabes tirets*/", 4, 0},
+         true, PageOnly, DashesInWords, "/*Syllabes tirets*/", 4,
+         kByPronunciation | kOralSyllables},
         {SilentLetters, "lettres-muettes", kDashLine, pageformat::kSilentMarker,
          markingSet({SyllableColours, SyllableDashes, SoundColours}), EmptiesUndone::WhenOneIsOn,
-         true, PageOnly, DashBeforeLastLetters, "/*Lettres muettes*/", 1, 0},
+         true, PageOnly, DashBeforeLastLetters, "/*Lettres muettes*/", 1, kByPronunciation},
         {SentenceColours, "phrases-couleurs", kColourLine, pageformat::kSentenceMarker,
          markingSet({SyllableDashes, SilentLetters, SoundColours}), EmptiesUndone::WhenOneIsOn,
          false, PageOnly, ColourSwitchesOverText, "/*Phrases couleurs*/", 3, 0},
@@ -122,6 +129,12 @@ constexpr bool undoes(Marking m, Marking other) {
 
 // The markings that Orvane_Marquage's page command and the page engine run
 // (« Sons en couleurs » has its own command, on the phonetic engine).
+// The modes that m runs in when these are asked for (those it has).
+constexpr MarkingModes modesOf(Marking m, MarkingModes asked) {
+    const MarkingModes modes = markingRow(m).modes & asked;
+    return modes & kByPronunciation ? modes : 0;
+}
+
 constexpr bool byteEngineMarking(Marking m) {
     return markingRow(m).input != MarkingInput::SoundChoice;
 }

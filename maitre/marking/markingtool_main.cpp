@@ -37,6 +37,10 @@ const char* const kUsage =
     "        lettres-muettes     lettres muettes finales marquées par des tirets\n"
     "        phrases-couleurs    phrases en couleurs\n"
     "        son=TEXTE           le son TEXTE (UTF-8) en rouge gras\n"
+    "  Orvane_Marquage page MARQUAGE FICHIER --prononciation [--orales]\n"
+    "      MARQUAGE est syllabes-couleurs, syllabes-tirets ou lettres-muettes : les\n"
+    "      syllabes et les lettres muettes finales selon la prononciation (celles de\n"
+    "      « Selon la prononciation » dans l'éditeur) ; --orales : syllabes orales.\n"
     "  Orvane_Marquage page sons FICHIER [--sons=SONS] [--muettes] [--liaisons] [--bdpq]\n"
     "      « Sons en couleurs » : chaque groupe de lettres du texte dans la couleur de\n"
     "      son son, puis une ligne de légende avant « <!--FIN--> ».\n"
@@ -115,6 +119,9 @@ int main(int argc, char** argv) {
     else if (argc >= 4 && std::strcmp(argv[1], "page") == 0 && std::strcmp(argv[2], "sons") == 0)
         code = tool::soundColourPage(argv[3],
                                      std::span<const char* const>(argv + 4, std::size_t(argc - 4)));
+    else if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "page") == 0)
+        code = tool::spokenPage(argv[2], argv[3],
+                                std::span<const char* const>(argv + 4, std::size_t(argc - 4)));
     else if (argc == 4 && std::strcmp(argv[1], "page") == 0)
         code = tool::page(argv[2], argv[3], *kernel);
     return code == tool::kBadArguments ? usage() : code;

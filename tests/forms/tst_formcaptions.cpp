@@ -257,12 +257,13 @@ private slots:
         for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit5})
             QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
                      qPrintable(e->objectName()));
-        // The controls the screen scales are the design's 37 and the sound
-        // button (its box went to the « Sons en couleurs » panel).
+        // The controls the screen scales are the design's 37, the sound
+        // button and the two boxes of the pronunciation mode (the sound
+        // box went to the « Sons en couleurs » panel).
         int relative = 0;
         for (const ControlRow& row : editorTable())
             relative += row.sizing == Sizing::Relative;
-        QCOMPARE(relative, 38);
+        QCOMPARE(relative, 40);
     }
 
     void soundPanel() {

@@ -3,10 +3,12 @@
 #include "maitre/marking/pageengine.h"
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/soundcolours.h"
+#include "maitre/marking/spokenmarkings.h"
 #include "maitre/marking/tool/standardoutput.h"
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace orvane::markingtool {
 
@@ -41,6 +43,23 @@ int page(const char* marking, const char* file, const kernels::Kernels& kernel) 
     return markFile(file, [&](auto& lines, const auto& bounds, auto& output) {
         orvane::byteengine::markPage(m, lines, bounds, orvane::byteengine::soundFromUtf8(sound),
                                      output, kernel);
+    });
+}
+
+int spokenPage(const char* marking, const char* file, std::span<const char* const> options) {
+    orvane::Marking m;
+    orvane::WordMarking kind;
+    std::string sound;
+    if (!orvane::byteengine::markingNamed(marking, m, sound) ||
+        !orvane::spokenmarking::wordMarkingOf(m, kind) || options.empty() || options.size() > 2 ||
+        std::string_view(options[0]) != "--prononciation" ||
+        (options.size() == 2 && std::string_view(options[1]) != "--orales"))
+        return kBadArguments;
+    const orvane::MarkingModes modes = orvane::modesOf(
+        m, orvane::kByPronunciation | (options.size() == 2 ? orvane::kOralSyllables : 0));
+    return markFile(file, [&](auto& lines, const auto& bounds, auto& output) {
+        orvane::phonetics::Engine engine;
+        orvane::spokenmarking::markSpokenPage(kind, modes, lines, bounds, output, engine);
     });
 }
 

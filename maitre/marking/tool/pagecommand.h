@@ -17,6 +17,10 @@ inline constexpr int kBadArguments = 2;
 // cannot be written, kBadArguments for a marking unknown.
 int page(const char* marking, const char* file, const kernels::Kernels& kernel);
 
+// A word marking by pronunciation on a page file, the options after its
+// name ("--prononciation", then "--orales" if wanted); as page().
+int spokenPage(const char* marking, const char* file, std::span<const char* const> options);
+
 // « Sons en couleurs » on a page file, the options after its name; as page().
 int soundColourPage(const char* file, std::span<const char* const> options);
 
