@@ -85,9 +85,22 @@ if (line === "/*TIRET*/") {
 return "TIRET";
 }
 if (line === "/*MUET*/") {
-return "MUET";
+/* Selon la prononciation, une fin muette a plusieurs lettres ("jou-ent") :
+   les tirets s'enlevent tous, comme ceux des syllabes. */
+return silentLettersByPronunciation() ? "TIRET" : "MUET";
 }
 return "";
+}
+
+/* L'en-tete de la page dit "<!--MUETTES PRONONCIATION-->". */
+function silentLettersByPronunciation() {
+var it = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+for (var n = it.nextNode(); n; n = it.nextNode()) {
+if (n.nodeValue.trim() === "MUETTES PRONONCIATION") {
+return true;
+}
+}
+return false;
 }
 
 /* Les mots a trait d'union du texte d'origine (titre.txt a cote de la page),

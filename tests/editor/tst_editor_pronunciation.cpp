@@ -150,6 +150,12 @@ private slots:
         const QString marked = ws.text();
         ed->CheckBoxOrales->click();
         QCOMPARE(ws.text(), marked);
+        // Back to the letter rules and to the engine, the page shown each time.
+        ed->CheckBoxPrononciation->click();
+        QVERIFY2(ws.text().contains(QStringLiteral(" Il-s jouent ave-c le cha--t.")),
+                 qPrintable(ws.text()));
+        ed->CheckBoxPrononciation->click();
+        QVERIFY(ws.text().contains(QStringLiteral(" Il-s jou-ent avec le cha-t.")));
         ed->CheckBox8->click();
         QCOMPARE(ws.text(), original);
     }

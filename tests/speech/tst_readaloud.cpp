@@ -9,6 +9,7 @@
 #include "lecteur/speech/speechplayer.h"
 #include "lecteur/unit2.h"
 #include "maitre/marking/marking.h"
+#include "maitre/marking/markingcycle.h"
 #include "tests/support/localwebspace.h"
 #include "tests/support/webscript.h"
 
@@ -73,11 +74,16 @@ class TestReadAloud : public QObject {
     // `before` goes into the page ahead of the text.
     QString writePage(const QString& name, const QString& marker47, const QString& marker48,
                       std::optional<orvane::WordMarking> marking, const QStringList& text = kText,
-                      const QString& before = QString()) {
+                      const QString& before = QString(), orvane::MarkingModes modes = 0) {
         const QString folder = m_space.root() + QStringLiteral("/eleve/");
         webpage::writeStyleSheet(folder, marker47, marker48);
         QStringList lines = webpage::textPage(name + QStringLiteral(".jpg"), text, before);
-        if (marking)
+        if (marking && modes) // by pronunciation
+            lines = orvane::splitLines(orvane::decodeAnsi(orvane::markedPageBytes(
+                *marking == orvane::WordMarking::SilentLetters ? orvane::Marking::SilentLetters
+                                                               : orvane::Marking::SyllableDashes,
+                orvane::pageBytes(lines), orvane::MarkingArgument{QString(), {}, modes})));
+        else if (marking)
             lines = orvane::wordMarkedPage(lines, *marking);
         orvane::writeLines(folder + name + QStringLiteral(".html"), lines);
         orvane::writeLines(folder + name + QStringLiteral(".txt"), text);
@@ -219,29 +225,41 @@ private slots:
         QTest::addColumn<QString>("marker47");
         QTest::addColumn<QString>("marker48");
         QTest::addColumn<int>("marking"); // -1: none
+        QTest::addColumn<int>("modes");   // by pronunciation (dashes or silent letters)
         QTest::newRow("plain") << "simple"
                                << ""
-                               << "" << -1;
+                               << "" << -1 << 0;
         QTest::newRow("syllables in colour")
             << "couleurs"
             << ""
-            << "/*SYLLABE*/" << int(orvane::WordMarking::SyllableColours);
+            << "/*SYLLABE*/" << int(orvane::WordMarking::SyllableColours) << 0;
         QTest::newRow("syllable dashes") << "tirets"
                                          << "/*TIRET*/"
-                                         << "" << int(orvane::WordMarking::SyllableDashes);
+                                         << "" << int(orvane::WordMarking::SyllableDashes) << 0;
         QTest::newRow("silent letters") << "muettes"
                                         << "/*MUET*/"
-                                        << "" << int(orvane::WordMarking::SilentLetters);
+                                        << "" << int(orvane::WordMarking::SilentLetters) << 0;
+        // « jou-ent », « peti-t »: endings of several letters, hyphens of the text kept.
+        QTest::newRow("silent letters by pronunciation")
+            << "muettes-prononciation"
+            << "/*MUET*/"
+            << "" << int(orvane::WordMarking::SilentLetters) << int(orvane::kByPronunciation);
+        QTest::newRow("syllable dashes by pronunciation")
+            << "tirets-prononciation"
+            << "/*TIRET*/"
+            << "" << int(orvane::WordMarking::SyllableDashes) << int(orvane::kByPronunciation);
     }
     void highlightFollowsEveryWordInOrder() {
         QFETCH(QString, name);
         QFETCH(QString, marker47);
         QFETCH(QString, marker48);
         QFETCH(int, marking);
+        QFETCH(int, modes);
         std::optional<orvane::WordMarking> kind;
         if (marking >= 0)
             kind = orvane::WordMarking(marking);
-        load(writePage(name, marker47, marker48, kind));
+        load(writePage(name, marker47, marker48, kind, kText, QString(),
+                       orvane::MarkingModes(modes)));
         const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
         readToTheEnd(words);
         if (QTest::currentTestFailed())
