@@ -189,6 +189,27 @@ void placeRelative(QWidget* form, FormTable table, double horizontal, double ver
     }
 }
 
+void placeScaled(QWidget* form, FormTable table, double factor) {
+    const int formPixels = fontPixels(form);
+    const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    for (const ControlRow& row : table) {
+        QWidget* w = row.visibility == Visibility::Never ? nullptr : rowControl(form, row);
+        if (!w)
+            continue;
+        const int design = row.font.pixels > 0 ? row.font.pixels : formPixels;
+        setPixels(w, qMax(kSmallestPixels, scaled(design)));
+        const QRect p = row.place;
+        if (p.size().isNull()) {
+            w->adjustSize();
+            w->move(scaled(p.x()), scaled(p.y()));
+        } else {
+            w->setGeometry(
+                QRect(QPoint(scaled(p.x()), scaled(p.y())),
+                      QPoint(scaled(p.x() + p.width()) - 1, scaled(p.y() + p.height()) - 1)));
+        }
+    }
+}
+
 namespace {
 
 // Where `place`, in a window of size `base`, goes in a window of size `now`.

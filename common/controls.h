@@ -116,6 +116,12 @@ QWidget* rowControl(QWidget* form, const ControlRow& row);
 // Puts the relative rows at their design place times the factors.
 void placeRelative(QWidget* form, FormTable table, double horizontal, double vertical);
 
+// Puts every row's control at its design place times `factor`, each edge
+// rounded on its own so that controls apart in the design stay apart, with
+// its design type (the form's where the row gives none) times `factor`,
+// never under 10 px; a place of size 0 x 0 takes its contents' size then.
+void placeScaled(QWidget* form, FormTable table, double factor);
+
 // Makes each caption of the table's labels, buttons and check boxes fit its
 // control with the font in use: the control grows where that covers no
 // other control shown now or later and stays in the form; otherwise its

@@ -229,22 +229,36 @@ private slots:
         verifyInside(&form);
     }
 
+    // Maximised on the screen, then in a window of a 1024 x 768 screen less
+    // a desktop panel and a title bar: at each step, every control inside.
     void import() {
         TForm3 form(nullptr, pupil());
         show(&form);
-        verifyNoFault(&form);
-        // After step 1, then after a save; a page read from a photo.
-        form.Button7->hide();
-        form.Button1->show();
-        form.ButtonAccepter->show();
-        verifyNoFault(&form);
-        form.Button1->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
-            w->show();
-        verifyNoFault(&form);
-        if (form.width() < kImportFormSize.width())
-            QEXPECT_FAIL("", "the import form keeps its design places, 1366 wide", Continue);
-        verifyInside(&form);
+        const auto verifySteps = [&] {
+            form.Button7->show();
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     form.Button1, form.Button6, form.Button5, form.Label9, form.ButtonAccepter})
+                w->hide();
+            verifyNoFault(&form);
+            verifyInside(&form);
+            // After step 1, then after a save; a page read from a photo.
+            form.Button7->hide();
+            form.Button1->show();
+            form.ButtonAccepter->show();
+            verifyNoFault(&form);
+            verifyInside(&form);
+            form.Button1->hide();
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
+                w->show();
+            verifyNoFault(&form);
+            verifyInside(&form);
+        };
+        verifySteps();
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1024, 700);
+        QTRY_COMPARE(form.size(), QSize(1024, 700));
+        verifySteps();
     }
 
     void editor() {
@@ -257,12 +271,12 @@ private slots:
         for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit5})
             QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
                      qPrintable(e->objectName()));
-        // The controls the screen scales are the design's 37, the sound
-        // button and its box.
+        // The controls the screen scales are the design's 37 and the sound
+        // button.
         int relative = 0;
         for (const ControlRow& row : editorTable())
             relative += row.sizing == Sizing::Relative;
-        QCOMPARE(relative, 39);
+        QCOMPARE(relative, 38);
     }
 
     void soundPanel() {
