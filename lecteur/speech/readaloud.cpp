@@ -140,6 +140,7 @@ LectureAVoixHaute::LectureAVoixHaute(QWebEngineView* view, QWidget* form)
     connect(m_view, &QWebEngineView::urlChanged, this, &LectureAVoixHaute::nouvellePage);
     connect(m_view, &QWebEngineView::loadFinished, this, &LectureAVoixHaute::pageChargee);
 
+    m_hautPage = m_view->y();
     m_view->installEventFilter(this);
     installePage();
     vitesseChangee();
@@ -211,15 +212,22 @@ void LectureAVoixHaute::placeControls(const QRect& area) {
     placeBanner();
 }
 
-// The notice lies across the top of the web view, wherever the track bars
-// have put it, as high as its text.
+// The notice takes a row of its own where the page's top was, as wide as
+// the page and as high as its text: the page's top moves down under it,
+// its bottom stays, and the page gets its row back when the notice goes.
 void LectureAVoixHaute::placeBanner() {
     if (!m_view)
         return;
+    constexpr int gap = 6;
     const QRect page = m_view->geometry();
-    const int height = qMin(page.height(), LabelLecture->heightForWidth(page.width()));
-    LabelLecture->setGeometry(page.x(), page.y(), page.width(), qMax(24, height));
-    LabelLecture->raise();
+    int top = m_hautPage;
+    if (!LabelLecture->isHidden()) {
+        const int height = qMax(24, LabelLecture->heightForWidth(page.width()));
+        LabelLecture->setGeometry(page.x(), m_hautPage, page.width(), height);
+        top += height + gap;
+    }
+    m_view->setGeometry(
+        QRect(QPoint(page.x(), top), QPoint(page.right(), qMax(page.bottom(), top - 1))));
 }
 
 bool LectureAVoixHaute::eventFilter(QObject* watched, QEvent* event) {

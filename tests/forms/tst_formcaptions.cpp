@@ -6,6 +6,8 @@
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
+#include "lecteur/readertable.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/editortable.h"
@@ -128,6 +130,29 @@ void verifyInside(QWidget* window) {
             !window->rect().contains(w->geometry()))
             outside << where(w);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+}
+
+void resizeTo(QWidget& form, QSize size) {
+    form.resize(size);
+    QTRY_COMPARE(form.size(), size);
+}
+
+// The reader's faults, and any control over its page, which keeps at least
+// 60% of the window's width (or its design width, in a wider window).
+void verifyReader(lecteur::TForm2& form) {
+    for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (shown(w))
+            qInfo() << form.size() << w->objectName() << w->geometry()
+                    << QFontInfo(w->font()).pixelSize();
+    verifyNoFault(&form);
+    verifyInside(&form);
+    const QRect page = form.WebBrowser1->geometry();
+    QVERIFY2(page.width() >= qMin(0.6 * form.width(), double(lecteur::kReaderPage.width())),
+             qPrintable(QString::number(page.width())));
+    QVERIFY(form.rect().contains(page));
+    for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != form.WebBrowser1 && shown(w) && !w->objectName().isEmpty())
+            QVERIFY2(!w->geometry().intersects(page), qPrintable(where(w)));
 }
 
 } // namespace
@@ -318,6 +343,11 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // The reader maximised, then in the base window, then in the window of a
+    // 1024 x 768 screen less a desktop panel and a title bar, with the
+    // notice's row or not: every control inside, none over another or over
+    // the page, the page at least 60% of the width, no type smaller than in
+    // the base window.
     void reader() {
         QDir::setCurrent(m_dir.path());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
@@ -329,8 +359,29 @@ private slots:
         lecteur::TForm2 form;
         form.ouvrirDocument = [](const QString&) { return true; };
         show(&form);
-        verifyNoFault(&form);
-        verifyInside(&form);
+        verifyReader(form);
+        form.setWindowState(Qt::WindowNoState);
+        QMap<QString, int> basePixels;
+        resizeTo(form, lecteur::kReaderBase);
+        for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            basePixels[w->objectName()] = QFontInfo(w->font()).pixelSize();
+        for (const bool notice : {false, true}) {
+            QLabel* banner = form.lecture->LabelLecture;
+            banner->setText(notice ? QStringLiteral("Pas de sortie son : branche un casque ou des "
+                                                    "haut-parleurs. Flèches → et ← : mot suivant, "
+                                                    "mot précédent.")
+                                   : QString());
+            banner->setVisible(notice);
+            for (const QSize size : {lecteur::kReaderBase, QSize(1024, 700), QSize(1024, 768)}) {
+                resizeTo(form, size);
+                verifyReader(form);
+                for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    QVERIFY2(QFontInfo(w->font()).pixelSize() >= basePixels.value(w->objectName()),
+                             qPrintable(where(w)));
+                if (notice)
+                    QVERIFY(banner->geometry().bottom() < form.WebBrowser1->y());
+            }
+        }
     }
 };
 
