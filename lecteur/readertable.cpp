@@ -67,7 +67,8 @@ orvane::FormTable readerTable() {
 orvane::Span readerColumn(int width) {
     constexpr int gap = 6, barGap = 8;
     const int shift = qMin(0, width - kReaderBase.width());
-    const int pageEnd = kReaderPage.left() + int(std::ceil(width * kPageShare));
+    const int pageEnd =
+        kReaderPage.left() + qMin(kReaderPage.width(), int(std::ceil(width * kPageShare)));
     const int left = qMax(kReaderColumn.left + shift, pageEnd + gap);
     const int barLeft = kHeightBar.left() + width - kReaderBase.width();
     const int right = qMin(barLeft - barGap - 1,

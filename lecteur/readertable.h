@@ -12,7 +12,7 @@ namespace lecteur {
 inline constexpr QSize kReaderBase(1320, 772);
 orvane::FormTable readerTable();
 // The page view's design place, and the share of the window's width the
-// column leaves it at least.
+// column leaves it at least (up to its design width).
 inline constexpr QRect kReaderPage(8, 48, 817, 705);
 inline constexpr double kPageShare = 0.6;
 // The column's span in kReaderBase, and in a window `width` wide.
