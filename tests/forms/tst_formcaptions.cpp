@@ -372,7 +372,8 @@ private slots:
                                                     "mot précédent.")
                                    : QString());
             banner->setVisible(notice);
-            for (const QSize size : {lecteur::kReaderBase, QSize(1024, 700), QSize(1024, 768)}) {
+            for (const QSize size :
+                 {lecteur::kReaderBase, QSize(1200, 740), QSize(1024, 700), QSize(1024, 768)}) {
                 resizeTo(form, size);
                 verifyReader(form);
                 for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
