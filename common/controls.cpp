@@ -189,6 +189,27 @@ void placeRelative(QWidget* form, FormTable table, double horizontal, double ver
     }
 }
 
+void placeScaled(QWidget* form, FormTable table, double factor) {
+    const int formPixels = fontPixels(form);
+    const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    for (const ControlRow& row : table) {
+        QWidget* w = row.visibility == Visibility::Never ? nullptr : rowControl(form, row);
+        if (!w)
+            continue;
+        const int design = row.font.pixels > 0 ? row.font.pixels : formPixels;
+        setPixels(w, qMax(kSmallestPixels, scaled(design)));
+        const QRect p = row.place;
+        if (p.size().isNull()) {
+            w->adjustSize();
+            w->move(scaled(p.x()), scaled(p.y()));
+        } else {
+            w->setGeometry(
+                QRect(QPoint(scaled(p.x()), scaled(p.y())),
+                      QPoint(scaled(p.x() + p.width()) - 1, scaled(p.y() + p.height()) - 1)));
+        }
+    }
+}
+
 namespace {
 
 // Where `place`, in a window of size `base`, goes in a window of size `now`.
@@ -201,22 +222,49 @@ QRect anchoredPlace(const QRect& place, Sizing sizing, QSize base, QSize now) {
         return place.translated(dx, 0).adjusted(0, 0, 0, dy);
     case Sizing::Stretch:
         return place.adjusted(0, 0, dx, 0);
-    case Sizing::Column:
-        return place.translated(qMin(0, dx), 0);
-    case Sizing::Fixed:
-    case Sizing::Relative:
+    default:
         break;
     }
     return place;
+}
+
+bool inColumn(Sizing sizing) {
+    return sizing == Sizing::Column || sizing == Sizing::ColumnWide ||
+           sizing == Sizing::ColumnShared;
 }
 
 } // namespace
 
 void placeAnchored(QWidget* form, FormTable table, QSize base) {
     for (const ControlRow& row : table)
-        if (row.sizing != Sizing::Fixed && row.sizing != Sizing::Relative)
+        if (row.sizing == Sizing::RightEdge || row.sizing == Sizing::RightEdgeTall ||
+            row.sizing == Sizing::Stretch)
             if (QWidget* w = rowControl(form, row))
                 w->setGeometry(anchoredPlace(row.place, row.sizing, base, form->size()));
+}
+
+QRect columnPlace(const QRect& place, Sizing sizing, Span design, Span now) {
+    const int offset = place.left() - design.left;
+    switch (sizing) {
+    case Sizing::ColumnWide:
+        return QRect(QPoint(now.left + offset, place.top()),
+                     QPoint(now.right - (design.right - place.right()), place.bottom()));
+    case Sizing::ColumnShared: {
+        const double factor = double(now.width()) / design.width();
+        const int left = now.left + int(std::lround(offset * factor));
+        const int right = now.left + int(std::lround((offset + place.width()) * factor)) - 1;
+        return QRect(QPoint(left, place.top()), QPoint(right, place.bottom()));
+    }
+    default:
+        return place.translated(now.left - design.left, 0);
+    }
+}
+
+void placeColumn(QWidget* form, FormTable table, Span design, Span now) {
+    for (const ControlRow& row : table)
+        if (inColumn(row.sizing))
+            if (QWidget* w = rowControl(form, row))
+                w->setGeometry(columnPlace(row.place, row.sizing, design, now));
 }
 
 void fitCaptions(QWidget* form, FormTable table, double factor) {

@@ -54,9 +54,28 @@ struct FontSpec {
 //    factor; y, width and height by the vertical one);
 //  - against a base size of the window (placeAnchored): RightEdge keeps its
 //    distance to the right edge, RightEdgeTall also grows with the height,
-//    Stretch grows with the width, Column moves left by as much as the
-//    window is narrower than the base, and never right.
-enum class Sizing { Fixed, Relative, RightEdge, RightEdgeTall, Stretch, Column };
+//    Stretch grows with the width;
+//  - in a column of controls that the window gives a span (placeColumn):
+//    Column keeps its distance to the column's left edge and its width,
+//    ColumnWide its distances to both edges, ColumnShared scales its
+//    distance to the left edge and its width with the column's width.
+enum class Sizing {
+    Fixed,
+    Relative,
+    RightEdge,
+    RightEdgeTall,
+    Stretch,
+    Column,
+    ColumnWide,
+    ColumnShared
+};
+
+// A horizontal span of a form, both edges included.
+struct Span {
+    int left = 0;
+    int right = -1;
+    constexpr int width() const { return right - left + 1; }
+};
 
 // Whether a control is shown at start, shown later by the form, or never
 // (a holder of data); the last take no place from the others.
@@ -110,11 +129,24 @@ void buildControls(QWidget* form, FormTable table);
 // place in a window of size `base`.
 void placeAnchored(QWidget* form, FormTable table, QSize base);
 
+// Where a column row at `place`, in the column's design span, goes when the
+// column spans `now`.
+QRect columnPlace(const QRect& place, Sizing sizing, Span design, Span now);
+
+// Puts the column rows where the column's span `now` puts them.
+void placeColumn(QWidget* form, FormTable table, Span design, Span now);
+
 // The row's control in `form`, or null.
 QWidget* rowControl(QWidget* form, const ControlRow& row);
 
 // Puts the relative rows at their design place times the factors.
 void placeRelative(QWidget* form, FormTable table, double horizontal, double vertical);
+
+// Puts every row's control at its design place times `factor`, each edge
+// rounded on its own so that controls apart in the design stay apart, with
+// its design type (the form's where the row gives none) times `factor`,
+// never under 10 px; a place of size 0 x 0 takes its contents' size then.
+void placeScaled(QWidget* form, FormTable table, double factor);
 
 // Makes each caption of the table's labels, buttons and check boxes fit its
 // control with the font in use: the control grows where that covers no

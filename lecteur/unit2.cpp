@@ -121,15 +121,44 @@ void TForm2::createControls() {
     connect(WebBrowser1, &QWebEngineView::titleChanged, this, &TForm2::WebBrowser1TitleChanged);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(TrackBar2, &QSlider::valueChanged, this, &TForm2::TrackBar2Change);
+    for (QSlider* bar : {TrackBar1, TrackBar2})
+        connect(bar, &QSlider::valueChanged, this, [this] { m_pageSized = true; });
 }
 
 // The places of the table in this window's size.
 void TForm2::layoutControls() {
     orvane::placeAnchored(this, readerTable(), kReaderBase);
+    const orvane::Span column = readerColumn(width());
+    orvane::placeColumn(this, readerTable(), kReaderColumn, column);
     if (readAloud)
         readAloud->placeControls(
-            kReadAloudArea.translated(qMin(0, width() - kReaderBase.width()), 0));
+            orvane::columnPlace(kReadAloudArea, orvane::Sizing::ColumnWide, kReaderColumn, column));
+    fitPageView(column.left);
+    keepNameWhole();
     orvane::fitCaptions(this, readerTable());
+}
+
+// Until the pupil sizes the page with the track bars, it takes its design
+// size within the room left of the column and above the window's bottom.
+void TForm2::fitPageView(int columnLeft) {
+    if (m_pageSized)
+        return;
+    constexpr int gap = 6, bottomGap = 8;
+    const QRect page = WebBrowser1->geometry();
+    WebBrowser1->resize(
+        qMin(kReaderPage.width(), columnLeft - gap - page.left()),
+        qMax(0, qMin(kReaderPage.bottom(), height() - bottomGap - 1) - page.top() + 1));
+}
+
+// The program's name keeps its type where the column is narrower than it:
+// it runs on towards the window's edge, and the height bar ends above it.
+void TForm2::keepNameWhole() {
+    const int need = Label4->sizeHint().width();
+    if (Label4->width() >= need)
+        return;
+    Label4->resize(qMin(need, width() - Label4->x()), Label4->height());
+    if (Label4->geometry().intersects(TrackBar2->geometry()))
+        TrackBar2->resize(TrackBar2->width(), qMax(0, Label4->y() - 8 - TrackBar2->y()));
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

@@ -86,6 +86,8 @@ protected:
 private:
     void createControls();
     void layoutControls();
+    void fitPageView(int columnLeft);
+    void keepNameWhole();
     bool ensureBaseUrl();
     QString prefix() const;
     void navigate(const QString& address);
@@ -95,8 +97,9 @@ private:
     void writeRecord(const QString& path, const QString& l1, const QString& l2, const QString& l3);
 
     QString m_baseUrl;
-    QString m_loadedAddress; // the page shown, once it has loaded
-    bool m_capped = false;   // the page shown went past the size cap
+    QString m_loadedAddress;  // the page shown, once it has loaded
+    bool m_capped = false;    // the page shown went past the size cap
+    bool m_pageSized = false; // the pupil has sized the page with a track bar
     QUrl m_cappedUrl;
     QUrl m_loadingUrl; // the address of the last load started
 };

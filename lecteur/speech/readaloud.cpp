@@ -142,6 +142,7 @@ ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     connect(m_view, &QWebEngineView::urlChanged, this, &ReadAloud::newPage);
     connect(m_view, &QWebEngineView::loadFinished, this, &ReadAloud::pageLoaded);
 
+    m_pageTop = m_view->y();
     m_view->installEventFilter(this);
     installPageScripts();
     speedChanged();
@@ -216,15 +217,22 @@ void ReadAloud::placeControls(const QRect& area) {
     placeBanner();
 }
 
-// The notice lies across the top of the web view, wherever the track bars
-// have put it, as high as its text.
+// The notice takes a row of its own where the page's top was, as wide as
+// the page and as high as its text: the page's top moves down under it,
+// its bottom stays, and the page gets its row back when the notice goes.
 void ReadAloud::placeBanner() {
     if (!m_view)
         return;
+    constexpr int gap = 6;
     const QRect page = m_view->geometry();
-    const int height = qMin(page.height(), LabelLecture->heightForWidth(page.width()));
-    LabelLecture->setGeometry(page.x(), page.y(), page.width(), qMax(24, height));
-    LabelLecture->raise();
+    int top = m_pageTop;
+    if (!LabelLecture->isHidden()) {
+        const int height = qMax(24, LabelLecture->heightForWidth(page.width()));
+        LabelLecture->setGeometry(page.x(), m_pageTop, page.width(), height);
+        top += height + gap;
+    }
+    m_view->setGeometry(
+        QRect(QPoint(page.x(), top), QPoint(page.right(), qMax(page.bottom(), top - 1))));
 }
 
 bool ReadAloud::eventFilter(QObject* watched, QEvent* event) {

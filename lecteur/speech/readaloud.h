@@ -106,6 +106,7 @@ private:
     void takeWords(const QString& json);
 
     QPointer<QWebEngineView> m_view;
+    int m_pageTop = 0; // the page's top while no notice takes a row above it
     QWidget* m_form;
     std::unique_ptr<orvane::speech::SpeechEngine> m_engine;
     orvane::speech::SpeechPlayer* m_player = nullptr;

@@ -20,7 +20,7 @@ constexpr Sizing kFixed = Sizing::Fixed;
 
 // The four steps on the right, the clipboard and document buttons on the
 // left, the pupil's four fields between them, each with its label on its
-// left; the text area below.
+// left; the text area below, the photo buttons under it.
 // clang-format off
 const ControlRow kRows[] = {
     {"Label1", into<&F::Label1>, {16, 8, 481, 64}, "Importer des textes", {48, false}},
@@ -32,19 +32,12 @@ const ControlRow kRows[] = {
      " 3->Faire la Mise en Page Dys", kStep, kFixed, kLater},
     {"Button5", into<&F::Button5>, {745, 152, 407, 33},
      " 4->Accès direct au menu diffusion sans MP Dys", kStep, kFixed, kLater},
-    {"Label9", into<&F::Label9>, {545, 54, 810, 17},
+    {"Label9", into<&F::Label9>, {500, 54, 860, 17},
      "Vous devez choisir entre 3 : réaliser une nouvelle mise en page ou 4 réutiliser celle "
      "réalisée précédemment", kBold14, kFixed, kLater},
     {"Button2", into<&F::Button2>, {32, 88, 305, 33}, "Copier(ctrl+c) et coller(Ctrl+v)", kStep},
     {"Button3", into<&F::Button3>, {32, 127, 305, 33},
      "Importer du texte (.txt/.doc/.pdf ...)", kStep},
-    // Beside step 1: the text read from a photo, a scan or a picture.
-    {"ButtonPhoto", into<&F::ButtonPhoto>, {1160, 16, 200, 33},
-     "Depuis une photo ou un scan…", kStep},
-    {"ButtonCollerImage", into<&F::ButtonCollerImage>, {1160, 88, 200, 33},
-     "Coller une image", kStep},
-    {"ButtonAccepter", into<&F::ButtonAccepter>, {1160, 160, 200, 33},
-     "Accepter les mots soulignés", kStep, kFixed, kLater},
     {"Image2", into<&F::Image2>, {352, 72, 89, 92}},
     {"Label4", into<&F::Label4>, {463, 75, 70, 17}, "NOM"},
     {"Label5", into<&F::Label5>, {463, 98, 70, 17}, "PRENOM"},
@@ -59,6 +52,14 @@ const ControlRow kRows[] = {
     {"Label8", into<&F::Label8>, {32, 202, 0, 0}, "TEXT ACTUEL", kBold14},
     {"Edit5", into<&F::Edit5>, {142, 201, 1179, 32}, nullptr, {14, false}},
     {"Memo1", into<&F::Memo1>, {0, 240, 1385, 385}},
+    // Under the text area: the text read from a photo, a scan or a picture,
+    // in a row that still holds its captions on a 1024 x 768 screen.
+    {"ButtonPhoto", into<&F::ButtonPhoto>, {16, 633, 320, 40},
+     "Depuis une photo ou un scan…", kStep},
+    {"ButtonCollerImage", into<&F::ButtonCollerImage>, {346, 633, 200, 40},
+     "Coller une image", kStep},
+    {"ButtonAccepter", into<&F::ButtonAccepter>, {556, 633, 320, 40},
+     "Accepter les mots soulignés", kStep, kFixed, kLater},
     {"Memo2", into<&F::Memo2>, {0, 0, 0, 0}, nullptr, {}, kFixed, kNever},
     {"ListBox1", into<&F::ListBox1>, {0, 0, 0, 0}, nullptr, {}, kFixed, kNever},
     {"ListBox2", into<&F::ListBox2>, {0, 0, 0, 0}, nullptr, {}, kFixed, kNever},

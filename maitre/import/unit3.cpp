@@ -22,8 +22,11 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 using orvane::Dialogs;
 
@@ -79,7 +82,9 @@ TForm3::TForm3(QWidget* owner, orvane::PupilContext pupil)
     setWindowTitle(QStringLiteral("Importer des textes"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    resize(orvane::kImportFormSize);
+    // Within the screen also where no window manager maximises windows.
+    resize(screen() ? orvane::kImportFormSize.boundedTo(screen()->availableGeometry().size())
+                    : orvane::kImportFormSize);
     orvane::applyVerticalGradient(this, Qt::white, QColor(0x0C, 0x7B, 0x7B));
     createControls();
     FormCreate();
@@ -87,7 +92,7 @@ TForm3::TForm3(QWidget* owner, orvane::PupilContext pupil)
 
 void TForm3::createControls() {
     orvane::buildControls(this, orvane::importTable());
-    orvane::fitCaptions(this, orvane::importTable());
+    layoutControls();
     Button6->setToolTip(QStringLiteral("MP = Mise en Page"));
     Button5->setToolTip(QStringLiteral("Suppose que la mise en page a déjà été faite une fois"));
     Label9->setStyleSheet(QStringLiteral("color: red;"));
@@ -113,6 +118,23 @@ void TForm3::createControls() {
     connect(ButtonPhoto, &QPushButton::clicked, this, &TForm3::ButtonPhotoClick);
     connect(ButtonCollerImage, &QPushButton::clicked, this, &TForm3::ButtonCollerImageClick);
     connect(ButtonAccepter, &QPushButton::clicked, this, &TForm3::ButtonAccepterClick);
+}
+
+// On a screen smaller than the design's the whole form shrinks with it, type
+// included; the text area never runs past the window's right edge.
+void TForm3::layoutControls() {
+    const QSize design = orvane::kImportFormSize;
+    const double factor =
+        std::min({1.0, double(width()) / design.width(), double(height()) / design.height()});
+    orvane::placeScaled(this, orvane::importTable(), factor);
+    Memo1->setGeometry(Memo1->geometry() & rect());
+    orvane::fitCaptions(this, orvane::importTable());
+}
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (Memo1)
+        layoutControls();
 }
 
 TForm3* TForm3::openModal(QWidget* owner, const orvane::PupilContext& pupil) {

@@ -100,8 +100,12 @@ public:
     // test mode nothing is launched: the paths are only recorded here.
     static QStringList documentsOpened();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void createControls();
+    void layoutControls();
     void saveText(); // step 2 proper; throws FileError
     // The logo dialog until a card this pupil has not had is chosen; empty
     // when cancelled. Shows the choice in Edit5 and Image2.

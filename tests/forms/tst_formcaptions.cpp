@@ -6,6 +6,8 @@
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
+#include "lecteur/readertable.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/editortable.h"
@@ -130,6 +132,29 @@ void verifyInside(QWidget* window) {
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
 }
 
+void resizeTo(QWidget& form, QSize size) {
+    form.resize(size);
+    QTRY_COMPARE(form.size(), size);
+}
+
+// The reader's faults, and any control over its page, which keeps at least
+// 60% of the window's width (or its design width, in a wider window).
+void verifyReader(orvane::reader::TForm2& form) {
+    for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (shown(w))
+            qInfo() << form.size() << w->objectName() << w->geometry()
+                    << QFontInfo(w->font()).pixelSize();
+    verifyNoFault(&form);
+    verifyInside(&form);
+    const QRect page = form.WebBrowser1->geometry();
+    QVERIFY2(page.width() >= qMin(0.6 * form.width(), double(orvane::reader::kReaderPage.width())),
+             qPrintable(QString::number(page.width())));
+    QVERIFY(form.rect().contains(page));
+    for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != form.WebBrowser1 && shown(w) && !w->objectName().isEmpty())
+            QVERIFY2(!w->geometry().intersects(page), qPrintable(where(w)));
+}
+
 } // namespace
 
 class TestFormCaptions : public QObject {
@@ -229,22 +254,36 @@ private slots:
         verifyInside(&form);
     }
 
+    // Maximised on the screen, then in a window of a 1024 x 768 screen less
+    // a desktop panel and a title bar: at each step, every control inside.
     void import() {
         TForm3 form(nullptr, pupil());
         show(&form);
-        verifyNoFault(&form);
-        // After step 1, then after a save; a page read from a photo.
-        form.Button7->hide();
-        form.Button1->show();
-        form.ButtonAccepter->show();
-        verifyNoFault(&form);
-        form.Button1->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
-            w->show();
-        verifyNoFault(&form);
-        if (form.width() < kImportFormSize.width())
-            QEXPECT_FAIL("", "the import form keeps its design places, 1366 wide", Continue);
-        verifyInside(&form);
+        const auto verifySteps = [&] {
+            form.Button7->show();
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     form.Button1, form.Button6, form.Button5, form.Label9, form.ButtonAccepter})
+                w->hide();
+            verifyNoFault(&form);
+            verifyInside(&form);
+            // After step 1, then after a save; a page read from a photo.
+            form.Button7->hide();
+            form.Button1->show();
+            form.ButtonAccepter->show();
+            verifyNoFault(&form);
+            verifyInside(&form);
+            form.Button1->hide();
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{form.Button6, form.Button5, form.Label9})
+                w->show();
+            verifyNoFault(&form);
+            verifyInside(&form);
+        };
+        verifySteps();
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1024, 700);
+        QTRY_COMPARE(form.size(), QSize(1024, 700));
+        verifySteps();
     }
 
     void editor() {
@@ -305,6 +344,11 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // The reader maximised, then in the base window, then in the window of a
+    // 1024 x 768 screen less a desktop panel and a title bar, with the
+    // notice's row or not: every control inside, none over another or over
+    // the page, the page at least 60% of the width, no type smaller than in
+    // the base window.
     void reader() {
         QDir::setCurrent(m_dir.path());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
@@ -316,8 +360,30 @@ private slots:
         orvane::reader::TForm2 form;
         form.openDocument = [](const QString&) { return true; };
         show(&form);
-        verifyNoFault(&form);
-        verifyInside(&form);
+        verifyReader(form);
+        form.setWindowState(Qt::WindowNoState);
+        QMap<QString, int> basePixels;
+        resizeTo(form, orvane::reader::kReaderBase);
+        for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            basePixels[w->objectName()] = QFontInfo(w->font()).pixelSize();
+        for (const bool notice : {false, true}) {
+            QLabel* banner = form.readAloud->LabelLecture;
+            banner->setText(notice ? QStringLiteral("Pas de sortie son : branche un casque ou des "
+                                                    "haut-parleurs. Flèches → et ← : mot suivant, "
+                                                    "mot précédent.")
+                                   : QString());
+            banner->setVisible(notice);
+            for (const QSize size :
+                 {orvane::reader::kReaderBase, QSize(1200, 740), QSize(1024, 700), QSize(1024, 768)}) {
+                resizeTo(form, size);
+                verifyReader(form);
+                for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    QVERIFY2(QFontInfo(w->font()).pixelSize() >= basePixels.value(w->objectName()),
+                             qPrintable(where(w)));
+                if (notice)
+                    QVERIFY(banner->geometry().bottom() < form.WebBrowser1->y());
+            }
+        }
     }
 };
 

@@ -241,6 +241,8 @@ private slots:
     // Buttons, keys and wheel on a real page; limits; the zoom comes back at
     // the next start and on every page, and stays out of the record files.
     void zoomOnPagesAndNextStart() {
+        // The zoom row under the picture, in a window of the base size.
+        const QRect kZoomRow(835, 634, 381, 41);
         {
             TForm2 form;
             form.show();
@@ -250,8 +252,8 @@ private slots:
             QVERIFY(plus && moins);
             QCOMPARE(plus->text(), QStringLiteral("A+"));
             QCOMPARE(moins->text(), QString::fromUtf8("A−"));
-            QVERIFY(QRect(835, 664, 381, 41).contains(plus->geometry()));
-            QVERIFY(QRect(835, 664, 381, 41).contains(moins->geometry()));
+            QVERIFY(kZoomRow.contains(plus->geometry()));
+            QVERIFY(kZoomRow.contains(moins->geometry()));
             open(form, url("pages/simple.html"), "Lecture");
             QCOMPARE(pageZoom(form), 1.0);
 
@@ -262,7 +264,7 @@ private slots:
             auto* shown = form.findChild<QLabel*>("LabelZoom");
             QVERIFY(shown && shown->isVisible());
             QCOMPARE(shown->text(), QString::fromUtf8("120\u00a0%"));
-            QVERIFY(QRect(835, 664, 381, 41).contains(shown->geometry()));
+            QVERIFY(kZoomRow.contains(shown->geometry()));
             QVERIFY(!shown->geometry().intersects(plus->geometry()) &&
                     !shown->geometry().intersects(moins->geometry()) &&
                     !shown->geometry().intersects(form.comfort->rulerButton->geometry()));

@@ -172,6 +172,9 @@ private slots:
         }
         // Each liaison arc is drawn under its letters once the page is cut
         // into words (large letters, lines close together).
+        // The reading has scrolled the page to its last words: back to the
+        // top, where the arcs are.
+        runScript(form.WebBrowser1->page(), QStringLiteral("window.scrollTo(0, 0)"));
         QTest::qWait(300);
         checkArcsDrawn(form.WebBrowser1);
         // The reading ends with nothing lit; the legend is still on the page.

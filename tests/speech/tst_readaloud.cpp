@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "common/textfile.h"
 #include "lecteur/lecteur.h"
+#include "lecteur/readertable.h"
 #include "lecteur/speech/readaloud.h"
 #include "lecteur/speech/speechplayer.h"
 #include "lecteur/unit2.h"
@@ -187,9 +188,9 @@ private slots:
         orvane::reader::writeBaseUrlSetting(m_space.publicBaseUrl());
         {
             orvane::reader::TForm2 form;
-            form.resize(1320, 772);
+            form.resize(orvane::reader::kReaderBase);
             QVERIFY(form.readAloud);
-            const QRect area(975, 528, 240, 128);
+            const QRect area = orvane::reader::kReadAloudArea;
             QVERIFY(form.Image1->geometry().right() < area.left());
             const QList<QWidget*> ours{
                 form.readAloud->ButtonEcouter,   form.readAloud->ButtonPause,
@@ -823,13 +824,16 @@ private slots:
         QVERIFY(m_readAloud->LabelLecture->isVisible());
         QVERIFY(m_readAloud->LabelLecture->text().startsWith(
             QStringLiteral("Pas de sortie son : branche un casque ou des haut-parleurs.")));
-        // The whole message shows in a banner over the top of the page, in the
-        // buttons' size, dark on light; the speed control stays in its place.
+        // The whole message shows in a row of its own where the page's top
+        // was, the page under it, in the buttons' size, dark on light; the
+        // speed control stays in its place.
         QLabel* message = m_readAloud->LabelLecture;
         QVERIFY2(message->heightForWidth(message->width()) <= message->height(),
                  qPrintable(QString::number(message->heightForWidth(message->width()))));
-        QCOMPARE(message->geometry().topLeft(), m_view->geometry().topLeft());
+        QCOMPARE(message->geometry().topLeft(), QPoint(8, 48));
         QCOMPARE(message->width(), m_view->width());
+        QVERIFY(message->geometry().bottom() < m_view->y());
+        QCOMPARE(m_view->geometry().bottom(), 48 + 705 - 1);
         QCOMPARE(message->font().pointSizeF(), m_readAloud->ButtonArreter->font().pointSizeF());
         const double ratio = contrast(message->palette().color(QPalette::WindowText),
                                       message->palette().color(QPalette::Window));
@@ -849,8 +853,9 @@ private slots:
         QCOMPARE(m_lit.at(3).ecrit, QStringLiteral("petit"));
         m_readAloud->ButtonArreter->click();
         QCOMPARE(m_readAloud->state(), State::Stopped);
-        // The notice goes with « Arrêter ».
+        // The notice goes with « Arrêter », and the page gets its row back.
         QVERIFY(m_readAloud->LabelLecture->isHidden());
+        QCOMPARE(m_view->geometry(), QRect(8, 48, 817, 705));
     }
 };
 
