@@ -527,9 +527,10 @@ void simpleConsonant(Here& h) {
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');
-    // The silent p of « compter », « dompter », « prompt », « sculpter ».
+    // The silent p of « compter », « dompter », « prompt », « sculpter »,
+    // « baptiser ».
     if (c == U'p' && c1 == U't' &&
-        ((h.at(-1) == U'm' && h.at(-2) == U'o') ||
+        ((h.at(-1) == U'm' && h.at(-2) == U'o') || (h.at(-1) == U'a' && h.at(-2) == U'b') ||
          (h.at(-1) == U'l' && h.at(-2) == U'u' && h.at(-3) == U'c')))
         return h.one(1, "");
     if (c == U'p' && h.at(-1) == U'm' && !h.vowel(1))
