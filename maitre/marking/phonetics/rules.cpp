@@ -195,6 +195,9 @@ void eOptions(Here& h) {
                    : h.one(2, "E");
     if (h.is(U"ey"))
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
+    // The silent e of « asseoir », « surseoir »: s then eoi.
+    if (h.is(U"eoi") && h.at(-1) == U's')
+        return h.one(1, "");
     if (h.i == 0 && (h.w.starts_with(U"eniv") || h.w.starts_with(U"enorgueil")))
         return h.one(2, "An"); // en- before a vowel: [ɑ̃n]
     // [ɛ̃] of pentagone, appendice.
@@ -318,7 +321,10 @@ void iOptions(Here& h) {
 void yOptions(Here& h) {
     if ((h.is(U"yn") || h.is(U"ym")) && h.nasalBefore(2))
         return h.one(2, "I");
-    h.one(1, h.i == 0 && h.vowel(1) ? "j" : "i");
+    // A y that opens the word before a vowel, after a silent h too: « yeux »,
+    // « hyène ».
+    const bool opens = h.i == 0 || (h.i == 1 && h.at(-1) == U'h');
+    h.one(1, opens && h.vowel(1) ? "j" : "i");
 }
 
 // A consonant that may be silent at the end of the word: the usual reading
