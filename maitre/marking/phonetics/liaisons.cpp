@@ -17,15 +17,16 @@ const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",    U"ses
                        U"dix",       U"vingt",    U"cent",      U"vingts", U"cents",   U"très",
                        U"dans",      U"chez",     U"en",        U"quand",  U"tout",    U"on"};
 const Words kPronouns = {U"nous", U"vous", U"ils", U"elles"};
-const Words kAdjectives = {U"petit",     U"grand",     U"bon",        U"gros",       U"mauvais",
-                           U"premier",   U"dernier",   U"petits",     U"petites",    U"grands",
-                           U"grandes",   U"bons",      U"bonnes",     U"grosses",    U"mauvaises",
-                           U"beaux",     U"belles",    U"vieux",      U"vieilles",   U"nouveaux",
-                           U"nouvelles", U"jeunes",    U"autres",     U"premiers",   U"premières",
-                           U"derniers",  U"dernières", U"anciens",    U"anciennes",  U"jolis",
-                           U"jolies",    U"vrais",     U"vraies",     U"certain",    U"ancien",
-                           U"second",    U"meilleur",  U"meilleurs",  U"meilleures", U"gentils",
-                           U"mêmes",     U"nombreux",  U"nombreuses", U"faux"};
+const Words kAdjectives = {U"petit",     U"grand",      U"bon",         U"gros",       U"mauvais",
+                           U"premier",   U"dernier",    U"petits",      U"petites",    U"grands",
+                           U"grandes",   U"bons",       U"bonnes",      U"grosses",    U"mauvaises",
+                           U"beaux",     U"belles",     U"vieux",       U"vieilles",   U"nouveaux",
+                           U"nouvelles", U"jeunes",     U"autres",      U"premiers",   U"premières",
+                           U"derniers",  U"dernières",  U"anciens",     U"anciennes",  U"jolis",
+                           U"jolies",    U"vrais",      U"vraies",      U"certain",    U"ancien",
+                           U"second",    U"meilleur",   U"meilleurs",   U"meilleures", U"gentils",
+                           U"mêmes",     U"nombreux",   U"nombreuses",  U"faux",       U"chers",
+                           U"chères",    U"différents", U"différentes", U"divers",     U"diverses"};
 // The adverbs that may stand between a determiner and its adjective: « un
 // très gros animal », « de si beaux enfants ».
 const Words kDegrees = {U"très", U"si", U"trop", U"assez", U"aussi", U"plus", U"moins", U"bien"};

@@ -195,6 +195,9 @@ void eOptions(Here& h) {
                    : h.one(2, "E");
     if (h.is(U"ey"))
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
+    // The [a] of « solennel », « solennité ».
+    if (h.i == 3 && h.w.starts_with(U"solenn"))
+        return h.one(1, "a");
     // The silent e of « asseoir », « surseoir »: s then eoi.
     if (h.is(U"eoi") && h.at(-1) == U's')
         return h.one(1, "");
