@@ -248,6 +248,7 @@ constexpr Entry kCorrections[] = {
     {U"puzzle", U"p=p u=œ zz=z l=l e="},
     {U"hall", U"h= a=o ll=l"},
     {U"thermos", U"th=t e=ɛ r=ʁ m=m o=o s=s"},
+    {U"vosges", U"v=v o=o s= g=ʒ e= s="},
     {U"babysitter", U"b=b a=e b=b y=i s=s i=i tt=t e=œ r=ʁ"},
     {U"brownie", U"b=b r=ʁ ow=aw n=n ie=i"},
     {U"puzzles", U"p=p u=œ zz=z l=l e= s="},
