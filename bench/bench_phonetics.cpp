@@ -43,10 +43,12 @@ const std::vector<std::string>& dictionary() {
     return words;
 }
 
-// The working list (argument 0) or the reserve list (1) of a kind, its path
-// under tests/phonetics/ and its name as the label of the run.
+// The working list (argument 0), the reserve list (1) or the second reserve
+// list (2, words only) of a kind, its path under tests/phonetics/ and its name
+// as the label of the run.
 std::string schoolList(benchmark::State& state, const char* kind) {
-    const std::string name = std::string(kind) + (state.range(0) == 0 ? "_ecole" : "_reserve");
+    static const char* const suffixes[] = {"_ecole", "_reserve", "_reserve2"};
+    const std::string name = std::string(kind) + suffixes[state.range(0)];
     state.SetLabel(name);
     return ORVANE_SOURCE_DIR "/tests/phonetics/" + name + ".tsv";
 }
@@ -68,7 +70,7 @@ void BM_Exactitude(benchmark::State& state) {
     state.counters["orvane_pct"] = 100.0 * ours / double(items.size());
     state.counters["espeak_pct"] = 100.0 * theirs / double(items.size());
 }
-BENCHMARK(BM_Exactitude)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Exactitude)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EspeakAlone(benchmark::State& state) {
     const auto& words = dictionary();

@@ -38,13 +38,16 @@ std::string shown(const std::vector<Piece>& pieces) {
     return s;
 }
 
-// The share of the reserve list read right today, in percent.
+// The share of each reserve list read right today, in percent: the first
+// one scored once blind, mended since; the second one's blind score.
 constexpr int kReserveFloor = 97;
+constexpr double kReserve2Floor = 94.5;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv"),
-        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv")};
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv"),
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve2.tsv")};
     return lists[list];
 }
 
@@ -81,11 +84,22 @@ private slots:
                  qPrintable(QString::fromStdString(item.text + ": " + shown(pieces))));
     }
 
-    // The reserve list is never used to tune the engine: its score is kept
-    // apart and may not fall; the items still wrong are shown.
+    // The reserve lists are never used to tune the engine: each score is
+    // kept apart and may not fall; the items still wrong are shown.
+    void reserveList_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<double>("floor");
+        QTest::newRow("mots_reserve") << 1 << 300 << double(kReserveFloor);
+        QTest::newRow("mots_reserve2") << 2 << 550 << kReserve2Floor;
+    }
+
     void reserveList() {
-        const auto& items = schoolItems(1);
-        QVERIFY(items.size() >= 300);
+        QFETCH(int, list);
+        QFETCH(int, minimum);
+        QFETCH(double, floor);
+        const auto& items = schoolItems(list);
+        QVERIFY(int(items.size()) >= minimum);
         int right = 0;
         for (const ecole::Item& item : items) {
             const auto pieces = engine.analyse(item.text);
@@ -95,8 +109,9 @@ private slots:
             else
                 qInfo("%s", (item.text + ": " + shown(pieces)).c_str());
         }
-        qInfo("reserve: %d / %d right", right, int(items.size()));
-        QVERIFY(right * 100 >= int(items.size()) * kReserveFloor);
+        qInfo("%s: %d / %d right (%.1f%%)", QTest::currentDataTag(), right, int(items.size()),
+              100.0 * right / double(items.size()));
+        QVERIFY(right * 100.0 >= items.size() * floor);
     }
 
     // The fixed format: one array a line, null for what is not a letter,

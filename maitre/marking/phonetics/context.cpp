@@ -190,6 +190,9 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"o=o s=");
     if (w == U"sens" && among(p1, {U"le", U"un", U"ce", U"mon", U"ton", U"son", U"du", U"bon"}))
         return &form(U"s=s en=ɑ̃ s=s");
+    if (w == U"lis" &&
+        among(p1, {U"un", U"le", U"les", U"des", U"ce", U"ces", U"du", U"mon", U"ses"}))
+        return &form(U"l=l i=i s=s");
     if (w == U"vis" && among(p1, {U"une", U"la", U"cette", U"des", U"les", U"ma", U"ta", U"sa"}))
         return &form(U"v=v i=i s=s");
     return numberForm(a);

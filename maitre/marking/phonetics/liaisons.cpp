@@ -17,12 +17,19 @@ const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",    U"ses
                        U"dix",       U"vingt",    U"cent",      U"vingts", U"cents",   U"très",
                        U"dans",      U"chez",     U"en",        U"quand",  U"tout",    U"on"};
 const Words kPronouns = {U"nous", U"vous", U"ils", U"elles"};
-const Words kAdjectives = {
-    U"petit",     U"grand",   U"bon",      U"gros",      U"mauvais",  U"premier",   U"dernier",
-    U"petits",    U"petites", U"grands",   U"grandes",   U"bons",     U"bonnes",    U"grosses",
-    U"mauvaises", U"beaux",   U"belles",   U"vieux",     U"vieilles", U"nouveaux",  U"nouvelles",
-    U"jeunes",    U"autres",  U"premiers", U"premières", U"derniers", U"dernières", U"anciens",
-    U"anciennes", U"jolis",   U"jolies",   U"vrais",     U"vraies",   U"certain",   U"ancien"};
+const Words kAdjectives = {U"petit",     U"grand",      U"bon",         U"gros",       U"mauvais",
+                           U"premier",   U"dernier",    U"petits",      U"petites",    U"grands",
+                           U"grandes",   U"bons",       U"bonnes",      U"grosses",    U"mauvaises",
+                           U"beaux",     U"belles",     U"vieux",       U"vieilles",   U"nouveaux",
+                           U"nouvelles", U"jeunes",     U"autres",      U"premiers",   U"premières",
+                           U"derniers",  U"dernières",  U"anciens",     U"anciennes",  U"jolis",
+                           U"jolies",    U"vrais",      U"vraies",      U"certain",    U"ancien",
+                           U"second",    U"meilleur",   U"meilleurs",   U"meilleures", U"gentils",
+                           U"mêmes",     U"nombreux",   U"nombreuses",  U"faux",       U"chers",
+                           U"chères",    U"différents", U"différentes", U"divers",     U"diverses"};
+// The adverbs that may stand between a determiner and its adjective: « un
+// très gros animal », « de si beaux enfants ».
+const Words kDegrees = {U"très", U"si", U"trop", U"assez", U"aussi", U"plus", U"moins", U"bien"};
 const Words kDeterminers = {U"le",  U"la",       U"l",         U"un",    U"une",   U"du",  U"au",
                             U"ce",  U"cet",      U"cette",     U"mon",   U"ton",   U"son", U"ma",
                             U"ta",  U"sa",       U"notre",     U"votre", U"leur",  U"les", U"des",
@@ -42,15 +49,16 @@ constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},        {U"t
                              {U"moins", U"en"},    {U"bien", U"entendu"}, {U"avant", U"hier"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
-    U"héros",  U"haricot",    U"haricots", U"hibou",     U"hiboux",   U"hache",     U"haie",
-    U"hall",   U"hamster",    U"hanche",   U"handicap",  U"hangar",   U"hareng",    U"harpe",
-    U"hasard", U"haut",       U"hauts",    U"hauteur",   U"hérisson", U"hérissons", U"hêtre",
-    U"hockey", U"homard",     U"honte",    U"hors",      U"hotte",    U"houx",      U"hublot",
-    U"huit",   U"hurler",     U"hutte",    U"hamac",     U"haine",    U"hardi",     U"hâte",
-    U"héron",  U"hollande",   U"hongrie",  U"huitième",  U"onze",     U"onzième",   U"oui",
-    U"yaourt", U"yoga",       U"halte",    U"hameau",    U"hausse",   U"haïr",      U"hérons",
-    U"hache",  U"hiérarchie", U"hors",     U"hurlement", U"huée",     U"housse",    U"hamburger",
-    U"hernie", U"hochet",     U"huche"};
+    U"héros",  U"haricot",    U"haricots", U"hibou",      U"hiboux",   U"hache",     U"haie",
+    U"hall",   U"hamster",    U"hanche",   U"handicap",   U"hangar",   U"hareng",    U"harpe",
+    U"hasard", U"haut",       U"hauts",    U"hauteur",    U"hérisson", U"hérissons", U"hêtre",
+    U"hockey", U"homard",     U"honte",    U"hors",       U"hotte",    U"houx",      U"hublot",
+    U"huit",   U"hurler",     U"hutte",    U"hamac",      U"haine",    U"hardi",     U"hâte",
+    U"héron",  U"hollande",   U"hongrie",  U"huitième",   U"onze",     U"onzième",   U"oui",
+    U"yaourt", U"yoga",       U"halte",    U"hameau",     U"hausse",   U"haïr",      U"hérons",
+    U"hache",  U"hiérarchie", U"hors",     U"hurlement",  U"huée",     U"housse",    U"hamburger",
+    U"hernie", U"hochet",     U"huche",    U"hollandais", U"hongrois", U"hyène",     U"harnais",
+    U"houle",  U"hideux",     U"hisser"};
 
 bool startsWithVowelSound(const Word& w) {
     if (w.lower == U"yeux")
@@ -95,7 +103,8 @@ bool makesLiaison(const std::vector<Word>& words, std::size_t k) {
     if (among(w, kPronouns)) // « vont-ils en vacances » too
         return !among(before, kPrepositions) && !among(next, {U"et", U"ou"});
     if (among(w, kAdjectives))
-        return among(before, kDeterminers);
+        return among(before, kDeterminers) ||
+               (k > 1 && among(before, kDegrees) && among(words[k - 2].lower, kDeterminers));
     return false;
 }
 

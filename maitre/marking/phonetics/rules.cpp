@@ -195,6 +195,12 @@ void eOptions(Here& h) {
                    : h.one(2, "E");
     if (h.is(U"ey"))
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
+    // The [a] of « solennel », « solennité ».
+    if (h.i == 3 && h.w.starts_with(U"solenn"))
+        return h.one(1, "a");
+    // The silent e of « asseoir », « surseoir »: s then eoi.
+    if (h.is(U"eoi") && h.at(-1) == U's')
+        return h.one(1, "");
     if (h.i == 0 && (h.w.starts_with(U"eniv") || h.w.starts_with(U"enorgueil")))
         return h.one(2, "An"); // en- before a vowel: [ɑ̃n]
     // [ɛ̃] of pentagone, appendice.
@@ -318,7 +324,10 @@ void iOptions(Here& h) {
 void yOptions(Here& h) {
     if ((h.is(U"yn") || h.is(U"ym")) && h.nasalBefore(2))
         return h.one(2, "I");
-    h.one(1, h.i == 0 && h.vowel(1) ? "j" : "i");
+    // A y that opens the word before a vowel, after a silent h too: « yeux »,
+    // « hyène ».
+    const bool opens = h.i == 0 || (h.i == 1 && h.at(-1) == U'h');
+    h.one(1, opens && h.vowel(1) ? "j" : "i");
 }
 
 // A consonant that may be silent at the end of the word: the usual reading
@@ -527,9 +536,10 @@ void simpleConsonant(Here& h) {
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');
-    // The silent p of « compter », « dompter », « prompt », « sculpter ».
+    // The silent p of « compter », « dompter », « prompt », « sculpter »,
+    // « baptiser ».
     if (c == U'p' && c1 == U't' &&
-        ((h.at(-1) == U'm' && h.at(-2) == U'o') ||
+        ((h.at(-1) == U'm' && h.at(-2) == U'o') || (h.at(-1) == U'a' && h.at(-2) == U'b') ||
          (h.at(-1) == U'l' && h.at(-2) == U'u' && h.at(-3) == U'c')))
         return h.one(1, "");
     if (c == U'p' && h.at(-1) == U'm' && !h.vowel(1))

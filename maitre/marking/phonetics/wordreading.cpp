@@ -180,6 +180,18 @@ std::string espeakCodes(std::u32string_view w) {
 WordPieces readWord(std::u32string_view w, const WordContext& context, bool useEspeak) {
     if (const WordPieces* fixed = correction(w))
         return *fixed;
+    // The plural of a corrected word: « sandwichs », « examens », « seconds ».
+    if (w.size() > 3 && w.back() == U's') {
+        const std::u32string_view singular = w.substr(0, w.size() - 1);
+        const char32_t last = singular.back();
+        const WordPieces* fixed = correction(singular);
+        if (fixed && last != U's' && last != U'x' && last != U'z' && last != U'f') {
+            WordPieces out = *fixed;
+            const WordPieces silent = parsePieces(U"s=");
+            out.insert(out.end(), silent.begin(), silent.end());
+            return out;
+        }
+    }
     const Lattice l = buildLattice(w, context);
     if (l.open && useEspeak) {
         const std::string theirs = espeakCodes(w);
