@@ -191,6 +191,19 @@ QStringList classPageLinks(const QString& indexPage) {
     return out;
 }
 
+// The class LYON_X_CM1 as current class, with the real reserve and one
+// pupil folder holding its templates; gives that folder.
+QString realPupilFolder(const QString& root) {
+    copyRealReserve(root);
+    writeFile(root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+    const QString pupil = root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
+    QDir().mkpath(pupil);
+    for (const QString& name : {kStyleSheetName, kHeadName, kFootName, kBackgroundName})
+        if (!QFile::copy(root + "/reserve/" + name, pupil + name))
+            qFatal("no template %s", qPrintable(name));
+    return pupil;
+}
+
 // A pupil folder with its templates, as a finished registration leaves it.
 void makePupilFolder(const QString& folder) {
     QDir().mkpath(folder);
@@ -881,12 +894,7 @@ private slots:
     // copy of another text.
     void takingUpASavedText() {
         Workspace ws;
-        copyRealReserve(ws.root);
-        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
-        const QString pupil = ws.root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
-        QDir().mkpath(pupil);
-        for (const QString& name : {kStyleSheetName, kHeadName, kFootName, kBackgroundName})
-            QVERIFY(QFile::copy(ws.root + "/reserve/" + name, pupil + name));
+        const QString pupil = realPupilFolder(ws.root);
         QImage card(40, 30, QImage::Format_RGB32);
         card.fill(Qt::red);
         for (const char* c : {"chat.jpg", "loup.jpg"})
@@ -1228,12 +1236,7 @@ private slots:
     // the layout editor; deleting asks first, naming the text.
     void renameAndDeleteFromTakeUp() {
         Workspace ws;
-        copyRealReserve(ws.root);
-        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
-        const QString pupil = ws.root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
-        QDir().mkpath(pupil);
-        for (const QString& name : {kStyleSheetName, kHeadName, kFootName, kBackgroundName})
-            QVERIFY(QFile::copy(ws.root + "/reserve/" + name, pupil + name));
+        const QString pupil = realPupilFolder(ws.root);
         QImage card(40, 30, QImage::Format_RGB32);
         card.fill(Qt::red);
         for (const char* title : {"Le chat", "Le loup"}) {
