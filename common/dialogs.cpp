@@ -1,12 +1,18 @@
 #include "common/dialogs.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QVBoxLayout>
 #include <optional>
 
 namespace orvane {
@@ -149,6 +155,65 @@ QString Dialogs::getItem(QWidget* parent, const QString& title, const QString& l
     bool ok = false;
     const QString chosen = QInputDialog::getItem(parent, title, label, items, 0, false, &ok);
     return ok ? chosen : QString();
+}
+
+namespace {
+
+// « Supprimer » gives "ButtonSupprimer": the caption without its accents.
+QString actionButtonName(const QString& action) {
+    QString plain;
+    for (const QChar c : action.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            plain += c;
+    return QStringLiteral("Button") + plain;
+}
+
+} // namespace
+
+Dialogs::ItemAction Dialogs::getItemAction(QWidget* parent, const QString& title,
+                                           const QString& label, const QStringList& items,
+                                           const QStringList& actions) {
+    if (state().on) {
+        state().prompts.append(label);
+        state().offered = items;
+        const QStringList answer = nextAnswer().value_or(QString()).split(QLatin1Char('\n'));
+        const QString action = answer.size() > 1 ? answer.at(1) : actions.value(0);
+        if (!items.contains(answer.at(0)) || !actions.contains(action))
+            return {};
+        return {answer.at(0), action};
+    }
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label, &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("ListeChoix"));
+    list->addItems(items);
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QHBoxLayout;
+    QString pressed;
+    for (const QString& action : actions) {
+        auto* button = new QPushButton(action, &dialog);
+        button->setObjectName(actionButtonName(action));
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &pressed, action] {
+            pressed = action;
+            dialog.accept();
+        });
+        buttons->addWidget(button);
+    }
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), &dialog);
+    cancel->setObjectName(QStringLiteral("ButtonAnnuler"));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [&] {
+        pressed = actions.value(0);
+        dialog.accept();
+    });
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem() || pressed.isEmpty())
+        return {};
+    return {list->currentItem()->text(), pressed};
 }
 
 void Dialogs::setTestMode(bool on) {

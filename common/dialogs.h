@@ -38,6 +38,17 @@ public:
     // One of `items`, chosen in a list; empty when cancelled.
     static QString getItem(QWidget* parent, const QString& title, const QString& label,
                            const QStringList& items);
+    // One of `items`, chosen in a list, and what to do with it: the caption
+    // of the button pressed among `actions` (a double click is the first
+    // one). Both empty when cancelled. In test mode a queued answer holds
+    // the item, then on a second line the button's caption; the first
+    // action when there is no second line.
+    struct ItemAction {
+        QString item;
+        QString action;
+    };
+    static ItemAction getItemAction(QWidget* parent, const QString& title, const QString& label,
+                                    const QStringList& items, const QStringList& actions);
 
     // --- test hooks -------------------------------------------------------
     // In test mode nothing is shown: messages are recorded and the queued

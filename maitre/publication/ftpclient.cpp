@@ -567,6 +567,42 @@ void FtpClient::removeFiles(const QStringList& remotePaths) {
         fail(rc, QStringLiteral("Nettoyage de l'espace web"));
 }
 
+bool FtpClient::removeFolder(const QString& remoteFolder) {
+    requireConnection();
+    QString folder = remoteFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (!folderExists(folder))
+        return false;
+    QStringList files;
+    for (const QString& name : listNames(folder))
+        files << folder + name;
+    removeFiles(files);
+    const int code = runCommand("RMD " + encodePath(folder.chopped(1)));
+    if (code / 100 != 2) {
+        const QString reply = m_replies.isEmpty() ? QString() : QString::fromUtf8(m_replies.last());
+        throw FtpError(QStringLiteral("Le dossier « %1 » n'a pas pu être supprimé de l'espace "
+                                      "web : %2")
+                           .arg(remoteFolder, reply.trimmed()),
+                       code);
+    }
+    return true;
+}
+
+bool FtpClient::folderExists(const QString& folder) {
+    // CWD tells a missing folder from an empty one; the folder the session
+    // stood in is taken again, as every later relative path expects it.
+    if (runCommand("PWD") / 100 != 2 || m_replies.isEmpty())
+        return changeDir(folder);
+    const QByteArray reply = m_replies.last();
+    const qsizetype open = reply.indexOf('"'), close = reply.lastIndexOf('"');
+    QByteArray current = close > open ? reply.mid(open + 1, close - open - 1) : QByteArray();
+    const bool exists = changeDir(folder);
+    if (exists && !current.isEmpty())
+        runCommand("CWD " + current.replace("\"\"", "\""));
+    return exists;
+}
+
 int FtpClient::runQuietly(const QList<QByteArray>& commands) {
     if (!m_curl)
         return CURLE_FAILED_INIT;

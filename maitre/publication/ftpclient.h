@@ -114,6 +114,11 @@ public:
     // Removes these remote files, those that exist; a refusal is no error.
     // Throws FtpError when the connection is lost or the teacher cancels.
     void removeFiles(const QStringList& remotePaths);
+    // Removes a remote folder: its files first (as the server lists them),
+    // then the folder. False when the server has no such folder. Throws
+    // FtpError when the folder stays (a sub-folder, a refusal), when the
+    // connection is lost or the teacher cancels.
+    bool removeFolder(const QString& remoteFolder);
 
     // A request gives up when no byte has moved for that long (0: never).
     // Takes effect at the next connect().
@@ -140,6 +145,7 @@ private:
     int performQuote(const QByteArray& command);
     int performQuotes(const QList<QByteArray>& commands);
     int runCommand(const QByteArray& command);
+    bool folderExists(const QString& folder); // the current folder is kept
     // curl_easy_perform through the observer, with the stall and cancel watch.
     int perform();
     // Best effort, bounded in time, never cancelled: these commands, on a

@@ -39,7 +39,11 @@ const ControlRow kRows[] = {
      {24, true}},
     {"Label4", into<&F::Label4>, {20, 52, 340, 26}, "Elèves enregistrés", kBold14},
     {"Label5", into<&F::Label5>, {20, 440, 910, 26}, "ELEVE ACTUEL : ", kBold14},
-    {"ListView1", into<&F::ListView1>, {20, 80, 340, 300}},
+    {"ListView1", into<&F::ListView1>, {20, 80, 340, 256}},
+    // Under the list: the chosen pupil out of the class, or one back in.
+    {"ButtonRetirer", into<&F::ButtonRetirer>, {20, 342, 166, 40},
+     "Retirer l'élève", {}, kFixed, kLater},
+    {"ButtonRemettre", into<&F::ButtonRemettre>, {194, 342, 166, 40}, "Remettre un élève"},
     {"Edit5", into<&F::Edit5>, {0, 0, 0, 0}, nullptr, {}, kFixed, kNever},
     {"Edit6", into<&F::Edit6>, {0, 0, 0, 0}, nullptr, {}, kFixed, kNever},
     {"Edit7", into<&F::Edit7>, {0, 0, 0, 0}, nullptr, {}, kFixed, kNever},

@@ -15,8 +15,8 @@
 #include "maitre/publication/settings.h"
 #include "maitre/publication/settingsdialog.h"
 #include "maitre/publication/transferprogress.h"
-#include "maitre/registry/takeup.h"
 #include "maitre/registry/registrytable.h"
+#include "maitre/registry/takeup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,7 +165,9 @@ void TForm2::buildForm() {
     QWidget::setTabOrder(Edit2, Edit4);
     QWidget::setTabOrder(Edit4, Button1);
     QWidget::setTabOrder(Button1, ListView1);
-    QWidget::setTabOrder(ListView1, ButtonReprendre);
+    QWidget::setTabOrder(ListView1, ButtonRetirer);
+    QWidget::setTabOrder(ButtonRetirer, ButtonRemettre);
+    QWidget::setTabOrder(ButtonRemettre, ButtonReprendre);
     QWidget::setTabOrder(ButtonReprendre, Button2);
     QWidget::setTabOrder(Button2, Edit5);
     QWidget::setTabOrder(Edit5, Edit6);
@@ -186,6 +188,8 @@ void TForm2::buildForm() {
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(ButtonReglages, &QPushButton::clicked, this, &TForm2::ButtonReglagesClick);
     connect(ButtonReprendre, &QPushButton::clicked, this, &TForm2::ButtonReprendreClick);
+    connect(ButtonRetirer, &QPushButton::clicked, this, &TForm2::ButtonRetirerClick);
+    connect(ButtonRemettre, &QPushButton::clicked, this, &TForm2::ButtonRemettreClick);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
@@ -269,6 +273,7 @@ void TForm2::pupilNameEdited() {
     // back from under the import button.
     Button2->hide();
     ButtonReprendre->hide();
+    ButtonRetirer->hide();
     Button1->show();
 }
 
@@ -302,6 +307,7 @@ void TForm2::showPupil(const QString& identity, const QString& folder) {
     showIdentity(identity);
     Label1->setText(folder);
     ButtonReprendre->show();
+    ButtonRetirer->show();
 }
 
 // The identity is kept here; Edit7 and Label5 only show it.
@@ -369,11 +375,18 @@ void TForm2::ButtonReprendreClick() {
     QStringList titles;
     for (const orvane::SavedText& text : texts)
         titles << text.title;
-    const QString chosen = Dialogs::getItem(this, QStringLiteral("Reprendre un texte"),
-                                            QStringLiteral("Texte à remettre en page :"), titles);
-    if (chosen.isEmpty())
+    const QString open = QStringLiteral("Ouvrir"), rename = QStringLiteral("Renommer");
+    const Dialogs::ItemAction chosen = Dialogs::getItemAction(
+        this, QStringLiteral("Reprendre un texte"), QStringLiteral("Texte à remettre en page :"),
+        titles, {open, rename, QStringLiteral("Supprimer")});
+    if (chosen.item.isEmpty())
         return;
-    Edit5->setText(texts.at(titles.indexOf(chosen)).pagePath);
+    const orvane::SavedText& text = texts.at(titles.indexOf(chosen.item));
+    if (chosen.action != open) {
+        chosen.action == rename ? renameSavedText(text) : deleteSavedText(text);
+        return;
+    }
+    Edit5->setText(text.pagePath);
     // An ordinary window owned by this form, on the chosen page with the
     // boxes of what that page carries.
     auto* editor = new TForm1(pupilContext(), this, TForm1::Opening::SavedPage);
@@ -441,6 +454,7 @@ void TForm2::classChange(const QString& root) {
     if (QFileInfo(RepertoireW).isDir()) {
         fillPupilList();
         ButtonReprendre->hide(); // Label1 names the class now, not a pupil
+        ButtonRetirer->hide();
         NomClasse = c.classe;
         m_classTown = c.town;
         m_classSchool = c.school;

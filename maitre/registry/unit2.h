@@ -5,6 +5,7 @@
 
 #include "common/confirmedit.h"
 #include "common/pupilcontext.h"
+#include "maitre/import/importfiles.h"
 #include "maitre/publication/ftpclient.h"
 #include "maitre/registry/registration.h"
 
@@ -49,6 +50,8 @@ public:
     QPushButton* Button3 = nullptr;         // "Info": help
     QPushButton* ButtonReglages = nullptr;  // publication settings
     QPushButton* ButtonReprendre = nullptr; // "Reprendre un texte": lay out a saved text again
+    QPushButton* ButtonRetirer = nullptr;   // "Retirer l'élève": into the class's bin
+    QPushButton* ButtonRemettre = nullptr;  // "Remettre un élève": out of the class's bin
     orvane::FtpClient IdFTP1;
 
     QString RepertoireW; // pupils folder of the current class, ends with "/lecteurs/"
@@ -73,6 +76,8 @@ public:
     void Label8Click();
     void ButtonReglagesClick();
     void ButtonReprendreClick();
+    void ButtonRetirerClick();
+    void ButtonRemettreClick();
 
     // The current pupil as the next window needs it: folder, identity, class,
     // remote folder and the page being laid out; a saved page comes back to
@@ -109,6 +114,10 @@ private:
     QStringList listedPupils() const;
     void addPupilItem(const QString& text);
     void openHelp();
+    // « Renommer » and « Supprimer » of « Reprendre un texte ».
+    void renameSavedText(const orvane::SavedText& text);
+    void deleteSavedText(const orvane::SavedText& text);
+    void forgetPupil();
     // Opens the text import form (modal, owned by this form).
     void ouvrirImport();
 };

@@ -2,6 +2,7 @@
 // published to the real local web space.
 #include "common/folding.h"
 #include "common/pupilfolders.h"
+#include "common/reservednames.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
 #include "maitre/editor/affichage_test.h"
@@ -188,6 +189,19 @@ QStringList classPageLinks(const QString& indexPage) {
         if (line.contains("/_Tablematieres.html"))
             out << line.section("/_Tablematieres.html", 0, 0).section('/', -1);
     return out;
+}
+
+// The class LYON_X_CM1 as current class, with the real reserve and one
+// pupil folder holding its templates; gives that folder.
+QString realPupilFolder(const QString& root) {
+    copyRealReserve(root);
+    writeFile(root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
+    const QString pupil = root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
+    QDir().mkpath(pupil);
+    for (const QString& name : {kStyleSheetName, kHeadName, kFootName, kBackgroundName})
+        if (!QFile::copy(root + "/reserve/" + name, pupil + name))
+            qFatal("no template %s", qPrintable(name));
+    return pupil;
 }
 
 // A pupil folder with its templates, as a finished registration leaves it.
@@ -918,12 +932,7 @@ private slots:
     // copy of another text.
     void takingUpASavedText() {
         Workspace ws;
-        copyRealReserve(ws.root);
-        writeFile(ws.root + "/ecole.txt", "LYON\r\nX\r\nCM1\r\n");
-        const QString pupil = ws.root + "/LYON_X_CM1/lecteurs/Martin_Lea_MAIL/";
-        QDir().mkpath(pupil);
-        for (const QString& name : {kStyleSheetName, kHeadName, kFootName, kBackgroundName})
-            QVERIFY(QFile::copy(ws.root + "/reserve/" + name, pupil + name));
+        const QString pupil = realPupilFolder(ws.root);
         QImage card(40, 30, QImage::Format_RGB32);
         card.fill(Qt::red);
         for (const char* c : {"chat.jpg", "loup.jpg"})
@@ -1259,6 +1268,122 @@ private slots:
         Dialogs::queueCancel();
         f.click("ButtonReprendre");
         QCOMPARE(Dialogs::lastOfferedItems(), QStringList{"Le chat"});
+    }
+
+    // « Reprendre un texte » renames and deletes too, never a text open in
+    // the layout editor; deleting asks first, naming the text.
+    void renameAndDeleteFromTakeUp() {
+        Workspace ws;
+        const QString pupil = realPupilFolder(ws.root);
+        QImage card(40, 30, QImage::Format_RGB32);
+        card.fill(Qt::red);
+        for (const char* title : {"Le chat", "Le loup"}) {
+            QVERIFY(card.save(ws.root + "/carte.jpg", "JPG"));
+            saveTextFiles({pupil,
+                           ws.root + "/carte.jpg",
+                           ws.root + "/reserve/Cartes/",
+                           titleNames(pupil + title),
+                           {"Le petit chat dort dans la maison."}});
+        }
+        TForm1::setScreenSizeOverride(QSize(1366, 768));
+        Form f;
+        f.clickItem("Martin_Lea_MAIL");
+        // The text and button chosen, then the new title when there is one.
+        auto act = [&](const QString& answer, const QString& title = QString()) {
+            Dialogs::clearShownMessages();
+            Dialogs::queueAnswer(answer);
+            if (!title.isNull())
+                Dialogs::queueAnswer(title);
+            f.click("ButtonReprendre");
+        };
+
+        act("Le chat\nOuvrir");
+        const QList<TForm1*> editors = f.form.findChildren<TForm1*>();
+        QCOMPARE(editors.size(), 1);
+        const QString refusal = "Le texte « Le chat » est ouvert dans la mise en page : fermez sa "
+                                "fenêtre avant de le renommer ou de le supprimer.";
+        act("Le chat\nRenommer");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{refusal});
+        Dialogs::queueQuestionAnswer(true);
+        act("Le chat\nSupprimer");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{refusal}); // not asked
+        QVERIFY(QFileInfo::exists(pupil + "Le chat.html"));
+        Dialogs::clearQueuedAnswers();
+        editors.first()->close();
+
+        act("Le chat\nRenommer", "Le chat gris");
+        QVERIFY2(Dialogs::shownMessages().isEmpty(), qPrintable(Dialogs::lastMessage()));
+        QCOMPARE(Dialogs::askedPrompts().last(), QString("Nouveau titre du texte « Le chat » :"));
+        QCOMPARE(textsToTakeUp(pupil).size(), 2);
+        QCOMPARE(textsToTakeUp(pupil).last().title, QString("Le chat gris"));
+        QCOMPARE(f.text("Edit5"), pupil + "Le chat gris.html");
+        act("Le chat gris\nRenommer", "entete");
+        QCOMPARE(Dialogs::shownMessages(), QStringList{kMsgReservedTitle});
+
+        Dialogs::queueQuestionAnswer(false);
+        act("Le loup\nSupprimer");
+        QCOMPARE(Dialogs::shownMessages(),
+                 QStringList{"Supprimer le texte « Le loup » ? Ses fichiers vont dans la "
+                             "corbeille de la classe."});
+        QVERIFY(QFileInfo::exists(pupil + "Le loup.html"));
+        Dialogs::queueQuestionAnswer(true);
+        act("Le loup\nSupprimer");
+        QVERIFY(!QFileInfo::exists(pupil + "Le loup.html"));
+        const QStringList bin =
+            QDir(ws.root + "/LYON_X_CM1/corbeille/").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(bin.size(), 1);
+        QVERIFY(bin.first().startsWith("Martin_Lea_MAIL-"));
+        QVERIFY(
+            QFileInfo::exists(ws.root + "/LYON_X_CM1/corbeille/" + bin.first() + "/Le loup.html"));
+        QCOMPARE(textsToTakeUp(pupil).size(), 1);
+        TForm1::setScreenSizeOverride(std::nullopt);
+    }
+
+    // « Retirer l'élève » asks, naming the pupil; the folder goes to the
+    // class's bin, the next class page leaves the pupil out, and « Remettre
+    // un élève » brings them back.
+    void removeAndBringBackAPupil() {
+        Scene scene;
+        QVERIFY(scene.started);
+        const QString cls = scene.ws.root + "/COLMAR_X_CE1/";
+        const QString remoteIndex = scene.space.root() + "/Quenela_COLMAR_X_CE1/index.html";
+        Form f;
+        f.fillPupil("Colmar", "X", "CE1", "Dupré", "Léa", "lea");
+        f.click("Button1");
+        f.registerAnother("Martin", "Hugo", "hugo");
+        QVERIFY(!f.get("ButtonRemettre")->isHidden());
+        f.clickItem("Dupre_Lea_lea");
+        QVERIFY(f.get("ButtonRetirer")->isVisible());
+        Dialogs::clearShownMessages();
+        f.click("ButtonRetirer"); // answered « non »
+        QCOMPARE(f.items().size(), 2);
+        QVERIFY(
+            Dialogs::lastMessage().startsWith("Retirer l'élève « Dupre_Lea_lea » de la classe"));
+        Dialogs::queueQuestionAnswer(true);
+        f.click("ButtonRetirer");
+        QCOMPARE(f.items(), QStringList{"Martin_Hugo_hugo"});
+        QVERIFY(!f.get("ButtonRetirer")->isVisible());
+        QCOMPARE(f.text("Label5"), QString("ELEVE ACTUEL : "));
+        const QStringList bin =
+            QDir(cls + "corbeille/").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(bin.size(), 1);
+        QVERIFY(QFileInfo(cls + "corbeille/" + bin.first() + "/Dupre_Lea_lea/style.css").isFile());
+        f.registerAnother("Bleu", "Zoé", "zoe");
+        QCOMPARE(classPageLinks(remoteIndex), (QStringList{"Bleu_Zoe_zoe", "Martin_Hugo_hugo"}));
+
+        Dialogs::clearShownMessages();
+        Dialogs::queueCancel();
+        f.click("ButtonRemettre");
+        QCOMPARE(Dialogs::lastOfferedItems().size(), 1);
+        QVERIFY(Dialogs::lastOfferedItems().first().startsWith("Dupre_Lea_lea (retiré le "));
+        Dialogs::queueAnswer(Dialogs::lastOfferedItems().first());
+        f.click("ButtonRemettre");
+        QVERIFY(f.items().contains("Dupre_Lea_lea"));
+        QVERIFY(QFileInfo(cls + "lecteurs/Dupre_Lea_lea/style.css").isFile());
+        QVERIFY(QDir(cls + "corbeille/").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        Dialogs::queueCancel();
+        f.click("ButtonRemettre");
+        QCOMPARE(Dialogs::lastMessage(), QString("La corbeille de la classe n'a aucun élève."));
     }
 };
 
