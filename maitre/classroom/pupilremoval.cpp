@@ -22,7 +22,10 @@ const QString kStamp = QStringLiteral("yyyyMMddHHmmss");
 QString removePupil(const QString& pupilsFolder, const QString& identity, const QDateTime& when) {
     const QString entry = binEntryFolder(classFolderOf(pupilsFolder), identity, when);
     const QString from = pupilsFolder + identity;
-    if (identity.isEmpty() || !QFileInfo(from).isDir())
+    // The identity names a folder of the class, never a path.
+    if (identity.isEmpty() || identity.contains(QLatin1Char('/')) ||
+        identity.contains(QLatin1Char('\\')) || identity.startsWith(QLatin1Char('.')) ||
+        !QFileInfo(from).isDir() || QFileInfo(from).isSymLink())
         throw FileError(QStringLiteral("Le dossier de l'élève « %1 » est introuvable. Rien n'a été "
                                        "changé.")
                             .arg(identity));
