@@ -82,7 +82,10 @@ void restorePupil(const QString& pupilsFolder, const RemovedPupil& pupil) {
 }
 
 bool removeRemotePupilFolder(FtpClient& client, const QString& remotePupilFolder) {
-    return client.removeFolder(remotePupilFolder);
+    // What publication leaves there under hidden names: many servers list
+    // no hidden file, and a folder that still holds one stays.
+    return client.removeFolder(
+        remotePupilFolder, {QStringLiteral(".orvane_publies.txt"), QStringLiteral(".htaccess")});
 }
 
 } // namespace orvane
