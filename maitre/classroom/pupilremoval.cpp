@@ -22,7 +22,10 @@ const QString kStamp = QStringLiteral("yyyyMMddHHmmss");
 QString removePupil(const QString& pupilsFolder, const QString& identity, const QDateTime& when) {
     const QString entry = binEntryFolder(classFolderOf(pupilsFolder), identity, when);
     const QString from = pupilsFolder + identity;
-    if (identity.isEmpty() || !QFileInfo(from).isDir())
+    // The identity names a folder of the class, never a path.
+    if (identity.isEmpty() || identity.contains(QLatin1Char('/')) ||
+        identity.contains(QLatin1Char('\\')) || identity.startsWith(QLatin1Char('.')) ||
+        !QFileInfo(from).isDir() || QFileInfo(from).isSymLink())
         throw FileError(QStringLiteral("Le dossier de l'élève « %1 » est introuvable. Rien n'a été "
                                        "changé.")
                             .arg(identity));
@@ -79,7 +82,10 @@ void restorePupil(const QString& pupilsFolder, const RemovedPupil& pupil) {
 }
 
 bool removeRemotePupilFolder(FtpClient& client, const QString& remotePupilFolder) {
-    return client.removeFolder(remotePupilFolder);
+    // What publication leaves there under hidden names: many servers list
+    // no hidden file, and a folder that still holds one stays.
+    return client.removeFolder(
+        remotePupilFolder, {QStringLiteral(".orvane_publies.txt"), QStringLiteral(".htaccess")});
 }
 
 } // namespace orvane

@@ -80,6 +80,16 @@ QStringList tocList(const QString& folder, const QString& pageName) {
     return list;
 }
 
+// True when another file of the folder has that page name, letter case
+// aside: the schools' disks and many web spaces ignore it.
+bool pageNameTaken(const QString& folder, const QString& pageName, const QString& ownName) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
+        return name.compare(ownName, Qt::CaseInsensitive) != 0 &&
+               name.compare(pageName, Qt::CaseInsensitive) == 0;
+    });
+}
+
 // Puts the staged files in place after the moves; the moves are undone when
 // that fails.
 void commitAfter(FileMoves& moves, StagedFiles& staged) {
@@ -103,8 +113,7 @@ QString renameText(const QString& pupilFolder, const QString& pagePath, const QS
         return pagePath; // the same title: nothing to rename
     const QString oldName = QFileInfo(pagePath).fileName();
     QStringList list = tocList(pupilFolder, oldName);
-    if (QFileInfo::exists(names.pagePath) &&
-        QFileInfo(names.pagePath).canonicalFilePath() != QFileInfo(pagePath).canonicalFilePath())
+    if (pageNameTaken(pupilFolder, names.NomFichier, oldName))
         throw FileError(QStringLiteral("Un texte de cet élève s'appelle déjà « %1 » : choisissez "
                                        "un autre titre.")
                             .arg(names.title));
@@ -127,9 +136,13 @@ QString renameText(const QString& pupilFolder, const QString& pagePath, const QS
     moves.add(from.text, to.text, true);
     moves.add(from.logo, to.logo, true);
     commitAfter(moves, staged);
-    // Everything is in place under the new names: the old page goes.
-    QFile::remove(from.page);
-    QFile::remove(from.backup);
+    // Everything is in place under the new names: the old page goes, when
+    // it is another file (a disk that ignores letter case holds one).
+    const QStringList present = QDir(pupilFolder).entryList(QDir::Files | QDir::Hidden);
+    for (const auto& [old, now] : {std::pair{from.page, to.page}, {from.backup, to.backup}})
+        if (present.contains(QFileInfo(old).fileName()) &&
+            present.contains(QFileInfo(now).fileName()))
+            QFile::remove(old);
     return names.pagePath;
 }
 

@@ -567,7 +567,7 @@ void FtpClient::removeFiles(const QStringList& remotePaths) {
         fail(rc, QStringLiteral("Nettoyage de l'espace web"));
 }
 
-bool FtpClient::removeFolder(const QString& remoteFolder) {
+bool FtpClient::removeFolder(const QString& remoteFolder, const QStringList& hiddenNames) {
     requireConnection();
     QString folder = remoteFolder;
     if (!folder.endsWith(QLatin1Char('/')))
@@ -576,7 +576,10 @@ bool FtpClient::removeFolder(const QString& remoteFolder) {
         return false;
     QStringList files;
     for (const QString& name : listNames(folder))
+        files << folder + name << folder + temporaryName(name) << folder + asideName(name);
+    for (const QString& name : hiddenNames)
         files << folder + name;
+    files.removeDuplicates();
     removeFiles(files);
     const int code = runCommand("RMD " + encodePath(folder.chopped(1)));
     if (code / 100 != 2) {

@@ -114,11 +114,13 @@ public:
     // Removes these remote files, those that exist; a refusal is no error.
     // Throws FtpError when the connection is lost or the teacher cancels.
     void removeFiles(const QStringList& remotePaths);
-    // Removes a remote folder: its files first (as the server lists them),
-    // then the folder. False when the server has no such folder. Throws
-    // FtpError when the folder stays (a sub-folder, a refusal), when the
-    // connection is lost or the teacher cancels.
-    bool removeFolder(const QString& remoteFolder);
+    // Removes a remote folder: its files first (as the server lists them,
+    // with the hidden copies of ours beside each, and `hiddenNames`, which a
+    // server may leave out of its listing), then the folder. False when the
+    // server has no such folder. Throws FtpError when the folder stays (a
+    // sub-folder, a refusal), when the connection is lost or the teacher
+    // cancels.
+    bool removeFolder(const QString& remoteFolder, const QStringList& hiddenNames = {});
 
     // A request gives up when no byte has moved for that long (0: never).
     // Takes effect at the next connect().

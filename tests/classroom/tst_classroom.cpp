@@ -116,6 +116,18 @@ private slots:
         QCOMPARE(QDir(c.cards).entryList(QDir::Files), cards);
     }
 
+    // Only the letter case changes: still one text, under the new name.
+    void renameLetterCaseOnly() {
+        Class c;
+        const QByteArray text = readFile(c.pupil + "Le chat.txt");
+        QCOMPARE(renameText(c.pupil, c.pupil + "Le chat.html", "le Chat"),
+                 c.pupil + "le Chat.html");
+        QCOMPARE(c.tocTitles(), (QStringList{"Été", "le Chat", "Le loup"}));
+        QCOMPARE(QDir(c.pupil).entryList({"*hat*"}, QDir::Files, QDir::Name),
+                 (QStringList{"le Chat.html", "le Chat.html.bak", "le Chat.jpg", "le Chat.txt"}));
+        QCOMPARE(readFile(c.pupil + "le Chat.txt"), text);
+    }
+
     // Refused titles, and a move that fails half-way: the folder as it was.
     void renameRefusedLeavesAll_data() {
         QTest::addColumn<QString>("title");
@@ -223,7 +235,9 @@ private slots:
             QVERIFY2(e.message().contains("reste dans la corbeille"), qPrintable(e.message()));
         }
         QCOMPARE(snapshot(c.classFolder), before);
-        QVERIFY_THROWS_EXCEPTION(FileError, removePupil(c.pupils, "Absent_X_MAIL", kWhen));
+        for (const char* identity : {"Absent_X_MAIL", "../V_E_C", "", ".."})
+            QVERIFY_THROWS_EXCEPTION(FileError, removePupil(c.pupils, identity, kWhen));
+        QCOMPARE(snapshot(c.classFolder), before);
     }
 
     // The files first, then the folder; a missing folder is said, a folder

@@ -2,8 +2,11 @@
 #include "common/dialogs.h"
 #include "common/gui.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -72,6 +75,53 @@ private slots:
     }
 
     // Qt's own buttons and the web view's menu speak French.
+    // A list with a button per action: the test mode answers the item and
+    // the button's caption; the real dialog has a named button per action.
+    void itemAndAction_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("item only: the first action") << "Le chat"
+                                                     << "Le chat"
+                                                     << "Ouvrir";
+        QTest::newRow("item and button") << "Le loup\nSupprimer"
+                                         << "Le loup"
+                                         << "Supprimer";
+        QTest::newRow("no such item") << "Le renard\nOuvrir"
+                                      << ""
+                                      << "";
+        QTest::newRow("no such button") << "Le loup\nEffacer"
+                                        << ""
+                                        << "";
+    }
+    void itemAndAction() {
+        QFETCH(QString, answer);
+        QFETCH(QString, item);
+        QFETCH(QString, action);
+        const QStringList actions{"Ouvrir", "Renommer", "Supprimer"};
+        Dialogs::queueAnswer(answer);
+        const Dialogs::ItemAction chosen = Dialogs::getItemAction(nullptr, "Reprendre", "Texte ?",
+                                                                  {"Le loup", "Le chat"}, actions);
+        QCOMPARE(chosen.item, item);
+        QCOMPARE(chosen.action, action);
+        QCOMPARE(Dialogs::askedPrompts(), QStringList{"Texte ?"});
+    }
+    void itemAndActionOnScreen() {
+        Dialogs::setTestMode(false);
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->findChild<QListWidget*>("ListeChoix")->setCurrentRow(1);
+            QVERIFY(!dialog->findChild<QPushButton*>("ButtonOuvrir")->text().isEmpty());
+            dialog->findChild<QPushButton*>("ButtonRenommer")->click();
+        });
+        const Dialogs::ItemAction chosen =
+            Dialogs::getItemAction(nullptr, "Reprendre", "Texte ?", {"Le loup", "Le chat"},
+                                   {"Ouvrir", "Renommer", "Supprimer"});
+        QCOMPARE(chosen.item, QString("Le chat"));
+        QCOMPARE(chosen.action, QString("Renommer"));
+    }
+
     void toolkitInFrench() {
         QVERIFY(installFrenchTranslations());
         QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

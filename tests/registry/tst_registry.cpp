@@ -1309,6 +1309,11 @@ private slots:
         QCOMPARE(Dialogs::shownMessages(), QStringList{refusal}); // not asked
         QVERIFY(QFileInfo::exists(pupil + "Le chat.html"));
         Dialogs::clearQueuedAnswers();
+        Dialogs::queueQuestionAnswer(true);
+        f.click("ButtonRetirer"); // nor is the pupil removed
+        QVERIFY(Dialogs::lastMessage().startsWith("Un texte de « Martin_Lea_MAIL » est ouvert"));
+        QVERIFY(QFileInfo::exists(pupil + "Le chat.html"));
+        Dialogs::clearQueuedAnswers();
         editors.first()->close();
 
         act("Le chat\nRenommer", "Le chat gris");
