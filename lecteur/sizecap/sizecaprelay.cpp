@@ -1,5 +1,7 @@
 #include "lecteur/sizecap/sizecaprelay.h"
 
+#include <QTimer>
+
 #include <QAuthenticator>
 #include <QNetworkProxy>
 #include <QRandomGenerator>
@@ -127,6 +129,9 @@ public:
         connect(&m_origin, &QTcpSocket::bytesWritten, this, &RelayedConnection::fromClient);
         connect(&m_origin, &QTcpSocket::disconnected, this, &RelayedConnection::originClosed);
         connect(&m_origin, &QTcpSocket::errorOccurred, this, &RelayedConnection::originClosed);
+        m_headTimer.setSingleShot(true);
+        connect(&m_headTimer, &QTimer::timeout, this, &RelayedConnection::headTooLate);
+        m_headTimer.start(relay->headTimeout());
     }
     ~RelayedConnection() override { m_relay->m_live.removeOne(this); }
 
@@ -171,10 +176,20 @@ private:
             return refuse(kForbidden);
         if (m_request.chunked)
             return refuse(kLengthRequired);
+        m_headTimer.stop();
         m_pending.remove(0, headEnd + kEndOfHead.size());
         m_bodyLeft = m_request.bodyLength;
         m_state = State::Connecting;
         m_origin.connectToHost(m_request.host, m_request.port);
+    }
+
+    void headTooLate() {
+        if (m_state != State::ReadingHead)
+            return;
+        m_state = State::Done;
+        m_client->disconnect(this);
+        m_client->abort();
+        deleteLater();
     }
 
     void originConnected() {
@@ -267,6 +282,7 @@ private:
     QTcpSocket* m_client;
     SizeCapRelay* m_relay;
     QTcpSocket m_origin;
+    QTimer m_headTimer;
     State m_state = State::ReadingHead;
     QByteArray m_pending;
     Request m_request;

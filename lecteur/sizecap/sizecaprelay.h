@@ -46,6 +46,12 @@ public:
     // The value of a Proxy-Authorization header that the relay accepts.
     bool acceptsCredentials(const QByteArray& header) const;
 
+    // How long a connection may take to send its request's head before it
+    // is closed, so that idle connections of another program cannot hold
+    // the reader's places.
+    void setHeadTimeout(int ms) { m_headTimeoutMs = ms; }
+    int headTimeout() const { return m_headTimeoutMs; }
+
     // Answers the engine's proxy challenges of `page` with the secret, for
     // this relay only.
     void answerChallenges(QWebEnginePage* page);
@@ -63,6 +69,7 @@ private:
     QString m_secret;
     QByteArray m_expected; // "Basic " + base64(user:secret)
     QList<RelayedConnection*> m_live;
+    int m_headTimeoutMs = 10000;
 };
 
 // Sends the web engine's traffic through the relay (loopback addresses

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -227,6 +228,30 @@ private slots:
         QCOMPARE(relay->connectionCount(), orvane::reader::kMaxConnections);
         idle.clear();
         QTRY_COMPARE_WITH_TIMEOUT(relay->connectionCount(), 0, kWait);
+        Client page(get(m_space.publicBaseUrl() + "/page.html", goodCredentials()));
+        QVERIFY(page.answerToTheEnd().contains("Bonjour"));
+    }
+
+    // Connections of another program that never send a request give their
+    // places back, so the reader can still load its pages.
+    void idleConnectionsGiveTheirPlacesBack() {
+        SizeCapRelay* relay = SizeCapRelay::instance();
+        const int kept = relay->headTimeout();
+        relay->setHeadTimeout(300);
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < orvane::reader::kMaxConnections; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, relay->port());
+        }
+        // The relay closes each of them: none is closed by its client.
+        auto closed = [&idle] {
+            return std::all_of(idle.begin(), idle.end(), [](const auto& s) {
+                return s->state() == QAbstractSocket::UnconnectedState;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(closed(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(relay->connectionCount(), 0, kWait);
+        relay->setHeadTimeout(kept);
         Client page(get(m_space.publicBaseUrl() + "/page.html", goodCredentials()));
         QVERIFY(page.answerToTheEnd().contains("Bonjour"));
     }
