@@ -68,6 +68,13 @@ QStringList filesHolding(const QString& root, const QString& secret) {
     return out;
 }
 
+// The page's first picture arrived (asked for with the code too).
+bool pictureShown(reader::TForm2& reader) {
+    return runJavaScript(reader.WebBrowser1, QStringLiteral("document.images.length > 0 && "
+                                                            "document.images[0].naturalWidth > 0"))
+        .toBool();
+}
+
 } // namespace
 
 class TestProtectedRoad : public QObject {
@@ -187,11 +194,19 @@ class TestProtectedRoad : public QObject {
         if (QTest::currentTestFailed())
             return;
         QVERIFY(loaded(reader.WebBrowser1, QUrl(tocUrl)));
+        QVERIFY(pictureShown(reader));
         clickLink(reader.WebBrowser1, QStringLiteral("a[href=\"Le%20chat.html\"]"));
         if (QTest::currentTestFailed())
             return;
         QVERIFY(loaded(reader.WebBrowser1, QUrl(classUrl + kIdentity + "/Le%20chat.html")));
         QCOMPARE(Dialogs::askedPrompts().size(), askedBefore + 1);
+        QVERIFY(pictureShown(reader));
+        // The pupil's style sheet came too, behind the same code.
+        QVERIFY(runJavaScript(reader.WebBrowser1,
+                              QStringLiteral("Array.from(document.styleSheets).some(function(s)"
+                                             "{return s.href && s.href.endsWith('style.css') &&"
+                                             " s.cssRules.length > 0;})"))
+                    .toBool());
         readAloudRulerAndZoom(reader);
         QDir::setCurrent(workspace);
     }
