@@ -208,6 +208,19 @@ class TestProtectedRoad : public QObject {
                                              " s.cssRules.length > 0;})"))
                     .toBool());
         readAloudRulerAndZoom(reader);
+        if (QTest::currentTestFailed())
+            return;
+        // The class and the pupil remembered behind the code as elsewhere;
+        // the next start opens the table of contents without asking again.
+        QCOMPARE(readFile(readerFolder + QStringLiteral("/ecole.txt")),
+                 QByteArray("COLMAR\r\nLES_TILLEULS\r\nCE1\r\n"));
+        QCOMPARE(readFile(readerFolder + QStringLiteral("/lecteur.txt")),
+                 QByteArray("Dupre\r\nLea\r\nlea@ecole.fr\r\n"));
+        reader::TForm2 again;
+        again.show();
+        QCOMPARE(again.Edit7->text(), tocUrl);
+        QVERIFY(loaded(again.WebBrowser1, QUrl(tocUrl)));
+        QCOMPARE(Dialogs::askedPrompts().size(), askedBefore + 1);
         QDir::setCurrent(workspace);
     }
 
