@@ -57,7 +57,8 @@ void remember(const QString& user, const QString& host, const QString& password)
 // attempt asks again.
 void forget(const QString& user, const QString& host);
 bool isAnonymous(const QString& user);
-// Tests switch the keyring off so that nothing waits on a desktop service.
+// Tests switch the keyring off so that nothing waits on a desktop service
+// (the one switch of common/keyring.h, the class codes' too).
 void setKeyringEnabled(bool enabled);
 bool keyringAvailable();
 } // namespace ftppassword
