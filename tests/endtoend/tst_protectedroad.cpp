@@ -25,7 +25,10 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -66,6 +69,16 @@ QStringList filesHolding(const QString& root, const QString& secret) {
             out << path;
     }
     return out;
+}
+
+// The question a page's 401 puts to a browser.
+QByteArray challengeOf(const QString& url) {
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+    QSignalSpy done(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !done.wait(10000))
+        return "(pas de réponse)";
+    return reply->rawHeader("WWW-Authenticate");
 }
 
 // The page's first picture arrived (asked for with the code too).
@@ -121,6 +134,9 @@ class TestProtectedRoad : public QObject {
             QCOMPARE(httpStatus(page), 401);
             QCOMPARE(httpStatus(page, QStringLiteral("classe"), m_code), 200);
         }
+        // What makes a browser or a tablet ask the pupil itself.
+        QCOMPARE(challengeOf(classUrl + QStringLiteral("index.html")),
+                 QByteArray("Basic realm=\"Classe CE1\""));
         for (const char* name : {".htaccess", ".htpasswd"}) {
             QCOMPARE(httpStatus(classUrl + QLatin1String(name)), 403);
             QCOMPARE(httpStatus(classUrl + QLatin1String(name), QStringLiteral("classe"), m_code),
