@@ -1,6 +1,7 @@
 #include "lecteur/classcode/classcodeasker.h"
 
 #include "common/dialogs.h"
+#include "common/keyring.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>
@@ -8,10 +9,6 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
-
-#ifdef ORVANE_HAVE_KEYCHAIN
-#include <qt6keychain/keychain.h>
-#endif
 
 namespace orvane::reader {
 
@@ -26,37 +23,10 @@ QHash<QString, QString>& runCodes() {
     return codes;
 }
 
-bool& keyringSwitch() {
-    static bool on = true;
-    return on;
-}
-
-#ifdef ORVANE_HAVE_KEYCHAIN
-// One keyring job to its end, or given up after a while.
-bool finished(QKeychain::Job& job) {
-    if (!keyringSwitch() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return false;
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    job.start();
-    if (!done)
-        loop.exec();
-    if (!done)
-        keyringSwitch() = false;
-    return done && job.error() == QKeychain::NoError;
-}
-#endif
-
 } // namespace
 
 void ClassCodeAsker::setKeyringEnabled(bool enabled) {
-    keyringSwitch() = enabled;
+    secretstore::setEnabled(enabled);
 }
 
 ClassCodeAsker::ClassCodeAsker(QWebEnginePage* page, QWidget* window,
@@ -150,35 +120,21 @@ bool ClassCodeAsker::knownCode(const QString& key, QString* code) {
         *code = runCodes().value(key);
         return true;
     }
-#ifdef ORVANE_HAVE_KEYCHAIN
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(key);
-    if (finished(job) && !job.textData().isEmpty()) {
-        *code = job.textData();
+    if (secretstore::read(kService, key, code) && !code->isEmpty()) {
         runCodes().insert(key, *code);
         return true;
     }
-#endif
     return false;
 }
 
 void ClassCodeAsker::keep(const QString& key, const QString& code) {
     runCodes().insert(key, code);
-#ifdef ORVANE_HAVE_KEYCHAIN
-    QKeychain::WritePasswordJob job(kService);
-    job.setKey(key);
-    job.setTextData(code);
-    finished(job);
-#endif
+    secretstore::write(kService, key, code);
 }
 
 void ClassCodeAsker::drop(const QString& key) {
     runCodes().remove(key);
-#ifdef ORVANE_HAVE_KEYCHAIN
-    QKeychain::DeletePasswordJob job(kService);
-    job.setKey(key);
-    finished(job);
-#endif
+    secretstore::remove(kService, key);
 }
 
 } // namespace orvane::reader

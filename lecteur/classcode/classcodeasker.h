@@ -37,7 +37,8 @@ public:
     // True once the pupil cancelled the question for the page being loaded.
     bool cancelledThisLoad() const { return m_cancelled; }
 
-    // Keyring switch for tests (nothing waits on a desktop service).
+    // Keyring switch for tests (nothing waits on a desktop service): the one
+    // switch of common/keyring.h.
     static void setKeyringEnabled(bool enabled);
 
 private:

@@ -40,19 +40,51 @@ QString keyOf(const QString& host, const QString& classFolder) {
 
 } // namespace
 
-QString currentClassFolder() {
-    const QString record = workspaceRoot() + QStringLiteral("/ecole.txt");
+namespace {
+// The class folder a class record names, and its class line as the folder
+// spells it; false when the record is missing or refused.
+bool classOfRecord(const QString& record, QString* folder, QString* className) {
     if (!QFileInfo::exists(record))
-        return QString();
+        return false;
     try {
         const ThreeLineRecord r = readClassRecord(record);
         if (!classRecordProblem(r).isEmpty() || r.line3.isEmpty())
-            return QString();
-        return folderNameOf(
-            EnleveAccentsCaseOfDoubles(remoteClassFolder(r.line1, r.line2, r.line3)));
+            return false;
+        *folder =
+            folderNameOf(EnleveAccentsCaseOfDoubles(remoteClassFolder(r.line1, r.line2, r.line3)));
+        *className = EnleveAccentsCaseOfDoubles(r.line3);
+        return true;
     } catch (const FileError&) {
-        return QString();
+        return false;
     }
+}
+
+// The class of "Quenela_TOWN_SCHOOL_CLASS" as the browser's question names
+// it. Towns, schools and classes may hold "_" themselves, so the folder
+// name alone cannot be cut: the class line comes from the record beside
+// the class's pupils or the workspace's; without one, the folder's name.
+QString classNameOf(const QString& classFolder) {
+    const QString local = classFolder.startsWith(QLatin1String("Quenela_"))
+                              ? classFolder.mid(int(qstrlen("Quenela_")))
+                              : classFolder;
+    for (const QString& record :
+         {workspaceRoot() + QLatin1Char('/') + local + QStringLiteral("/lecteurs/ecole.txt"),
+          workspaceRoot() + QStringLiteral("/ecole.txt")}) {
+        QString folder;
+        QString name;
+        if (classOfRecord(record, &folder, &name) && folder == classFolder)
+            return name;
+    }
+    return local;
+}
+} // namespace
+
+QString currentClassFolder() {
+    QString folder;
+    QString className;
+    return classOfRecord(workspaceRoot() + QStringLiteral("/ecole.txt"), &folder, &className)
+               ? folder
+               : QString();
 }
 
 QString folderNameOf(const QString& remoteClassFolder) {
@@ -124,10 +156,9 @@ void forget(const QString& host, const QString& classFolder) {
 }
 
 ClassPlace placeOf(const PublicationSettings& s, const QString& classFolder) {
-    const QString className = classFolder.section(QLatin1Char('_'), 3);
     return {QStringLiteral("../") + classFolder + QLatin1Char('/'),
             s.publicUrl + QLatin1Char('/') + classFolder + QLatin1Char('/'),
-            className.isEmpty() ? classFolder : className, s.accountFolder};
+            classNameOf(classFolder), s.accountFolder};
 }
 
 QString familyNote(const ClassPlace& place, const QString& code) {

@@ -5,17 +5,11 @@
 #include "common/publicaddress.h"
 #include "common/workspace.h"
 
-#include <QEventLoop>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTimer>
 #include <QUrl>
-
-#ifdef ORVANE_HAVE_KEYCHAIN
-#include <qt6keychain/keychain.h>
-#endif
 
 namespace orvane {
 
@@ -97,76 +91,6 @@ bool PublicationSettings::setHostSetting(const QString& text) {
     return true;
 }
 
-namespace {
-bool& keyringSwitch() {
-    static bool enabled = true;
-    return enabled;
-}
-
-#ifdef ORVANE_HAVE_KEYCHAIN
-// Runs a keyring job to its end; a keyring that does not answer in time is
-// left alone for the rest of the run.
-bool runJob(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    job.start();
-    if (!done)
-        loop.exec();
-    if (!done)
-        keyringSwitch() = false;
-    return done && job.error() == QKeychain::NoError;
-}
-#endif
-} // namespace
-
-namespace secretstore {
-
-#ifdef ORVANE_HAVE_KEYCHAIN
-bool read(const QString& service, const QString& key, QString* value) {
-    if (!ftppassword::keyringAvailable())
-        return false;
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(key);
-    if (!runJob(job))
-        return false;
-    *value = job.textData();
-    return true;
-}
-
-bool write(const QString& service, const QString& key, const QString& value) {
-    if (!ftppassword::keyringAvailable())
-        return false;
-    QKeychain::WritePasswordJob job(service);
-    job.setKey(key);
-    job.setTextData(value);
-    return runJob(job);
-}
-
-void remove(const QString& service, const QString& key) {
-    if (!ftppassword::keyringAvailable())
-        return;
-    QKeychain::DeletePasswordJob job(service);
-    job.setKey(key);
-    runJob(job);
-}
-#else
-bool read(const QString&, const QString&, QString*) {
-    return false;
-}
-bool write(const QString&, const QString&, const QString&) {
-    return false;
-}
-void remove(const QString&, const QString&) {}
-#endif
-
-} // namespace secretstore
-
 namespace ftppassword {
 
 namespace {
@@ -186,16 +110,11 @@ bool isAnonymous(const QString& user) {
 }
 
 void setKeyringEnabled(bool enabled) {
-    keyringSwitch() = enabled;
+    secretstore::setEnabled(enabled);
 }
 
 bool keyringAvailable() {
-#ifdef ORVANE_HAVE_KEYCHAIN
-    // The keyrings are desktop services reached over the session bus.
-    return keyringSwitch() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
-#else
-    return false;
-#endif
+    return secretstore::available();
 }
 
 bool known(const QString& user, const QString& host, QString* password) {

@@ -9,6 +9,8 @@
 // The FTP password is never in that file: it lives in the system keyring
 // when there is one, otherwise it is asked once per run.
 
+#include "common/keyring.h"
+
 #include <QString>
 #include <functional>
 
@@ -40,13 +42,7 @@ struct PublicationSettings {
 // The settings file's path (for messages and the README).
 QString settingsFilePath();
 
-// Secrets in the system keyring (service, key). Each read, write or
-// removal waits for the keyring; false when there is none or it refused.
-namespace secretstore {
-bool read(const QString& service, const QString& key, QString* value);
-bool write(const QString& service, const QString& key, const QString& value);
-void remove(const QString& service, const QString& key);
-} // namespace secretstore
+// Secrets in the system keyring (service, key): common/keyring.h.
 
 namespace ftppassword {
 // Empty for the anonymous accounts ("anonymous", "ftp"), which never ask.
@@ -61,7 +57,8 @@ void remember(const QString& user, const QString& host, const QString& password)
 // attempt asks again.
 void forget(const QString& user, const QString& host);
 bool isAnonymous(const QString& user);
-// Tests switch the keyring off so that nothing waits on a desktop service.
+// Tests switch the keyring off so that nothing waits on a desktop service
+// (the one switch of common/keyring.h, the class codes' too).
 void setKeyringEnabled(bool enabled);
 bool keyringAvailable();
 } // namespace ftppassword

@@ -10,6 +10,7 @@
 #include "maitre/import/importfiles.h"
 #include "maitre/import/unit3.h"
 #include "maitre/registry/unit2.h"
+#include "tests/endtoend/roadsteps.h"
 #include "tests/publication/publicationfixture.h"
 #include "tests/support/fullhdscreen.h"
 #include "tests/support/webscript.h"
@@ -30,11 +31,9 @@
 
 using namespace orvane;
 using fixture::readFile;
+using namespace road;
 
 namespace {
-
-// WebEngine is slow to start on a busy machine.
-constexpr int kLoad = 90000;
 
 const QString kText = QStringLiteral("Le petit loup joue dans la forêt.\n"
                                      "\n"
@@ -46,57 +45,14 @@ const QString kClass = QStringLiteral("LYON_LES_PRES_CM1");
 const QString kOnline =
     QStringLiteral("Les fichiers sont en ligne et disponibles pour Orvane_Lecteur PC ou Tablette");
 
-// A first start: the real reserve and waiting page in an otherwise empty
-// workspace, which becomes the current directory.
-struct Workspace {
-    QTemporaryDir dir;
-    QString root = dir.path();
-    QString cls = root + QLatin1Char('/') + kClass + QLatin1Char('/');
-    QString pupil = cls + QStringLiteral("lecteurs/") + kIdentity + QLatin1Char('/');
-    Workspace() {
-        QDirIterator it(QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve"), QDir::Files,
-                        QDirIterator::Subdirectories);
-        const QString from = QStringLiteral(ORVANE_SOURCE_DIR "/resources/");
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = root + QLatin1Char('/') + source.mid(from.size());
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(source, target);
-        }
-        QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/resources/atelier/travaux.html"),
-                    root + QStringLiteral("/travaux.html"));
-        QDir::setCurrent(root);
-    }
+struct Workspace : FirstStart {
+    Workspace() : FirstStart(kClass, kIdentity) {}
 };
 
-template <typename W> W* child(QWidget* form, const QString& name) {
-    W* w = form->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-// As the teacher types: a new text, then Enter.
-void type(QWidget* form, const char* name, const QString& text) {
-    auto* edit = child<QLineEdit>(form, QLatin1String(name));
-    edit->setFocus();
-    edit->selectAll();
-    for (QChar ch : text) { // accented letters too
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(edit, &press);
-        QApplication::sendEvent(edit, &release);
-    }
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 void fillPupil(TForm2& registry) {
-    type(&registry, "Edit8", QStringLiteral("Lyon"));
-    type(&registry, "Edit9", QStringLiteral("Les Prés"));
-    type(&registry, "Edit3", QStringLiteral("cm1"));
-    type(&registry, "Edit1", QStringLiteral("Martin"));
-    type(&registry, "Edit2", QStringLiteral("Léa"));
-    type(&registry, "Edit4", QStringLiteral("lea@exemple.fr"));
+    typePupil(&registry,
+              {QStringLiteral("Lyon"), QStringLiteral("Les Prés"), QStringLiteral("cm1"),
+               QStringLiteral("Martin"), QStringLiteral("Léa"), QStringLiteral("lea@exemple.fr")});
 }
 
 QStringList listItems(TForm2& registry) {
@@ -113,50 +69,6 @@ QStringList pupilLinks(const QString& indexPath) {
         if (line.contains(kIdentity + QStringLiteral("/_Tablematieres.html")))
             out << line;
     return out;
-}
-
-QVariant runJavaScript(QWebEngineView* view, const QString& script) {
-    return runScript(view->page(), script);
-}
-
-// A real mouse click on the first link matching `selector`, as a pupil does
-// (the reader remembers only pages reached by a user's gesture).
-void clickLink(QWebEngineView* view, const QString& selector) {
-    const QVariantList xy =
-        runJavaScript(view, QStringLiteral("(function(){var a=document.querySelector('%1');"
-                                           "if(!a)return null;a.scrollIntoView();"
-                                           "var r=a.getBoundingClientRect();"
-                                           "return [r.left+r.width/2, r.top+r.height/2];})()")
-                                .arg(selector))
-            .toList();
-    QVERIFY2(xy.size() == 2, qPrintable(selector + QLatin1Char(' ') + view->url().toString()));
-    const QPoint point(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
-    QWidget* surface = view->focusProxy();
-    QVERIFY(surface);
-    // A page painted late may miss the first click on a busy machine.
-    const QUrl before = view->url();
-    for (int attempt = 0; attempt < 20 && view->url() == before; ++attempt) {
-        QTest::mouseClick(surface, Qt::LeftButton, {}, point);
-        if (QTest::qWaitFor([&] { return view->url() != before; }, 3000))
-            break;
-    }
-    QVERIFY2(view->url() != before, qPrintable(selector));
-}
-
-// The page at `url` shown and complete (the view reports a new address
-// before its document is replaced).
-// Asked a few times a second only: a page asked without a pause never
-// finishes loading its pictures.
-bool loaded(QWebEngineView* view, const QUrl& url) {
-    return QTest::qWaitFor(
-        [&] {
-            QTest::qWait(300);
-            return view->url() == url &&
-                   QUrl(runJavaScript(view, QStringLiteral("document.readyState == 'complete' ? "
-                                                           "location.href : ''"))
-                            .toString()) == url;
-        },
-        kLoad);
 }
 
 // The road of a text with signs: a question for a title, French punctuation,
@@ -597,12 +509,9 @@ private slots:
         TForm2 registry;
         registry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&registry));
-        type(&registry, "Edit8", QStringLiteral("Lyon"));
-        type(&registry, "Edit9", QStringLiteral("École Les Prés"));
-        type(&registry, "Edit3", QStringLiteral("cm1"));
-        type(&registry, "Edit1", QStringLiteral("Le Bris"));
-        type(&registry, "Edit2", QStringLiteral("Noé"));
-        type(&registry, "Edit4", QStringLiteral("noe@cm1"));
+        typePupil(&registry,
+                  {QStringLiteral("Lyon"), QStringLiteral("École Les Prés"), QStringLiteral("cm1"),
+                   QStringLiteral("Le Bris"), QStringLiteral("Noé"), QStringLiteral("noe@cm1")});
         QTest::mouseClick(registry.Button1, Qt::LeftButton);
         QCOMPARE(Dialogs::shownMessages(), QStringList{});
         QCOMPARE(registry.Edit9->text(), QStringLiteral("LES_PRES"));

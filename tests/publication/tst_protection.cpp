@@ -144,6 +144,24 @@ private slots:
         QVERIFY(!classRuleOnline(client, place));
     }
 
+    // The class the browser's question names: towns, schools and classes
+    // may hold "_", so it comes from the class record, not from cutting the
+    // folder's name; a folder without a record is named whole.
+    void classNamedByItsRecord() {
+        QTemporaryDir ws;
+        QVERIFY(QDir::setCurrent(ws.path()));
+        writeFile(ws.path() + "/ecole.txt", "COLMAR\r\nLES_TILLEULS\r\nCE1_B\r\n");
+        writeFile(ws.path() + "/SAINT_DIE_JULES_FERRY_CM2/lecteurs/ecole.txt",
+                  "SAINT_DIE\r\nJULES_FERRY\r\nCM2\r\n");
+        const PublicationSettings s = PublicationSettings::load();
+        QCOMPARE(classcode::placeOf(s, kClassFolder).className, QString("CE1_B"));
+        QCOMPARE(classcode::placeOf(s, "Quenela_SAINT_DIE_JULES_FERRY_CM2").className,
+                 QString("CM2"));
+        QCOMPARE(classcode::placeOf(s, "Quenela_NANCY_JAURES_CP").className,
+                 QString("NANCY_JAURES_CP"));
+        QDir::setCurrent(QDir::tempPath());
+    }
+
     // The teacher's road: the code turned on in the settings for the
     // workspace's class, a pupil published behind it, another computer
     // asked for the code once, then the code turned off again. The code is

@@ -1,0 +1,91 @@
+#include "common/keyring.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
+#ifdef ORVANE_HAVE_KEYCHAIN
+#include <qt6keychain/keychain.h>
+#endif
+
+namespace orvane::secretstore {
+
+namespace {
+bool& keyringSwitch() {
+    static bool enabled = true;
+    return enabled;
+}
+
+#ifdef ORVANE_HAVE_KEYCHAIN
+// Runs a keyring job to its end, or gives up after a while.
+bool runJob(QKeychain::Job& job) {
+    job.setAutoDelete(false);
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    job.start();
+    if (!done)
+        loop.exec();
+    if (!done)
+        keyringSwitch() = false;
+    return done && job.error() == QKeychain::NoError;
+}
+#endif
+} // namespace
+
+void setEnabled(bool enabled) {
+    keyringSwitch() = enabled;
+}
+
+bool available() {
+#ifdef ORVANE_HAVE_KEYCHAIN
+    // The keyrings are desktop services reached over the session bus.
+    return keyringSwitch() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+#else
+    return false;
+#endif
+}
+
+#ifdef ORVANE_HAVE_KEYCHAIN
+bool read(const QString& service, const QString& key, QString* value) {
+    if (!available())
+        return false;
+    QKeychain::ReadPasswordJob job(service);
+    job.setKey(key);
+    if (!runJob(job))
+        return false;
+    *value = job.textData();
+    return true;
+}
+
+bool write(const QString& service, const QString& key, const QString& value) {
+    if (!available())
+        return false;
+    QKeychain::WritePasswordJob job(service);
+    job.setKey(key);
+    job.setTextData(value);
+    return runJob(job);
+}
+
+void remove(const QString& service, const QString& key) {
+    if (!available())
+        return;
+    QKeychain::DeletePasswordJob job(service);
+    job.setKey(key);
+    runJob(job);
+}
+#else
+bool read(const QString&, const QString&, QString*) {
+    return false;
+}
+bool write(const QString&, const QString&, const QString&) {
+    return false;
+}
+void remove(const QString&, const QString&) {}
+#endif
+
+} // namespace orvane::secretstore

@@ -1,0 +1,22 @@
+#pragma once
+// Secrets in the system keyring, shared by both programs: one entry per
+// (service, key). Each read, write or removal waits for the keyring; a
+// keyring that does not answer in time is left alone for the rest of the run.
+// Without a keyring (none built in, no session bus, or switched off) every
+// call fails quietly and the callers keep the secret for the run only.
+
+#include <QString>
+
+namespace orvane::secretstore {
+
+// False when there is no keyring to talk to.
+bool available();
+// Tests switch it off so nothing waits on a desktop service.
+void setEnabled(bool enabled);
+
+// False when there is no keyring, it refused, or holds nothing under key.
+bool read(const QString& service, const QString& key, QString* value);
+bool write(const QString& service, const QString& key, const QString& value);
+void remove(const QString& service, const QString& key);
+
+} // namespace orvane::secretstore
