@@ -169,7 +169,8 @@ WordPieces alignedReading(const Lattice& l, std::size_t n, std::string_view thei
 // espeak-ng's codes for a word; empty when it reads the word in another
 // language or cannot start.
 std::string espeakCodes(std::u32string_view w) {
-    const std::string ipa = espeakPhonemes(utf8Of(w));
+    thread_local std::string ipa;
+    espeakPhonemes(utf8Of(w), ipa);
     if (ipa.find('(') != std::string::npos)
         return {};
     return codesOfIpa(ipa);
