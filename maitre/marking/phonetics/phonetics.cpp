@@ -3,15 +3,12 @@
 #include "maitre/marking/phonetics/context.h"
 #include "maitre/marking/phonetics/espeak.h"
 #include "maitre/marking/phonetics/sounds.h"
+#include "maitre/marking/phonetics/wordcache.h"
 #include "maitre/marking/phonetics/wordreading.h"
-
-#include <unordered_map>
 
 namespace orvane::phonetics {
 
 namespace {
-
-constexpr std::size_t kCacheWords = 16384; // emptied when full: memory stays bounded
 
 bool isLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
@@ -63,17 +60,15 @@ void decode(std::string_view s, std::u32string& text, std::vector<std::size_t>& 
 
 struct Engine::Impl {
     bool useEspeak;
-    std::unordered_map<std::u32string, WordPieces> cache;
+    WordCache cache;
+    WordPieces reading; // the last word's reading, its memory reused
 
     const WordPieces& read(const std::u32string& w, const WordContext& context) {
-        std::u32string key = w;
-        key += char32_t(context.elided ? 1 : 0) + char32_t(2 * (context.verb + 1));
-        auto it = cache.find(key);
-        if (it != cache.end())
-            return it->second;
-        if (cache.size() >= kCacheWords)
-            cache.clear();
-        return cache.emplace(std::move(key), readWord(w, context, useEspeak)).first->second;
+        if (cache.find(w, context, reading))
+            return reading;
+        reading = readWord(w, context, useEspeak);
+        cache.add(w, context, reading);
+        return reading;
     }
 };
 
