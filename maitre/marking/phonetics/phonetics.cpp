@@ -93,7 +93,7 @@ struct Engine::Impl {
     const WordPieces& read(const std::u32string& w, const WordContext& context) {
         if (cache.find(w, context, reading))
             return reading;
-        reading = readWord(w, context, useEspeak);
+        readWord(w, context, useEspeak, reading);
         cache.add(w, context, reading);
         return reading;
     }
