@@ -63,7 +63,7 @@ void TestWordCache::emptiedWhenFull() {
     WordPieces out;
     const WordPieces pieces{{1, "a"}, {2, "bc"}};
     std::u32string first;
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 600000; ++i) {
         std::u32string word;
         for (int n = i; n > 0 || word.empty(); n /= 26)
             word += char32_t(U'a' + n % 26);

@@ -6,9 +6,9 @@ namespace orvane::phonetics {
 
 namespace {
 
-constexpr std::size_t kMostWords = 262144;
+constexpr std::size_t kMostWords = 524288;
 constexpr std::size_t kSlots = 2 * kMostWords; // a power of two, half full at most
-constexpr std::size_t kMostBytes = 24u << 20;  // the arena's bound
+constexpr std::size_t kMostBytes = 32u << 20;  // the arena's bound
 constexpr unsigned char kOe = 0x01;            // œ in a key: every other letter is Latin-1
 
 std::uint64_t hashOf(std::string_view key) {

@@ -1,6 +1,6 @@
-// The readings of the words met so far, packed in one arena: a page of many
-// distinct words keeps a quarter of a million of them in about 12 MB, and a
-// word found again costs no allocation.
+// The readings of the words met so far, packed in one arena: half a million
+// words (a whole French dictionary, each in its contexts) in 36 MB at most,
+// and a word found again costs no allocation.
 #pragma once
 
 #include "maitre/marking/phonetics/wordreading.h"
