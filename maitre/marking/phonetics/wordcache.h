@@ -27,6 +27,8 @@ public:
 private:
     bool makeKey(std::u32string_view w, const WordContext& context);
     std::size_t slotOf(std::uint64_t hash) const;
+    std::size_t freeSlot(std::uint64_t hash) const;
+    void grow();
 
     std::string m_arena;                // key length, key, piece count, pieces
     std::vector<std::uint32_t> m_slots; // arena offset + 1, 0 for a free slot
