@@ -12,4 +12,7 @@ bool espeakStart();
 // The IPA espeak-ng gives a UTF-8 text; empty when it cannot start.
 std::string espeakPhonemes(std::string_view text);
 
+// The same into out, whose memory is kept from word to word.
+void espeakPhonemes(std::string_view text, std::string& out);
+
 } // namespace orvane::phonetics

@@ -3,15 +3,12 @@
 #include "maitre/marking/phonetics/context.h"
 #include "maitre/marking/phonetics/espeak.h"
 #include "maitre/marking/phonetics/sounds.h"
+#include "maitre/marking/phonetics/wordcache.h"
 #include "maitre/marking/phonetics/wordreading.h"
-
-#include <unordered_map>
 
 namespace orvane::phonetics {
 
 namespace {
-
-constexpr std::size_t kCacheWords = 16384; // emptied when full: memory stays bounded
 
 bool isLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
@@ -63,17 +60,42 @@ void decode(std::string_view s, std::u32string& text, std::vector<std::size_t>& 
 
 struct Engine::Impl {
     bool useEspeak;
-    std::unordered_map<std::u32string, WordPieces> cache;
+    WordCache cache;
+    WordPieces reading; // the last word's reading, its memory reused
+    // The line's words, and the spare ones of longer lines before: their
+    // letters and pieces keep their memory from line to line.
+    std::vector<Word> words, spare;
+    std::u32string text;             // the line's code points
+    std::vector<std::size_t> starts; // where each starts in the line
+
+    Word& nextWord(std::size_t n) {
+        if (n == words.size()) {
+            if (spare.empty()) {
+                words.emplace_back();
+            } else {
+                words.push_back(std::move(spare.back()));
+                spare.pop_back();
+            }
+        }
+        Word& w = words[n];
+        w.lower.clear();
+        w.pieces.clear();
+        return w;
+    }
+
+    void keepWords(std::size_t n) {
+        while (words.size() > n) {
+            spare.push_back(std::move(words.back()));
+            words.pop_back();
+        }
+    }
 
     const WordPieces& read(const std::u32string& w, const WordContext& context) {
-        std::u32string key = w;
-        key += char32_t(context.elided ? 1 : 0) + char32_t(2 * (context.verb + 1));
-        auto it = cache.find(key);
-        if (it != cache.end())
-            return it->second;
-        if (cache.size() >= kCacheWords)
-            cache.clear();
-        return cache.emplace(std::move(key), readWord(w, context, useEspeak)).first->second;
+        if (cache.find(w, context, reading))
+            return reading;
+        readWord(w, context, useEspeak, reading);
+        cache.add(w, context, reading);
+        return reading;
     }
 };
 
@@ -88,22 +110,23 @@ bool Engine::espeakReady() const {
 }
 
 std::vector<Piece> Engine::analyse(std::string_view line) {
-    std::u32string text;
-    std::vector<std::size_t> starts;
+    std::u32string& text = d->text;
+    std::vector<std::size_t>& starts = d->starts;
     decode(line, text, starts);
-    std::vector<Word> words;
+    std::vector<Word>& words = d->words;
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (!isLetter(text[i])) {
             ++i;
             continue;
         }
-        Word w;
+        Word& w = d->nextWord(n++);
         w.begin = i;
         while (i < text.size() && isLetter(text[i]))
             w.lower += lower(text[i++]);
         w.end = i;
-        words.push_back(std::move(w));
     }
+    d->keepWords(n);
     readSentence(text, words,
                  [this](const std::u32string& w, const WordContext& c) -> const WordPieces& {
                      return d->read(w, c);

@@ -623,8 +623,10 @@ void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
         simpleConsonant(h);
         break;
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Option& a, const Option& b) { return a.rank < b.rank; });
+    // Stable, by rank, without std::stable_sort's buffer: a letter has a few options.
+    for (std::size_t k = 1; k < out.size(); ++k)
+        for (std::size_t j = k; j > 0 && out[j].rank < out[j - 1].rank; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 } // namespace orvane::phonetics

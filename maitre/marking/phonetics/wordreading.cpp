@@ -58,15 +58,19 @@ struct Lattice {
     bool open = false; // some reached letter has a choice
 };
 
-Lattice buildLattice(std::u32string_view w, const WordContext& context) {
-    Lattice l;
+// Into l, whose option lists keep their memory from word to word.
+void buildLattice(std::u32string_view w, const WordContext& context, Lattice& l) {
     const std::size_t n = w.size();
-    l.at.resize(n);
+    if (l.at.size() < n)
+        l.at.resize(n);
     l.reached.assign(n + 1, false);
     l.reached[0] = true;
+    l.open = false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!l.reached[i])
+        if (!l.reached[i]) {
+            l.at[i].clear();
             continue;
+        }
         optionsAt(w, i, context, l.at[i]);
         if (l.at[i].empty())
             l.at[i].push_back(Option{{{1, ""}}, 0});
@@ -79,7 +83,6 @@ Lattice buildLattice(std::u32string_view w, const WordContext& context) {
             l.reached[std::min(n, i + length)] = true;
         }
     }
-    return l;
 }
 
 std::size_t optionLength(const Option& o) {
@@ -89,14 +92,13 @@ std::size_t optionLength(const Option& o) {
     return length;
 }
 
-WordPieces usualReading(const Lattice& l, std::size_t n) {
-    WordPieces out;
+void usualReading(const Lattice& l, std::size_t n, WordPieces& out) {
+    out.clear();
     for (std::size_t i = 0; i < n;) {
         const Option& o = l.at[i].front();
         out.insert(out.end(), o.parts.begin(), o.parts.end());
         i += std::max<std::size_t>(1, optionLength(o));
     }
-    return out;
 }
 
 int matchCost(std::string_view ours, std::string_view theirs) {
@@ -107,14 +109,15 @@ int matchCost(std::string_view ours, std::string_view theirs) {
 }
 
 // The path through the options whose sounds are nearest espeak-ng's.
-WordPieces alignedReading(const Lattice& l, std::size_t n, std::string_view theirs) {
+void alignedReading(const Lattice& l, std::size_t n, std::string_view theirs, WordPieces& out) {
     const std::size_t m = theirs.size();
     struct Cell {
         int cost = INT_MAX;
         std::size_t fromI = 0, fromP = 0;
         int option = -1; // -1: one of espeak-ng's phonemes left out
     };
-    std::vector<Cell> cells((n + 1) * (m + 1));
+    thread_local std::vector<Cell> cells; // kept from word to word
+    cells.assign((n + 1) * (m + 1), Cell{});
     auto cell = [&](std::size_t i, std::size_t p) -> Cell& { return cells[i * (m + 1) + p]; };
     cell(0, 0).cost = 0;
     auto relax = [&](std::size_t i, std::size_t p, int cost, std::size_t fi, std::size_t fp,
@@ -151,8 +154,9 @@ WordPieces alignedReading(const Lattice& l, std::size_t n, std::string_view thei
             cell(n, p).cost + 10 * int(m - p) < cell(n, best).cost + 10 * int(m - best))
             best = p;
     if (cell(n, best).cost == INT_MAX)
-        return usualReading(l, n);
-    std::vector<const Option*> chosen;
+        return usualReading(l, n, out);
+    thread_local std::vector<const Option*> chosen;
+    chosen.clear();
     for (std::size_t i = n, p = best; i > 0 || p > 0;) {
         const Cell& c = cell(i, p);
         if (c.option >= 0)
@@ -160,16 +164,16 @@ WordPieces alignedReading(const Lattice& l, std::size_t n, std::string_view thei
         i = c.fromI;
         p = c.fromP;
     }
-    WordPieces out;
+    out.clear();
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         out.insert(out.end(), (*it)->parts.begin(), (*it)->parts.end());
-    return out;
 }
 
 // espeak-ng's codes for a word; empty when it reads the word in another
 // language or cannot start.
 std::string espeakCodes(std::u32string_view w) {
-    const std::string ipa = espeakPhonemes(utf8Of(w));
+    thread_local std::string ipa;
+    espeakPhonemes(utf8Of(w), ipa);
     if (ipa.find('(') != std::string::npos)
         return {};
     return codesOfIpa(ipa);
@@ -177,30 +181,33 @@ std::string espeakCodes(std::u32string_view w) {
 
 } // namespace
 
-WordPieces readWord(std::u32string_view w, const WordContext& context, bool useEspeak) {
-    if (const WordPieces* fixed = correction(w))
-        return *fixed;
+void readWord(std::u32string_view w, const WordContext& context, bool useEspeak, WordPieces& out) {
+    if (const WordPieces* fixed = correction(w)) {
+        out = *fixed;
+        return;
+    }
     // The plural of a corrected word: « sandwichs », « examens », « seconds ».
     if (w.size() > 3 && w.back() == U's') {
         const std::u32string_view singular = w.substr(0, w.size() - 1);
         const char32_t last = singular.back();
         const WordPieces* fixed = correction(singular);
         if (fixed && last != U's' && last != U'x' && last != U'z' && last != U'f') {
-            WordPieces out = *fixed;
+            out = *fixed;
             const WordPieces silent = parsePieces(U"s=");
             out.insert(out.end(), silent.begin(), silent.end());
-            return out;
+            return;
         }
     }
-    const Lattice l = buildLattice(w, context);
+    thread_local Lattice l;
+    buildLattice(w, context, l);
     if (l.open && useEspeak) {
-        const std::string theirs = espeakCodes(w);
+        const std::string& theirs = espeakCodes(w);
         // The alignment's table grows with letters times phonemes: a word far
         // longer than any of the language is read the usual way.
         if (!theirs.empty() && (w.size() + 1) * (theirs.size() + 1) <= kMostAlignedCells)
-            return alignedReading(l, w.size(), theirs);
+            return alignedReading(l, w.size(), theirs, out);
     }
-    return usualReading(l, w.size());
+    usualReading(l, w.size(), out);
 }
 
 } // namespace orvane::phonetics

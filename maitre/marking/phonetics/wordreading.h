@@ -15,8 +15,9 @@ using WordPieces = std::vector<WordPiece>;
 // Pieces written "l=l e=ə s=" (letters=IPA, nothing after = for silent).
 WordPieces parsePieces(std::u32string_view written);
 
-// The word w in lower case; useEspeak false keeps our usual readings.
-WordPieces readWord(std::u32string_view w, const WordContext& context, bool useEspeak);
+// The word w in lower case, into out; useEspeak false keeps our usual
+// readings.
+void readWord(std::u32string_view w, const WordContext& context, bool useEspeak, WordPieces& out);
 
 // Our corrections: the words whose letters our rules and espeak-ng both
 // read wrong, and the short words every sentence has.
