@@ -111,7 +111,7 @@ private slots:
         QVERIFY(tocPage.filter("<a href=")
                     .at(1)
                     .contains(tocEntryLine("Le chat noir _.jpg", "Le chat noir _.html",
-                                           "Le chat noir ?.html")));
+                                           "Le chat noir ?")));
         QCOMPARE(readFile(c.pupil + kUsedImagesName), used);
         QCOMPARE(QDir(c.cards).entryList(QDir::Files), cards);
     }
