@@ -25,13 +25,17 @@ const QString kMsgNoFrench =
 // Letters are read best at about this height in pixels (from the foot to the
 // top of a small letter, a little over the x-height).
 constexpr int kBestGlyphHeight = 24;
+// Below this level a pixel is ink, once the lighting is evened (the paper
+// then at 200).
+constexpr int kEvenInk = 150;
 // Turns read on a strip when the lines do not tell the page's slant.
 constexpr size_t kMaxTurnsTried = 5;
 // A block taken for a picture, not French, is told of from this many words
 // on; fewer are specks and shadows read as letters.
 constexpr int kFewestWordsTold = 3;
-// Wider pages are measured at half their size.
-constexpr int kMeasuredWidth = 2500;
+// Wider pages (a phone photo's page, a scan at 300 dpi) are measured at half
+// their size: their letters stay over 10 pixels high.
+constexpr int kMeasuredWidth = 1600;
 // The least bend of a line, in millionths, worth straightening.
 constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
@@ -71,6 +75,11 @@ struct Measured {
 Measured measuredBinary(PIX* grey, bool halve) {
     PixPtr half(halve ? pixScaleAreaMap2(grey) : nullptr);
     return {binary(half ? half.get() : grey), half ? 2 : 1};
+}
+
+// Ink and paper of a page whose lighting has been evened.
+Measured evenBinary(PIX* grey) {
+    return {PixPtr(pixThresholdToBinary(grey, kEvenInk)), 1};
 }
 
 // The median height of the marks that look like letters; 0 without any.
@@ -307,8 +316,9 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
             grey = std::move(scaled);
     // One threshold of the final page serves the way up, the slant of a
     // turned page and the rows of the curl (at full size: halved, letters
-    // read best are too small to tell their ascenders).
-    Measured last = measuredBinary(grey.get(), false);
+    // read best are too small to tell their ascenders). Its lighting is
+    // even by now, so a fixed level parts ink from paper.
+    Measured last = evenBinary(grey.get());
     const int turns = quarterTurns(grey.get(), last.bin.get());
     if (turns != 0) {
         if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
@@ -317,7 +327,7 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
         // A page turned by a quarter has no lines to straighten until it is upright.
         if (const Skew again = skewOf(last.bin.get()); turns % 2 && again.sure) {
             straighten(grey, again.angle);
-            last = measuredBinary(grey.get(), false);
+            last = evenBinary(grey.get());
         }
     }
     checkCancel();
