@@ -41,13 +41,12 @@ constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
 
-// Luma from the gamma-encoded colours, as scanners and the recogniser weigh
-// them (the toolkit's own grey goes through a colour transform, much slower).
 PixPtr greyPix(const QImage& image) {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     PixPtr pix(pixCreate(grey.width(), grey.height(), 8));
     l_uint32* data = pixGetData(pix.get());
     const int wpl = pixGetWpl(pix.get());
+    // Row by row as bytes, then into Leptonica's order of bytes in a word.
     for (int y = 0; y < grey.height(); ++y)
         std::memcpy(data + y * wpl, grey.constScanLine(y), size_t(grey.width()));
     pixEndianByteSwap(pix.get());
