@@ -170,6 +170,27 @@ struct Variation {
     }
 };
 
+// 50 megapixels: the page photographed close up, turned a quarter in its
+// pixels; and a PDF of one 200 x 200-inch page beside it.
+Picture closeUp(const QString& folder, const orvane::pages::MadePage& left) {
+    QImage big(8660, 5780, QImage::Format_RGB888);
+    big.fill(QColor(112, 84, 60));
+    {
+        QPainter painter(&big);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(2400, 100, 3960, 5600), left.image);
+    }
+    {
+        QPdfWriter writer(folder + QStringLiteral("/immense.pdf"));
+        writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Inch));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
+    }
+    put(folder + QStringLiteral("/50-megapixels.jpg"),
+        jpegOf(big.transformed(QTransform().rotate(90)), 85));
+    return {QStringLiteral("50-megapixels.jpg"), QStringLiteral("photo"), left.expected};
+}
+
 // Phone photos of about 12 megapixels, as the teachers take them.
 QList<Picture> photos(const QString& folder, const Variation& v) {
     const auto stories = orvane::pages::stories();
@@ -245,23 +266,7 @@ QList<Picture> photos(const QString& folder, const Variation& v) {
             orvane::pages::phonePhoto(shot.pages, shot.look, 1 + v.fresh * 101));
         out.append({name, QStringLiteral("photo"), shot.expected, shot.count});
     }
-    // 50 megapixels: the page photographed close up.
-    QImage big(8660, 5780, QImage::Format_RGB888);
-    big.fill(QColor(112, 84, 60));
-    {
-        QPainter painter(&big);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(2400, 100, 3960, 5600), left.image);
-    }
-    {
-        QPdfWriter writer(folder + QStringLiteral("/immense.pdf"));
-        writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Inch));
-        QPainter painter(&writer);
-        painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
-    }
-    put(folder + QStringLiteral("/50-megapixels.jpg"),
-        jpegOf(big.transformed(QTransform().rotate(90)), 85));
-    out.append({QStringLiteral("50-megapixels.jpg"), QStringLiteral("photo"), left.expected});
+    out.append(closeUp(folder, left));
     return out;
 }
 
