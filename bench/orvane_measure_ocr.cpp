@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -154,65 +155,24 @@ QList<Picture> scans(const QString& folder) {
     return out;
 }
 
-// Phone photos of about 12 megapixels, as the teachers take them.
-QList<Picture> photos(const QString& folder) {
-    const auto stories = orvane::pages::stories();
-    const auto left = orvane::pages::drawPage(stories.at(0), bookStyle("DejaVu Serif", 1, 7));
-    const auto right = orvane::pages::drawPage(stories.at(1), bookStyle("Nimbus Roman", 1, 8));
-    const auto third = orvane::pages::drawPage(stories.at(2), bookStyle("Andika", 1, 9));
-    struct Shot {
-        const char* name;
-        PhotoLook look;
-        QList<QImage> pages;
-        QString expected;
-        int count = 1;
-    };
-    const PhotoLook turned{.scale = 1.0, .keystone = 0.04, .blur = 2, .exifOrientation = 6};
-    // The scale 1.0 gives about 12 megapixels.
-    const QList<Shot> shots = {
-        {"table",
-         PhotoLook{.scale = 1.0, .roll = 1, .keystone = 0.03, .blur = 2},
-         {left.image},
-         left.expected},
-        {"trapeze-7deg",
-         PhotoLook{.scale = 1.0, .roll = -7, .keystone = 0.1, .blur = 2},
-         {right.image},
-         right.expected},
-        {"trapeze-8deg-flou",
-         PhotoLook{.scale = 1.0, .roll = 8, .keystone = 0.12, .blur = 4},
-         {third.image},
-         third.expected},
-        {"courbee",
-         PhotoLook{.scale = 1.0, .roll = 2, .keystone = 0.06, .curl = 0.025, .blur = 2},
-         {left.image},
-         left.expected},
-        {"page-en-face",
-         PhotoLook{
-             .scale = 1.0, .roll = 3, .keystone = 0.08, .curl = 0.02, .facing = 0.15, .blur = 2},
-         {right.image, left.image},
-         left.expected},
-        {"ombre",
-         PhotoLook{.scale = 1.0, .keystone = 0.05, .shadow = 0.5, .blur = 3},
-         {third.image},
-         third.expected},
-        {"deux-pages",
-         PhotoLook{.scale = 0.7, .roll = 1.5, .keystone = 0.06, .curl = 0.015, .blur = 2},
-         {left.image, right.image},
-         left.expected + '\n' + right.expected,
-         2},
-        {"exif-paysage", turned, {right.image}, right.expected},
-        {"messagerie",
-         PhotoLook{.scale = 0.35, .roll = 2, .keystone = 0.05, .blur = 1},
-         {third.image},
-         third.expected},
-    };
-    QList<Picture> out;
-    for (const Shot& shot : shots) {
-        const QString name = QString::fromLatin1(shot.name) + QStringLiteral(".jpg");
-        put(folder + '/' + name, orvane::pages::phonePhoto(shot.pages, shot.look));
-        out.append({name, QStringLiteral("photo"), shot.expected, shot.count});
+// A fresh set of the same kinds, never tuned on: with `fresh` (1, 2, ...)
+// the texts and fonts change places, the angles and the grain change.
+struct Variation {
+    int fresh = 0;
+    double roll(double degrees) const {
+        return fresh ? -degrees + ((fresh * 7) % 5 - 2) * 0.5 : degrees;
     }
-    // 50 megapixels: the page photographed close up.
+    double keystone(double part) const { return fresh ? part + (fresh % 3) * 0.01 : part; }
+    int story(int i) const { return (i + fresh) % 3; }
+    const char* font(int i) const {
+        static const char* fonts[] = {"DejaVu Serif", "Nimbus Roman", "Andika"};
+        return fonts[(i + 2 * fresh) % 3];
+    }
+};
+
+// 50 megapixels: the page photographed close up, turned a quarter in its
+// pixels; and a PDF of one 200 x 200-inch page beside it.
+Picture closeUp(const QString& folder, const orvane::pages::MadePage& left) {
     QImage big(8660, 5780, QImage::Format_RGB888);
     big.fill(QColor(112, 84, 60));
     {
@@ -228,7 +188,85 @@ QList<Picture> photos(const QString& folder) {
     }
     put(folder + QStringLiteral("/50-megapixels.jpg"),
         jpegOf(big.transformed(QTransform().rotate(90)), 85));
-    out.append({QStringLiteral("50-megapixels.jpg"), QStringLiteral("photo"), left.expected});
+    return {QStringLiteral("50-megapixels.jpg"), QStringLiteral("photo"), left.expected};
+}
+
+// Phone photos of about 12 megapixels, as the teachers take them.
+QList<Picture> photos(const QString& folder, const Variation& v) {
+    const auto stories = orvane::pages::stories();
+    const int first = 7 + 20 * v.fresh;
+    const auto left =
+        orvane::pages::drawPage(stories.at(v.story(0)), bookStyle(v.font(0), 1, first));
+    const auto right =
+        orvane::pages::drawPage(stories.at(v.story(1)), bookStyle(v.font(1), 1, first + 1));
+    const auto third =
+        orvane::pages::drawPage(stories.at(v.story(2)), bookStyle(v.font(2), 1, first + 2));
+    struct Shot {
+        const char* name;
+        PhotoLook look;
+        QList<QImage> pages;
+        QString expected;
+        int count = 1;
+    };
+    const PhotoLook turned{.scale = 1.0, .keystone = 0.04, .blur = 2, .exifOrientation = 6};
+    // The scale 1.0 gives about 12 megapixels.
+    const QList<Shot> shots = {
+        {"table",
+         PhotoLook{.scale = 1.0, .roll = v.roll(1), .keystone = v.keystone(0.03), .blur = 2},
+         {left.image},
+         left.expected},
+        {"trapeze-7deg",
+         PhotoLook{.scale = 1.0, .roll = v.roll(-7), .keystone = v.keystone(0.1), .blur = 2},
+         {right.image},
+         right.expected},
+        {"trapeze-8deg-flou",
+         PhotoLook{.scale = 1.0, .roll = v.roll(8), .keystone = v.keystone(0.12), .blur = 4},
+         {third.image},
+         third.expected},
+        {"courbee",
+         PhotoLook{.scale = 1.0,
+                   .roll = v.roll(2),
+                   .keystone = v.keystone(0.06),
+                   .curl = 0.025,
+                   .blur = 2},
+         {left.image},
+         left.expected},
+        {"page-en-face",
+         PhotoLook{.scale = 1.0,
+                   .roll = v.roll(3),
+                   .keystone = v.keystone(0.08),
+                   .curl = 0.02,
+                   .facing = 0.15,
+                   .blur = 2},
+         {right.image, left.image},
+         left.expected},
+        {"ombre",
+         PhotoLook{.scale = 1.0, .keystone = v.keystone(0.05), .shadow = 0.5, .blur = 3},
+         {third.image},
+         third.expected},
+        {"deux-pages",
+         PhotoLook{.scale = 0.7,
+                   .roll = v.roll(1.5),
+                   .keystone = v.keystone(0.06),
+                   .curl = 0.015,
+                   .blur = 2},
+         {left.image, right.image},
+         left.expected + '\n' + right.expected,
+         2},
+        {"exif-paysage", turned, {right.image}, right.expected},
+        {"messagerie",
+         PhotoLook{.scale = 0.35, .roll = v.roll(2), .keystone = v.keystone(0.05), .blur = 1},
+         {third.image},
+         third.expected},
+    };
+    QList<Picture> out;
+    for (const Shot& shot : shots) {
+        const QString name = QString::fromLatin1(shot.name) + QStringLiteral(".jpg");
+        put(folder + '/' + name,
+            orvane::pages::phonePhoto(shot.pages, shot.look, 1 + v.fresh * 101));
+        out.append({name, QStringLiteral("photo"), shot.expected, shot.count});
+    }
+    out.append(closeUp(folder, left));
     return out;
 }
 
@@ -236,10 +274,11 @@ QList<Picture> photos(const QString& folder) {
 // by this one counts this one's peak memory as its own, so this one stays small.
 const char kDraw[] = "--dessiner";
 
-void drawPictures(const QString& folder) {
+void drawPictures(const QString& folder, const Variation& v) {
     QFile list(folder + QStringLiteral("/images.tsv"));
     list.open(QIODevice::WriteOnly);
-    for (const Picture& picture : scans(folder) + photos(folder)) {
+    for (const Picture& picture :
+         (v.fresh ? QList<Picture>() : scans(folder)) + photos(folder, v)) {
         put(folder + '/' + picture.name + QStringLiteral(".attendu.txt"),
             picture.expected.toUtf8() + '\n');
         list.write(QStringLiteral("%1\t%2\t%3\t%4\n")
@@ -250,8 +289,9 @@ void drawPictures(const QString& folder) {
     }
 }
 
-QList<Picture> drawnPictures(const QString& self, const QString& folder) {
-    measure({self, QString::fromLatin1(kDraw), folder}, QStringLiteral("/dev/null"));
+QList<Picture> drawnPictures(const QString& self, const QString& folder, int fresh) {
+    measure({self, QString::fromLatin1(kDraw), folder, QString::number(fresh)},
+            QStringLiteral("/dev/null"));
     QList<Picture> out;
     QFile list(folder + QStringLiteral("/images.tsv"));
     list.open(QIODevice::ReadOnly);
@@ -275,16 +315,23 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("OMP_THREAD_LIMIT", "1");
     QGuiApplication app(argc, argv);
-    if (argc > 2 && qstrcmp(argv[1], kDraw) == 0) {
-        drawPictures(QString::fromLocal8Bit(argv[2]));
+    if (argc > 3 && qstrcmp(argv[1], kDraw) == 0) {
+        drawPictures(QString::fromLocal8Bit(argv[2]), Variation{std::atoi(argv[3])});
         return 0;
     }
+    QStringList args = app.arguments().mid(1);
+    int fresh = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--frais"));
+        at >= 0 && at + 1 < args.size()) {
+        fresh = std::max(0, args.at(at + 1).toInt());
+        args.remove(at, 2);
+    }
     QTemporaryDir temporary;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const QString folder = !args.isEmpty() ? args.first() : temporary.path();
     QDir().mkpath(folder);
     const QString tesseract = QStringLiteral("/usr/bin/tesseract");
     const QString ours = QStringLiteral(ORVANE_TEXTE_PROGRAM);
-    const QList<Picture> pictures = drawnPictures(app.applicationFilePath(), folder);
+    const QList<Picture> pictures = drawnPictures(app.applicationFilePath(), folder, fresh);
     std::printf(
         "| Image | Type | Pages | CER Orvane | CER tesseract | CPU Orvane | CPU tesseract | "
         "CPU/page Orvane | CPU Orvane/tesseract | Pic Orvane | Pic tesseract |\n");

@@ -21,8 +21,17 @@ struct Corners {
     std::array<double, 4> x{}, y{}; // top left, top right, bottom right, bottom left
 };
 
+// Halved by averaging while the scale allows (a few operations a pixel),
+// then scaled the rest of the way on the small picture.
 PixPtr reduced(PIX* grey, float scale) {
-    return PixPtr(scale < 1 ? pixScale(grey, scale, scale) : pixCopy(nullptr, grey));
+    PixPtr out(pixClone(grey));
+    for (; scale <= 0.5f && pixGetWidth(out.get()) >= 2; scale *= 2)
+        if (PixPtr half{pixScaleAreaMap2(out.get())})
+            out = std::move(half);
+    if (scale < 1)
+        if (PixPtr rest{pixScale(out.get(), scale, scale)})
+            out = std::move(rest);
+    return PixPtr(pixCopy(nullptr, out.get()));
 }
 
 // The largest bright region: the paper, its text closed over.
@@ -178,6 +187,19 @@ bool standsOut(PIX* small, PIX* mask) {
     return inside - outside >= 40;
 }
 
+// The part of the photo to draw the page from: the outline's bounds, at
+// least the page's size (the drawn picture is the size of its source).
+QRect pageBounds(PIX* grey, const Corners& c, int pageW, int pageH) {
+    const auto [left, right] = std::minmax_element(c.x.begin(), c.x.end());
+    const auto [top, bottom] = std::minmax_element(c.y.begin(), c.y.end());
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    const int x = std::clamp(std::min(int(*left), w - pageW), 0, w - 1);
+    const int y = std::clamp(std::min(int(*top), h - pageH), 0, h - 1);
+    const int x1 = std::clamp(std::max(int(std::ceil(*right)) + 2, x + pageW), x + 1, w);
+    const int y1 = std::clamp(std::max(int(std::ceil(*bottom)) + 2, y + pageH), y + 1, h);
+    return QRect(x, y, x1 - x, y1 - y);
+}
+
 // The outline mapped to an upright rectangle, a little inside the edge.
 PixPtr flattened(PIX* grey, const Corners& c) {
     const double width = (distance(c, 0, 1) + distance(c, 3, 2)) / 2;
@@ -187,15 +209,23 @@ PixPtr flattened(PIX* grey, const Corners& c) {
     const double outH = std::min<double>(pixGetHeight(grey), height - 2 * inset);
     if (outW < 100 || outH < 100)
         return nullptr;
+    // Drawn from the part of the photo the outline covers: the picture drawn
+    // is the size of its source, and the table around the page is not needed.
+    const QRect origin = pageBounds(grey, c, int(outW), int(outH));
+    BOX* bounds = boxCreate(origin.x(), origin.y(), origin.width(), origin.height());
+    PixPtr source(pixClipRectangle(grey, bounds, nullptr));
+    boxDestroy(&bounds);
+    if (!source)
+        return nullptr;
     PTA* from = ptaCreate(4);
     PTA* to = ptaCreate(4);
     const std::array<double, 4> tx{-inset, width - inset, width - inset, -inset};
     const std::array<double, 4> ty{-inset, -inset, height - inset, height - inset};
     for (int i = 0; i < 4; ++i) {
-        ptaAddPt(from, float(c.x[i]), float(c.y[i]));
+        ptaAddPt(from, float(c.x[i] - origin.x()), float(c.y[i] - origin.y()));
         ptaAddPt(to, float(tx[i]), float(ty[i]));
     }
-    PixPtr flat(pixProjectivePta(grey, to, from, L_BRING_IN_WHITE));
+    PixPtr flat(pixProjectivePta(source.get(), to, from, L_BRING_IN_WHITE));
     ptaDestroy(&from);
     ptaDestroy(&to);
     if (!flat)

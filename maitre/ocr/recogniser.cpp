@@ -25,13 +25,17 @@ const QString kMsgNoFrench =
 // Letters are read best at about this height in pixels (from the foot to the
 // top of a small letter, a little over the x-height).
 constexpr int kBestGlyphHeight = 24;
+// Below this level a pixel is ink, once the lighting is evened (the paper
+// then at 200).
+constexpr int kEvenInk = 150;
 // Turns read on a strip when the lines do not tell the page's slant.
 constexpr size_t kMaxTurnsTried = 5;
 // A block taken for a picture, not French, is told of from this many words
 // on; fewer are specks and shadows read as letters.
 constexpr int kFewestWordsTold = 3;
-// Wider pages are measured at half their size.
-constexpr int kMeasuredWidth = 2500;
+// Wider pages (a phone photo's page, a scan at 300 dpi) are measured at half
+// their size: their letters stay over 10 pixels high.
+constexpr int kMeasuredWidth = 1600;
 // The least bend of a line, in millionths, worth straightening.
 constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
@@ -58,6 +62,23 @@ PixPtr binary(PIX* grey) {
     if (pixSauvolaBinarizeTiled(grey, window, 0.34f, tiles, tiles, nullptr, &bin) != 0)
         return PixPtr(pixThresholdToBinary(grey, 150));
     return PixPtr(bin);
+}
+
+// A binary page for measuring: at half size when `halve`, which keeps the
+// lines and the letters' shapes at a quarter of the work.
+struct Measured {
+    PixPtr bin;
+    int reduction = 1;
+};
+
+Measured measuredBinary(PIX* grey, bool halve) {
+    PixPtr half(halve ? pixScaleAreaMap2(grey) : nullptr);
+    return {binary(half ? half.get() : grey), half ? 2 : 1};
+}
+
+// Ink and paper of a page whose lighting has been evened.
+Measured evenBinary(PIX* grey) {
+    return {PixPtr(pixThresholdToBinary(grey, kEvenInk)), 1};
 }
 
 // The median height of the marks that look like letters; 0 without any.
@@ -233,10 +254,10 @@ static bool curved(const L_DEWARPA* model) {
 // lines over its whole height). Only the lines' bend is taken out: the
 // margins' slant, which paragraph indents mislead, is the outline's work.
 // A page with too few lines is left as it is.
-static void flattenCurl(PixPtr& grey) {
+static void flattenCurl(PixPtr& grey, const Measured& measured) {
     const int w = pixGetWidth(grey.get()), h = pixGetHeight(grey.get());
-    const PixPtr bin = binary(grey.get());
-    auto [top, bottom] = bin ? textRows(bin.get()) : std::pair{0, h};
+    auto [top, bottom] = measured.bin ? textRows(measured.bin.get()) : std::pair{0, h};
+    top *= measured.reduction, bottom = std::min(h, bottom * measured.reduction);
     top = std::max(0, top - h / 50), bottom = std::min(h, bottom + h / 50);
     BOX* band = boxCreate(0, top, w, bottom - top);
     PixPtr text(pixClipRectangle(grey.get(), band, nullptr));
@@ -246,10 +267,14 @@ static void flattenCurl(PixPtr& grey) {
     if (text && dewarpSinglePageInit(text.get(), 0, 1, 0, 1, &textBin, &model) == 0 && textBin &&
         model) {
         model->minlines = kMinCurlLines; // a short story's page is enough
+        // The model first: a flat page is not redrawn only to be thrown away.
+        L_DEWARP* lines = dewarpCreate(textBin, 0);
+        if (lines && dewarpaInsertDewarp(model, lines) == 0)
+            dewarpBuildPageModel(lines, nullptr);
         PIX* out = nullptr;
-        const bool ran = dewarpSinglePageRun(text.get(), textBin, model, &out, 0) == 0;
-        const PixPtr flat(out);
-        if (ran && flat && curved(model)) {
+        if (curved(model) &&
+            dewarpaApplyDisparity(model, 0, text.get(), 255, 0, 0, &out, nullptr) == 0) {
+            const PixPtr flat(out);
             PixPtr page(pixCopy(nullptr, grey.get()));
             pixRasterop(page.get(), 0, top, pixGetWidth(flat.get()), pixGetHeight(flat.get()),
                         PIX_SRC, flat.get(), 0, 0);
@@ -271,36 +296,41 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
         grey = std::move(even);
     // A large photo's letters and lines are measured at half its size: as
     // sure, and a quarter of the work.
-    const int reduction = pixGetWidth(grey.get()) > kMeasuredWidth ? 2 : 1;
-    PixPtr half(reduction > 1 ? pixScaleAreaMap2(grey.get()) : nullptr);
-    PixPtr bin = binary(half ? half.get() : grey.get());
-    half.reset();
-    if (!bin)
+    Measured first = measuredBinary(grey.get(), pixGetWidth(grey.get()) > kMeasuredWidth);
+    if (!first.bin)
         return grey;
-    const int height = glyphHeight(bin.get()) * reduction;
+    const int height = glyphHeight(first.bin.get()) * first.reduction;
     const bool rescale =
         height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2);
     const float scale =
         rescale ? std::clamp(float(kBestGlyphHeight) / float(height), 0.4f, 4.0f) : 1.0f;
     // Straightened before scaling: turning the full picture keeps the letters sharp.
-    const Skew skew = skewOf(bin.get());
-    bin.reset();
+    const Skew skew = skewOf(first.bin.get());
+    first = {};
     checkCancel();
     straighten(grey, skew.sure ? skew.angle : bestTurn(grey.get(), skew.angle, scale, cancel));
     checkCancel();
     if (rescale)
         if (PixPtr scaled{pixScale(grey.get(), scale, scale)})
             grey = std::move(scaled);
-    const int turns = quarterTurns(grey.get(), binary(grey.get()).get());
+    // One threshold of the final page serves the way up, the slant of a
+    // turned page and the rows of the curl (at full size: halved, letters
+    // read best are too small to tell their ascenders). Its lighting is
+    // even by now, so a fixed level parts ink from paper.
+    Measured last = evenBinary(grey.get());
+    const int turns = quarterTurns(grey.get(), last.bin.get());
     if (turns != 0) {
         if (PixPtr upright{pixRotateOrth(grey.get(), turns)})
             grey = std::move(upright);
+        last.bin.reset(last.bin ? pixRotateOrth(last.bin.get(), turns) : nullptr);
         // A page turned by a quarter has no lines to straighten until it is upright.
-        if (const Skew again = skewOf(binary(grey.get()).get()); turns % 2 && again.sure)
+        if (const Skew again = skewOf(last.bin.get()); turns % 2 && again.sure) {
             straighten(grey, again.angle);
+            last = evenBinary(grey.get());
+        }
     }
     checkCancel();
-    flattenCurl(grey);
+    flattenCurl(grey, last);
     checkCancel();
     return grey;
 }
