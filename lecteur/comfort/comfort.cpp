@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSlider>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -25,6 +26,7 @@ namespace {
 
 const QString kZoomKey = QStringLiteral("confort/zoom");
 const QString kRulerKey = QStringLiteral("confort/regle");
+const QString kSpeedKey = QStringLiteral("confort/vitesse");
 const QString kRulerScriptName = QStringLiteral("orvane-regle");
 
 // One notch of a mouse wheel; touchpads send smaller steps that add up.
@@ -74,6 +76,23 @@ bool readRulerSetting() {
 void writeRulerSetting(bool on) {
     QSettings settings = readerSettings();
     settings.setValue(kRulerKey, on);
+    settings.sync();
+}
+
+int speedFromSetting(const QString& stored, int minimum, int maximum, int fallback) {
+    bool ok = false;
+    const int value = stored.trimmed().toInt(&ok);
+    return ok ? qBound(minimum, value, maximum) : fallback;
+}
+
+int readSpeedSetting(int minimum, int maximum, int fallback) {
+    return speedFromSetting(readerSettings().value(kSpeedKey).toString(), minimum, maximum,
+                            fallback);
+}
+
+void writeSpeedSetting(int value) {
+    QSettings settings = readerSettings();
+    settings.setValue(kSpeedKey, value);
     settings.sync();
 }
 
@@ -174,6 +193,16 @@ void ReadingComfort::setRuler(bool on) {
             .arg(on ? "true" : "false"),
         QWebEngineScript::ApplicationWorld);
     m_view->setFocus();
+}
+
+void ReadingComfort::keepSpeed(QSlider* speed) {
+    speed->setValue(readSpeedSetting(speed->minimum(), speed->maximum(), speed->value()));
+    auto keep = [speed] {
+        if (!speed->isSliderDown())
+            writeSpeedSetting(speed->value());
+    };
+    connect(speed, &QSlider::valueChanged, this, keep);
+    connect(speed, &QSlider::sliderReleased, this, keep);
 }
 
 void ReadingComfort::installRulerScript() {

@@ -1,13 +1,14 @@
 #pragma once
 // Reading comfort of the reader: text zoom and the reading ruler, on every
-// page the web view shows, remembered in the reader's settings file (never in
-// the record files, whose format is fixed).
+// page the web view shows, and the read-aloud speed, remembered in the reader's settings file
+// (never in the record files, whose format is fixed).
 
 #include <QObject>
 #include <QString>
 
 class QLabel;
 class QPushButton;
+class QSlider;
 class QWebEngineView;
 class QWidget;
 
@@ -30,6 +31,14 @@ int readZoomSetting();
 void writeZoomSetting(int percent);
 bool readRulerSetting();
 void writeRulerSetting(bool on);
+
+// --- read-aloud speed, as the speed slider's value (90: speed 0.9) -------
+
+// A stored value as a speed within [minimum, maximum]; anything unusable
+// gives `fallback`.
+int speedFromSetting(const QString& stored, int minimum, int maximum, int fallback);
+int readSpeedSetting(int minimum, int maximum, int fallback);
+void writeSpeedSetting(int value);
 
 // The zoom as the pupil reads it beside the buttons: "150 %".
 QString zoomText(int percent);
@@ -57,6 +66,10 @@ public:
 
     bool rulerOn() const { return m_ruler; }
     void setRuler(bool on);
+
+    // The read-aloud speed starts as last kept, and is kept at each change
+    // (once a drag of the slider ends).
+    void keepSpeed(QSlider* speed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

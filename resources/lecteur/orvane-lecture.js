@@ -246,6 +246,58 @@ return r.getBoundingClientRect().height;
 return 0;
 }
 
+/* L'arc d'une liaison est le bord bas de son span, de la consonne au debut
+   du mot suivant. Coupe par une fin de ligne, il laisserait un trait sous la
+   consonne et un autre sous le debut de la ligne suivante : il ne se montre
+   que la ou ses deux mots sont sur une meme ligne. Seule sa couleur change
+   (rien ne bouge dans la page) ; refait apres chaque coupe, quand la largeur
+   ou le zoom change et quand une police arrive. */
+function liaisonArcs() {
+arcsPlanned = false;
+var arcs = document.querySelectorAll("span.liaison");
+byUs(function () {
+for (var k = 0; arcs.length > k; k++) {
+arcShown(arcs[k], oneLine(arcs[k].getClientRects()));
+}
+});
+}
+
+/* Les morceaux d'un element en ligne : sur une meme ligne, ils ont le meme haut. */
+function oneLine(rects) {
+for (var k = 1; rects.length > k; k++) {
+if (Math.abs(rects[k].top - rects[0].top) > 1) {
+return false;
+}
+}
+return true;
+}
+
+function arcShown(s, shown) {
+if (s.orvaneArc === undefined) {
+s.orvaneArc = s.style.borderBottomColor;
+}
+var colour = shown ? s.orvaneArc : "transparent";
+if (s.style.borderBottomColor !== colour) {
+s.style.borderBottomColor = colour;
+}
+}
+
+var arcsPlanned = false;
+function planArcs() {
+if (!arcsPlanned) {
+arcsPlanned = true;
+if (window.requestAnimationFrame) {
+window.requestAnimationFrame(liaisonArcs);
+} else {
+setTimeout(liaisonArcs, 0);
+}
+}
+}
+window.addEventListener("resize", planArcs);
+if (document.fonts && document.fonts.addEventListener) {
+document.fonts.addEventListener("loadingdone", planArcs);
+}
+
 /* --- la coupe en mots, par etapes ----------------------------------------
 
    Chaque etape avance d'un pas et dit si elle a fini ; advance() les enchaine
@@ -715,6 +767,7 @@ elements: []
 work = null;
 /* apres la mise en page que la coupe vient de demander */
 setTimeout(highlightBands, 0);
+planArcs();
 cutDuration = performance.now() - cutStart;
 watch();
 var waiting = readyCallbacks;

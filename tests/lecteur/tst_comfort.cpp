@@ -5,6 +5,7 @@
 #include "common/textfile.h"
 #include "lecteur/comfort/comfort.h"
 #include "lecteur/lecteur.h"
+#include "lecteur/speech/readaloud.h"
 #include "lecteur/unit2.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/marking/marking.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
@@ -236,6 +238,58 @@ private slots:
     void zoomFromSetting() {
         QFETCH(QString, stored);
         QTEST(orvane::reader::zoomFromSetting(stored), "zoom");
+    }
+
+    void speedFromSetting_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("missing") << QString() << 90;
+        QTest::newRow("kept") << "130" << 130;
+        QTest::newRow("spaces") << " 70 " << 70;
+        QTest::newRow("not a number") << "vite" << 90;
+        QTest::newRow("a speed, not a slider value") << "1.2" << 90;
+        QTest::newRow("too fast") << "400" << 150;
+        QTest::newRow("too slow") << "-5" << 50;
+    }
+    void speedFromSetting() {
+        QFETCH(QString, stored);
+        QTEST(orvane::reader::speedFromSetting(stored, 50, 150, 90), "speed");
+    }
+
+    // The speed comes back at the next start, with the other comfort
+    // settings; a drag of the slider is kept once it ends.
+    void speedKeptBetweenStarts() {
+        {
+            TForm2 form;
+            QSlider* speed = form.readAloud->TrackBarVitesse;
+            QCOMPARE(speed->value(), 90);
+            QTest::keyClick(speed, Qt::Key_PageUp);
+            QTest::keyClick(speed, Qt::Key_PageUp);
+            QCOMPARE(form.readAloud->speed(), 1.1);
+            QCOMPARE(orvane::reader::readSpeedSetting(50, 150, 0), 110);
+            speed->setSliderDown(true);
+            speed->setValue(130);
+            QCOMPARE(orvane::reader::readSpeedSetting(50, 150, 0), 110);
+            speed->setSliderDown(false);
+            QCOMPARE(orvane::reader::readSpeedSetting(50, 150, 0), 130);
+        }
+        {
+            TForm2 again;
+            QCOMPARE(again.readAloud->TrackBarVitesse->value(), 130);
+            QCOMPARE(again.readAloud->LabelVitesse->text(), QStringLiteral("Vitesse 1,3"));
+        }
+        QVERIFY(dataFiles().isEmpty()); // neither ecole.txt nor lecteur.txt
+        QFile conf(g_config->path() + "/Orvane/Orvane_Lecteur.conf");
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QByteArray text = conf.readAll();
+        QVERIFY(text.contains("[confort]"));
+        QVERIFY(text.contains("vitesse=130"));
+        // A value the reader cannot use: the speed by default.
+        QSettings settings("Orvane", "Orvane_Lecteur");
+        settings.setValue("confort/vitesse", "vite");
+        settings.sync();
+        TForm2 third;
+        QCOMPARE(third.readAloud->speed(), 0.9);
     }
 
     // Buttons, keys and wheel on a real page; limits; the zoom comes back at

@@ -43,14 +43,14 @@ const QString kFoundWords =
 // The page as the editor writes it for [o], [ɑ̃], [wa] and a few more
 // sounds, silent letters in grey, liaisons, b d p q; with its style sheet
 // saying the marking is on.
-QString writeMarkedPage(const QString& folder) {
+QString writeMarkedPage(const QString& folder, const QStringList& text = kText) {
     soundcolours::Choice choice;
     for (const char* api : {"o", "ɑ̃", "wa", "e", "i", "l", "t"})
         choice.sounds.emplace_back(api, "");
     choice.silentLetters = choice.liaisons = choice.bdpq = true;
     soundcolours::completeColours(choice);
     const QByteArray marked =
-        markSoundPageBytes(choice, pageBytes(webpage::textPage(QStringLiteral("x.jpg"), kText)));
+        markSoundPageBytes(choice, pageBytes(webpage::textPage(QStringLiteral("x.jpg"), text)));
     webpage::writeStyleSheet(folder, QString(), kSoundColoursMarker);
     QStringList css = readLines(folder + QStringLiteral("style.css"));
     css[20] = QStringLiteral(" font-size: 160%; ");
@@ -78,38 +78,92 @@ void checkMarking(QWebEnginePage* page) {
              qPrintable(shown));
 }
 
-// The arcs' bottom edges, one a line they stand on (viewport pixels).
-const QString kArcBottoms = QStringLiteral(
-    "Array.prototype.concat.apply([], Array.prototype.map.call("
-    " document.querySelectorAll('span.liaison'), function (e) {"
-    "  return Array.prototype.map.call(e.getClientRects(), function (r) {"
-    "   return [Math.round(r.left), Math.round(r.right), Math.round(r.bottom)]; }); }))");
+// Short words and many liaisons: on a narrow page, some line ends between
+// the two words of a liaison.
+const QStringList kArcText = {QStringLiteral("Les amis ont un ours et des ânes."),
+                              QStringLiteral("Mes enfants aiment les oiseaux en été."),
+                              QStringLiteral("Nos amis en ont vu un aux îles.")};
 
-// Most of each arc's bottom edge shows its grey in the view's picture.
-void checkArcsDrawn(QWebEngineView* view) {
-    const QVariantList arcs = runScript(view->page(), kArcBottoms).toList();
-    QVERIFY(arcs.size() >= 2);
-    const QImage shot = view->grab().toImage();
-    for (const QVariant& a : arcs) {
-        const QVariantList r = a.toList();
-        const int left = r[0].toInt() + 8, right = r[1].toInt() - 8, bottom = r[2].toInt();
-        int grey = 0;
-        for (int x = left; x < right; ++x)
-            for (int y = bottom - 4; y <= bottom; ++y) {
-                const QColor c = shot.pixelColor(x, y);
-                if (qAbs(c.red() - 0x55) < 40 && qAbs(c.green() - 0x55) < 40 &&
-                    qAbs(c.blue() - 0x55) < 40) {
-                    ++grey;
-                    break;
-                }
+// Each arc: 1 when its pieces lie on more than one line, else 0, then its
+// pieces' left, right and bottom edges (viewport pixels).
+const QString kArcPieces = QStringLiteral(
+    "Array.prototype.map.call(document.querySelectorAll('span.liaison'), function (e) {"
+    " var r = e.getClientRects(), a = [0];"
+    " for (var k = 0; r.length > k; k++) {"
+    "  if (Math.abs(r[k].top - r[0].top) > 1) a[0] = 1;"
+    "  a.push(Math.round(r[k].left), Math.round(r[k].right), Math.round(r[k].bottom)); }"
+    " return a; })");
+
+// The columns from left to right (viewport pixels) where the rows just
+// above bottom show the arcs' grey.
+int greyColumns(const QImage& shot, int left, int right, int bottom, int rows) {
+    int grey = 0;
+    for (int x = left; x < right; ++x)
+        for (int y = bottom - rows; y <= bottom; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - 0x55) < 40 && qAbs(c.green() - 0x55) < 40 &&
+                qAbs(c.blue() - 0x55) < 40) {
+                ++grey;
+                break;
             }
-        QVERIFY2(right <= left || grey * 2 >= right - left,
-                 qPrintable(QStringLiteral("arc %1..%2 at %3: %4 grey columns")
-                                .arg(left)
-                                .arg(right)
-                                .arg(bottom)
-                                .arg(grey)));
+        }
+    return grey;
+}
+
+// What is wrong with the arcs inside the view, as its picture shows them
+// (empty: nothing): an arc cut by a line end with a mark under one of its
+// pieces, an arc on one line without its grey. Counts the arcs seen whole
+// and cut.
+QString arcsFault(QWebEngineView* view, int& whole, int& cut) {
+    const QVariantList arcs = runScript(view->page(), kArcPieces).toList();
+    const QImage shot = view->grab().toImage();
+    whole = cut = 0;
+    for (const QVariant& a : arcs) {
+        const QVariantList p = a.toList();
+        const bool split = p.value(0).toInt() == 1;
+        for (int k = 1; k + 2 < p.size(); k += 3) {
+            const int left = p[k].toInt(), right = p[k + 1].toInt(), bottom = p[k + 2].toInt();
+            if (bottom >= view->height() || bottom < 20)
+                continue;
+            if (k == 1)
+                ++(split ? cut : whole);
+            // The ends of an arc curve up; a cut piece shows no grey at all.
+            const int inset = split ? 0 : 8;
+            const int width = right - left - 2 * inset;
+            const int grey = greyColumns(shot, left + inset, right - inset, bottom, 4);
+            if (width > 0 && split == (grey * 2 >= width))
+                return QStringLiteral("%1 arc piece %2..%3 at %4: %5 grey columns")
+                    .arg(split ? QStringLiteral("cut") : QStringLiteral("whole"))
+                    .arg(left)
+                    .arg(right)
+                    .arg(bottom)
+                    .arg(grey);
+        }
     }
+    return QString();
+}
+
+// Each arc inside the view is drawn where its two words share a line, and
+// nowhere where a line end cuts it; at least two are drawn.
+void checkArcsDrawn(QWebEngineView* view) {
+    int whole = 0, cut = 0;
+    QString fault;
+    QTRY_VERIFY2_WITH_TIMEOUT((fault = arcsFault(view, whole, cut)).isEmpty() && whole >= 2,
+                              qPrintable(fault + QStringLiteral(" (%1 whole)").arg(whole)), 10000);
+}
+
+// Opens `url` in the reader's window as the pupil does: its address, then
+// the button that goes there.
+bool openInReader(orvane::reader::TForm2& form, const QString& url) {
+    QSignalSpy loaded(form.WebBrowser1, &QWebEngineView::loadFinished);
+    form.Edit7->setText(url);
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    return QTest::qWaitFor(
+        [&] {
+            return form.WebBrowser1->url() == QUrl(url) && !loaded.isEmpty() &&
+                   loaded.last()[0].toBool();
+        },
+        kLoad);
 }
 
 } // namespace
@@ -150,12 +204,7 @@ private slots:
             lit.append({i, anyWritten});
         });
 
-        QSignalSpy loaded(form.WebBrowser1, &QWebEngineView::loadFinished);
-        form.Edit7->setText(url);
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(form.WebBrowser1->url() == QUrl(url) && !loaded.isEmpty() &&
-                                     loaded.last()[0].toBool(),
-                                 kLoad);
+        QVERIFY(openInReader(form, url));
         checkMarking(form.WebBrowser1->page());
 
         readAloud->ButtonEcouter->click();
@@ -175,7 +224,6 @@ private slots:
         // The reading has scrolled the page to its last words: back to the
         // top, where the arcs are.
         runScript(form.WebBrowser1->page(), QStringLiteral("window.scrollTo(0, 0)"));
-        QTest::qWait(300);
         checkArcsDrawn(form.WebBrowser1);
         // The reading ends with nothing lit; the legend is still on the page.
         QCOMPARE(runScript(form.WebBrowser1->page(),
@@ -183,6 +231,33 @@ private slots:
                                           "document.querySelectorAll('.legende-sons').length"))
                      .toInt(),
                  1);
+    }
+
+    // The pupil narrows the page with the width bar until a line ends
+    // between the two words of a liaison: that arc is drawn neither under
+    // the consonant at the end of the line nor under the next word at the
+    // start of the next one; the arcs whose words share a line stay drawn.
+    void arcCutByLineEndLeavesNoMark() {
+        const QString folder = m_space.root() + QStringLiteral("/etroite/");
+        QVERIFY(!writeMarkedPage(folder, kArcText).isEmpty());
+        orvane::reader::TForm2 form;
+        form.resize(1024, 768);
+        form.show();
+        QVERIFY(openInReader(form, m_space.publicBaseUrl() + QStringLiteral("/etroite/sons.html")));
+        QTRY_VERIFY_WITH_TIMEOUT(form.readAloud->wordCount() > 0, kLoad);
+
+        QWebEngineView* view = form.WebBrowser1;
+        int whole = 0, cut = 0;
+        const int screenWidth = form.screen()->size().width();
+        for (int value = view->width() * 100 / screenWidth; value >= 10 && cut == 0; --value) {
+            form.TrackBar1->setValue(value);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                runScript(view->page(), QStringLiteral("window.innerWidth")).toInt(), view->width(),
+                kLoad);
+            arcsFault(view, whole, cut);
+        }
+        QVERIFY2(cut > 0, "no line ends inside a liaison");
+        checkArcsDrawn(view);
     }
 
     // The published page alone, in a browser engine at a tablet's size.
@@ -197,6 +272,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kLoad);
         QVERIFY(loaded.first().first().toBool());
         checkMarking(view.page());
+        // The page's own copy of the script draws the arcs as the reader does.
+        checkArcsDrawn(&view);
         QCOMPARE(runScript(view.page(), kFoundWords).toString().split(u'|'),
                  wordsOf(kText.join(u'\n')));
     }
