@@ -21,4 +21,9 @@ QString urlPathSegment(const QString& name);
 // is named with it.
 QString safeFileName(const QString& name);
 
+// The text that character references stand for, in one pass: "&#N;",
+// "&#xN;" and the named &amp; &quot; &lt; &gt; &apos; (a reference that
+// yields "&" is not read again). A code past U+10FFFF gives U+FFFD.
+QString decodeCharacterReferences(const QString& text);
+
 } // namespace orvane

@@ -55,27 +55,6 @@ bool showTitlesIn(const QString& path) {
 
 } // namespace
 
-QString decodeCharacterReferences(const QString& text) {
-    static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9A-Fa-f]+);"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = numeric.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        bool ok = false;
-        const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
-        out += text.mid(from, m.capturedStart() - from);
-        const char32_t c = ok && code <= 0x10FFFF ? char32_t(code) : U'\uFFFD';
-        out += QString::fromUcs4(&c, 1);
-        from = m.capturedEnd();
-    }
-    out += text.mid(from);
-    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return out;
-}
-
 QString tocLinkTarget(const QString& line) {
     const qsizetype start = line.indexOf(kLinkStart);
     if (start < 0)

@@ -5,16 +5,14 @@
 // The link shows the title as typed ("Le loup"); entries written by earlier
 // versions show the page file name ("Le loup.html"). Both are read.
 
+#include "common/htmltext.h"
+
 #include <QString>
 
 namespace orvane {
 
 inline const QString kTocListName = QStringLiteral("_Tablematieres.txt");
 inline const QString kTocPageName = QStringLiteral("_Tablematieres.html");
-
-// "&amp;", "&lt;", "&gt;", "&quot;" and numeric references back to their
-// characters, as the pages and lists write them.
-QString decodeCharacterReferences(const QString& text);
 
 // The page file name an entry links to: the text between its first
 // `<a href="` and the next `"`, as written; empty when the line has no link.

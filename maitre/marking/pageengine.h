@@ -181,5 +181,7 @@ bool decodeUtf8(std::string_view utf8, std::u16string& text, bool dropBom = true
 // The same into text, which has room for a code unit a byte; gives the
 // number of code units.
 std::size_t decodeUtf8(std::string_view utf8, char16_t* text, bool dropBom, bool& intact);
+// One code unit of the code page's range (no surrogate) appended as UTF-8.
+void appendUtf8(char16_t c, std::string& s);
 
 } // namespace orvane::byteengine

@@ -106,19 +106,8 @@ std::string toPage(std::string_view utf8) {
 // The page's bytes in UTF-8 for the engine (one character a byte).
 void toUtf8(std::string_view bytes, std::string& utf8) {
     utf8.clear();
-    for (const char o : bytes) {
-        const char16_t c = ansi::charOf(Byte(o));
-        if (c < 0x80) {
-            utf8 += char(c);
-        } else if (c < 0x800) {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        } else {
-            utf8 += char(0xE0 | (c >> 12));
-            utf8 += char(0x80 | ((c >> 6) & 0x3F));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (const char o : bytes)
+        byteengine::appendUtf8(ansi::charOf(Byte(o)), utf8);
 }
 
 std::size_t characters(std::string_view utf8) {

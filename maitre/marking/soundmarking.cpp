@@ -1,5 +1,6 @@
 #include "maitre/marking/soundmarking.h"
 
+#include "common/htmltext.h"
 #include "common/textfile.h"
 #include "maitre/marking/phonetics/phonetics.h"
 #include "maitre/marking/spokenmarkings.h"
@@ -15,21 +16,6 @@ namespace {
 phonetics::Engine& engine() {
     static phonetics::Engine engine;
     return engine;
-}
-
-// "&#N;" back to the character, for the sounds the code page cannot hold.
-QString withoutReferences(const QString& s) {
-    static const QRegularExpression ref(QStringLiteral("&#([0-9]{1,7});"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = ref.globalMatch(s); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += s.mid(from, m.capturedStart() - from);
-        const char32_t c = m.captured(1).toUInt();
-        out += QString::fromUcs4(&c, 1);
-        from = m.capturedEnd();
-    }
-    return out + s.mid(from);
 }
 
 } // namespace
@@ -79,7 +65,7 @@ PupilChoices readPupilChoices(const QString& pupilFolder) {
         else if (key == QLatin1String("son")) {
             // The colour after the last ";" (the references end with one).
             const qsizetype cut = value.lastIndexOf(QLatin1Char(';'));
-            const std::string api = withoutReferences(value.left(cut)).toStdString();
+            const std::string api = decodeCharacterReferences(value.left(cut)).toStdString();
             const std::string colour = value.mid(cut + 1).toStdString();
             if (soundcolours::soundNamed(api))
                 choice.sounds.emplace_back(api, colour);

@@ -27,19 +27,6 @@ bool isMark(Byte c) {
     return c == '-' || c == ',' || c == '.' || c == ':';
 }
 
-void appendUtf8(char16_t c, std::string& s) {
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-}
-
 bool anyFreeByte(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) { return ansi::isFreeByte(Byte(c)); });
 }
@@ -131,7 +118,7 @@ void SpokenLines::findCuts(std::string_view line) {
             continue;
         }
         const std::size_t before = m_utf8.size();
-        appendUtf8(ansi::charOf(u[i]), m_utf8);
+        byteengine::appendUtf8(ansi::charOf(u[i]), m_utf8);
         m_at.insert(m_at.end(), m_utf8.size() - before, std::size_t(i));
         ++i;
     }

@@ -64,4 +64,17 @@ std::size_t decodeUtf8(std::string_view utf8, char16_t* text, bool dropBom, bool
     return std::size_t(d - text);
 }
 
+void appendUtf8(char16_t c, std::string& s) {
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+}
+
 } // namespace orvane::byteengine

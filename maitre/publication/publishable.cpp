@@ -1,5 +1,6 @@
 #include "maitre/publication/publishable.h"
 
+#include "common/htmltext.h"
 #include "common/textfile.h"
 
 #include <QFileInfo>
@@ -15,37 +16,10 @@ namespace {
 const QString kTocPage = QStringLiteral("_Tablematieres.html");
 const QString kStyleSheet = QStringLiteral("style.css");
 
-// "&amp;", "&#233;" and "&#xE9;" as the character they stand for.
-QString undoReferences(const QString& value) {
-    static const QRegularExpression reference(
-        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|amp|quot|lt|gt|apos);"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = reference.globalMatch(value); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += value.mid(from, m.capturedStart() - from);
-        const QString name = m.captured(1);
-        if (name.startsWith(QLatin1Char('#'))) {
-            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == 'X');
-            const char32_t code = name.mid(hex ? 2 : 1).toUInt(nullptr, hex ? 16 : 10);
-            out += QString::fromUcs4(&code, 1);
-        } else {
-            static const QHash<QString, QChar> named{{QStringLiteral("amp"), '&'},
-                                                     {QStringLiteral("quot"), '"'},
-                                                     {QStringLiteral("lt"), '<'},
-                                                     {QStringLiteral("gt"), '>'},
-                                                     {QStringLiteral("apos"), '\''}};
-            out += named.value(name);
-        }
-        from = m.capturedEnd();
-    }
-    return out + value.mid(from);
-}
-
 // The address as a path: references and percent-encoding undone, no
 // "?query" or "#place".
 QString addressPath(const QString& address) {
-    QString name = undoReferences(address).trimmed();
+    QString name = decodeCharacterReferences(address).trimmed();
     name = name.left(name.indexOf(QLatin1Char('#')));
     name = name.left(name.indexOf(QLatin1Char('?')));
     return QUrl::fromPercentEncoding(name.toUtf8());

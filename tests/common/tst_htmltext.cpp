@@ -57,6 +57,28 @@ private slots:
         QCOMPARE(QUrl(QStringLiteral("http://h/") + address).path(QUrl::FullyDecoded),
                  QLatin1Char('/') + typed);
     }
+
+    // References are read once: what one of them stands for is text, even
+    // when it looks like another reference.
+    void referencesDecodedOnce_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("named") << "a &lt;b&gt; &amp; &quot;c&quot; l&apos;x"
+                               << "a <b> & \"c\" l'x";
+        QTest::newRow("decimal and hex") << "&#233;t&#xE9; &#X153;"
+                                         << "été œ";
+        QTest::newRow("an ampersand then lt") << "&#38;lt; &amp;lt;"
+                                              << "&lt; &lt;";
+        QTest::newRow("past Unicode") << "&#1114112;"
+                                      << "\uFFFD";
+        QTest::newRow("not a reference") << "& ; &nbsp; &#;"
+                                         << "& ; &nbsp; &#;";
+    }
+    void referencesDecodedOnce() {
+        QFETCH(QString, written);
+        QFETCH(QString, text);
+        QCOMPARE(orvane::decodeCharacterReferences(written), text);
+    }
 };
 
 QTEST_MAIN(TestHtmlText)
