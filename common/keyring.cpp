@@ -1,5 +1,7 @@
 #include "common/keyring.h"
 
+#include <QHash>
+
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -87,5 +89,41 @@ bool write(const QString&, const QString&, const QString&) {
 }
 void remove(const QString&, const QString&) {}
 #endif
+
+namespace {
+
+QHash<QString, QString>& runSecrets() {
+    static QHash<QString, QString> secrets;
+    return secrets;
+}
+
+QString runKey(const QString& service, const QString& key) {
+    return service + QLatin1Char('\n') + key;
+}
+
+} // namespace
+
+bool recall(const QString& service, const QString& key, QString* value) {
+    const auto kept = runSecrets().constFind(runKey(service, key));
+    if (kept != runSecrets().constEnd()) {
+        *value = *kept;
+        return true;
+    }
+    if (read(service, key, value) && !value->isEmpty()) {
+        runSecrets().insert(runKey(service, key), *value);
+        return true;
+    }
+    return false;
+}
+
+void keep(const QString& service, const QString& key, const QString& value) {
+    runSecrets().insert(runKey(service, key), value);
+    write(service, key, value);
+}
+
+void drop(const QString& service, const QString& key) {
+    runSecrets().remove(runKey(service, key));
+    remove(service, key);
+}
 
 } // namespace orvane::secretstore

@@ -19,4 +19,12 @@ bool read(const QString& service, const QString& key, QString* value);
 bool write(const QString& service, const QString& key, const QString& value);
 void remove(const QString& service, const QString& key);
 
+// The same with a memory for the run in front of the keyring, for secrets
+// the programs ask for once a run (a class code): recall reads the run's
+// copy, else the keyring's (then kept for the run); keep and drop change
+// both.
+bool recall(const QString& service, const QString& key, QString* value);
+void keep(const QString& service, const QString& key, const QString& value);
+void drop(const QString& service, const QString& key);
+
 } // namespace orvane::secretstore

@@ -5,7 +5,6 @@
 
 #include <QAuthenticator>
 #include <QEventLoop>
-#include <QHash>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -16,12 +15,6 @@ namespace {
 
 const QString kService = QStringLiteral("Orvane_Lecteur code de classe");
 const QString kUser = QStringLiteral("classe");
-
-// Codes for the run, whatever page asks.
-QHash<QString, QString>& runCodes() {
-    static QHash<QString, QString> codes;
-    return codes;
-}
 
 } // namespace
 
@@ -116,25 +109,15 @@ QString ClassCodeAsker::ask(bool again) {
 }
 
 bool ClassCodeAsker::knownCode(const QString& key, QString* code) {
-    if (runCodes().contains(key)) {
-        *code = runCodes().value(key);
-        return true;
-    }
-    if (secretstore::read(kService, key, code) && !code->isEmpty()) {
-        runCodes().insert(key, *code);
-        return true;
-    }
-    return false;
+    return secretstore::recall(kService, key, code);
 }
 
 void ClassCodeAsker::keep(const QString& key, const QString& code) {
-    runCodes().insert(key, code);
-    secretstore::write(kService, key, code);
+    secretstore::keep(kService, key, code);
 }
 
 void ClassCodeAsker::drop(const QString& key) {
-    runCodes().remove(key);
-    secretstore::remove(kService, key);
+    secretstore::drop(kService, key);
 }
 
 } // namespace orvane::reader

@@ -13,7 +13,6 @@
 #include "maitre/publication/settingsdialog.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSettings>
 
 namespace orvane {
@@ -27,11 +26,6 @@ const QString kService = QStringLiteral("Orvane_Maitre code de classe");
 QSettings openSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
                      QStringLiteral("Orvane_Maitre"));
-}
-
-QHash<QString, QString>& runCodes() {
-    static QHash<QString, QString> codes;
-    return codes;
 }
 
 QString keyOf(const QString& host, const QString& classFolder) {
@@ -131,28 +125,15 @@ void setState(const QString& classFolder, ProtectionState state) {
 }
 
 bool known(const QString& host, const QString& classFolder, QString* code) {
-    const QString key = keyOf(host, classFolder);
-    if (runCodes().contains(key)) {
-        *code = runCodes().value(key);
-        return true;
-    }
-    if (secretstore::read(kService, key, code) && !code->isEmpty()) {
-        runCodes().insert(key, *code);
-        return true;
-    }
-    return false;
+    return secretstore::recall(kService, keyOf(host, classFolder), code);
 }
 
 void remember(const QString& host, const QString& classFolder, const QString& code) {
-    const QString key = keyOf(host, classFolder);
-    runCodes().insert(key, code);
-    secretstore::write(kService, key, code);
+    secretstore::keep(kService, keyOf(host, classFolder), code);
 }
 
 void forget(const QString& host, const QString& classFolder) {
-    const QString key = keyOf(host, classFolder);
-    runCodes().remove(key);
-    secretstore::remove(kService, key);
+    secretstore::drop(kService, keyOf(host, classFolder));
 }
 
 ClassPlace placeOf(const PublicationSettings& s, const QString& classFolder) {
