@@ -2,6 +2,7 @@
 
 #include "lecteur/speech/espeakengine.h"
 #include "lecteur/speech/speechplayer.h"
+#include "lecteur/speech/syllabletiming.h"
 
 #include <QEvent>
 #include <QFile>
@@ -128,6 +129,8 @@ ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     connect(m_rightKey, &QShortcut::activated, this, &ReadAloud::nextWord);
     connect(m_leftKey, &QShortcut::activated, this, &ReadAloud::previousWord);
     connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this, &ReadAloud::highlight);
+    connect(m_player, &orvane::speech::SpeechPlayer::syllableReached, this,
+            [this](int index, int syllable) { lightSyllable(index, syllable); });
     connect(m_player, &orvane::speech::SpeechPlayer::audioStarted, this, [this] {
         if (m_firstSoundDelay < 0)
             m_firstSoundDelay = m_sinceClick.elapsed();
@@ -374,6 +377,8 @@ void ReadAloud::takeWords(const QString& json) {
         const QJsonArray a = v.toArray();
         m_words.append({a.at(0).toInt(), a.at(1).toInt()});
     }
+    // The oral syllables are cut before speaking starts.
+    orvane::speech::addSyllables(m_text, m_words);
     m_prepared = true;
 }
 
@@ -415,7 +420,7 @@ void ReadAloud::readPrepared(int from) {
     const int offset = m_words.at(from).start;
     QList<SpokenWord> rest;
     for (int i = from; i < m_words.size(); ++i)
-        rest.append({m_words.at(i).start - offset, m_words.at(i).length});
+        rest.append({m_words.at(i).start - offset, m_words.at(i).length, m_words.at(i).syllables});
     showMessage(QString());
     if (!m_player->play(m_text.mid(offset), rest, speed(), from)) {
         highlight(from, -1);
@@ -427,6 +432,7 @@ void ReadAloud::readPrepared(int from) {
 
 void ReadAloud::highlight(int index, qint64 audioMs) {
     m_currentWord = index;
+    m_currentSyllable = -1;
     const int page = m_pageLoads;
     m_view->page()->runJavaScript(
         QStringLiteral("window.OrvaneMots ? OrvaneMots.surligne(%1) : ''").arg(index),
@@ -436,6 +442,27 @@ void ReadAloud::highlight(int index, qint64 audioMs) {
             if (audioMs >= 0 && m_player->isPlaying())
                 m_lags.append(m_player->positionMs() - audioMs);
             emit wordLit(index, written.toString());
+        });
+}
+
+// Inside the lit word, the syllable being said gets its own mark.
+void ReadAloud::lightSyllable(int index, int syllable) {
+    if (index < 0 || index >= m_words.size() || syllable < 0 ||
+        syllable >= m_words.at(index).syllables.size())
+        return;
+    const orvane::speech::SpokenSyllable& s = m_words.at(index).syllables.at(syllable);
+    m_currentWord = index;
+    m_currentSyllable = syllable;
+    const int page = m_pageLoads;
+    m_view->page()->runJavaScript(
+        QStringLiteral(
+            "window.OrvaneMots && OrvaneMots.syllabe ? OrvaneMots.syllabe(%1, %2, %3) : ''")
+            .arg(index)
+            .arg(s.start)
+            .arg(s.start + s.length),
+        scriptWorld(), [this, page, index, syllable](const QVariant& written) {
+            if (page == m_pageLoads)
+                emit syllableLit(index, syllable, written.toString());
         });
 }
 

@@ -262,6 +262,81 @@ private slots:
             js(QStringLiteral("document.querySelectorAll('.orvane-mot-lu').length")).toInt(), 0);
     }
 
+    // Inside the lit word, each oral syllable is marked as it is heard, once,
+    // in order; on a page in syllables the page's own syllables covering it.
+    // The mark is a dark band under the letters: no line moves.
+    void syllableIsLitInsideTheWord_data() { highlightFollowsEveryWordInOrder_data(); }
+    void syllableIsLitInsideTheWord() {
+        QFETCH(QString, name);
+        QFETCH(QString, marker47);
+        QFETCH(QString, marker48);
+        QFETCH(int, marking);
+        std::optional<orvane::WordMarking> kind;
+        if (marking >= 0)
+            kind = orvane::WordMarking(marking);
+        load(writePage(name + QStringLiteral("-syllabes"), marker47, marker48, kind));
+        QList<std::tuple<int, int, QString>> lit;
+        const auto c = connect(m_readAloud, &ReadAloud::syllableLit, this,
+                               [&](int i, int k, const QString& w) {
+                                   lit.append({i, k, w});
+                               });
+        const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
+        readToTheEnd(words);
+        disconnect(c);
+        if (QTest::currentTestFailed())
+            return;
+        int n = 0;
+        for (int i = 0; i < words.size(); ++i) {
+            const auto syllables = m_readAloud->syllablesOf(i);
+            QVERIFY2(!syllables.isEmpty(), qPrintable(words.at(i)));
+            const QString said = m_readAloud->spokenWord(i);
+            for (int k = 0; k < syllables.size(); ++k, ++n) {
+                QVERIFY(n < lit.size());
+                QCOMPARE(std::get<0>(lit.at(n)), i);
+                QCOMPARE(std::get<1>(lit.at(n)), k);
+                const QString heard = said.mid(syllables.at(k).start, syllables.at(k).length);
+                const QString marked = withoutDashes(std::get<2>(lit.at(n)));
+                QVERIFY2(marked.contains(heard) && withoutDashes(words.at(i)).contains(marked),
+                         qPrintable(heard + QStringLiteral(" / ") + marked));
+            }
+        }
+        QCOMPARE(lit.size(), n);
+        // « tit » of « petit » marked by hand: the band lies inside the light.
+        const QString layout = QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('.orvane-mot'), function (e) {"
+            "var r = e.getBoundingClientRect(); return r.left + ',' + r.top + ',' + r.width;"
+            "}).join(';')");
+        const QString before = js(layout).toString();
+        QCOMPARE(withoutDashes(js(QStringLiteral("OrvaneMots.syllabe(1, 2, 5)")).toString()),
+                 QStringLiteral("tit"));
+        QCOMPARE(js(layout).toString(), before);
+        const QString inside =
+            js(QStringLiteral(
+                   "var w = document.querySelectorAll('.orvane-mot-lu');"
+                   "var b = document.querySelectorAll('.orvane-syllabe');"
+                   "var ok = b.length > 0; for (var k = 0; b.length > k; k++) {"
+                   "var q = b[k].getBoundingClientRect(); var fits = false;"
+                   "for (var j = 0; w.length > j; j++) { var r = w[j].getBoundingClientRect();"
+                   "fits = fits || (q.left >= r.left - 0.5 && r.right + 0.5 >= q.right &&"
+                   " q.top >= r.top - 0.5 && r.bottom + 0.5 >= q.bottom); } ok = ok && fits; }"
+                   "ok + ' ' + getComputedStyle(b[0]).backgroundColor + ' ' +"
+                   "getComputedStyle(w[0]).backgroundColor"))
+                .toString();
+        const QStringList parts = inside.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+        QVERIFY2(inside.startsWith(QStringLiteral("true ")), qPrintable(inside));
+        const auto colourOf = [&](const QString& css) {
+            const auto m = QRegularExpression(QStringLiteral("(\\d+), (\\d+), (\\d+)")).match(css);
+            return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        };
+        const QString band = inside.section(QLatin1Char(')'), 0, 0);
+        const QString light = inside.section(QLatin1Char(')'), 1, 1);
+        const double ratio = contrast(colourOf(band), colourOf(light));
+        QVERIFY2(ratio >= 3.0, qPrintable(inside));
+        js(QStringLiteral("OrvaneMots.efface()"));
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('.orvane-syllabe').length")).toInt(),
+                 0);
+    }
+
     // A table of contents is read too: the titles, without their ".html".
     void tableOfContentsReadsTheTitles() {
         const QString folder = m_space.root() + QStringLiteral("/eleve/");
