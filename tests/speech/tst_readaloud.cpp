@@ -126,6 +126,18 @@ class TestReadAloud : public QObject {
         QTRY_COMPARE(m_lit.size(), words.size());
     }
 
+    // The page of the current data row (name, style sheet markers, marking).
+    void loadMarkedPage(const QString& suffix) {
+        QFETCH(QString, name);
+        QFETCH(QString, marker47);
+        QFETCH(QString, marker48);
+        QFETCH(int, marking);
+        std::optional<orvane::WordMarking> kind;
+        if (marking >= 0)
+            kind = orvane::WordMarking(marking);
+        load(writePage(name + suffix, marker47, marker48, kind));
+    }
+
     bool waitForState(State state, int ms = 60000) {
         return QTest::qWaitFor([&] { return m_readAloud->state() == state; }, ms);
     }
@@ -234,14 +246,7 @@ private slots:
                                         << "" << int(orvane::WordMarking::SilentLetters);
     }
     void highlightFollowsEveryWordInOrder() {
-        QFETCH(QString, name);
-        QFETCH(QString, marker47);
-        QFETCH(QString, marker48);
-        QFETCH(int, marking);
-        std::optional<orvane::WordMarking> kind;
-        if (marking >= 0)
-            kind = orvane::WordMarking(marking);
-        load(writePage(name, marker47, marker48, kind));
+        loadMarkedPage(QString());
         const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
         readToTheEnd(words);
         if (QTest::currentTestFailed())
@@ -267,14 +272,7 @@ private slots:
     // The mark is a dark band under the letters: no line moves.
     void syllableIsLitInsideTheWord_data() { highlightFollowsEveryWordInOrder_data(); }
     void syllableIsLitInsideTheWord() {
-        QFETCH(QString, name);
-        QFETCH(QString, marker47);
-        QFETCH(QString, marker48);
-        QFETCH(int, marking);
-        std::optional<orvane::WordMarking> kind;
-        if (marking >= 0)
-            kind = orvane::WordMarking(marking);
-        load(writePage(name + QStringLiteral("-syllabes"), marker47, marker48, kind));
+        loadMarkedPage(QStringLiteral("-syllabes"));
         QList<std::tuple<int, int, QString>> lit;
         const auto c = connect(m_readAloud, &ReadAloud::syllableLit, this,
                                [&](int i, int k, const QString& w) {
