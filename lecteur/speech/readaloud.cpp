@@ -116,18 +116,24 @@ ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     m_channel = new QWebChannel(this);
     m_channel->registerObject(QStringLiteral("reader"), new PageBridge(this));
 
-    m_rightKey = new QShortcut(QKeySequence(Qt::Key_Right), form);
-    m_leftKey = new QShortcut(QKeySequence(Qt::Key_Left), form);
-    m_rightKey->setEnabled(false);
-    m_leftKey->setEnabled(false);
+    // The arrows belong to the page only while it has the focus: in the
+    // address and name fields they move the cursor.
+    const auto key = [this](QKeyCombination keys, void (ReadAloud::*slot)()) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), m_view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+        return shortcut;
+    };
+    m_rightKey = key(QKeyCombination(Qt::Key_Right), &ReadAloud::nextSyllable);
+    m_leftKey = key(QKeyCombination(Qt::Key_Left), &ReadAloud::previousSyllable);
+    m_nextWordKey = key(Qt::CTRL | Qt::Key_Right, &ReadAloud::nextWord);
+    m_previousWordKey = key(Qt::CTRL | Qt::Key_Left, &ReadAloud::previousWord);
 
     connect(ButtonEcouter, &QPushButton::clicked, this, &ReadAloud::listen);
     connect(ButtonPause, &QPushButton::clicked, this, &ReadAloud::pauseOrResume);
     connect(ButtonArreter, &QPushButton::clicked, this, &ReadAloud::stop);
     connect(TrackBarVitesse, &QSlider::valueChanged, this, &ReadAloud::speedChanged);
     connect(TrackBarVitesse, &QSlider::sliderReleased, this, &ReadAloud::speedChanged);
-    connect(m_rightKey, &QShortcut::activated, this, &ReadAloud::nextWord);
-    connect(m_leftKey, &QShortcut::activated, this, &ReadAloud::previousWord);
     connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this, &ReadAloud::highlight);
     connect(m_player, &orvane::speech::SpeechPlayer::syllableReached, this,
             [this](int index, int syllable) { lightSyllable(index, syllable); });
@@ -268,8 +274,9 @@ void ReadAloud::setState(State state) {
     ButtonPause->setText(state == State::Paused ? QStringLiteral("Reprendre")
                                                 : QStringLiteral("Pause"));
     ButtonArreter->setEnabled(active || state == State::Stepping);
-    m_rightKey->setEnabled(state == State::Stepping);
-    m_leftKey->setEnabled(state == State::Stepping);
+    // While the voice is not speaking, the arrows step the page by hand.
+    for (QShortcut* k : {m_rightKey, m_leftKey, m_nextWordKey, m_previousWordKey})
+        k->setEnabled(state != State::Reading);
     emit stateChanged();
 }
 
@@ -468,7 +475,9 @@ void ReadAloud::lightSyllable(int index, int syllable) {
 
 void ReadAloud::switchToStepping(const QString& message) {
     m_player->stop();
-    showMessage(message + QStringLiteral(" Flèches → et ← : mot suivant, mot précédent."));
+    showMessage(message +
+                QStringLiteral(" Flèches → et ← : syllabe suivante, syllabe précédente ; Ctrl+→ et "
+                               "Ctrl+← : mot suivant, mot précédent."));
     setState(State::Stepping);
     m_view->setFocus();
 }
@@ -505,13 +514,50 @@ void ReadAloud::wordClicked(int word) {
 }
 
 void ReadAloud::nextWord() {
-    if (m_state == State::Stepping && m_currentWord + 1 < m_words.size())
+    if (m_state != State::Reading && m_currentWord + 1 < m_words.size())
         highlight(m_currentWord + 1, -1);
 }
 
 void ReadAloud::previousWord() {
-    if (m_state == State::Stepping && m_currentWord > 0)
+    if (m_state != State::Reading && m_currentWord > 0)
         highlight(m_currentWord - 1, -1);
+}
+
+void ReadAloud::nextSyllable() {
+    stepSyllable(1);
+}
+
+void ReadAloud::previousSyllable() {
+    stepSyllable(-1);
+}
+
+// One syllable on or back in reading order, across words; a word lit whole
+// counts as standing before its first syllable.
+void ReadAloud::stepSyllable(int step) {
+    if (m_state == State::Reading || m_words.isEmpty())
+        return;
+    int word = m_currentWord, syllable = m_currentSyllable;
+    const auto countOf = [this](int w) { return qMax(1, int(m_words.at(w).syllables.size())); };
+    if (word < 0) {
+        if (step < 0)
+            return;
+        word = 0;
+        syllable = 0;
+    } else if (step > 0) {
+        if (++syllable >= countOf(word)) {
+            word += 1;
+            syllable = 0;
+        }
+    } else if (--syllable < 0) {
+        word -= 1;
+        syllable = word >= 0 ? countOf(word) - 1 : 0;
+    }
+    if (word < 0 || word >= m_words.size())
+        return;
+    if (m_words.at(word).syllables.isEmpty())
+        highlight(word, -1);
+    else
+        lightSyllable(word, syllable);
 }
 
 } // namespace orvane::reader

@@ -88,6 +88,8 @@ public slots:
     void wordClicked(int word);
     void nextWord();
     void previousWord();
+    void nextSyllable();
+    void previousSyllable();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +111,7 @@ private:
     void js(const QString& script);
     void highlight(int index, qint64 audioMs);
     void lightSyllable(int index, int syllable);
+    void stepSyllable(int step);
     void switchToStepping(const QString& message);
     void setState(State state);
     void showMessage(const QString& message); // empty: hides it
@@ -125,6 +128,8 @@ private:
     QWebChannel* m_channel = nullptr;
     QShortcut* m_rightKey = nullptr;
     QShortcut* m_leftKey = nullptr;
+    QShortcut* m_nextWordKey = nullptr;
+    QShortcut* m_previousWordKey = nullptr;
     bool m_engineStarted = false;
     QString m_engineError;
     State m_state = State::Stopped;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -866,7 +867,7 @@ private slots:
     }
 
     // No sound output: a short message, and the words step with the arrows.
-    void withoutSoundTheArrowsStepTheWords() {
+    void withoutSoundTheArrowsStepSyllablesAndWords() {
         if (orvane::speech::SpeechPlayer::hasSoundOutput())
             QSKIP("this machine has a sound output");
         load(writePage(QStringLiteral("sanson"), QString(), QString(), std::nullopt));
@@ -895,13 +896,35 @@ private slots:
         QVERIFY(!m_readAloud->TrackBarVitesse->geometry().intersects(message->geometry()));
         QTRY_COMPARE(m_lit.size(), 1);
         QCOMPARE(m_lit.at(0).ecrit, QStringLiteral("Le"));
-        QTest::keyClick(m_form, Qt::Key_Right);
-        QTest::keyClick(m_form, Qt::Key_Right);
+        // Ctrl+→ and Ctrl+← step the words.
+        QTest::keyClick(m_form, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(m_form, Qt::Key_Right, Qt::ControlModifier);
         QTRY_COMPARE(m_lit.size(), 3);
         QCOMPARE(m_lit.at(2).ecrit, QStringLiteral("chat"));
-        QTest::keyClick(m_form, Qt::Key_Left);
+        QTest::keyClick(m_form, Qt::Key_Left, Qt::ControlModifier);
         QTRY_COMPARE(m_lit.size(), 4);
         QCOMPARE(m_lit.at(3).ecrit, QStringLiteral("petit"));
+        // → and ← step the syllables in reading order, across words.
+        QStringList syllables;
+        const auto c = connect(m_readAloud, &ReadAloud::syllableLit, this,
+                               [&](int, int, const QString& w) { syllables << w; });
+        for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(m_form, k);
+        QTRY_COMPARE(syllables, QStringList({"pe", "tit", "chat", "tit"}));
+        // In a text field the arrows move the cursor and step nothing.
+        auto* field = new QLineEdit(QStringLiteral("adresse"), m_form);
+        field->show();
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Right);
+        QCOMPARE(field->cursorPosition(), 2);
+        m_view->setFocus();
+        QTest::keyClick(m_form, Qt::Key_Right);
+        QTRY_COMPARE(syllables.size(), 5);
+        QCOMPARE(syllables.last(), QStringLiteral("chat"));
+        disconnect(c);
+        delete field;
         m_readAloud->ButtonArreter->click();
         QCOMPARE(m_readAloud->state(), State::Stopped);
         // The notice goes with « Arrêter ».
