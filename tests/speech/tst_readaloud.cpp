@@ -9,6 +9,8 @@
 #include "lecteur/speech/speechplayer.h"
 #include "lecteur/unit2.h"
 #include "maitre/marking/marking.h"
+#include "maitre/marking/soundcolours.h"
+#include "maitre/marking/soundmarking.h"
 #include "tests/support/localwebspace.h"
 #include "tests/support/webscript.h"
 
@@ -31,6 +33,8 @@ using State = ReadAloud::State;
 namespace {
 
 constexpr int kLoad = 90000;
+// Data rows from here on: kWholePage + a marking of the layout editor.
+constexpr int kWholePage = 100;
 
 const QStringList kText = {
     QStringLiteral("Le petit chat dort dehors, sur le tapis."),
@@ -133,6 +137,29 @@ class TestReadAloud : public QObject {
         QFETCH(QString, marker47);
         QFETCH(QString, marker48);
         QFETCH(int, marking);
+        if (marking >= kWholePage) {
+            // A marking of the layout editor, on the whole page.
+            const QString url = writePage(name + suffix, marker47, marker48, std::nullopt);
+            const QString path = m_space.root() + QStringLiteral("/eleve/") + name + suffix +
+                                 QStringLiteral(".html");
+            const orvane::Marking kind = orvane::Marking(marking - kWholePage);
+            const QStringList page = orvane::readLines(path);
+            if (kind != orvane::Marking::SoundColours) {
+                orvane::writeLines(path, orvane::buildPage(kind, page, QStringLiteral("a")));
+            } else {
+                // Sounds in colour, grey silent letters and liaisons.
+                orvane::soundcolours::Choice choice;
+                for (const char* api : {"o", "ɑ̃", "a", "e", "i", "t"})
+                    choice.sounds.emplace_back(api, "");
+                choice.silentLetters = choice.liaisons = true;
+                orvane::soundcolours::completeColours(choice);
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(orvane::markSoundPageBytes(choice, orvane::pageBytes(page)));
+            }
+            load(url);
+            return;
+        }
         std::optional<orvane::WordMarking> kind;
         if (marking >= 0)
             kind = orvane::WordMarking(marking);
@@ -271,7 +298,19 @@ private slots:
     // Inside the lit word, each oral syllable is marked as it is heard, once,
     // in order; on a page in syllables the page's own syllables covering it.
     // The mark is a dark band under the letters: no line moves.
-    void syllableIsLitInsideTheWord_data() { highlightFollowsEveryWordInOrder_data(); }
+    void syllableIsLitInsideTheWord_data() {
+        highlightFollowsEveryWordInOrder_data();
+        QTest::newRow("sentences in colour")
+            << "phrases"
+            << ""
+            << "" << kWholePage + int(orvane::Marking::SentenceColours);
+        QTest::newRow("sound in relief") << "son"
+                                         << ""
+                                         << "" << kWholePage + int(orvane::Marking::Sound);
+        QTest::newRow("sounds in colour")
+            << "sons"
+            << "" << orvane::kSoundColoursMarker << kWholePage + int(orvane::Marking::SoundColours);
+    }
     void syllableIsLitInsideTheWord() {
         loadMarkedPage(QStringLiteral("-syllabes"));
         QList<std::tuple<int, int, QString>> lit;
