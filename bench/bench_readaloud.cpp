@@ -74,7 +74,14 @@ BENCHMARK(BM_WholePage)->Arg(320)->Unit(benchmark::kMillisecond);
 // its syllables timed; the counters say how often a word's time was shared
 // among its syllables instead of following the voice's phonemes.
 void BM_SyllableTiming(benchmark::State& state) {
-    const QString text = pageOf(int(state.range(0)));
+    // Apostrophes, hyphens, numbers, mute endings: where the voice's words
+    // and the cutter's syllables part.
+    const QString text =
+        QStringLiteral(
+            "Il rêve d'une souris grise : peut-être vas-tu la voir ? Les enfants jouent avec "
+            "l'arc-en-ciel, douze ballons et le chapeau de l'éléphant. Aujourd'hui, 14 oiseaux "
+            "chantent dans le jardin ; la table est prête et les écoliers arrivent. ")
+            .repeated(int(state.range(0)) / 48);
     QList<SpokenWord> words = wordsOf(text);
     addSyllables(text, words);
     SyllableTimingCounts& counts = syllableTimingCounts();
@@ -87,7 +94,11 @@ void BM_SyllableTiming(benchmark::State& state) {
         });
     const double aligned = double(counts.aligned - aligned0);
     const double shared = double(counts.shared - shared0);
+    qint64 cut = 0;
+    for (const SpokenWord& w : words)
+        cut += w.syllables.size();
     state.counters["syllabes"] = double(events) / double(state.iterations());
+    state.counters["syllabes_du_texte"] = double(cut);
     state.counters["mots_partages_pct"] = 100.0 * shared / qMax(1.0, aligned + shared);
 }
 BENCHMARK(BM_SyllableTiming)->Arg(320)->Unit(benchmark::kMillisecond);

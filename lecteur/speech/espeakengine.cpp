@@ -32,19 +32,31 @@ struct Speaking {
     bool stopped = false;
     // The words since the last word event of the voice, and its phonemes:
     // their syllables are timed once the next word starts.
-    int groupFirst = -1;
+    int groupFirst = 0;
     QList<qint64> groupMs;
     QList<PhonemeMark> phonemes;
 };
 
-// Times the syllables of the words said since the last word event.
-QList<SyllableEvent> closeGroup(Speaking* s, qint64 to) {
-    QList<SyllableEvent> out;
-    if (s->groupFirst >= 0 && s->lastWord >= s->groupFirst)
-        out = timeSyllables(*s->words, s->groupFirst, s->lastWord, s->groupMs, to, s->phonemes);
+// The voice's words and ours part at hyphens, apostrophes and numbers: a
+// group whose vowels do not match its syllables stays open for a few words.
+constexpr int kLongestGroup = 4;
+
+// Times the syllables of the words said since the group opened; false when
+// the group stays open.
+bool closeGroup(Speaking* s, qint64 to, bool last, QList<SyllableEvent>& out) {
+    if (s->lastWord < s->groupFirst) {
+        s->groupMs.clear();
+        s->phonemes.clear();
+        return true;
+    }
+    if (!last && s->lastWord - s->groupFirst + 1 < kLongestGroup &&
+        !alignSyllables(*s->words, s->groupFirst, s->lastWord, s->groupMs, to, s->phonemes, out))
+        return false;
+    if (last || s->lastWord - s->groupFirst + 1 >= kLongestGroup)
+        out += timeSyllables(*s->words, s->groupFirst, s->lastWord, s->groupMs, to, s->phonemes);
     s->groupMs.clear();
     s->phonemes.clear();
-    return out;
+    return true;
 }
 Speaking* g_current = nullptr;
 
@@ -77,8 +89,10 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
                 {k, s->lastWord < 0 ? ms : s->lastMs + (ms - s->lastMs) * (k - s->lastWord) / gap});
             s->groupMs.append(found.last().ms);
         }
-        syllables += closeGroup(s, ms);
-        s->groupFirst = word;
+        // The words the voice did not announce belong to the group before.
+        s->lastWord = word - 1;
+        if (closeGroup(s, ms, false, syllables))
+            s->groupFirst = word;
         s->groupMs.append(ms);
         s->lastWord = word;
         s->lastMs = ms;
@@ -158,7 +172,8 @@ bool EspeakEngine::speak(const QString& text, const QList<SpokenWord>& words, do
                      espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
     espeak_Synchronize();
     // The last words' syllables, timed up to the end of the audio.
-    const QList<SyllableEvent> last = closeGroup(&s, s.samples * 1000 / m_rate);
+    QList<SyllableEvent> last;
+    closeGroup(&s, s.samples * 1000 / m_rate, true, last);
     if (!s.stopped && !last.isEmpty() && !sink(QByteArray(), {}, last))
         s.stopped = true;
     g_current = nullptr;

@@ -116,9 +116,9 @@ QList<SyllableEvent> shareWordTime(const SpokenWord& word, int index, qint64 fro
     return out;
 }
 
-QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, int last,
-                                   const QList<qint64>& wordMs, qint64 to,
-                                   const QList<PhonemeMark>& phonemes) {
+bool alignSyllables(const QList<SpokenWord>& words, int first, int last,
+                    const QList<qint64>& wordMs, qint64 to, const QList<PhonemeMark>& phonemes,
+                    QList<SyllableEvent>& out) {
     QList<int> nuclei;
     for (int i = 0; i < phonemes.size(); ++i)
         if (isVoiceVowel(phonemes.at(i).name))
@@ -127,19 +127,16 @@ QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, in
     for (int w = first; w <= last; ++w)
         for (const SpokenSyllable& s : words.at(w).syllables)
             voiced += onsetOf(s.sounds) >= 0 ? 1 : 0;
-    const auto startOf = [&](int w) { return wordMs.value(w - first); };
-    const auto endOf = [&](int w) { return w < last ? startOf(w + 1) : to; };
-    QList<SyllableEvent> out;
-    if (voiced == 0 || voiced != nuclei.size()) {
-        for (int w = first; w <= last; ++w)
-            out += shareWordTime(words.at(w), w, startOf(w), endOf(w));
-        syllableTimingCounts().shared += last - first + 1;
-        return out;
-    }
+    if (voiced == 0 || voiced != nuclei.size())
+        return false;
+    const auto endOf = [&](int w) { return w < last ? wordMs.value(w + 1 - first) : to; };
     // Vowel nuclei first: each syllable starts at its vowel less its onset.
     int n = 0, previous = -1;
+    qint64 floor = 0;
     for (int w = first; w <= last; ++w) {
-        qint64 floor = startOf(w);
+        // A word the voice did not announce has a time shared out between
+        // its neighbours: its syllables never go back before the last one.
+        floor = qMax(floor, wordMs.value(w - first));
         for (int k = 0; k < words.at(w).syllables.size(); ++k) {
             const int onset = onsetOf(words.at(w).syllables.at(k).sounds);
             qint64 ms = floor;
@@ -154,6 +151,19 @@ QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, in
         }
     }
     syllableTimingCounts().aligned += last - first + 1;
+    return true;
+}
+
+QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, int last,
+                                   const QList<qint64>& wordMs, qint64 to,
+                                   const QList<PhonemeMark>& phonemes) {
+    QList<SyllableEvent> out;
+    if (alignSyllables(words, first, last, wordMs, to, phonemes, out))
+        return out;
+    for (int w = first; w <= last; ++w)
+        out += shareWordTime(words.at(w), w, wordMs.value(w - first),
+                             w < last ? wordMs.value(w + 1 - first) : to);
+    syllableTimingCounts().shared += last - first + 1;
     return out;
 }
 

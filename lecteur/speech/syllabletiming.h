@@ -36,6 +36,12 @@ QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, in
                                    const QList<qint64>& wordMs, qint64 to,
                                    const QList<PhonemeMark>& phonemes);
 
+// The syllable events of words [first, last] from the voice's phonemes, when
+// their vowels match the syllables' one for one; false (out unchanged) if not.
+bool alignSyllables(const QList<SpokenWord>& words, int first, int last,
+                    const QList<qint64>& wordMs, qint64 to, const QList<PhonemeMark>& phonemes,
+                    QList<SyllableEvent>& out);
+
 // Each word's time shared among its syllables in proportion to their sounds.
 QList<SyllableEvent> shareWordTime(const SpokenWord& word, int index, qint64 from, qint64 to);
 

@@ -30,6 +30,8 @@ QStringList syllableTexts(const QString& text, const SpokenWord& w) {
     return out;
 }
 
+const QString kTimed = QStringLiteral("Chapeau, bateau, éléphant.");
+
 // A separate synthesis of the same text: the time of each phoneme, by word.
 QMap<int, QList<qint64>> g_reference;
 int referenceSynth(short*, int, espeak_EVENT* e) {
@@ -52,11 +54,44 @@ void referencePhonemes(const QString& text) {
     espeak_Synchronize();
 }
 
+// Speaks `text` with the real voice; checks that the syllable events come in
+// order, each syllable of each word once, never before its word.
+QList<SyllableEvent> spokenInOrder(const QString& text, const QList<SpokenWord>& words) {
+    EspeakEngine engine;
+    QString error;
+    if (!engine.start(&error) || !engine.hasSyllableTiming())
+        qFatal("%s", qPrintable(error));
+    QList<WordEvent> wordEvents;
+    QList<SyllableEvent> events;
+    if (!engine.speak(text, words, 1.0, [&](const QByteArray&, const auto& w, const auto& s) {
+            wordEvents += w;
+            events += s;
+            return true;
+        }))
+        qFatal("espeak-ng");
+    int i = 0;
+    for (int w = 0; w < words.size(); ++w)
+        for (int k = 0; k < words.at(w).syllables.size(); ++k, ++i) {
+            const bool ok = i < events.size() && events.at(i).word == w &&
+                            events.at(i).syllable == k &&
+                            (i == 0 || events.at(i).ms >= events.at(i - 1).ms) &&
+                            events.at(i).ms >= wordEvents.value(w).ms;
+            if (!ok) {
+                qWarning("mot %d syllabe %d : événement %d manquant ou hors d'ordre", w, k, i);
+                return {};
+            }
+        }
+    return i == events.size() ? events : QList<SyllableEvent>();
+}
+
 } // namespace
 
 class TestSyllableTiming : public QObject {
     Q_OBJECT
 private slots:
+    // The separate synthesis, before the voice of the tests starts.
+    void initTestCase() { referencePhonemes(kTimed); }
+
     void cutsOralSyllables() {
         const QString text = QStringLiteral("Le chapeau, l'éléphant et la table.");
         const QList<SpokenWord> words = wordsOf(text);
@@ -80,33 +115,10 @@ private slots:
     // Each syllable starts with the phoneme of its first sound; an equal or
     // proportional share of the word's time misses « peau », « teau » or « phant ».
     void syllablesFollowTheirSounds() {
-        const QString text = QStringLiteral("Chapeau, bateau, éléphant.");
-        referencePhonemes(text);
-        EspeakEngine engine;
-        QString error;
-        QVERIFY2(engine.start(&error), qPrintable(error));
-        QVERIFY(engine.hasSyllableTiming());
+        const QString text = kTimed;
         const QList<SpokenWord> words = wordsOf(text);
-        QList<WordEvent> wordEvents;
-        QList<SyllableEvent> events;
-        QVERIFY(
-            engine.speak(text, words, 1.0, [&](const QByteArray&, const auto& w, const auto& s) {
-                wordEvents += w;
-                events += s;
-                return true;
-            }));
-        // In order, each syllable of each word once, never before its word.
-        QList<QPair<int, int>> expected;
-        for (int w = 0; w < words.size(); ++w)
-            for (int k = 0; k < words.at(w).syllables.size(); ++k)
-                expected.append({w, k});
-        QCOMPARE(events.size(), expected.size());
-        for (int i = 0; i < events.size(); ++i) {
-            QCOMPARE(QPair(events.at(i).word, events.at(i).syllable), expected.at(i));
-            if (i > 0)
-                QVERIFY(events.at(i).ms >= events.at(i - 1).ms);
-            QVERIFY(events.at(i).ms >= wordEvents.at(events.at(i).word).ms);
-        }
+        const QList<SyllableEvent> events = spokenInOrder(text, words);
+        QCOMPARE(events.size(), 7);
         // The phoneme that opens each syllable, by its place in the word.
         const QList<QList<int>> opening = {{0, 2}, {0, 2}, {0, 1, 3}};
         int i = 0;
@@ -123,6 +135,16 @@ private slots:
                                         .arg(want)));
             }
         }
+    }
+
+    // Where the voice's words and ours part (apostrophes, hyphens, numbers,
+    // mute endings), every syllable still comes once, in order.
+    void everySyllableComesOnceInOrder() {
+        const QString text = QStringLiteral(
+            "Il rêve d'une souris grise : peut-être vas-tu la voir ? Les enfants jouent avec "
+            "l'arc-en-ciel. Aujourd'hui, 14 oiseaux chantent ; les écoliers arrivent.");
+        const QList<SpokenWord> words = wordsOf(text);
+        QVERIFY(!spokenInOrder(text, words).isEmpty());
     }
 };
 
