@@ -70,8 +70,8 @@ void BM_WholePage(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePage)->Arg(320)->Unit(benchmark::kMillisecond);
 
-// The page's syllables cut before speaking, then the whole page spoken with
-// its syllables timed; the counters say how often a word's time was shared
+// The whole page spoken with its syllables timed (cut before), paired with
+// the same page by words only; the counters say how often a word's time was shared
 // among its syllables instead of following the voice's phonemes.
 void BM_SyllableTiming(benchmark::State& state) {
     // Apostrophes, hyphens, numbers, mute endings: where the voice's words
@@ -83,7 +83,8 @@ void BM_SyllableTiming(benchmark::State& state) {
             "chantent dans le jardin ; la table est prête et les écoliers arrivent. ")
             .repeated(int(state.range(0)) / 48);
     QList<SpokenWord> words = wordsOf(text);
-    addSyllables(text, words);
+    if (state.range(1)) // 0: the same page lit by words only, the pair's floor
+        addSyllables(text, words);
     SyllableTimingCounts& counts = syllableTimingCounts();
     const qint64 aligned0 = counts.aligned, shared0 = counts.shared;
     qint64 events = 0;
@@ -101,7 +102,11 @@ void BM_SyllableTiming(benchmark::State& state) {
     state.counters["syllabes_du_texte"] = double(cut);
     state.counters["mots_partages_pct"] = 100.0 * shared / qMax(1.0, aligned + shared);
 }
-BENCHMARK(BM_SyllableTiming)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyllableTiming)
+    ->Args({320, 0})
+    ->Args({320, 1})
+    ->ArgNames({"mots", "syllabes"})
+    ->Unit(benchmark::kMillisecond);
 
 // Cutting a 3,000-word page into syllables (done before « Écouter » speaks).
 void BM_CutPage(benchmark::State& state) {

@@ -163,7 +163,8 @@ QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, in
     for (int w = first; w <= last; ++w)
         out += shareWordTime(words.at(w), w, wordMs.value(w - first),
                              w < last ? wordMs.value(w + 1 - first) : to);
-    syllableTimingCounts().shared += last - first + 1;
+    for (int w = first; w <= last; ++w)
+        syllableTimingCounts().shared += words.at(w).syllables.isEmpty() ? 0 : 1;
     return out;
 }
 
