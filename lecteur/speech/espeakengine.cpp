@@ -1,5 +1,7 @@
 #include "lecteur/speech/espeakengine.h"
 
+#include "lecteur/speech/syllabletiming.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <espeak-ng/speak_lib.h>
@@ -28,7 +30,34 @@ struct Speaking {
     int lastWord = -1;
     qint64 lastMs = 0;
     bool stopped = false;
+    // The words since the last word event of the voice, and its phonemes:
+    // their syllables are timed once the next word starts.
+    int groupFirst = 0;
+    QList<qint64> groupMs;
+    QList<PhonemeMark> phonemes;
 };
+
+// The voice's words and ours part at hyphens, apostrophes and numbers: a
+// group whose vowels do not match its syllables stays open for a few words.
+constexpr int kLongestGroup = 4;
+
+// Times the syllables of the words said since the group opened; false when
+// the group stays open.
+bool closeGroup(Speaking* s, qint64 to, bool last, QList<SyllableEvent>& out) {
+    if (s->lastWord < s->groupFirst) {
+        s->groupMs.clear();
+        s->phonemes.clear();
+        return true;
+    }
+    if (!last && s->lastWord - s->groupFirst + 1 < kLongestGroup &&
+        !alignSyllables(*s->words, s->groupFirst, s->lastWord, s->groupMs, to, s->phonemes, out))
+        return false;
+    if (last || s->lastWord - s->groupFirst + 1 >= kLongestGroup)
+        out += timeSyllables(*s->words, s->groupFirst, s->lastWord, s->groupMs, to, s->phonemes);
+    s->groupMs.clear();
+    s->phonemes.clear();
+    return true;
+}
 Speaking* g_current = nullptr;
 
 int onSynth(short* wav, int count, espeak_EVENT* events) {
@@ -36,7 +65,14 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
     if (!s || s->stopped)
         return 1;
     QList<WordEvent> found;
+    QList<SyllableEvent> syllables;
     for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type == espeakEVENT_PHONEME) {
+            const QString name = QString::fromLatin1(e->id.string, int(qstrnlen(e->id.string, 8)));
+            if (!name.startsWith(u'_')) // pauses
+                s->phonemes.append({name, e->audio_position});
+            continue;
+        }
         if (e->type != espeakEVENT_WORD)
             continue;
         // text_position counts characters from 1.
@@ -48,9 +84,16 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
         // hyphen, in numbers): they get times shared out between their neighbours.
         const qint64 ms = qMax<qint64>(e->audio_position, s->lastMs);
         const int gap = word - s->lastWord;
-        for (int k = s->lastWord + 1; k < word; ++k)
+        for (int k = s->lastWord + 1; k < word; ++k) {
             found.append(
                 {k, s->lastWord < 0 ? ms : s->lastMs + (ms - s->lastMs) * (k - s->lastWord) / gap});
+            s->groupMs.append(found.last().ms);
+        }
+        // The words the voice did not announce belong to the group before.
+        s->lastWord = word - 1;
+        if (closeGroup(s, ms, false, syllables))
+            s->groupFirst = word;
+        s->groupMs.append(ms);
         s->lastWord = word;
         s->lastMs = ms;
         found.append({word, ms});
@@ -59,8 +102,8 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
     if (wav && count > 0)
         pcm = QByteArray(reinterpret_cast<const char*>(wav), count * int(sizeof(short)));
     s->samples += count;
-    if (!pcm.isEmpty() || !found.isEmpty()) {
-        if (!(*s->sink)(pcm, found)) {
+    if (!pcm.isEmpty() || !found.isEmpty() || !syllables.isEmpty()) {
+        if (!(*s->sink)(pcm, found, syllables)) {
             s->stopped = true;
             return 1;
         }
@@ -81,7 +124,8 @@ bool EspeakEngine::start(QString* error) {
     QMutexLocker lock(&g_espeakLock);
     if (!g_initialised) {
         const int rate =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
+                              espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
         if (rate <= 0) {
             if (error)
                 *error = QStringLiteral("La voix de synthèse ne démarre pas : les données "
@@ -127,6 +171,11 @@ bool EspeakEngine::speak(const QString& text, const QList<SpokenWord>& words, do
         espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
     espeak_Synchronize();
+    // The last words' syllables, timed up to the end of the audio.
+    QList<SyllableEvent> last;
+    closeGroup(&s, s.samples * 1000 / m_rate, true, last);
+    if (!s.stopped && !last.isEmpty() && !sink(QByteArray(), {}, last))
+        s.stopped = true;
     g_current = nullptr;
     return result == EE_OK || s.stopped;
 }

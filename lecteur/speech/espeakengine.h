@@ -11,6 +11,7 @@ public:
     ~EspeakEngine() override;
     bool start(QString* error) override;
     int sampleRate() const override { return m_rate; }
+    bool hasSyllableTiming() const override { return true; }
     bool speak(const QString& text, const QList<SpokenWord>& words, double speed,
                const AudioSink& sink) override;
 

@@ -2,6 +2,7 @@
 
 #include "lecteur/speech/espeakengine.h"
 #include "lecteur/speech/speechplayer.h"
+#include "lecteur/speech/syllabletiming.h"
 
 #include <QEvent>
 #include <QFile>
@@ -115,19 +116,27 @@ ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     m_channel = new QWebChannel(this);
     m_channel->registerObject(QStringLiteral("reader"), new PageBridge(this));
 
-    m_rightKey = new QShortcut(QKeySequence(Qt::Key_Right), form);
-    m_leftKey = new QShortcut(QKeySequence(Qt::Key_Left), form);
-    m_rightKey->setEnabled(false);
-    m_leftKey->setEnabled(false);
+    // The arrows belong to the page only while it has the focus: in the
+    // address and name fields they move the cursor.
+    const auto key = [this](QKeyCombination keys, void (ReadAloud::*slot)()) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), m_view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+        return shortcut;
+    };
+    m_rightKey = key(QKeyCombination(Qt::Key_Right), &ReadAloud::nextSyllable);
+    m_leftKey = key(QKeyCombination(Qt::Key_Left), &ReadAloud::previousSyllable);
+    m_nextWordKey = key(Qt::CTRL | Qt::Key_Right, &ReadAloud::nextWord);
+    m_previousWordKey = key(Qt::CTRL | Qt::Key_Left, &ReadAloud::previousWord);
 
     connect(ButtonEcouter, &QPushButton::clicked, this, &ReadAloud::listen);
     connect(ButtonPause, &QPushButton::clicked, this, &ReadAloud::pauseOrResume);
     connect(ButtonArreter, &QPushButton::clicked, this, &ReadAloud::stop);
     connect(TrackBarVitesse, &QSlider::valueChanged, this, &ReadAloud::speedChanged);
     connect(TrackBarVitesse, &QSlider::sliderReleased, this, &ReadAloud::speedChanged);
-    connect(m_rightKey, &QShortcut::activated, this, &ReadAloud::nextWord);
-    connect(m_leftKey, &QShortcut::activated, this, &ReadAloud::previousWord);
     connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this, &ReadAloud::highlight);
+    connect(m_player, &orvane::speech::SpeechPlayer::syllableReached, this,
+            [this](int index, int syllable) { lightSyllable(index, syllable); });
     connect(m_player, &orvane::speech::SpeechPlayer::audioStarted, this, [this] {
         if (m_firstSoundDelay < 0)
             m_firstSoundDelay = m_sinceClick.elapsed();
@@ -273,8 +282,9 @@ void ReadAloud::setState(State state) {
     ButtonPause->setText(state == State::Paused ? QStringLiteral("Reprendre")
                                                 : QStringLiteral("Pause"));
     ButtonArreter->setEnabled(active || state == State::Stepping);
-    m_rightKey->setEnabled(state == State::Stepping);
-    m_leftKey->setEnabled(state == State::Stepping);
+    // While the voice is not speaking, the arrows step the page by hand.
+    for (QShortcut* k : {m_rightKey, m_leftKey, m_nextWordKey, m_previousWordKey})
+        k->setEnabled(state != State::Reading);
     emit stateChanged();
 }
 
@@ -382,6 +392,8 @@ void ReadAloud::takeWords(const QString& json) {
         const QJsonArray a = v.toArray();
         m_words.append({a.at(0).toInt(), a.at(1).toInt()});
     }
+    // The oral syllables are cut before speaking starts.
+    orvane::speech::addSyllables(m_text, m_words);
     m_prepared = true;
 }
 
@@ -423,7 +435,7 @@ void ReadAloud::readPrepared(int from) {
     const int offset = m_words.at(from).start;
     QList<SpokenWord> rest;
     for (int i = from; i < m_words.size(); ++i)
-        rest.append({m_words.at(i).start - offset, m_words.at(i).length});
+        rest.append({m_words.at(i).start - offset, m_words.at(i).length, m_words.at(i).syllables});
     showMessage(QString());
     if (!m_player->play(m_text.mid(offset), rest, speed(), from)) {
         highlight(from, -1);
@@ -435,6 +447,7 @@ void ReadAloud::readPrepared(int from) {
 
 void ReadAloud::highlight(int index, qint64 audioMs) {
     m_currentWord = index;
+    m_currentSyllable = -1;
     const int page = m_pageLoads;
     m_view->page()->runJavaScript(
         QStringLiteral("window.OrvaneMots ? OrvaneMots.surligne(%1) : ''").arg(index),
@@ -447,9 +460,32 @@ void ReadAloud::highlight(int index, qint64 audioMs) {
         });
 }
 
+// Inside the lit word, the syllable being said gets its own mark.
+void ReadAloud::lightSyllable(int index, int syllable) {
+    if (index < 0 || index >= m_words.size() || syllable < 0 ||
+        syllable >= m_words.at(index).syllables.size())
+        return;
+    const orvane::speech::SpokenSyllable& s = m_words.at(index).syllables.at(syllable);
+    m_currentWord = index;
+    m_currentSyllable = syllable;
+    const int page = m_pageLoads;
+    m_view->page()->runJavaScript(
+        QStringLiteral(
+            "window.OrvaneMots && OrvaneMots.syllabe ? OrvaneMots.syllabe(%1, %2, %3) : ''")
+            .arg(index)
+            .arg(s.start)
+            .arg(s.start + s.length),
+        scriptWorld(), [this, page, index, syllable](const QVariant& written) {
+            if (page == m_pageLoads)
+                emit syllableLit(index, syllable, written.toString());
+        });
+}
+
 void ReadAloud::switchToStepping(const QString& message) {
     m_player->stop();
-    showMessage(message + QStringLiteral(" Flèches → et ← : mot suivant, mot précédent."));
+    showMessage(message +
+                QStringLiteral(" Flèches → et ← : syllabe suivante, syllabe précédente ; Ctrl+→ et "
+                               "Ctrl+← : mot suivant, mot précédent."));
     setState(State::Stepping);
     m_view->setFocus();
 }
@@ -486,13 +522,50 @@ void ReadAloud::wordClicked(int word) {
 }
 
 void ReadAloud::nextWord() {
-    if (m_state == State::Stepping && m_currentWord + 1 < m_words.size())
+    if (m_state != State::Reading && m_currentWord + 1 < m_words.size())
         highlight(m_currentWord + 1, -1);
 }
 
 void ReadAloud::previousWord() {
-    if (m_state == State::Stepping && m_currentWord > 0)
+    if (m_state != State::Reading && m_currentWord > 0)
         highlight(m_currentWord - 1, -1);
+}
+
+void ReadAloud::nextSyllable() {
+    stepSyllable(1);
+}
+
+void ReadAloud::previousSyllable() {
+    stepSyllable(-1);
+}
+
+// One syllable on or back in reading order, across words; a word lit whole
+// counts as standing before its first syllable.
+void ReadAloud::stepSyllable(int step) {
+    if (m_state == State::Reading || m_words.isEmpty())
+        return;
+    int word = m_currentWord, syllable = m_currentSyllable;
+    const auto countOf = [this](int w) { return qMax(1, int(m_words.at(w).syllables.size())); };
+    if (word < 0) {
+        if (step < 0)
+            return;
+        word = 0;
+        syllable = 0;
+    } else if (step > 0) {
+        if (++syllable >= countOf(word)) {
+            word += 1;
+            syllable = 0;
+        }
+    } else if (--syllable < 0) {
+        word -= 1;
+        syllable = word >= 0 ? countOf(word) - 1 : 0;
+    }
+    if (word < 0 || word >= m_words.size())
+        return;
+    if (m_words.at(word).syllables.isEmpty())
+        highlight(word, -1);
+    else
+        lightSyllable(word, syllable);
 }
 
 } // namespace orvane::reader

@@ -52,6 +52,15 @@ public:
 
     State state() const { return m_state; }
     int currentWord() const { return m_currentWord; }
+    int currentSyllable() const { return m_currentSyllable; }
+    // The oral syllables of word `index` (UTF-16 ranges from its start).
+    QList<orvane::speech::SpokenSyllable> syllablesOf(int index) const {
+        return m_words.value(index).syllables;
+    }
+    // Word `index` as the voice says it.
+    QString spokenWord(int index) const {
+        return m_text.mid(m_words.value(index).start, m_words.value(index).length);
+    }
     double speed() const;
     int wordCount() const { return int(m_words.size()); }
     QString spokenText() const { return m_text; }
@@ -79,6 +88,8 @@ public slots:
     void wordClicked(int word);
     void nextWord();
     void previousWord();
+    void nextSyllable();
+    void previousSyllable();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +97,9 @@ protected:
 signals:
     // The page has lit word `index`; `written` is the text of the lit element(s).
     void wordLit(int index, const QString& written);
+    // The page has marked syllable `syllable` of word `index` inside its light;
+    // `written` is the text of the marked letters.
+    void syllableLit(int index, int syllable, const QString& written);
     // The page changed its text and its words were found again.
     void wordsFoundAgain();
     void stateChanged();
@@ -96,6 +110,8 @@ private:
     void startPreparation(bool asked);
     void js(const QString& script);
     void highlight(int index, qint64 audioMs);
+    void lightSyllable(int index, int syllable);
+    void stepSyllable(int step);
     void switchToStepping(const QString& message);
     void setState(State state);
     void showMessage(const QString& message); // empty: hides it
@@ -113,6 +129,8 @@ private:
     QWebChannel* m_channel = nullptr;
     QShortcut* m_rightKey = nullptr;
     QShortcut* m_leftKey = nullptr;
+    QShortcut* m_nextWordKey = nullptr;
+    QShortcut* m_previousWordKey = nullptr;
     bool m_engineStarted = false;
     QString m_engineError;
     State m_state = State::Stopped;
@@ -124,6 +142,7 @@ private:
     QString m_text;
     QList<orvane::speech::SpokenWord> m_words;
     int m_currentWord = -1;
+    int m_currentSyllable = -1;
     QElapsedTimer m_sinceClick;
     qint64 m_firstSoundDelay = -1;
     QList<qint64> m_lags;

@@ -1,6 +1,6 @@
 #pragma once
 // What the reader asks of a speech engine: a text and the places of its words
-// in, 16-bit mono audio and word events out. The reader knows only this, so
+// in, 16-bit mono audio with word and syllable events out. The reader knows only this, so
 // another French voice can take espeak-ng's place.
 
 #include <QByteArray>
@@ -10,10 +10,23 @@
 
 namespace orvane::speech {
 
-// A word of the text to speak: UTF-16 offset and length in that text.
-struct SpokenWord {
+// A syllable of a word: UTF-16 offset from the word's start, length, and its
+// sounds (IPA, as the phonetic engine gives them) to place it in the voice.
+struct SpokenSyllable {
     int start = 0;
     int length = 0;
+    QString sounds;
+};
+
+// A word of the text to speak: UTF-16 offset and length in that text, and its
+// oral syllables in reading order (none: the word is lit as a whole).
+struct SpokenWord {
+    SpokenWord() = default;
+    SpokenWord(int start, int length, QList<SpokenSyllable> syllables = {})
+        : start(start), length(length), syllables(std::move(syllables)) {}
+    int start = 0;
+    int length = 0;
+    QList<SpokenSyllable> syllables;
 };
 
 // The voice reaches word `word` (index into the word list) at `ms`
@@ -23,9 +36,19 @@ struct WordEvent {
     qint64 ms = 0;
 };
 
+// The voice reaches syllable `syllable` of word `word` at `ms`.
+struct SyllableEvent {
+    int word = 0;
+    int syllable = 0;
+    qint64 ms = 0;
+};
+
 // Receives the audio as it is made (signed 16-bit mono samples at the
-// engine's rate) with the word events that fall in it; false stops speaking.
-using AudioSink = std::function<bool(const QByteArray& pcm, const QList<WordEvent>& events)>;
+// engine's rate) with the word and syllable events found so far (a syllable
+// event may come a little after its audio, never before its word's event);
+// false stops speaking.
+using AudioSink = std::function<bool(const QByteArray& pcm, const QList<WordEvent>& words,
+                                     const QList<SyllableEvent>& syllables)>;
 
 class SpeechEngine {
 public:
@@ -33,6 +56,9 @@ public:
     // Loads the French voice; false with a French reason when it cannot.
     virtual bool start(QString* error) = 0;
     virtual int sampleRate() const = 0;
+    // True when the engine times syllables by the sounds it makes; false: each
+    // word's time is shared among its syllables in proportion to their sounds.
+    virtual bool hasSyllableTiming() const { return false; }
     // Speaks the text at `speed` (1.0 = the voice's normal pace; 0.5 to 1.5),
     // calling `sink` until the text is spoken or `sink` answers false. Blocks;
     // safe to call from one worker thread at a time. False when the engine fails.

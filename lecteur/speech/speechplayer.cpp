@@ -38,6 +38,7 @@ bool SpeechPlayer::play(const QString& text, const QList<SpokenWord>& words, dou
     stop();
     m_firstIndex = firstIndex;
     m_nextEvent = 0;
+    m_nextSyllable = 0;
     m_written = 0;
     m_heardBeforeMs = 0;
     m_firstAudioMs = -1;
@@ -75,10 +76,12 @@ bool SpeechPlayer::play(const QString& text, const QList<SpokenWord>& words, dou
     auto cancel = m_cancel;
     SpeechEngine* engine = m_engine;
     m_worker = std::thread([=] {
-        const AudioSink sink = [&](const QByteArray& pcm, const QList<WordEvent>& events) {
+        const AudioSink sink = [&](const QByteArray& pcm, const QList<WordEvent>& events,
+                                   const QList<SyllableEvent>& syllables) {
             QMutexLocker lock(&shared->lock);
             shared->pcm += pcm;
             shared->events += events;
+            shared->syllables += syllables;
             return !cancel->load();
         };
         const bool ok = engine->speak(text, words, speed, sink);
@@ -142,11 +145,39 @@ qint64 SpeechPlayer::positionMs() const {
     return qMin(m_heardBeforeMs + m_sinceResume.elapsed(), bytesToMs(m_written));
 }
 
+// The events heard by now, in order: a word before its syllables. False when a
+// listener paused or stopped.
+bool SpeechPlayer::emitHeard(const QList<WordEvent>& events,
+                             const QList<SyllableEvent>& syllables) {
+    const qint64 heard = positionMs();
+    int w = 0, y = 0;
+    while (true) {
+        const bool word = w < events.size() && events.at(w).ms <= heard;
+        const bool syllable = y < syllables.size() && syllables.at(y).ms <= heard;
+        if (!word && !syllable)
+            return true;
+        // A syllable waits for its own word's event.
+        if (word && (!syllable || events.at(w).word <= syllables.at(y).word)) {
+            ++m_nextEvent;
+            emit wordReached(events.at(w).word + m_firstIndex, events.at(w).ms);
+            ++w;
+        } else {
+            ++m_nextSyllable;
+            emit syllableReached(syllables.at(y).word + m_firstIndex, syllables.at(y).syllable,
+                                 syllables.at(y).ms);
+            ++y;
+        }
+        if (m_state != State::Playing)
+            return false;
+    }
+}
+
 void SpeechPlayer::tick() {
     if (m_state != State::Playing || !m_shared)
         return;
     QByteArray pending;
     QList<WordEvent> events;
+    QList<SyllableEvent> syllables;
     bool done = false;
     bool ok = true;
     qint64 total = 0;
@@ -168,6 +199,7 @@ void SpeechPlayer::tick() {
             pending.resize(total - m_written); // only its size counts for the clock
         }
         events = m_shared->events.mid(m_nextEvent);
+        syllables = m_shared->syllables.mid(m_nextSyllable);
         done = m_shared->done;
         ok = m_shared->ok;
     }
@@ -190,17 +222,11 @@ void SpeechPlayer::tick() {
         emit failed(kNoSound);
         return;
     }
-    const qint64 heard = positionMs();
-    for (const WordEvent& e : events) {
-        if (e.ms > heard)
-            break;
-        ++m_nextEvent;
-        emit wordReached(e.word + m_firstIndex, e.ms);
-        if (m_state != State::Playing)
-            return; // a listener paused or stopped
-    }
-    if (done && m_nextEvent >= m_shared->events.size() && m_written >= total &&
-        heard >= bytesToMs(total)) {
+    if (!emitHeard(events, syllables))
+        return; // a listener paused or stopped
+    if (done && m_nextEvent >= m_shared->events.size() &&
+        m_nextSyllable >= m_shared->syllables.size() && m_written >= total &&
+        positionMs() >= bytesToMs(total)) {
         stop();
         if (!ok) {
             emit failed(QStringLiteral("La voix de synthèse s'est arrêtée sur une erreur."));

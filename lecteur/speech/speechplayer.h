@@ -54,6 +54,8 @@ public:
 
 signals:
     void wordReached(int index, qint64 audioMs);
+    // Syllable `syllable` of word `index` is heard.
+    void syllableReached(int index, int syllable, qint64 audioMs);
     void audioStarted();
     void finished();
     void failed(const QString& message);
@@ -65,11 +67,13 @@ private:
         QByteArray pcm;     // audio made and not yet handed to the output
         qint64 dropped = 0; // bytes of audio before pcm's first byte
         QList<WordEvent> events;
+        QList<SyllableEvent> syllables;
         bool done = false;
         bool ok = true;
     };
 
     void tick();
+    bool emitHeard(const QList<WordEvent>& events, const QList<SyllableEvent>& syllables);
     void joinWorker();
     qint64 bytesToMs(qint64 bytes) const;
 
@@ -83,6 +87,7 @@ private:
     QPointer<QIODevice> m_device;
     qint64 m_written = 0; // bytes handed to the output
     int m_nextEvent = 0;
+    int m_nextSyllable = 0;
     int m_firstIndex = 0;
     QTimer m_timer;
     QElapsedTimer m_sincePlay;   // time to first audio

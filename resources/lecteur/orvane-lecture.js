@@ -316,6 +316,9 @@ racine: r,
 dansTexte: r !== document.body,
 marquage: marking,
 traitsUnion: marking === "TIRET" ? hyphenatedWords() : null,
+/* Des tirets de syllabes, non ceux d'une fin muette ("jou-ent") :
+   seuls ceux-la font les syllabes de la page. */
+syllableDashes: marking === "TIRET" && !silentLettersByPronunciation(),
 etape: 0,
 /* parcours */
 n: r,
@@ -755,6 +758,7 @@ cut = {
 texte: t.dits.join(""),
 mots: t.mots,
 marquage: t.marquage,
+syllableDashes: t.syllableDashes,
 flux: t.flux,
 noeuds: t.noeuds,
 debuts: t.debuts,
@@ -936,6 +940,7 @@ later();
 }
 
 function clear() {
+clearSyllable();
 for (var i = 0; litElements.length > i; i++) {
 litElements[i].classList.remove(LIT);
 }
@@ -950,6 +955,132 @@ var w = window.innerWidth || document.documentElement.clientWidth;
 if (h * 0.15 > r.top || r.bottom > h * 0.85 || 0 > r.left || r.right > w) {
 el.scrollIntoView({ block: "center", inline: "nearest" });
 }
+}
+
+/* --- la syllabe dite ----------------------------------------------------
+
+   Dans le mot eclaire, la syllabe que la voix dit a une bande sombre sous
+   ses lettres (bleu nuit sur le jaune : contraste 11:1). La bande est posee
+   a part, en position absolue, sur les rectangles des lettres : aucune balise
+   du texte ne change, ni largeur ni ligne ne bougent. Sur une page en
+   syllabes (couleurs ou tirets), l'unite eclairee est la ou les syllabes de
+   la page qui couvrent celle qui est dite. */
+var SYLLABLE = "orvane-syllabe";
+var syllableBands = [];
+
+function clearSyllable() {
+var bands = syllableBands;
+syllableBands = [];
+if (bands.length) {
+byUs(function () {
+bands.forEach(function (b) {
+if (b.parentNode) {
+b.parentNode.removeChild(b);
+}
+});
+});
+}
+}
+
+/* Les lettres du mot lu, en place dans la page : noeud, position, et la
+   place de chacune dans le mot dit (-1 : un signe du marquage). */
+function lettersOf(els, said) {
+var out = [];
+var j = 0;
+els.forEach(function (el) {
+var it = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+for (var n = it.nextNode(); n; n = it.nextNode()) {
+for (var k = 0; n.nodeValue.length > k; k++) {
+var same = said.length > j && n.nodeValue.charAt(k) === said.charAt(j);
+out.push({ node: n, at: k, said: same ? j : -1, ch: n.nodeValue.charAt(k) });
+j += same ? 1 : 0;
+}
+}
+});
+return out;
+}
+
+/* Les syllabes de la page dans le mot : entre ses tirets, ou une balise de
+   couleur chacune (ni son ni phrase : plusieurs dans le mot). */
+function pageUnits(letters, syllableDashes) {
+var unit = [];
+var u = 0;
+var fonts = [];
+letters.forEach(function (l) {
+var f = l.node.parentNode.closest("font");
+fonts.push(f && !f.classList.contains("son") ? f : null);
+});
+var byColour = fonts.length > 1 && fonts[0] && fonts.every(function (f) {
+return !!f;
+}) && fonts.some(function (f) {
+return f !== fonts[0];
+});
+for (var k = 0; letters.length > k; k++) {
+if (syllableDashes && letters[k].ch === "-") {
+u += 1;
+} else if (byColour && k > 0 && fonts[k] !== fonts[k - 1]) {
+u += 1;
+}
+unit.push(u);
+}
+return syllableDashes || byColour ? unit : null;
+}
+
+/* Eclaire dans le mot i la syllabe dite [a, b) (en caracteres du mot dit) ;
+   rend les lettres marquees. */
+function syllable(i, a, b) {
+advance(Infinity);
+if (litWord !== i) {
+highlight(i);
+}
+clearSyllable();
+var m = cut.mots[i];
+if (!m || !litElements.length) {
+return "";
+}
+var letters = lettersOf(litElements, cut.texte.substr(m[0], m[1]));
+var units = pageUnits(letters, cut.syllableDashes);
+var first = -1;
+var last = -1;
+letters.forEach(function (l, k) {
+if (l.said >= a && b > l.said) {
+first = first === -1 ? k : first;
+last = k;
+}
+});
+if (first === -1) {
+return "";
+}
+if (units) {
+while (first > 0 && units[first - 1] === units[first]) {
+first -= 1;
+}
+while (letters.length - 1 > last && units[last + 1] === units[last]) {
+last += 1;
+}
+}
+var r = document.createRange();
+r.setStart(letters[first].node, letters[first].at);
+r.setEnd(letters[last].node, letters[last].at + 1);
+var rects = r.getClientRects();
+var text = r.toString().split(JOINER).join("");
+byUs(function () {
+for (var k = 0; rects.length > k; k++) {
+var q = rects[k];
+if (q.width > 0) {
+var band = document.createElement("div");
+band.className = SYLLABLE;
+var h = Math.max(3, Math.round(q.height * 0.14));
+band.style.cssText = "position:absolute;pointer-events:none;margin:0;padding:0;" +
+"z-index:2147483601;background:#14286e;border-radius:2px;" +
+"left:" + (q.left + window.scrollX) + "px;top:" + (q.bottom + window.scrollY - h) +
+"px;width:" + q.width + "px;height:" + h + "px;";
+document.body.appendChild(band);
+syllableBands.push(band);
+}
+}
+});
+return text;
 }
 
 /* Eclaire le mot numero i (de 0) ; rend le mot tel qu'il est ecrit. */
@@ -1009,6 +1140,8 @@ f(forReader(c));
 },
 preparation: PREPARATION,
 surligne: highlight,
+/* la syllabe dite [a, b) du mot i, dans son eclairage */
+syllabe: syllable,
 efface: clear,
 motLu: function () {
 return litWord;

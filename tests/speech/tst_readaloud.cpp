@@ -11,11 +11,14 @@
 #include "lecteur/unit2.h"
 #include "maitre/marking/marking.h"
 #include "maitre/marking/markingcycle.h"
+#include "maitre/marking/soundcolours.h"
+#include "maitre/marking/soundmarking.h"
 #include "tests/support/localwebspace.h"
 #include "tests/support/webscript.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -32,6 +35,8 @@ using State = ReadAloud::State;
 namespace {
 
 constexpr int kLoad = 90000;
+// Data rows from here on: kWholePage + a marking of the layout editor.
+constexpr int kWholePage = 100;
 
 const QStringList kText = {
     QStringLiteral("Le petit chat dort dehors, sur le tapis."),
@@ -131,6 +136,43 @@ class TestReadAloud : public QObject {
         QVERIFY(waitForState(State::Stopped));
         QCOMPARE(m_readAloud->wordCount(), words.size());
         QTRY_COMPARE(m_lit.size(), words.size());
+    }
+
+    // The page of the current data row (name, style sheet markers, marking).
+    void loadMarkedPage(const QString& suffix) {
+        QFETCH(QString, name);
+        QFETCH(QString, marker47);
+        QFETCH(QString, marker48);
+        QFETCH(int, marking);
+        QFETCH(int, modes);
+        if (marking >= kWholePage) {
+            // A marking of the layout editor, on the whole page.
+            const QString url = writePage(name + suffix, marker47, marker48, std::nullopt);
+            const QString path = m_space.root() + QStringLiteral("/eleve/") + name + suffix +
+                                 QStringLiteral(".html");
+            const orvane::Marking kind = orvane::Marking(marking - kWholePage);
+            const QStringList page = orvane::readLines(path);
+            if (kind != orvane::Marking::SoundColours) {
+                orvane::writeLines(path, orvane::buildPage(kind, page, QStringLiteral("a")));
+            } else {
+                // Sounds in colour, grey silent letters and liaisons.
+                orvane::soundcolours::Choice choice;
+                for (const char* api : {"o", "ɑ̃", "a", "e", "i", "t"})
+                    choice.sounds.emplace_back(api, "");
+                choice.silentLetters = choice.liaisons = true;
+                orvane::soundcolours::completeColours(choice);
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(orvane::markSoundPageBytes(choice, orvane::pageBytes(page)));
+            }
+            load(url);
+            return;
+        }
+        std::optional<orvane::WordMarking> kind;
+        if (marking >= 0)
+            kind = orvane::WordMarking(marking);
+        load(writePage(name + suffix, marker47, marker48, kind, kText, QString(),
+                       orvane::MarkingModes(modes)));
     }
 
     bool waitForState(State state, int ms = 60000) {
@@ -251,16 +293,7 @@ private slots:
             << "" << int(orvane::WordMarking::SyllableDashes) << int(orvane::kByPronunciation);
     }
     void highlightFollowsEveryWordInOrder() {
-        QFETCH(QString, name);
-        QFETCH(QString, marker47);
-        QFETCH(QString, marker48);
-        QFETCH(int, marking);
-        QFETCH(int, modes);
-        std::optional<orvane::WordMarking> kind;
-        if (marking >= 0)
-            kind = orvane::WordMarking(marking);
-        load(writePage(name, marker47, marker48, kind, kText, QString(),
-                       orvane::MarkingModes(modes)));
+        loadMarkedPage(QString());
         const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
         readToTheEnd(words);
         if (QTest::currentTestFailed())
@@ -279,6 +312,86 @@ private slots:
         // The reading ends with nothing lit.
         QTRY_COMPARE(
             js(QStringLiteral("document.querySelectorAll('.orvane-mot-lu').length")).toInt(), 0);
+    }
+
+    // Inside the lit word, each oral syllable is marked as it is heard, once,
+    // in order; on a page in syllables the page's own syllables covering it.
+    // The mark is a dark band under the letters: no line moves.
+    void syllableIsLitInsideTheWord_data() {
+        highlightFollowsEveryWordInOrder_data();
+        QTest::newRow("sentences in colour")
+            << "phrases"
+            << ""
+            << "" << kWholePage + int(orvane::Marking::SentenceColours) << 0;
+        QTest::newRow("sound in relief") << "son"
+                                         << ""
+                                         << "" << kWholePage + int(orvane::Marking::Sound) << 0;
+        QTest::newRow("sounds in colour") << "sons"
+                                          << "" << orvane::kSoundColoursMarker
+                                          << kWholePage + int(orvane::Marking::SoundColours) << 0;
+    }
+    void syllableIsLitInsideTheWord() {
+        loadMarkedPage(QStringLiteral("-syllabes"));
+        QList<std::tuple<int, int, QString>> lit;
+        const auto c = connect(m_readAloud, &ReadAloud::syllableLit, this,
+                               [&](int i, int k, const QString& w) {
+                                   lit.append({i, k, w});
+                               });
+        const QStringList words = wordsOf(kText.join(QLatin1Char(' ')));
+        readToTheEnd(words);
+        disconnect(c);
+        if (QTest::currentTestFailed())
+            return;
+        int n = 0;
+        for (int i = 0; i < words.size(); ++i) {
+            const auto syllables = m_readAloud->syllablesOf(i);
+            QVERIFY2(!syllables.isEmpty(), qPrintable(words.at(i)));
+            const QString said = m_readAloud->spokenWord(i);
+            for (int k = 0; k < syllables.size(); ++k, ++n) {
+                QVERIFY(n < lit.size());
+                QCOMPARE(std::get<0>(lit.at(n)), i);
+                QCOMPARE(std::get<1>(lit.at(n)), k);
+                const QString heard = said.mid(syllables.at(k).start, syllables.at(k).length);
+                const QString marked = withoutDashes(std::get<2>(lit.at(n)));
+                QVERIFY2(marked.contains(heard) && withoutDashes(words.at(i)).contains(marked),
+                         qPrintable(heard + QStringLiteral(" / ") + marked));
+            }
+        }
+        QCOMPARE(lit.size(), n);
+        // « tit » of « petit » marked by hand: the band lies inside the light.
+        const QString layout = QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('.orvane-mot'), function (e) {"
+            "var r = e.getBoundingClientRect(); return r.left + ',' + r.top + ',' + r.width;"
+            "}).join(';')");
+        const QString before = js(layout).toString();
+        QCOMPARE(withoutDashes(js(QStringLiteral("OrvaneMots.syllabe(1, 2, 5)")).toString()),
+                 QStringLiteral("tit"));
+        QCOMPARE(js(layout).toString(), before);
+        const QString inside =
+            js(QStringLiteral(
+                   "var w = document.querySelectorAll('.orvane-mot-lu');"
+                   "var b = document.querySelectorAll('.orvane-syllabe');"
+                   "var ok = b.length > 0; for (var k = 0; b.length > k; k++) {"
+                   "var q = b[k].getBoundingClientRect(); var fits = false;"
+                   "for (var j = 0; w.length > j; j++) { var r = w[j].getBoundingClientRect();"
+                   "fits = fits || (q.left >= r.left - 0.5 && r.right + 0.5 >= q.right &&"
+                   " q.top >= r.top - 0.5 && r.bottom + 0.5 >= q.bottom); } ok = ok && fits; }"
+                   "ok + ' ' + getComputedStyle(b[0]).backgroundColor + ' ' +"
+                   "getComputedStyle(w[0]).backgroundColor"))
+                .toString();
+        const QStringList parts = inside.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+        QVERIFY2(inside.startsWith(QStringLiteral("true ")), qPrintable(inside));
+        const auto colourOf = [&](const QString& css) {
+            const auto m = QRegularExpression(QStringLiteral("(\\d+), (\\d+), (\\d+)")).match(css);
+            return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        };
+        const QString band = inside.section(QLatin1Char(')'), 0, 0);
+        const QString light = inside.section(QLatin1Char(')'), 1, 1);
+        const double ratio = contrast(colourOf(band), colourOf(light));
+        QVERIFY2(ratio >= 3.0, qPrintable(inside));
+        js(QStringLiteral("OrvaneMots.efface()"));
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('.orvane-syllabe').length")).toInt(),
+                 0);
     }
 
     // A table of contents is read too: the titles, without their ".html".
@@ -812,7 +925,7 @@ private slots:
     }
 
     // No sound output: a short message, and the words step with the arrows.
-    void withoutSoundTheArrowsStepTheWords() {
+    void withoutSoundTheArrowsStepSyllablesAndWords() {
         if (orvane::speech::SpeechPlayer::hasSoundOutput())
             QSKIP("this machine has a sound output");
         load(writePage(QStringLiteral("sanson"), QString(), QString(), std::nullopt));
@@ -844,13 +957,35 @@ private slots:
         QVERIFY(!m_readAloud->TrackBarVitesse->geometry().intersects(message->geometry()));
         QTRY_COMPARE(m_lit.size(), 1);
         QCOMPARE(m_lit.at(0).ecrit, QStringLiteral("Le"));
-        QTest::keyClick(m_form, Qt::Key_Right);
-        QTest::keyClick(m_form, Qt::Key_Right);
+        // Ctrl+→ and Ctrl+← step the words.
+        QTest::keyClick(m_form, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(m_form, Qt::Key_Right, Qt::ControlModifier);
         QTRY_COMPARE(m_lit.size(), 3);
         QCOMPARE(m_lit.at(2).ecrit, QStringLiteral("chat"));
-        QTest::keyClick(m_form, Qt::Key_Left);
+        QTest::keyClick(m_form, Qt::Key_Left, Qt::ControlModifier);
         QTRY_COMPARE(m_lit.size(), 4);
         QCOMPARE(m_lit.at(3).ecrit, QStringLiteral("petit"));
+        // → and ← step the syllables in reading order, across words.
+        QStringList syllables;
+        const auto c = connect(m_readAloud, &ReadAloud::syllableLit, this,
+                               [&](int, int, const QString& w) { syllables << w; });
+        for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(m_form, k);
+        QTRY_COMPARE(syllables, QStringList({"pe", "tit", "chat", "tit"}));
+        // In a text field the arrows move the cursor and step nothing.
+        auto* field = new QLineEdit(QStringLiteral("adresse"), m_form);
+        field->show();
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Right);
+        QCOMPARE(field->cursorPosition(), 2);
+        m_view->setFocus();
+        QTest::keyClick(m_form, Qt::Key_Right);
+        QTRY_COMPARE(syllables.size(), 5);
+        QCOMPARE(syllables.last(), QStringLiteral("chat"));
+        disconnect(c);
+        delete field;
         m_readAloud->ButtonArreter->click();
         QCOMPARE(m_readAloud->state(), State::Stopped);
         // The notice goes with « Arrêter », and the page gets its row back.

@@ -28,11 +28,12 @@ QList<SpokenWord> wordsOf(const QString& text) {
 
 Spoken speak(EspeakEngine& engine, const QString& text, double speed = 1.0) {
     Spoken s;
-    s.ok = engine.speak(text, wordsOf(text), speed, [&](const QByteArray& pcm, const auto& events) {
-        s.pcm += pcm;
-        s.events += events;
-        return true;
-    });
+    s.ok = engine.speak(text, wordsOf(text), speed,
+                        [&](const QByteArray& pcm, const auto& events, const auto&) {
+                            s.pcm += pcm;
+                            s.events += events;
+                            return true;
+                        });
     return s;
 }
 
@@ -113,10 +114,11 @@ private slots:
 
     void sinkCanStopTheVoice() {
         int calls = 0;
-        const bool ok = engine.speak(kPage, wordsOf(kPage), 1.0, [&](const auto&, const auto&) {
-            ++calls;
-            return false;
-        });
+        const bool ok =
+            engine.speak(kPage, wordsOf(kPage), 1.0, [&](const auto&, const auto&, const auto&) {
+                ++calls;
+                return false;
+            });
         QVERIFY(ok);
         QCOMPARE(calls, 1);
         // The engine speaks again afterwards.

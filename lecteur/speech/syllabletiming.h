@@ -1,0 +1,48 @@
+#pragma once
+// Syllables for the voice: the oral syllables of the phonetic engine's cutter
+// for each word to speak, and the times at which the voice says them, found
+// from the voice's phonemes or shared out in proportion to their sounds.
+
+#include "lecteur/speech/speechengine.h"
+
+#include <QList>
+#include <QString>
+#include <atomic>
+
+namespace orvane::speech {
+
+// Fills the syllables of each word of `text` (oral syllables, UTF-16 ranges
+// from the word's start). A word with one syllable or none keeps none.
+void addSyllables(const QString& text, QList<SpokenWord>& words);
+
+// A phoneme the voice says: its name in the voice's own notation and when.
+struct PhonemeMark {
+    QString name;
+    qint64 ms = 0;
+};
+
+// How words were timed since the start: by their phonemes, or shared out.
+struct SyllableTimingCounts {
+    std::atomic<qint64> aligned{0};
+    std::atomic<qint64> shared{0};
+};
+SyllableTimingCounts& syllableTimingCounts();
+
+// The syllable events of words [first, last], said from `from` to `to` ms;
+// wordMs holds each word's own start (index k - first). `phonemes` are the
+// voice's phonemes over that span; empty or not matching the syllables'
+// vowels, each word's time is shared among its syllables by their sounds.
+QList<SyllableEvent> timeSyllables(const QList<SpokenWord>& words, int first, int last,
+                                   const QList<qint64>& wordMs, qint64 to,
+                                   const QList<PhonemeMark>& phonemes);
+
+// The syllable events of words [first, last] from the voice's phonemes, when
+// their vowels match the syllables' one for one; false (out unchanged) if not.
+bool alignSyllables(const QList<SpokenWord>& words, int first, int last,
+                    const QList<qint64>& wordMs, qint64 to, const QList<PhonemeMark>& phonemes,
+                    QList<SyllableEvent>& out);
+
+// Each word's time shared among its syllables in proportion to their sounds.
+QList<SyllableEvent> shareWordTime(const SpokenWord& word, int index, qint64 from, qint64 to);
+
+} // namespace orvane::speech

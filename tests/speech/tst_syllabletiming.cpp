@@ -1,0 +1,152 @@
+// Syllables in the voice: the cutter's oral syllables for the words spoken,
+// and their times against the real espeak-ng's phonemes.
+#include "lecteur/speech/espeakengine.h"
+#include "lecteur/speech/syllabletiming.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <cstring>
+#include <espeak-ng/speak_lib.h>
+
+using namespace orvane::speech;
+
+namespace {
+
+QList<SpokenWord> wordsOf(const QString& text) {
+    QList<SpokenWord> words;
+    static const QRegularExpression word(QStringLiteral("[\\p{L}]+"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        words.append({int(m.capturedStart()), int(m.capturedLength())});
+    }
+    addSyllables(text, words);
+    return words;
+}
+
+QStringList syllableTexts(const QString& text, const SpokenWord& w) {
+    QStringList out;
+    for (const SpokenSyllable& s : w.syllables)
+        out << text.mid(w.start + s.start, s.length);
+    return out;
+}
+
+const QString kTimed = QStringLiteral("Chapeau, bateau, éléphant.");
+
+// A separate synthesis of the same text: the time of each phoneme, by word.
+QMap<int, QList<qint64>> g_reference;
+int referenceSynth(short*, int, espeak_EVENT* e) {
+    for (; e && e->type != espeakEVENT_LIST_TERMINATED; ++e)
+        if (e->type == espeakEVENT_PHONEME && e->id.string[0] != '_')
+            g_reference[e->text_position - 1].append(e->audio_position);
+    return 0;
+}
+
+void referencePhonemes(const QString& text) {
+    g_reference.clear();
+    espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
+                      espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
+    espeak_SetSynthCallback(referenceSynth);
+    espeak_SetVoiceByName("fr");
+    espeak_SetParameter(espeakRATE, EspeakEngine::wordsPerMinute(1.0), 0);
+    const QByteArray utf8 = text.toUtf8();
+    espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
+                 espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+    espeak_Synchronize();
+}
+
+// Speaks `text` with the real voice; checks that the syllable events come in
+// order, each syllable of each word once, never before its word.
+QList<SyllableEvent> spokenInOrder(const QString& text, const QList<SpokenWord>& words) {
+    EspeakEngine engine;
+    QString error;
+    if (!engine.start(&error) || !engine.hasSyllableTiming())
+        qFatal("%s", qPrintable(error));
+    QList<WordEvent> wordEvents;
+    QList<SyllableEvent> events;
+    if (!engine.speak(text, words, 1.0, [&](const QByteArray&, const auto& w, const auto& s) {
+            wordEvents += w;
+            events += s;
+            return true;
+        }))
+        qFatal("espeak-ng");
+    int i = 0;
+    for (int w = 0; w < words.size(); ++w)
+        for (int k = 0; k < words.at(w).syllables.size(); ++k, ++i) {
+            const bool ok = i < events.size() && events.at(i).word == w &&
+                            events.at(i).syllable == k &&
+                            (i == 0 || events.at(i).ms >= events.at(i - 1).ms) &&
+                            events.at(i).ms >= wordEvents.value(w).ms;
+            if (!ok) {
+                qWarning("mot %d syllabe %d : événement %d manquant ou hors d'ordre", w, k, i);
+                return {};
+            }
+        }
+    return i == events.size() ? events : QList<SyllableEvent>();
+}
+
+} // namespace
+
+class TestSyllableTiming : public QObject {
+    Q_OBJECT
+private slots:
+    // The separate synthesis, before the voice of the tests starts.
+    void initTestCase() { referencePhonemes(kTimed); }
+
+    void cutsOralSyllables() {
+        const QString text = QStringLiteral("Le chapeau, l'éléphant et la table.");
+        const QList<SpokenWord> words = wordsOf(text);
+        QCOMPARE(words.size(), 7);
+        QCOMPARE(syllableTexts(text, words.at(1)), QStringList({"cha", "peau"}));
+        QCOMPARE(syllableTexts(text, words.at(3)), QStringList({"é", "lé", "phant"}));
+        QCOMPARE(syllableTexts(text, words.at(6)), QStringList({"table"}));
+        QCOMPARE(words.at(1).syllables.at(1).sounds, QStringLiteral("po"));
+    }
+
+    void sharesByTheirSounds() {
+        SpokenWord w{0, 6, {{0, 1, QStringLiteral("a")}, {1, 5, QStringLiteral("stʁa")}}};
+        const QList<SyllableEvent> e = shareWordTime(w, 4, 100, 600);
+        QCOMPARE(e.size(), 2);
+        QCOMPARE(e.at(0).ms, 100);
+        QCOMPARE(e.at(1).ms, 200); // one sound of five before it
+        QCOMPARE(e.at(1).word, 4);
+        QCOMPARE(e.at(1).syllable, 1);
+    }
+
+    // Each syllable starts with the phoneme of its first sound; an equal or
+    // proportional share of the word's time misses « peau », « teau » or « phant ».
+    void syllablesFollowTheirSounds() {
+        const QString text = kTimed;
+        const QList<SpokenWord> words = wordsOf(text);
+        const QList<SyllableEvent> events = spokenInOrder(text, words);
+        QCOMPARE(events.size(), 7);
+        // The phoneme that opens each syllable, by its place in the word.
+        const QList<QList<int>> opening = {{0, 2}, {0, 2}, {0, 1, 3}};
+        int i = 0;
+        for (int w = 0; w < words.size(); ++w) {
+            const QList<qint64> phonemes = g_reference.value(words.at(w).start);
+            QVERIFY2(phonemes.size() > opening.at(w).last(), qPrintable(QString::number(w)));
+            for (int k = 0; k < opening.at(w).size(); ++k, ++i) {
+                const qint64 want = phonemes.at(opening.at(w).at(k));
+                QVERIFY2(qAbs(events.at(i).ms - want) <= 12,
+                         qPrintable(QStringLiteral("mot %1 syllabe %2 : %3 ms au lieu de %4")
+                                        .arg(w)
+                                        .arg(k)
+                                        .arg(events.at(i).ms)
+                                        .arg(want)));
+            }
+        }
+    }
+
+    // Where the voice's words and ours part (apostrophes, hyphens, numbers,
+    // mute endings), every syllable still comes once, in order.
+    void everySyllableComesOnceInOrder() {
+        const QString text = QStringLiteral(
+            "Il rêve d'une souris grise : peut-être vas-tu la voir ? Les enfants jouent avec "
+            "l'arc-en-ciel. Aujourd'hui, 14 oiseaux chantent ; les écoliers arrivent.");
+        const QList<SpokenWord> words = wordsOf(text);
+        QVERIFY(!spokenInOrder(text, words).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyllableTiming)
+#include "tst_syllabletiming.moc"
