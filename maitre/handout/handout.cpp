@@ -183,12 +183,13 @@ QStringList giveText(const GivenText& text, const QList<HandoutPupil>& pupils,
     }
     for (const auto& files : staged)
         files->commit();
-    for (qsizetype i = 0; i < pupils.size(); ++i)
-        layOutForPupil(pupils[i].pupilFolder, pages[i]);
-    // The cards leave the stock after the last page: a shared one once.
+    // The cards leave the stock after the last page is written (a shared
+    // one once), as the used-images lists now say.
     for (const HandoutPupil& pupil : pupils)
         if (isInFolder(pupil.card, cardsFolder))
             QFile::remove(pupil.card);
+    for (qsizetype i = 0; i < pupils.size(); ++i)
+        layOutForPupil(pupils[i].pupilFolder, pages[i]);
     return pages;
 }
 

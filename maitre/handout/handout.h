@@ -63,10 +63,11 @@ QString shownPupilName(const QString& identity);
 QStringList pupilsWithTitle(const QList<HandoutPupil>& pupils, const QString& pageName);
 
 // Writes the text for every pupil: page, plain copy, logo, both tables of
-// contents, used-images line and missing templates, all staged first; then
-// each page is laid out for its pupil; the cards leave the stock last (a
-// card shared by all leaves it once). Returns the pages written. Throws
-// FileError; when staging fails, no pupil folder and no card has changed.
+// contents, used-images line and missing templates, all staged first and
+// put in place together; the cards then leave the stock (a card shared by
+// all once) and each page is laid out for its pupil. Returns the pages
+// written. Throws FileError; when a file cannot be written (or a pupil has
+// no card), no pupil folder and no card has changed.
 QStringList giveText(const GivenText& text, const QList<HandoutPupil>& pupils,
                      const QString& cardsFolder);
 

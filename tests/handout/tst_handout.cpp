@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,6 +34,18 @@ const QStringList kText{QStringLiteral("Le petit chat boit du lait."),
 QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file under `folder` with its bytes, hidden ones too.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = bytes(path);
+    }
+    return files;
 }
 
 // The pupils given to, each with the line 58 their profile keeps.
@@ -206,6 +219,18 @@ private slots:
         QCOMPARE(stockCards(c.cards), QStringList());
         for (const HandoutPupil& p : pupils)
             QCOMPARE(readLines(p.pupilFolder + kUsedImagesName).last(), p.card);
+    }
+
+    // A pupil left without a card: nothing written anywhere, no card gone.
+    void failureChangesNothing() {
+        Class c;
+        QVERIFY(QFile::remove(c.cards + "carte3.jpg"));
+        const auto before = snapshot(c.dir.path());
+        const QList<HandoutPupil> pupils = c.chosen(QString());
+        QVERIFY(pupils[2].card.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 giveText(textBeforeMarking(c.source, c.page), pupils, c.cards));
+        QCOMPARE(snapshot(c.dir.path()), before);
     }
 
     // The dialog lists the other pupils; the title question is asked once,
