@@ -29,15 +29,6 @@ using namespace orvane;
 
 namespace {
 
-const char* const kStory[] = {
-    "Ce matin, les enfants vont à l'école avec leurs amis.",
-    "Le vent souffle sur le bateau et les oiseaux chantent au loin.",
-    "Maman prend un gros gâteau au chocolat dans le four chaud.",
-    "Trois petits chats boivent du lait devant la maison.",
-    "Quand il pleut, nous restons au chaud et nous lisons des histoires.",
-    "Le roi a vu un grand éléphant qui mangeait des oranges.",
-};
-
 struct Recipient {
     const char* identity;
     QString kept;
@@ -83,7 +74,7 @@ QStringList writeClass(const QString& root, QString& source, QString& page) {
     QDir().mkpath(source);
     QStringList text;
     for (int words = 0, i = 0; words < 1000; ++i) {
-        text << QString::fromUtf8(kStory[i % std::size(kStory)]);
+        text << QString::fromUtf8(kBenchStory[i % std::size(kBenchStory)]);
         words += int(text.last().split(u' ').size());
     }
     page = source + "Le renard.html";
@@ -121,9 +112,10 @@ int main(int argc, char** argv) {
         const QStringList pages = giveText(text, pupils, cards);
         ours.push_back(double(clock.nsecsElapsed()) / 1e6);
         // Every page as its profile asks, or the figure means nothing.
-        const PageMarkings a = pageMarkings(readPageLines(pages[0]));
-        const PageMarkings c = pageMarkings(readPageLines(pages[2]));
-        const PageMarkings e = pageMarkings(readPageLines(pages[4]));
+        const auto marks = [](const QString& p) {
+            return pageMarkings(readPageLines(p), readLines(p.chopped(5) + ".txt"));
+        };
+        const PageMarkings a = marks(pages[0]), c = marks(pages[2]), e = marks(pages[4]);
         if (!a.soundColours || !c.syllableColours || !e.sentenceColours || a.syllableDashes) {
             std::fputs("bench_handout : les pages ne sont pas marquées comme demandé\n", stderr);
             return 1;
