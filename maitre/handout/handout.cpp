@@ -49,6 +49,13 @@ QString typedText(QString line) {
     return line.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
+// The names of the given text in a pupil folder: those its title gives
+// when they name the same page.
+TitleNames namesIn(const QString& pupilFolder, const GivenText& text) {
+    const TitleNames names = titleNames(pupilFolder + text.title);
+    return names.NomFichier == text.pageName ? names : titleNames(pupilFolder + text.pageName);
+}
+
 } // namespace
 
 void layOutForPupil(const QString& pupilFolder, const QString& pagePath) {
@@ -83,18 +90,31 @@ void layOutForPupil(const QString& pupilFolder, const QString& pagePath) {
 GivenText textBeforeMarking(const QString& pupilFolder, const QString& pagePath) {
     const QString typedPath = typedTextPath(pagePath);
     const QStringList typed = typedPath.isEmpty() ? QStringList() : readLinesIfExists(typedPath);
+    // The logo names the text: an undo copy of another page is not this
+    // one's. (A marking may add to the logo line after the picture.)
+    const auto logoOf = [](const QStringList& lines) {
+        // Found by its marker: a marked page may have no text end marker.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (isMarkerLine(lines[i], kHeadEndMarker))
+                return trimmedPageLine(lines[i + 1]).section(u'>', 0, 0);
+        return QString();
+    };
+    const QString logo = logoOf(readPageLines(pagePath));
     for (const QString& candidate :
          {pupilFolder + kUndoPageName, pagePath + kBackupSuffix, pagePath}) {
         if (!QFileInfo::exists(candidate))
             continue;
         const QStringList lines = readPageLines(candidate);
         const PageLayout layout = findPageLayout(lines);
-        if (!layout.valid() || carriesMarking(lines, typed))
+        if (!layout.valid() || logoOf(lines) != logo || carriesMarking(lines, typed))
             continue;
         GivenText text;
-        const TitleNames names = titleNames(pagePath);
-        text.title = tocShownName(names);
         text.pageName = QFileInfo(pagePath).fileName();
+        text.title = tocShownName(titleNames(pagePath));
+        // The title as typed ("?" and all), which the page's name may not hold.
+        for (const SavedText& saved : savedTexts(pupilFolder))
+            if (QFileInfo(saved.pagePath).fileName() == text.pageName)
+                text.title = saved.title;
         text.shown = pageTextLines(lines, layout);
         for (const QString& line : std::as_const(text.shown))
             text.plain.append(plainAnsiText(typedText(line)));
@@ -176,7 +196,7 @@ QStringList giveText(const GivenText& text, const QList<HandoutPupil>& pupils,
         save.pupilFolder = pupil.pupilFolder;
         save.card = pupil.card;
         save.cardsFolder = cardsFolder;
-        save.names = titleNames(pupil.pupilFolder + text.pageName);
+        save.names = namesIn(pupil.pupilFolder, text);
         staged.push_back(std::make_unique<StagedFiles>(pupil.pupilFolder));
         stageTextFiles(*staged.back(), save, text.plain, text.shown);
         pages.append(save.names.pagePath);

@@ -71,7 +71,7 @@ struct Class {
     QString source = pupils + kSource + "/";
     QString page = source + kTitle + ".html";
 
-    Class() {
+    explicit Class(Marking laidOut = Marking::SyllableDashes) {
         QDir::setCurrent(dir.path());
         QDir().mkpath(cards);
         const QString reserve = QStringLiteral(ORVANE_SOURCE_DIR "/resources/reserve/");
@@ -92,7 +92,7 @@ struct Class {
 
         saveTextFiles({source, cards + "carte0.jpg", cards, titleNames(page), kText});
         QStringList css = loadCss(source);
-        applyMarking(source, page, readPageLines(page), Marking::SyllableDashes, css);
+        applyMarking(source, page, readPageLines(page), laidOut, css);
         SauveCSS(source, css);
     }
     ~Class() { QDir::setCurrent(oldCurrent); }
@@ -192,8 +192,14 @@ private slots:
 
     // The text before marking: the undo copy, else the ".bak", else the page
     // itself when it carries no marking; never the ".txt".
+    void textBeforeMarkingSources_data() {
+        QTest::addColumn<Marking>("laidOut");
+        QTest::newRow("tirets") << Marking::SyllableDashes;
+        QTest::newRow("phrases") << Marking::SentenceColours; // adds to the logo line
+    }
     void textBeforeMarkingSources() {
-        Class c;
+        QFETCH(Marking, laidOut);
+        Class c(laidOut);
         const QStringList original = Class::textOf(c.source + kUndoPageName);
         QVERIFY(original.join("").contains(QStringLiteral("ŝ")) ||
                 original.join("").contains(QStringLiteral("&#349;")));
@@ -205,6 +211,27 @@ private slots:
         QCOMPARE(textBeforeMarking(c.source, c.page).shown, shown);
         QVERIFY(QFile::remove(c.page + kBackupSuffix));
         QVERIFY_THROWS_EXCEPTION(FileError, textBeforeMarking(c.source, c.page));
+    }
+
+    // A title the page's name cannot hold is shown as typed at each pupil;
+    // the text is its own, not that of the undo copy of another page.
+    void titleAsTyped() {
+        Class c;
+        const QString page = c.source + "Qui a peur du loup _.html";
+        saveTextFiles({c.source,
+                       c.cards + "carte3.jpg",
+                       c.cards,
+                       titleNames(c.source + "Qui a peur du loup ?"),
+                       {"Le loup dort."}});
+        // The undo copy left there is « Le chat »'s: never this text's.
+        QVERIFY(QFileInfo::exists(c.source + kUndoPageName));
+        const GivenText text = textBeforeMarking(c.source, page);
+        QCOMPARE(text.title, "Qui a peur du loup ?");
+        QCOMPARE(text.shown, QStringList{"Le loup dort."});
+        const QList<HandoutPupil> pupils = c.chosen(c.cards + "carte1.jpg");
+        QCOMPARE(giveText(text, pupils, c.cards).first(),
+                 pupils.first().pupilFolder + "Qui a peur du loup _.html");
+        QCOMPARE(savedTexts(pupils.first().pupilFolder).first().title, "Qui a peur du loup ?");
     }
 
     // Each pupil's next card: three different cards, all out of the stock.
