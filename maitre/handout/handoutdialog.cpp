@@ -42,6 +42,7 @@ TFormDonner::TFormDonner(PupilContext pupil, QWidget* owner)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    ListeEleves->sortItems();
     fillCards();
 }
 
