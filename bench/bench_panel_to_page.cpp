@@ -38,19 +38,6 @@ using namespace orvane;
 
 namespace {
 
-// A short story of everyday French, said again until the page holds 1,000
-// words: [o], [ɑ̃] and [wa] in their spellings, silent letters, liaisons.
-const char* const kStory[] = {
-    "Ce matin, les enfants vont à l'école avec leurs amis.",
-    "Le vent souffle sur le bateau et les oiseaux chantent au loin.",
-    "Maman prend un gros gâteau au chocolat dans le four chaud.",
-    "Trois petits chats boivent du lait devant la maison.",
-    "Quand il pleut, nous restons au chaud et nous lisons des histoires.",
-    "Le roi a vu un grand éléphant qui mangeait des oranges.",
-    "Elles ont écrit une lettre à leur grand-mère pour son anniversaire.",
-    "Tout à coup, un renard roux traverse le champ en courant.",
-};
-
 QCheckBox* soundBox(QWidget* panel, const QString& api) {
     for (QCheckBox* b : panel->findChildren<QCheckBox*>())
         if (b->text().startsWith(QLatin1Char('[') + api + QStringLiteral("] ")))
@@ -87,7 +74,7 @@ QString writeWorkspace(const QString& root) {
     writeBenchStyleSheet(pupil);
     QStringList text;
     for (int words = 0, i = 0; words < 1000; ++i) {
-        const QString line = QString::fromUtf8(kStory[i % std::size(kStory)]);
+        const QString line = QString::fromUtf8(kBenchStory[i % std::size(kBenchStory)]);
         words += int(line.split(u' ').size());
         text << line;
     }

@@ -18,6 +18,19 @@
 #include <ctime>
 #include <vector>
 
+// A short story of everyday French, said again until the page holds 1,000
+// words: [o], [ɑ̃] and [wa] in their spellings, silent letters, liaisons.
+inline const char* const kBenchStory[] = {
+    "Ce matin, les enfants vont à l'école avec leurs amis.",
+    "Le vent souffle sur le bateau et les oiseaux chantent au loin.",
+    "Maman prend un gros gâteau au chocolat dans le four chaud.",
+    "Trois petits chats boivent du lait devant la maison.",
+    "Quand il pleut, nous restons au chaud et nous lisons des histoires.",
+    "Le roi a vu un grand éléphant qui mangeait des oranges.",
+    "Elles ont écrit une lettre à leur grand-mère pour son anniversaire.",
+    "Tout à coup, un renard roux traverse le champ en courant.",
+};
+
 // How many figures the command line asks for: 20 unless told, 2 at least.
 inline int countArgument(int argc, char** argv) {
     return argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;

@@ -1,5 +1,6 @@
 #include "common/gui.h"
 #include "maitre/editor/programend.h"
+#include "maitre/handout/handoutdialog.h"
 #include "maitre/protection/classsettings.h"
 #include "maitre/publication/pendingswaps.h"
 #include "maitre/registry/unit2.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-maitre"));
     // "Sauvegarder ces réglages" in the layout editor brings a new registry form.
     orvane::setRegistryOpener([](QWidget* owner) { return new TForm2(owner); });
+    orvane::installHandout();   // « Donner ce texte à… » in the editor
     orvane::installClassCode(); // the class code in publishing and its settings
 
     TForm2 form;

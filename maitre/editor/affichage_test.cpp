@@ -114,6 +114,7 @@ void TForm1::createControls() {
     connectMarkings();
     connect(Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6ChangeTraccking);
     connect(ButtonSons, &QPushButton::clicked, this, &TForm1::ButtonSonsClick);
+    connect(ButtonDonner, &QPushButton::clicked, this, &TForm1::ButtonDonnerClick);
     connect(CheckBoxPrononciation, &QCheckBox::clicked, this, &TForm1::CheckBoxPrononciationClick);
     connect(CheckBoxOrales, &QCheckBox::clicked, this, &TForm1::CheckBoxOralesClick);
     connect(TrackBar1, &TrackBar::changed, this, &TForm1::TrackBar1Change);
@@ -730,6 +731,10 @@ void TForm1::applySounds(const soundcolours::Choice& choice) {
         enableModeBoxes();
         showPageAgain();
     });
+}
+
+void TForm1::ButtonDonnerClick() {
+    openHandout(this, m_pupil);
 }
 
 void TForm1::ButtonSonsClick() {

@@ -56,6 +56,7 @@ public:
     QCheckBox* CheckBoxPrononciation = nullptr; // the word markings by pronunciation (click)
     QCheckBox* CheckBoxOrales = nullptr;        // ... with oral syllables (click)
     QPushButton* ButtonSons = nullptr;          // « Sons en couleurs… »
+    QPushButton* ButtonDonner = nullptr;        // « Donner ce texte à… »
     QLabel* Label4 = nullptr;                   // "Son à mettre en relief"
     QLineEdit* Edit6 = nullptr;                 // the sound (every change)
     QPushButton* Button2 = nullptr;
@@ -130,6 +131,8 @@ public:
     void TrackBarMouseLeave();
     void Edit6ChangeTraccking();
     void ButtonSonsClick();
+    // The text shown, given to other pupils of the class (the editor stays open).
+    void ButtonDonnerClick();
     // « Selon la prononciation » and « Syllabes orales »: the mode kept for
     // the pupil, and the word marking shown marked again in it.
     void CheckBoxPrononciationClick();

@@ -39,6 +39,7 @@ const ControlRow kRows[] = {
      "Selon la prononciation", {}, R},
     {"CheckBoxOrales", into<&F::CheckBoxOrales>, {856, 852, 160, 19}, "Syllabes orales", {}, R},
     {"ButtonSons", into<&F::ButtonSons>, {1020, 860, 177, 30}, "Sons en couleurs…", {}, R},
+    {"ButtonDonner", into<&F::ButtonDonner>, {1020, 897, 177, 30}, "Donner ce texte à…", {}, R},
     {"Label4", into<&F::Label4>, {424, 914, 185, 17}, "Son à mettre en relief", kBold14, R},
     {"Edit6", into<&F::Edit6>, {416, 936, 100, 22}, nullptr, {}, R},
     {"Button2", into<&F::Button2>, {3, 850, 62, 33}, "+Taille", kPlain11, R},

@@ -13,6 +13,10 @@ std::function<QWidget*(QWidget*)>& registryOpener() {
     static std::function<QWidget*(QWidget*)> opener;
     return opener;
 }
+std::function<void(QWidget*, const PupilContext&)>& handoutOpener() {
+    static std::function<void(QWidget*, const PupilContext&)> opener;
+    return opener;
+}
 } // namespace
 
 void endProgram() {
@@ -43,6 +47,19 @@ void setRegistryOpener(std::function<QWidget*(QWidget* owner)> opener) {
 
 QWidget* openRegistry(QWidget* owner) {
     return registryOpener() ? registryOpener()(owner) : nullptr;
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+void setHandoutOpener(std::function<void(QWidget* editor, const PupilContext& pupil)> opener) {
+    handoutOpener() = std::move(opener);
+}
+
+void openHandout(QWidget* editor, const PupilContext& pupil) {
+    if (handoutOpener())
+        handoutOpener()(editor, pupil);
 }
 
 } // namespace orvane

@@ -3,6 +3,8 @@
 // and going back to the registry from the editor. Tests replace the ending
 // so that they can see it happen.
 
+#include "common/pupilcontext.h"
+
 #include <functional>
 
 class QWidget;
@@ -14,6 +16,12 @@ namespace orvane {
 // `owner`. Without an opener nothing is opened (nullptr).
 void setRegistryOpener(std::function<QWidget*(QWidget* owner)> opener);
 QWidget* openRegistry(QWidget* owner);
+
+// « Donner ce texte à… » from the editor, likewise set by the program: it
+// opens the dialog owned by `editor` for the pupil and page shown there.
+// Without one nothing opens.
+void setHandoutOpener(std::function<void(QWidget* editor, const PupilContext& pupil)> opener);
+void openHandout(QWidget* editor, const PupilContext& pupil);
 
 // Asks the application to leave its event loop, or runs the hook when set.
 void endProgram();

@@ -183,15 +183,10 @@ QString titleRefusal(const QString& pupilFolder, const QString& answer) {
     return QString();
 }
 
-QStringList saveTextFiles(const TextToSave& text) {
+QStringList stageTextFiles(StagedFiles& staged, const TextToSave& text, const QStringList& plain,
+                           const QStringList& shown) {
     const QString& folder = text.pupilFolder;
     const TitleNames& names = text.names;
-    StagedFiles staged(folder);
-
-    const QStringList kept = keptTextLines(text.lines);
-    QStringList plain;
-    for (const QString& line : kept)
-        plain.append(plainAnsiText(line));
     staged.stage(names.textPath, [&](const QString& path) { writeLines(path, plain); });
 
     const QString reserve = reserveFolder();
@@ -202,10 +197,6 @@ QStringList saveTextFiles(const TextToSave& text) {
     };
     const QStringList head = templateLines(kHeadName);
     const QStringList foot = templateLines(kFootName);
-    // The page shows the text as pasted: "<", ">" and "&" become references.
-    QStringList shown;
-    for (const QString& line : kept)
-        shown.append(escapeHtmlText(line));
     staged.stage(names.pagePath, [&](const QString& path) {
         writeHtmlLines(path, buildTextPage(head, urlPathSegment(names.NomImage), shown, foot));
     });
@@ -225,11 +216,25 @@ QStringList saveTextFiles(const TextToSave& text) {
             copyTemplateBytes(folder + kUsedImagesName, path);
         appendLines(path, {text.card});
     });
+    return toc.working;
+}
+
+QStringList saveTextFiles(const TextToSave& text) {
+    StagedFiles staged(text.pupilFolder);
+    const QStringList kept = keptTextLines(text.lines);
+    QStringList plain;
+    for (const QString& line : kept)
+        plain.append(plainAnsiText(line));
+    // The page shows the text as pasted: "<", ">" and "&" become references.
+    QStringList shown;
+    for (const QString& line : kept)
+        shown.append(escapeHtmlText(line));
+    const QStringList working = stageTextFiles(staged, text, plain, shown);
     staged.commit();
     // A picture taken from elsewhere stays where it is.
     if (isInFolder(text.card, text.cardsFolder))
         QFile::remove(text.card);
-    return toc.working;
+    return working;
 }
 
 void copyMissingTemplates(const QString& pupilFolder, const QString& reserve) {

@@ -119,6 +119,14 @@ struct TextToSave {
 // stock, the used-images list and the pupil folder are then as they were.
 QStringList saveTextFiles(const TextToSave& text);
 
+class StagedFiles;
+// The same files staged in `staged` (on the pupil folder), not yet in
+// place, from the plain-text copy's lines and the page's text lines as the
+// page shows them; the card is left where it is. Returns the working
+// table-of-contents list. Throws FileError.
+QStringList stageTextFiles(StagedFiles& staged, const TextToSave& text, const QStringList& plain,
+                           const QStringList& shown);
+
 // Copies the reserve templates that the pupil folder lacks. Throws FileError.
 void copyMissingTemplates(const QString& pupilFolder, const QString& reserve);
 

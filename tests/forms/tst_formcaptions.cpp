@@ -12,6 +12,7 @@
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/editortable.h"
 #include "maitre/editor/soundpanel.h"
+#include "maitre/handout/handoutdialog.h"
 #include "maitre/import/importtable.h"
 #include "maitre/import/unit3.h"
 #include "maitre/publication/settingsdialog.h"
@@ -298,11 +299,19 @@ private slots:
                      qPrintable(e->objectName()));
         // The controls the screen scales are the design's 37, the sound
         // button and the two boxes of the pronunciation mode (the sound
-        // box went to the « Sons en couleurs » panel).
+        // box went to the « Sons en couleurs » panel) and « Donner ce texte
+        // à… ».
         int relative = 0;
         for (const ControlRow& row : editorTable())
             relative += row.sizing == Sizing::Relative;
-        QCOMPARE(relative, 40);
+        QCOMPARE(relative, 41);
+    }
+
+    void handoutDialog() {
+        TFormDonner dialog(pupil());
+        show(&dialog);
+        verifyNoFault(&dialog);
+        verifyInside(&dialog);
     }
 
     void soundPanel() {
@@ -373,8 +382,8 @@ private slots:
                                                     "mot précédent.")
                                    : QString());
             banner->setVisible(notice);
-            for (const QSize size :
-                 {orvane::reader::kReaderBase, QSize(1200, 740), QSize(1024, 700), QSize(1024, 768)}) {
+            for (const QSize size : {orvane::reader::kReaderBase, QSize(1200, 740),
+                                     QSize(1024, 700), QSize(1024, 768)}) {
                 resizeTo(form, size);
                 verifyReader(form);
                 for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
