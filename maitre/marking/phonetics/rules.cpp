@@ -50,7 +50,13 @@ struct Here {
     bool vowelBefore() const {
         return std::any_of(w.begin(), w.begin() + std::ptrdiff_t(i), isVowelLetter);
     }
-    void add(int rank, Parts parts) { out.push_back(Option{std::vector<WordPiece>(parts), rank}); }
+    void add(int rank, Parts parts) {
+        Option& o = out.emplace_back();
+        o.rank = rank;
+        for (const WordPiece& p : parts)
+            if (o.count < Option::kMostPieces)
+                o.held[o.count++] = p;
+    }
     void one(std::uint8_t length, const char* codes, int rank = 0) { add(rank, {{length, codes}}); }
 };
 
@@ -626,7 +632,7 @@ void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
     // Stable, by rank, without std::stable_sort's buffer: a letter has a few options.
     for (std::size_t k = 1; k < out.size(); ++k)
         for (std::size_t j = k; j > 0 && out[j].rank < out[j - 1].rank; --j)
-            std::swap(out[j], out[j - 1]);
+            std::swap(out[j], out[j - 1]); // short strings: no allocation
 }
 
 } // namespace orvane::phonetics

@@ -72,32 +72,24 @@ void buildLattice(std::u32string_view w, const WordContext& context, Lattice& l)
             continue;
         }
         optionsAt(w, i, context, l.at[i]);
-        if (l.at[i].empty())
-            l.at[i].push_back(Option{{{1, ""}}, 0});
+        if (l.at[i].empty()) {
+            Option& silent = l.at[i].emplace_back();
+            silent.held[0].length = 1;
+            silent.count = 1;
+        }
         if (l.at[i].size() > 1)
             l.open = true;
-        for (const Option& o : l.at[i]) {
-            std::size_t length = 0;
-            for (const WordPiece& p : o.parts)
-                length += p.length;
-            l.reached[std::min(n, i + length)] = true;
-        }
+        for (const Option& o : l.at[i])
+            l.reached[std::min(n, i + o.length())] = true;
     }
-}
-
-std::size_t optionLength(const Option& o) {
-    std::size_t length = 0;
-    for (const WordPiece& p : o.parts)
-        length += p.length;
-    return length;
 }
 
 void usualReading(const Lattice& l, std::size_t n, WordPieces& out) {
     out.clear();
     for (std::size_t i = 0; i < n;) {
         const Option& o = l.at[i].front();
-        out.insert(out.end(), o.parts.begin(), o.parts.end());
-        i += std::max<std::size_t>(1, optionLength(o));
+        out.insert(out.end(), o.parts().begin(), o.parts().end());
+        i += std::max<std::size_t>(1, o.length());
     }
 }
 
@@ -136,9 +128,9 @@ void alignedReading(const Lattice& l, std::size_t n, std::string_view theirs, Wo
             for (std::size_t k = 0; k < l.at[i].size(); ++k) {
                 const Option& o = l.at[i][k];
                 std::string sound;
-                for (const WordPiece& piece : o.parts)
+                for (const WordPiece& piece : o.parts())
                     sound += piece.codes;
-                const std::size_t next = std::min(n, i + optionLength(o));
+                const std::size_t next = std::min(n, i + o.length());
                 const int base = here + 3 * o.rank;
                 if (p + sound.size() <= m)
                     relax(next, p + sound.size(), base + matchCost(sound, theirs.substr(p)), i, p,
@@ -166,7 +158,7 @@ void alignedReading(const Lattice& l, std::size_t n, std::string_view theirs, Wo
     }
     out.clear();
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-        out.insert(out.end(), (*it)->parts.begin(), (*it)->parts.end());
+        out.insert(out.end(), (*it)->parts().begin(), (*it)->parts().end());
 }
 
 // espeak-ng's codes for a word; empty when it reads the word in another
