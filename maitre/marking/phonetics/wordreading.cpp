@@ -11,6 +11,11 @@ namespace orvane::phonetics {
 std::string utf8Of(std::u32string_view s) {
     std::string out;
     out.reserve(s.size() + 4);
+    appendUtf8(s, out);
+    return out;
+}
+
+void appendUtf8(std::u32string_view s, std::string& out) {
     for (char32_t c : s) {
         if (c < 0x80) {
             out += char(c);
@@ -28,7 +33,6 @@ std::string utf8Of(std::u32string_view s) {
             out += char(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 WordPieces parsePieces(std::u32string_view written) {
@@ -162,13 +166,16 @@ void alignedReading(const Lattice& l, std::size_t n, std::string_view theirs, Wo
 }
 
 // espeak-ng's codes for a word; empty when it reads the word in another
-// language or cannot start.
-std::string espeakCodes(std::u32string_view w) {
-    thread_local std::string ipa;
-    espeakPhonemes(utf8Of(w), ipa);
-    if (ipa.find('(') != std::string::npos)
-        return {};
-    return codesOfIpa(ipa);
+// language or cannot start. Kept buffers: valid until the next word.
+const std::string& espeakCodes(std::u32string_view w) {
+    thread_local std::string utf8, ipa, codes;
+    utf8.clear();
+    appendUtf8(w, utf8);
+    espeakPhonemes(utf8, ipa);
+    codes.clear();
+    if (ipa.find('(') == std::string::npos)
+        appendCodesOfIpa(ipa, codes);
+    return codes;
 }
 
 } // namespace
