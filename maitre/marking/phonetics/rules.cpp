@@ -87,7 +87,9 @@ bool enOptions(Here& h) {
             return false;
         if (h.i == 0) {
             h.one(2, "A");
-            h.one(1, "E", 1);
+            // The prefix en- before n is [ɑ̃n] (ennui, enneigé, ennoblir), but for ennemi.
+            if (after == U'm' || h.w.starts_with(U"ennemi") || h.w.starts_with(U"ennéa"))
+                h.one(1, "E", 1);
         } else {
             const bool adverb = h.rest(0).starts_with(U"mment");
             h.one(1, adverb ? "a" : "E");
