@@ -133,7 +133,10 @@ signed char verbHint(const Around& a) {
     const Words links = {U"et",  U"ou",  U"de",   U"d",    U"du",   U"des",
                          U"à",   U"au",  U"aux",  U"avec", U"sans", U"pour",
                          U"par", U"sur", U"sous", U"chez", U"dans"};
-    if (among(p2, kSingularDeterminers) && p1 != U"plupart" && !among(a.word(-3), links))
+    // A determiner after it shows a verb before its subject: « le long du chemin
+    // poussent des fleurs ».
+    if (among(p2, kSingularDeterminers) && p1 != U"plupart" && !among(a.word(-3), links) &&
+        !among(a.word(1), kDeterminers))
         return -1;
     return 0;
 }
