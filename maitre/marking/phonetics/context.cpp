@@ -18,6 +18,9 @@ const Words kDeterminers = {
     U"notre",     U"votre", U"leur",  U"quel",   U"quelle", U"les",   U"des",    U"mes",
     U"tes",       U"ses",   U"ces",   U"nos",    U"vos",    U"leurs", U"aux",    U"quelques",
     U"plusieurs", U"deux",  U"trois", U"chaque", U"aucun",  U"quels", U"quelles"};
+const Words kSingularDeterminers = {U"le", U"la",    U"l",     U"un",     U"une",  U"du", U"au",
+                                    U"ce", U"cet",   U"mon",   U"ton",    U"son",  U"ma", U"ta",
+                                    U"sa", U"notre", U"votre", U"chaque", U"cette"};
 const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se",
                          U"s",   U"me",    U"m",   U"te", U"y", U"qu"};
 
@@ -122,7 +125,20 @@ signed char verbHint(const Around& a) {
         return 1;
     if (among(p1, kDeterminers) || among(p1, {U"d", U"très", U"si", U"plus", U"trop", U"bien"}))
         return -1;
-    return pluralSubject(a, -1) || pluralSubject(a, -2) || pluralSubject(a, -3) ? 1 : 0;
+    if (pluralSubject(a, -1) || pluralSubject(a, -2) || pluralSubject(a, -3))
+        return 1;
+    // After a singular noun that is no complement, an adjective: « un élève
+    // négligent » (but « le chat et le chien mangent », « les enfants de ma
+    // sœur dansent », « la plupart mangent »).
+    const Words links = {U"et",  U"ou",  U"de",   U"d",    U"du",   U"des",
+                         U"à",   U"au",  U"aux",  U"avec", U"sans", U"pour",
+                         U"par", U"sur", U"sous", U"chez", U"dans"};
+    // A determiner after it shows a verb before its subject: « le long du chemin
+    // poussent des fleurs ».
+    if (among(p2, kSingularDeterminers) && p1 != U"plupart" && !among(a.word(-3), links) &&
+        !among(a.word(1), kDeterminers))
+        return -1;
+    return 0;
 }
 
 const WordPieces* plusForm(const Around& a) {

@@ -78,6 +78,7 @@ constexpr Entry kCorrections[] = {
     {U"football", U"f=f oo=u t=t b=b a=o ll=l"},
     {U"week", U"w=w ee=i k=k"},
     {U"end", U"e=ɛ n=n d=d"},
+    {U"weekend", U"w=w ee=i k=k e=ɛ n=n d=d"},
     {U"sandwich", U"s=s an=ɑ̃ d=d w=w i=i ch=tʃ"},
     {U"fusil", U"f=f u=y s=z i=i l="},
     {U"gentil", U"g=ʒ en=ɑ̃ t=t i=i l="},

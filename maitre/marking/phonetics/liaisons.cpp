@@ -27,6 +27,8 @@ const Words kAdjectives = {U"petit",     U"grand",      U"bon",         U"gros",
                            U"second",    U"meilleur",   U"meilleurs",   U"meilleures", U"gentils",
                            U"mêmes",     U"nombreux",   U"nombreuses",  U"faux",       U"chers",
                            U"chères",    U"différents", U"différentes", U"divers",     U"diverses"};
+const Words kOrdinals = {U"premier",   U"premiers", U"premières", U"dernier", U"derniers",
+                         U"dernières", U"second",   U"seconds",   U"secondes"};
 // The adverbs that may stand between a determiner and its adjective: « un
 // très gros animal », « de si beaux enfants ».
 const Words kDegrees = {U"très", U"si", U"trop", U"assez", U"aussi", U"plus", U"moins", U"bien"};
@@ -102,6 +104,10 @@ bool makesLiaison(const std::vector<Word>& words, std::size_t k) {
         return true;
     if (among(w, kPronouns)) // « vont-ils en vacances » too
         return !among(before, kPrepositions) && !among(next, {U"et", U"ou"});
+    // An ordinal before its noun needs no determiner: « premier étage », « au
+    // second étage » (but « il est premier en classe »).
+    if (among(w, kOrdinals) && (k == 0 || among(before, kPrepositions)))
+        return true;
     if (among(w, kAdjectives))
         return among(before, kDeterminers) ||
                (k > 1 && among(before, kDegrees) && among(words[k - 2].lower, kDeterminers));

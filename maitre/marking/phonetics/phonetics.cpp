@@ -67,6 +67,7 @@ struct Engine::Impl {
     std::vector<Word> words, spare;
     std::u32string text;             // the line's code points
     std::vector<std::size_t> starts; // where each starts in the line
+    std::vector<Piece> pieces;       // the line's pieces, handed back
 
     Word& nextWord(std::size_t n) {
         if (n == words.size()) {
@@ -109,7 +110,7 @@ bool Engine::espeakReady() const {
     return d->useEspeak;
 }
 
-std::vector<Piece> Engine::analyse(std::string_view line) {
+const std::vector<Piece>& Engine::analyse(std::string_view line) {
     std::u32string& text = d->text;
     std::vector<std::size_t>& starts = d->starts;
     decode(line, text, starts);
@@ -131,7 +132,8 @@ std::vector<Piece> Engine::analyse(std::string_view line) {
                  [this](const std::u32string& w, const WordContext& c) -> const WordPieces& {
                      return d->read(w, c);
                  });
-    std::vector<Piece> out;
+    std::vector<Piece>& out = d->pieces;
+    out.clear();
     std::size_t at = 0;
     auto slice = [&](std::size_t from, std::size_t to) {
         return std::string(line.substr(starts[from], starts[to] - starts[from]));

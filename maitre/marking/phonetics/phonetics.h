@@ -35,7 +35,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The pieces of one line; their texts put together give the line back.
-    std::vector<Piece> analyse(std::string_view line);
+    // They are the engine's own, kept from line to line so that a page is read
+    // without allocating: valid until the next call.
+    const std::vector<Piece>& analyse(std::string_view line);
 
     // False when libespeak-ng could not start (our rules work alone then).
     bool espeakReady() const;

@@ -50,7 +50,13 @@ struct Here {
     bool vowelBefore() const {
         return std::any_of(w.begin(), w.begin() + std::ptrdiff_t(i), isVowelLetter);
     }
-    void add(int rank, Parts parts) { out.push_back(Option{std::vector<WordPiece>(parts), rank}); }
+    void add(int rank, Parts parts) {
+        Option& o = out.emplace_back();
+        o.rank = rank;
+        for (const WordPiece& p : parts)
+            if (o.count < Option::kMostPieces)
+                o.held[o.count++] = p;
+    }
     void one(std::uint8_t length, const char* codes, int rank = 0) { add(rank, {{length, codes}}); }
 };
 
@@ -81,7 +87,9 @@ bool enOptions(Here& h) {
             return false;
         if (h.i == 0) {
             h.one(2, "A");
-            h.one(1, "E", 1);
+            // The prefix en- before n is [ɑ̃n] (ennui, enneigé, ennoblir), but for ennemi.
+            if (after == U'm' || h.w.starts_with(U"ennemi") || h.w.starts_with(U"ennéa"))
+                h.one(1, "E", 1);
         } else {
             const bool adverb = h.rest(0).starts_with(U"mment");
             h.one(1, adverb ? "a" : "E");
@@ -626,7 +634,7 @@ void optionsAt(std::u32string_view w, std::size_t i, const WordContext& context,
     // Stable, by rank, without std::stable_sort's buffer: a letter has a few options.
     for (std::size_t k = 1; k < out.size(); ++k)
         for (std::size_t j = k; j > 0 && out[j].rank < out[j - 1].rank; --j)
-            std::swap(out[j], out[j - 1]);
+            std::swap(out[j], out[j - 1]); // short strings: no allocation
 }
 
 } // namespace orvane::phonetics

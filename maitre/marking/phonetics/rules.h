@@ -3,7 +3,9 @@
 // first. A word's reading is a path through them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,22 @@ struct WordPiece {
     std::string codes;
 };
 
+// An option's pieces are held in place (a letter group has three at most, and
+// their codes fit a short string): a lattice reused from word to word then
+// reads a new word without allocating.
 struct Option {
-    std::vector<WordPiece> parts;
+    static constexpr std::size_t kMostPieces = 3;
+    std::array<WordPiece, kMostPieces> held{};
+    std::uint8_t count = 0;
     int rank = 0; // 0 for the usual reading, more for the rarer ones
+
+    std::span<const WordPiece> parts() const { return {held.data(), count}; }
+    std::size_t length() const {
+        std::size_t n = 0;
+        for (const WordPiece& p : parts())
+            n += p.length;
+        return n;
+    }
 };
 
 // What the sentence around a word tells about it.

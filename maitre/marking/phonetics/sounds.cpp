@@ -142,6 +142,11 @@ std::string toIpa(std::string_view codes) {
 
 std::string codesOfIpa(std::string_view ipa) {
     std::string out;
+    appendCodesOfIpa(ipa, out);
+    return out;
+}
+
+void appendCodesOfIpa(std::string_view ipa, std::string& out) {
     for (std::size_t i = 0; i < ipa.size();) {
         const char32_t c = nextCodePoint(ipa, i);
         if (c == 0x303) { // combining tilde: the vowel before is nasal
@@ -152,7 +157,6 @@ std::string codesOfIpa(std::string_view ipa) {
         if (const char code = plainCode(c))
             out += code;
     }
-    return out;
 }
 
 char soundClass(char code) {

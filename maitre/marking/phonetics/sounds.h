@@ -15,6 +15,7 @@ std::string_view ipaOf(char code);
 // The codes of an IPA string (stress marks, lengths and unknown signs
 // dropped; ɑ, ɡ, r and the like folded onto our set).
 std::string codesOfIpa(std::string_view ipa);
+void appendCodesOfIpa(std::string_view ipa, std::string& out);
 
 // The class of a code for comparisons: a/ɑ, e/ɛ, o/ɔ, ø/œ/ə, ɛ̃/œ̃, ɥ/y the same.
 char soundClass(char code);

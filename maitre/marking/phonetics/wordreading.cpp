@@ -11,6 +11,11 @@ namespace orvane::phonetics {
 std::string utf8Of(std::u32string_view s) {
     std::string out;
     out.reserve(s.size() + 4);
+    appendUtf8(s, out);
+    return out;
+}
+
+void appendUtf8(std::u32string_view s, std::string& out) {
     for (char32_t c : s) {
         if (c < 0x80) {
             out += char(c);
@@ -28,7 +33,6 @@ std::string utf8Of(std::u32string_view s) {
             out += char(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 WordPieces parsePieces(std::u32string_view written) {
@@ -72,32 +76,24 @@ void buildLattice(std::u32string_view w, const WordContext& context, Lattice& l)
             continue;
         }
         optionsAt(w, i, context, l.at[i]);
-        if (l.at[i].empty())
-            l.at[i].push_back(Option{{{1, ""}}, 0});
+        if (l.at[i].empty()) {
+            Option& silent = l.at[i].emplace_back();
+            silent.held[0].length = 1;
+            silent.count = 1;
+        }
         if (l.at[i].size() > 1)
             l.open = true;
-        for (const Option& o : l.at[i]) {
-            std::size_t length = 0;
-            for (const WordPiece& p : o.parts)
-                length += p.length;
-            l.reached[std::min(n, i + length)] = true;
-        }
+        for (const Option& o : l.at[i])
+            l.reached[std::min(n, i + o.length())] = true;
     }
-}
-
-std::size_t optionLength(const Option& o) {
-    std::size_t length = 0;
-    for (const WordPiece& p : o.parts)
-        length += p.length;
-    return length;
 }
 
 void usualReading(const Lattice& l, std::size_t n, WordPieces& out) {
     out.clear();
     for (std::size_t i = 0; i < n;) {
         const Option& o = l.at[i].front();
-        out.insert(out.end(), o.parts.begin(), o.parts.end());
-        i += std::max<std::size_t>(1, optionLength(o));
+        out.insert(out.end(), o.parts().begin(), o.parts().end());
+        i += std::max<std::size_t>(1, o.length());
     }
 }
 
@@ -136,9 +132,9 @@ void alignedReading(const Lattice& l, std::size_t n, std::string_view theirs, Wo
             for (std::size_t k = 0; k < l.at[i].size(); ++k) {
                 const Option& o = l.at[i][k];
                 std::string sound;
-                for (const WordPiece& piece : o.parts)
+                for (const WordPiece& piece : o.parts())
                     sound += piece.codes;
-                const std::size_t next = std::min(n, i + optionLength(o));
+                const std::size_t next = std::min(n, i + o.length());
                 const int base = here + 3 * o.rank;
                 if (p + sound.size() <= m)
                     relax(next, p + sound.size(), base + matchCost(sound, theirs.substr(p)), i, p,
@@ -166,17 +162,20 @@ void alignedReading(const Lattice& l, std::size_t n, std::string_view theirs, Wo
     }
     out.clear();
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-        out.insert(out.end(), (*it)->parts.begin(), (*it)->parts.end());
+        out.insert(out.end(), (*it)->parts().begin(), (*it)->parts().end());
 }
 
 // espeak-ng's codes for a word; empty when it reads the word in another
-// language or cannot start.
-std::string espeakCodes(std::u32string_view w) {
-    thread_local std::string ipa;
-    espeakPhonemes(utf8Of(w), ipa);
-    if (ipa.find('(') != std::string::npos)
-        return {};
-    return codesOfIpa(ipa);
+// language or cannot start. Kept buffers: valid until the next word.
+const std::string& espeakCodes(std::u32string_view w) {
+    thread_local std::string utf8, ipa, codes;
+    utf8.clear();
+    appendUtf8(w, utf8);
+    espeakPhonemes(utf8, ipa);
+    codes.clear();
+    if (ipa.find('(') == std::string::npos)
+        appendCodesOfIpa(ipa, codes);
+    return codes;
 }
 
 } // namespace

@@ -24,5 +24,6 @@ void readWord(std::u32string_view w, const WordContext& context, bool useEspeak,
 const WordPieces* correction(std::u32string_view w);
 
 std::string utf8Of(std::u32string_view s);
+void appendUtf8(std::u32string_view s, std::string& out);
 
 } // namespace orvane::phonetics
