@@ -49,7 +49,8 @@ QList<PupilState> classState(const ClassContext& c) {
 
 QString toPublishCaption(const PupilState& p) {
     if (!p.everPublished)
-        return QStringLiteral("jamais publié : tout est à publier");
+        return p.toPublish.isEmpty() ? QStringLiteral("aucun texte")
+                                     : QStringLiteral("jamais publié : tout est à publier");
     if (p.toPublish.isEmpty())
         return QStringLiteral("à jour");
     return QStringLiteral("à publier : ") + p.toPublish.join(QStringLiteral(", "));
