@@ -148,6 +148,8 @@ def main():
                    help="serve as a host that does not honour .htaccess (still 403 for .ht*)")
     p.add_argument("--refuser-htaccess", action="store_true",
                    help="answer 500 under any .htaccess, as a host that forbids its rules (tests)")
+    p.add_argument("--refuser-sous", metavar="DOSSIER",
+                   help="refuse uploads with 550 under this folder of the root (tests)")
     args = p.parse_args()
     if bool(args.utilisateur) != (args.mot_de_passe is not None):
         p.error("--utilisateur and --mot-de-passe go together")
@@ -220,6 +222,15 @@ def main():
                 self.close()  # done, but the reply is lost with the link
                 return
             return super().respond(resp, logfun)
+
+        def ftp_STOR(self, file, mode="w"):
+            if args.refuser_sous:
+                refused = os.path.realpath(os.path.join(root, args.refuser_sous))
+                target = os.path.realpath(file)
+                if os.path.commonpath([refused, target]) == refused:
+                    self.respond("550 Envoi refusé dans ce dossier.")
+                    return
+            return super().ftp_STOR(file, mode)
 
         def ftp_RNTO(self, path):
             if args.sans_remplacer and self._rnfr and self.fs.lexists(path):

@@ -11,6 +11,7 @@
 #include "common/workspace.h"
 #include "maitre/publication/pendingswaps.h"
 #include "maitre/publication/publishable.h"
+#include "maitre/publication/publishrecord.h"
 #include "maitre/publication/settings.h"
 #include "maitre/publication/transferprogress.h"
 
@@ -115,6 +116,11 @@ void setClassFolderHook(ClassFolderHook hook) {
     classFolderHook() = std::move(hook);
 }
 
+bool classFolderAllows(QWidget* parent, FtpClient& client, const QString& remoteClassFolder,
+                       QString* note) {
+    return runClassFolderHook(parent, client, remoteClassFolder, note);
+}
+
 QStringList classIndexLines(const QStringList& head, const QStringList& tail, const ClassIndex& c) {
     // The address goes between the quotes of each link.
     const QString classAddress =
@@ -143,15 +149,11 @@ QStringList classIndexLines(const QStringList& head, const QStringList& tail, co
 
 bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
                const QString& classFolder, ClassIndex c) {
-    const QStringList head = readLines(reserveFolder + QStringLiteral("Indexdeb.txt"));
-    const QStringList tail = readLines(reserveFolder + QStringLiteral("Indexfin.txt"));
     c.publicUrl = PublicationSettings::load().publicUrl;
-    const QString pupils = classFolder + QStringLiteral("lecteurs/");
     if (!c.identity.isEmpty())
-        recordPupilName(pupils, {c.identity, c.prenom, c.nom});
-    c.listedNames = shownPupilNames(pupils, c.listedPupils);
-    const QString local = classFolder + QStringLiteral("index.html");
-    writeHtmlLines(local, classIndexLines(head, tail, c));
+        recordPupilName(classFolder + QStringLiteral("lecteurs/"), {c.identity, c.prenom, c.nom});
+    c.listedNames.clear();
+    const QString local = writeClassIndexPage(reserveFolder, classFolder, c);
     TransferProgress progress(parent, client, QStringLiteral("Envoi de la page de la classe…"));
     if (!connectionSequence(parent, client))
         return false;
@@ -167,6 +169,17 @@ bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
     client.upload(local, remote);
     client.disconnect();
     return true;
+}
+
+QString writeClassIndexPage(const QString& reserveFolder, const QString& classFolder,
+                            ClassIndex c) {
+    const QStringList head = readLines(reserveFolder + QStringLiteral("Indexdeb.txt"));
+    const QStringList tail = readLines(reserveFolder + QStringLiteral("Indexfin.txt"));
+    if (c.listedNames.size() != c.listedPupils.size())
+        c.listedNames = shownPupilNames(classFolder + QStringLiteral("lecteurs/"), c.listedPupils);
+    const QString local = classFolder + QStringLiteral("index.html");
+    writeHtmlLines(local, classIndexLines(head, tail, c));
+    return local;
 }
 
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder) {
@@ -204,7 +217,8 @@ const QString kPublishedList = QStringLiteral(".orvane_publies.txt");
 bool removableName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.startsWith(QLatin1String(".ht")) && name != kPublishedList;
+           !name.startsWith(QLatin1String(".ht")) && name != kPublishedList &&
+           name != kPublicationRecord;
 }
 
 // The names on the list online; nullopt when the folder has none (published
@@ -269,11 +283,12 @@ QStringList remoteLeftovers(const QStringList& ours, const QStringList& sent,
     return out;
 }
 
-// Sends the files (the list first grown by what is new, when there is one),
-// then the clean-up and the list as it now stands. Throws FtpError.
+// Sends the files of changed (all of toSend, what belongs online, unless
+// only some changed), the list first grown by what is new when there is
+// one, then the clean-up and the list as it now stands. Throws FtpError.
 void sendAndClean(FtpClient& client, TransferProgress& progress, const QDir& dir,
                   const QFileInfoList& entries, const QStringList& toSend,
-                  const QString& remoteFolder, UploadOutcome& out) {
+                  const QStringList& changed, const QString& remoteFolder, UploadOutcome& out) {
     const std::optional<QStringList> listed = readPublishedList(client, remoteFolder);
     // Without a list the local names cover every file a cut publication sent.
     const QStringList ours = listed ? *listed : namesOfEarlierVersions(entries);
@@ -284,12 +299,12 @@ void sendAndClean(FtpClient& client, TransferProgress& progress, const QDir& dir
     // A list grown before the files go: a cut publication still knows them.
     if (listed && online != *listed)
         writePublishedList(client, remoteFolder, online);
-    for (const QString& name : toSend) {
+    for (const QString& name : changed) {
         const QString remote = remoteFolder + name;
         out.filesSent << name;
         out.remotePaths << remote;
         copyBesideWorkspace(dir.filePath(name), remote);
-        progress.setFile(name, int(out.filesSent.size()), int(toSend.size()));
+        progress.setFile(name, int(out.filesSent.size()), int(changed.size()));
         client.upload(dir.filePath(name), remote);
     }
     progress.setStep(QStringLiteral("Nettoyage du dossier sur l'espace web…"));
@@ -344,7 +359,13 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
             out.entriesSkipped << entry.fileName();
     try {
         if (!toSend.isEmpty())
-            sendAndClean(client, progress, dir, entries, toSend, remoteFolder, out);
+            sendAndClean(client, progress, dir, entries, toSend, toSend, remoteFolder, out);
+        writePublicationRecord(dir.path() + QLatin1Char('/'), toSend);
+    } catch (const FileError& e) {
+        // Online all went well; only the record is missing, so the class
+        // view shows the pupil « à publier » again.
+        progress.hideWindow();
+        Dialogs::information(parent, e.message());
     } catch (const FtpError& e) {
         out.status = e.cancelled() ? UploadOutcome::Cancelled : UploadOutcome::TransferFailed;
         out.error = e.message();
@@ -365,6 +386,27 @@ UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QStri
     out.browserAddress =
         publicTableOfContentsAddress(PublicationSettings::load().publicUrl, remoteFolder);
     openInBrowser(out.browserAddress);
+    out.status = UploadOutcome::Done;
+    return out;
+}
+
+UploadOutcome sendPupilChanges(FtpClient& client, TransferProgress& progress,
+                               const QString& localFolder, const QString& remoteFolder) {
+    UploadOutcome out;
+    if (const QString refusal = publicationFoldersProblem(localFolder, remoteFolder);
+        !refusal.isEmpty())
+        throw FtpError(refusal);
+    showTitlesInTableOfContents(localFolder);
+    const QDir dir(localFolder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QStringList toSend = publishableFiles(folder);
+    const QStringList changed = filesToPublish(folder, toSend);
+    if (!changed.isEmpty()) {
+        sendAndClean(client, progress, dir, entries, toSend, changed, remoteFolder, out);
+        writePublicationRecord(folder, toSend);
+    }
     out.status = UploadOutcome::Done;
     return out;
 }

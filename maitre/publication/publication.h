@@ -10,6 +10,10 @@
 class QWidget;
 
 namespace orvane {
+class TransferProgress;
+}
+
+namespace orvane {
 
 // Connection sequence on one form's client: disconnect if connected, then
 // connect with the publication settings (passive, binary). On failure the
@@ -48,6 +52,11 @@ QStringList classIndexLines(const QStringList& head, const QStringList& tail, co
 bool indexHtml(QWidget* parent, FtpClient& client, const QString& reserveFolder,
                const QString& classFolder, ClassIndex c);
 
+// Writes classFolder + "index.html" from the reserve's head and tail with
+// c's links (c.listedNames filled from "lecteurs/noms.txt" when missing)
+// and gives that path. Throws FileError.
+QString writeClassIndexPage(const QString& reserveFolder, const QString& classFolder, ClassIndex c);
+
 // Public address of a pupil's table of contents from its remote folder
 // ("../Quenela_A_B_C/D/" gives publicUrl + "/Quenela_A_B_C/D/_Tablematieres.html").
 QString publicTableOfContentsAddress(const QString& publicUrl, const QString& remoteFolder);
@@ -58,6 +67,9 @@ QString publicTableOfContentsAddress(const QString& publicUrl, const QString& re
 // files are online. None by default.
 using ClassFolderHook = std::function<bool(QWidget*, FtpClient&, const QString&, QString* note)>;
 void setClassFolderHook(ClassFolderHook hook);
+// Runs the hook, when one is set; true when the sending may go on.
+bool classFolderAllows(QWidget* parent, FtpClient& client, const QString& remoteClassFolder,
+                       QString* note);
 
 struct UploadOutcome {
     enum Status { ConnectionFailed, TransferFailed, Cancelled, Done };
@@ -79,5 +91,13 @@ struct UploadOutcome {
 // the status Cancelled, after « Envoi annulé. ».
 UploadOutcome publishPupilFolder(QWidget* parent, FtpClient& client, const QString& localFolder,
                                  const QString& remoteFolder);
+
+// One pupil of a class-wide publication, on a client already connected:
+// only the files of localFolder a reader needs that changed since the last
+// successful publication (filesToPublish), the table of contents last, then
+// the clean-up and the new record. Throws FtpError; FileError when the
+// record cannot be written (the files are online then).
+UploadOutcome sendPupilChanges(FtpClient& client, TransferProgress& progress,
+                               const QString& localFolder, const QString& remoteFolder);
 
 } // namespace orvane

@@ -8,7 +8,9 @@
 #include "maitre/classroom/filemoves.h"
 #include "maitre/classroom/pupilremoval.h"
 #include "maitre/classroom/textoperations.h"
+#include "maitre/classview/formclasse.h"
 #include "maitre/editor/affichage_test.h"
+#include "maitre/registry/registration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,6 +141,20 @@ void TForm2::ButtonRemettreClick() {
         return;
     }
     fillPupilList();
+}
+
+void TForm2::ButtonClasseClick() {
+    if (RepertoireW.isEmpty() || NomClasse.isEmpty()) {
+        Dialogs::information(this, QStringLiteral("Il faut d'abord choisir ou créer une classe."));
+        return;
+    }
+    const orvane::ClassContext c{
+        m_classTown, m_classSchool,
+        NomClasse,   orvane::classFolderOf(RepertoireW),
+        RepertoireW, orvane::classPagePupils(RepertoireW, listedPupils(), QString())};
+    auto* view = new TFormClasse(c);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
 }
 
 // No pupil is chosen any more: the form is back to its start.

@@ -38,6 +38,8 @@ const ControlRow kRows[] = {
      "Choisir un élève                  ou                  Enregistrer un nouvel élève",
      {24, true}},
     {"Label4", into<&F::Label4>, {20, 52, 340, 26}, "Elèves enregistrés", kBold14},
+    // Above the fields: the whole class at a glance.
+    {"ButtonClasse", into<&F::ButtonClasse>, {760, 46, 150, 30}, "La classe"},
     {"Label5", into<&F::Label5>, {20, 440, 910, 26}, "ELEVE ACTUEL : ", kBold14},
     {"ListView1", into<&F::ListView1>, {20, 80, 340, 256}},
     // Under the list: the chosen pupil out of the class, or one back in.

@@ -190,6 +190,7 @@ void TForm2::buildForm() {
     connect(ButtonReprendre, &QPushButton::clicked, this, &TForm2::ButtonReprendreClick);
     connect(ButtonRetirer, &QPushButton::clicked, this, &TForm2::ButtonRetirerClick);
     connect(ButtonRemettre, &QPushButton::clicked, this, &TForm2::ButtonRemettreClick);
+    connect(ButtonClasse, &QPushButton::clicked, this, &TForm2::ButtonClasseClick);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

@@ -52,6 +52,7 @@ public:
     QPushButton* ButtonReprendre = nullptr; // "Reprendre un texte": lay out a saved text again
     QPushButton* ButtonRetirer = nullptr;   // "Retirer l'élève": into the class's bin
     QPushButton* ButtonRemettre = nullptr;  // "Remettre un élève": out of the class's bin
+    QPushButton* ButtonClasse = nullptr;    // "La classe": the class at a glance
     orvane::FtpClient IdFTP1;
 
     QString RepertoireW; // pupils folder of the current class, ends with "/lecteurs/"
@@ -78,6 +79,7 @@ public:
     void ButtonReprendreClick();
     void ButtonRetirerClick();
     void ButtonRemettreClick();
+    void ButtonClasseClick();
 
     // The current pupil as the next window needs it: folder, identity, class,
     // remote folder and the page being laid out; a saved page comes back to

@@ -4,6 +4,7 @@
 #include "maitre/publication/pendingswaps.h"
 #include "maitre/publication/publication.h"
 #include "maitre/publication/publishable.h"
+#include "maitre/publication/publishrecord.h"
 #include "maitre/publication/settingsdialog.h"
 #include "maitre/publication/transferprogress.h"
 #include "tests/publication/publicationfixture.h"
@@ -57,6 +58,39 @@ int closedPort() {
 class TestPublication : public QObject {
     Q_OBJECT
 private slots:
+    // After a publication, changing one text of the pupil makes that text
+    // alone « à publier »; the record never goes online. A folder without a
+    // record is « à publier » whole.
+    void changedTextAloneIsToPublish() {
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        fixture::useWebSpace(space);
+        QTemporaryDir pupil;
+        const QString local = pupil.path() + "/";
+        const QString remote = space.root() + "/Quenela_A_B_C/D/";
+        QDir().mkpath(remote);
+        for (const char* name : {"Le loup.html", "La pluie.html"})
+            writeFile(local + name, "<p>texte</p>");
+        writeFile(local + "style.css", "body { }");
+        writeLines(local + "_Tablematieres.html", {"<a href=\"Le loup.html\">Le loup</a><br>",
+                                                   "<a href=\"La pluie.html\">La pluie</a><br>"});
+        const QStringList needed = orvane::publishableFiles(local);
+        QCOMPARE(filesToPublish(local, needed), needed);
+        FtpClient client;
+        QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
+                 UploadOutcome::Done);
+        QVERIFY(!QFile::exists(remote + kPublicationRecord));
+        QCOMPARE(readPublicationRecord(local).size(), needed.size());
+        QCOMPARE(filesToPublish(local, needed), QStringList());
+        // Same size, other content: the hash tells.
+        writeFile(local + "La pluie.html", "<p>texto</p>");
+        QCOMPARE(filesToPublish(local, needed), QStringList{"La pluie.html"});
+        // Published again: nothing left, and the record stays offline.
+        QCOMPARE(publishPupilFolder(nullptr, client, local, "../Quenela_A_B_C/D/").status,
+                 UploadOutcome::Done);
+        QCOMPARE(filesToPublish(local, needed), QStringList());
+        QVERIFY(!QFile::exists(remote + kPublicationRecord));
+    }
     void init() {
         fixture::prepareRun();
         fixture::browserCalls().clear();

@@ -5,6 +5,7 @@
 #include "common/reservednames.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
+#include "maitre/classview/formclasse.h"
 #include "maitre/editor/affichage_test.h"
 #include "maitre/editor/pagefiles.h"
 #include "maitre/import/importfiles.h"
@@ -23,6 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace orvane;
@@ -1389,6 +1391,38 @@ private slots:
         Dialogs::queueCancel();
         f.click("ButtonRemettre");
         QCOMPARE(Dialogs::lastMessage(), QString("La corbeille de la classe n'a aucun élève."));
+    }
+
+    // « La classe » opens the class view on the registry's class; there,
+    // « Tout publier » takes a removed pupil off the web space and off the
+    // class page.
+    void classViewFromTheRegistry() {
+        Scene scene;
+        QVERIFY(scene.started);
+        const QString online = scene.space.root() + "/Quenela_COLMAR_X_CE1/";
+        Form f;
+        f.fillPupil("Colmar", "X", "CE1", "Dupré", "Léa", "lea");
+        f.click("Button1");
+        f.registerAnother("Martin", "Hugo", "hugo");
+        QVERIFY(QFileInfo(online + "Dupre_Lea_lea").isDir());
+        f.clickItem("Dupre_Lea_lea");
+        Dialogs::queueQuestionAnswer(true);
+        f.click("ButtonRetirer");
+        f.click("ButtonClasse");
+        TFormClasse* view = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<TFormClasse*>(w); v && v->isVisible())
+                view = v;
+        QVERIFY(view);
+        auto* tree = view->findChild<QTreeWidget*>("TreeClasse");
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("Hugo Martin"));
+        Dialogs::clearShownMessages();
+        view->findChild<QPushButton*>("ButtonToutPublier")->click();
+        QVERIFY(Dialogs::lastMessage().contains("Dossier retiré de l'espace web : Dupre_Lea_lea"));
+        QVERIFY(!QFileInfo::exists(online + "Dupre_Lea_lea"));
+        QCOMPARE(classPageLinks(online + "index.html"), QStringList{"Martin_Hugo_hugo"});
+        view->close();
     }
 };
 

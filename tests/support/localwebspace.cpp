@@ -72,6 +72,8 @@ bool LocalWebSpace::start() {
         args << QStringLiteral("--ignorer-htaccess");
     if (m_options.refuseHtaccess)
         args << QStringLiteral("--refuser-htaccess");
+    if (!m_options.refuseUploadsUnder.isEmpty())
+        args << QStringLiteral("--refuser-sous") << m_options.refuseUploadsUnder;
     if (!m_options.tlsCertificate.isEmpty())
         args << QStringLiteral("--tls-cert") << m_options.tlsCertificate;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

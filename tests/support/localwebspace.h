@@ -24,6 +24,7 @@ public:
         QString tlsCertificate;      // PEM file: offer explicit FTPS
         bool ignoreHtaccess = false; // HTTP: a host that does not honour .htaccess
         bool refuseHtaccess = false; // HTTP: 500 under any .htaccess
+        QString refuseUploadsUnder;  // "Quenela_A_B_C/D": 550 on STOR in that folder
     };
 
     LocalWebSpace();

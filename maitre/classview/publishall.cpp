@@ -1,0 +1,161 @@
+#include "maitre/classview/publishall.h"
+
+#include "common/dialogs.h"
+#include "common/folding.h"
+#include "common/pupilfolders.h"
+#include "common/pupilnames.h"
+#include "common/textfile.h"
+#include "common/workspace.h"
+#include "maitre/classroom/pupilremoval.h"
+#include "maitre/publication/publication.h"
+#include "maitre/publication/settings.h"
+#include "maitre/publication/transferprogress.h"
+
+namespace orvane {
+
+namespace {
+
+struct Run {
+    QWidget* parent;
+    FtpClient& client;
+    const ClassContext& c;
+    TransferProgress& progress;
+    PublishAllOutcome& out;
+};
+
+// A refused file ends the client's connection: the next pupil gets a new
+// one, with the password already given (nothing is asked again).
+bool stillConnected(Run& r) {
+    return r.client.connected() || connectionSequence(r.parent, r.client);
+}
+
+void sendPupils(Run& r) {
+    const qsizetype count = r.c.pupils.size();
+    for (qsizetype i = 0; i < count && !r.out.cancelled; ++i) {
+        const QString& identity = r.c.pupils[i];
+        r.progress.setStep(
+            QStringLiteral("Elève %1 sur %2 : %3").arg(i + 1).arg(count).arg(identity));
+        if (!stillConnected(r)) {
+            r.out.failed << identity + QStringLiteral(" : non connecté au serveur FTP.");
+            continue;
+        }
+        try {
+            const UploadOutcome sent =
+                sendPupilChanges(r.client, r.progress, pupilFolder(r.c.pupilsFolder, identity),
+                                 remotePupilFolder(r.c.town, r.c.school, r.c.classe, identity));
+            for (const QString& name : sent.filesSent)
+                r.out.sent << identity + QStringLiteral(" : ") + name;
+        } catch (const FtpError& e) {
+            r.out.cancelled = e.cancelled();
+            r.out.failed << identity + QStringLiteral(" : ") + e.message();
+        } catch (const FileError& e) {
+            r.out.failed << identity + QStringLiteral(" : ") + e.message();
+        }
+    }
+}
+
+// The removed pupils not back in the class under the same online folder.
+void removeRemovedPupils(Run& r) {
+    QStringList keys;
+    for (const QString& identity : r.c.pupils)
+        keys << pupilKey(identity);
+    for (const RemovedPupil& p : removedPupils(r.c.pupilsFolder)) {
+        if (r.out.cancelled || keys.contains(pupilKey(p.identity)) || !stillConnected(r))
+            continue;
+        keys << pupilKey(p.identity);
+        r.progress.setStep(QStringLiteral("Retrait de %1 de l'espace web…").arg(p.identity));
+        try {
+            if (removeRemotePupilFolder(
+                    r.client, remotePupilFolder(r.c.town, r.c.school, r.c.classe, p.identity)))
+                r.out.removedOnline << p.identity;
+        } catch (const FtpError& e) {
+            r.out.cancelled = e.cancelled();
+            r.out.failed << p.identity + QStringLiteral(" (retiré) : ") + e.message();
+        }
+    }
+}
+
+void sendClassPage(Run& r, const QString& remoteClass) {
+    if (r.c.pupils.isEmpty() || r.out.cancelled || !stillConnected(r))
+        return;
+    try {
+        const QString local = writeClassPage(r.c);
+        r.progress.setStep(QStringLiteral("Envoi de la page de la classe…"));
+        r.progress.setFile(QStringLiteral("index.html"), 1, 1);
+        r.client.upload(local, remoteClass + QStringLiteral("index.html"));
+        r.out.classPageSent = true;
+    } catch (const FtpError& e) {
+        r.out.cancelled = e.cancelled();
+        r.out.failed << QStringLiteral("page de la classe : ") + e.message();
+    } catch (const FileError& e) {
+        r.out.failed << QStringLiteral("page de la classe : ") + e.message();
+    }
+}
+
+QString summaryOf(const PublishAllOutcome& out) {
+    QStringList lines;
+    lines << (out.sent.isEmpty()
+                  ? QStringLiteral("Aucun fichier n'était à publier.")
+                  : QStringLiteral("Mis en ligne (%1 fichiers) :").arg(out.sent.size()));
+    lines << out.sent;
+    for (const QString& identity : out.removedOnline)
+        lines << QStringLiteral("Dossier retiré de l'espace web : %1").arg(identity);
+    if (out.classPageSent)
+        lines << QStringLiteral("La page de la classe est en ligne.");
+    if (out.cancelled)
+        lines << QStringLiteral("Envoi annulé.");
+    if (!out.failed.isEmpty())
+        lines << QStringLiteral("Non publié :") << out.failed;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The first pupil takes the place of the page's first link, as a new pupil
+// does at registration.
+QString writeClassPage(const ClassContext& c) {
+    if (c.pupils.isEmpty())
+        throw FileError(QStringLiteral("La classe n'a aucun élève : sa page n'est pas écrite."));
+    const QStringList shown = shownPupilNames(c.pupilsFolder, c.pupils);
+    const ClassIndex index{PublicationSettings::load().publicUrl,
+                           c.town,
+                           c.school,
+                           c.classe,
+                           QString(),
+                           shown.first(),
+                           QString(),
+                           c.pupils.mid(1),
+                           c.pupils.first(),
+                           shown.mid(1)};
+    return writeClassIndexPage(reserveFolder(), c.classFolder, index);
+}
+
+PublishAllOutcome publishAll(QWidget* parent, FtpClient& client, const ClassContext& c) {
+    PublishAllOutcome out;
+    TransferProgress progress(parent, client, QStringLiteral("Connexion à l'espace web…"));
+    if (!connectionSequence(parent, client))
+        return out;
+    out.connected = true;
+    const QString remoteClass =
+        EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe));
+    QString note;
+    // The class code's rule, as at every publication.
+    if (!classFolderAllows(parent, client, remoteClass, &note)) {
+        client.disconnect();
+        return out;
+    }
+    Run r{parent, client, c, progress, out};
+    sendPupils(r);
+    removeRemovedPupils(r);
+    sendClassPage(r, remoteClass);
+    if (client.connected())
+        client.disconnect();
+    progress.hideWindow();
+    out.summary = summaryOf(out);
+    if (!note.isEmpty() && !out.sent.isEmpty())
+        out.summary += QLatin1Char('\n') + note;
+    Dialogs::information(parent, out.summary);
+    return out;
+}
+
+} // namespace orvane
