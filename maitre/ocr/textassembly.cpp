@@ -278,6 +278,17 @@ bool smallCapitals(const QString& text) {
     return letters >= 3;
 }
 
+// A rule right under the line, over no more than the room to the next line.
+bool ruleUnder(const OcrPage& page, const OcrLine& line) {
+    const int room = roomBelow(page, line);
+    for (const QRect& rule : page.rules)
+        if (rule.top() >= line.box.center().y() &&
+            (room < 0 || rule.top() < line.box.bottom() + room) && rule.left() < line.box.right() &&
+            rule.right() > line.box.left())
+            return true;
+    return false;
+}
+
 // What sets a page's lines apart: the gap between lines, in the blocks.
 struct PageSpacing {
     int lineHeight = 0;
@@ -295,7 +306,7 @@ bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, const Pag
         return false;
     if (isPageNumber(line.words.first().text) || isPageNumber(line.words.last().text))
         return true;
-    if (top && smallCapitals(text))
+    if (top && (smallCapitals(text) || ruleUnder(page, line)))
         return true;
     // A title is set apart too, but in letters taller than the text's.
     return top && line.box.height() <= body.lineHeight &&

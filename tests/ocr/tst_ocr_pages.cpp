@@ -59,6 +59,9 @@ private slots:
         const auto head = QStringLiteral("Histoires du bord de mer");
         QTest::newRow("scan, two columns, Nimbus Roman")
             << 1 << style("Nimbus Roman", 2, 37, head) << false << 1.0;
+        pages::PageStyle ruled = style("DejaVu Serif", 1, 0, head);
+        ruled.headRule = true;
+        QTest::newRow("scan, a rule under the head, no page number") << 0 << ruled << false << 1.0;
         QTest::newRow("photo, Andika") << 2 << style("Andika", 1, 5) << true << 3.0;
         QTest::newRow("photo, DejaVu Serif") << 0 << style("DejaVu Serif", 1, 12) << true << 3.0;
     }

@@ -236,7 +236,7 @@ private slots:
 
     // The top line of a page is kept unless something marks it as a running
     // head: a double-spaced page keeps its first line; a head in small
-    // capitals, or set apart more than the lines are, is left out.
+    // capitals, above a rule, or set apart more than the lines are, is left out.
     void topLineOfAPage_data() {
         QTest::addColumn<QList<OcrLine>>("lines");
         QTest::addColumn<QString>("text");
@@ -246,6 +246,10 @@ private slots:
             << "Au bout du village, se cachait un jardin.\nMathilde y entrait.";
         QTest::newRow("small capitals")
             << QList<OcrLine>{line("HISTOIRES DU BORD DE MER", 0, 300, 800, 30),
+                              line("Au bout du village, se cachait", 1), line("un jardin.", 2)}
+            << "Au bout du village, se cachait un jardin.";
+        QTest::newRow("above a rule")
+            << QList<OcrLine>{line("Histoires du bord de mer", 0, 300, 800, 30),
                               line("Au bout du village, se cachait", 1), line("un jardin.", 2)}
             << "Au bout du village, se cachait un jardin.";
         QTest::newRow("set apart")
@@ -258,6 +262,8 @@ private slots:
         QFETCH(QString, text);
         OcrPage page;
         page.blocks = {block(lines.mid(0, 1)), block(lines.mid(1))};
+        if (QString(QTest::currentDataTag()) == QLatin1String("above a rule"))
+            page.rules = {QRect(kLeft, 40, kRight - kLeft, 3)};
         QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
     }
 
