@@ -27,7 +27,8 @@ struct OcrBlock {
 struct OcrPage {
     QList<OcrBlock> blocks;
     QSize size;
-    int leftOut = 0; // blocks neither text nor French words
+    int leftOut = 0;    // blocks neither text nor French words
+    QList<QRect> rules; // horizontal rules near the top, as under a running head
 };
 
 // A word the recogniser doubts, as a range of ReadText::text.

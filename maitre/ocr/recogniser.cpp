@@ -33,6 +33,8 @@ constexpr size_t kMaxTurnsTried = 5;
 // A block taken for a picture, not French, is told of from this many words
 // on; fewer are specks and shadows read as letters.
 constexpr int kFewestWordsTold = 3;
+// Rules under a running head are looked for in this part of the page (1/n).
+constexpr int kRuleReach = 4;
 // Wider pages (a phone photo's page, a scan at 300 dpi) are measured at half
 // their size: their letters stay over 10 pixels high.
 constexpr int kMeasuredWidth = 1600;
@@ -125,6 +127,27 @@ QRect boxAt(tesseract::ResultIterator* it, tesseract::PageIteratorLevel level) {
     int left, top, right, bottom;
     it->BoundingBox(level, &left, &top, &right, &bottom);
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Horizontal rules in the top part of the prepared page (its lighting
+// evened): marks far wider than a line of text is tall, and thin. The
+// recogniser takes them out of its own threshold.
+QList<QRect> rulesNearTop(PIX* grey) {
+    QList<QRect> rules;
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey) / kRuleReach;
+    BOX* top = boxCreate(0, 0, w, h);
+    PixPtr part(pixClipRectangle(grey, top, nullptr));
+    boxDestroy(&top);
+    PixPtr ink(part ? pixThresholdToBinary(part.get(), kEvenInk) : nullptr);
+    BOXA* marks = ink ? pixConnCompBB(ink.get(), 8) : nullptr;
+    for (int i = 0; i < boxaGetCount(marks); ++i) {
+        l_int32 x, y, bw, bh;
+        boxaGetBoxGeometry(marks, i, &x, &y, &bw, &bh);
+        if (bw * 5 >= w && bh * 40 <= bw && bh < kBestGlyphHeight)
+            rules.append(QRect(x, y, bw, bh));
+    }
+    boxaDestroy(&marks);
+    return rules;
 }
 
 } // namespace
@@ -418,6 +441,8 @@ OcrPage Recogniser::Engines::recognise(PIX* grey, const std::atomic<bool>* cance
     if (status == 0)
         page = collect(&pictures);
     page.size = QSize(pixGetWidth(grey), pixGetHeight(grey));
+    if (status == 0)
+        page.rules = rulesNearTop(grey);
     rescue(page, pictures, monitor);
     reader.Clear();
     if (cancel && cancel->load())

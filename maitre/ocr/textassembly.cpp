@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 
 namespace orvane::ocr {
 
@@ -187,7 +188,8 @@ bool continuesParagraph(const Paragraph& last, const LastLine& above, const OcrB
     if (endsSentence(last))
         return goesOnUnder(above, block.lines.first().box);
     const QString first = block.lines.first().words.value(0).text;
-    return !(shape.indents && indented(block.lines.first().box, shape, 0)) ||
+    // A first line further in than the lines under it opens a paragraph.
+    return !indented(block.lines.first().box, shape, 0) ||
            (!first.isEmpty() && first.at(0).isLower());
 }
 
@@ -276,6 +278,17 @@ bool smallCapitals(const QString& text) {
     return letters >= 3;
 }
 
+// A rule right under the line, over no more than the room to the next line.
+bool ruleUnder(const OcrPage& page, const OcrLine& line) {
+    const int room = roomBelow(page, line);
+    for (const QRect& rule : page.rules)
+        if (rule.top() >= line.box.center().y() &&
+            (room < 0 || rule.top() < line.box.bottom() + room) && rule.left() < line.box.right() &&
+            rule.right() > line.box.left())
+            return true;
+    return false;
+}
+
 // What sets a page's lines apart: the gap between lines, in the blocks.
 struct PageSpacing {
     int lineHeight = 0;
@@ -293,9 +306,11 @@ bool isRunningHead(const OcrPage& page, const OcrLine& line, bool top, const Pag
         return false;
     if (isPageNumber(line.words.first().text) || isPageNumber(line.words.last().text))
         return true;
-    if (top && smallCapitals(text))
+    if (top && (smallCapitals(text) || ruleUnder(page, line)))
         return true;
-    return top && roomBelow(page, line) > std::max(body.lineHeight * 3 / 2, body.gap * 2);
+    // A title is set apart too, but in letters taller than the text's.
+    return top && line.box.height() <= body.lineHeight &&
+           roomBelow(page, line) > std::max(body.lineHeight * 3 / 2, body.gap * 2);
 }
 
 // The line at the very top or bottom of a page: block and line index.
@@ -330,6 +345,29 @@ PageSpacing spacingOf(const OcrPage& page) {
                 gaps.append(block.lines.at(i).box.top() - block.lines.at(i - 1).box.bottom());
         }
     return {median(heights), median(gaps)};
+}
+
+// A line of one letter, the last on the page: a speck at the page's foot.
+bool isLoneLetter(const OcrLine& line) {
+    if (line.words.size() != 1)
+        return false;
+    const QString core = coreOf(line.words.first().text);
+    return core.size() <= 1 && !(core.size() == 1 && core.at(0).isDigit());
+}
+
+// The widest line of a block, and where its lines reach.
+int widestLine(const OcrBlock& block) {
+    int widest = 0;
+    for (const OcrLine& line : block.lines)
+        widest = std::max(widest, line.box.width());
+    return widest;
+}
+
+QRect linesReach(const OcrBlock& block) {
+    QRect reach;
+    for (const OcrLine& line : block.lines)
+        reach |= line.box;
+    return reach;
 }
 
 void removeLine(OcrPage& page, const Edge& edge) {
@@ -387,6 +425,26 @@ QStringList frenchPieces(const QString& word) {
     return before + QStringList{core} + after;
 }
 
+void dropFacingStrip(OcrPage& page) {
+    int column = 0;
+    for (const OcrBlock& block : page.blocks)
+        column = std::max(column, widestLine(block));
+    // Where the page's own text runs: its blocks of lines of a column's width.
+    int left = INT_MAX, right = INT_MIN;
+    for (const OcrBlock& block : page.blocks)
+        if (widestLine(block) * 10 >= column * 4) {
+            left = std::min(left, linesReach(block).left());
+            right = std::max(right, linesReach(block).right());
+        }
+    if (left > right)
+        return;
+    page.blocks.removeIf([&](const OcrBlock& block) {
+        const QRect reach = linesReach(block);
+        const bool beside = reach.right() < left || reach.left() > right;
+        return beside && widestLine(block) * 10 < column * 4;
+    });
+}
+
 void dropPageFurniture(QList<OcrPage>& pages) {
     QHash<QString, int> topKeys;
     for (const OcrPage& page : pages) {
@@ -396,6 +454,10 @@ void dropPageFurniture(QList<OcrPage>& pages) {
     }
     for (OcrPage& page : pages) {
         const PageSpacing body = spacingOf(page);
+        for (Edge foot = edgeLine(page, false);
+             foot.block >= 0 && isLoneLetter(page.blocks.at(foot.block).lines.at(foot.line));
+             foot = edgeLine(page, false))
+            removeLine(page, foot);
         for (const bool top : {true, false}) {
             const Edge edge = edgeLine(page, top);
             if (edge.block < 0)
@@ -472,6 +534,8 @@ void dropSpecks(QList<OcrPage>& pages, const FrenchWords& words) {
 ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, float doubtBelow) {
     QList<OcrPage> kept = pages;
     dropSpecks(kept, words);
+    for (OcrPage& page : kept)
+        dropFacingStrip(page);
     dropPageFurniture(kept);
     ReadText out = render(paragraphsOf(kept, words, doubtBelow));
     out.hardToRead = meanConfidence(pages) < kHardToReadBelow;

@@ -32,8 +32,13 @@ QStringList frenchPieces(const QString& word);
 
 // Page numbers and running heads taken out of the pages (top and bottom lines
 // made of a number, or of a short text with a number, or repeated at the top
-// of several pages).
+// of several pages), and lone letters at a page's foot.
 void dropPageFurniture(QList<OcrPage>& pages);
+
+// The strip of the facing page taken out of a page: blocks of lines much
+// narrower than the page's column (cut at the picture's edge), beside all of
+// the page's own text.
+void dropFacingStrip(OcrPage& page);
 
 // Lines of specks read as letters (mostly one or two letters, no French,
 // unsure) taken out of the pages: the grain of a table, a page's edge.

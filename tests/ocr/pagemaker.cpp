@@ -141,8 +141,12 @@ void paintPage(QPainter& painter, const Story& story, const PageStyle& style, in
     double top = kMargin;
     if (!style.runningHead.isEmpty()) {
         painter.setFont(bookFont(style, 0.8));
-        painter.drawText(QRectF(kMargin, top - 130, textWidth, 80), Qt::AlignCenter,
+        // Over a rule, the head sits close to the text.
+        const double headTop = style.headRule ? top - 95 : top - 130;
+        painter.drawText(QRectF(kMargin, headTop, textWidth, 80), Qt::AlignCenter,
                          style.runningHead);
+        if (style.headRule)
+            painter.fillRect(QRectF(kMargin, top - 12, textWidth, 4), Qt::black);
     }
     const QFont title = bookFont(style, 1.6, true);
     painter.setFont(title);

@@ -14,8 +14,9 @@ struct PageStyle {
     QString family = QStringLiteral("DejaVu Serif");
     int columns = 1;
     double pointSize = 12;
-    int pageNumber = 0;  // drawn at the foot of the page when not 0
-    QString runningHead; // drawn above the title when not empty
+    int pageNumber = 0;    // drawn at the foot of the page when not 0
+    QString runningHead;   // drawn above the title when not empty
+    bool headRule = false; // a rule drawn under the running head
     bool justified = true;
 };
 

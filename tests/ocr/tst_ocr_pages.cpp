@@ -59,6 +59,9 @@ private slots:
         const auto head = QStringLiteral("Histoires du bord de mer");
         QTest::newRow("scan, two columns, Nimbus Roman")
             << 1 << style("Nimbus Roman", 2, 37, head) << false << 1.0;
+        pages::PageStyle ruled = style("DejaVu Serif", 1, 0, head);
+        ruled.headRule = true;
+        QTest::newRow("scan, a rule under the head, no page number") << 0 << ruled << false << 1.0;
         QTest::newRow("photo, Andika") << 2 << style("Andika", 1, 5) << true << 3.0;
         QTest::newRow("photo, DejaVu Serif") << 0 << style("DejaVu Serif", 1, 12) << true << 3.0;
     }
@@ -155,6 +158,27 @@ private slots:
     }
 
     // A page the recogniser reads badly is said to be hard to read.
+    // The facing page in view where no gutter stands out: its strip is told
+    // by its lines, cut at the picture's edge; the page number and a speck
+    // at the foot are left out.
+    void facingPageToldByItsLines() {
+        const auto stories = pages::stories();
+        const pages::MadePage page = pages::drawPage(stories.at(1), style("Andika", 1, 27));
+        const pages::MadePage facing = pages::drawPage(stories.at(2), style("DejaVu Serif", 1, 28));
+        pages::PhotoLook look;
+        look.roll = -3;
+        look.keystone = 0.09;
+        look.curl = 0.02;
+        look.facing = 0.15;
+        look.blur = 2;
+        QVERIFY(putBytes(path("en-face.jpg"),
+                         pages::phonePhoto({facing.image, page.image}, look, 102)));
+        const ocr::ReadText text = ocr::readFiles({path("en-face.jpg")});
+        const pages::Errors errors = pages::characterErrors(page.expected, text.text);
+        QVERIFY2(errors.rate() <= 0.5,
+                 qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
+    }
+
     void blurredPhotoIsHardToRead() {
         const pages::MadePage made = pages::drawPage(pages::stories().at(1), {});
         pages::PhotoLook look;

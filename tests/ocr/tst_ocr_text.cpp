@@ -131,6 +131,40 @@ private slots:
                                            "Comment font-elles ?"));
     }
 
+    // A photo with the facing page in view: the strip of its lines, cut at
+    // the picture's edge, is not read, nor the page number and the speck at
+    // the foot; the title over the first paragraph stays its own.
+    void facingPageLeftOut_data() {
+        QTest::addColumn<int>("stripLeft");
+        QTest::newRow("facing page on the left") << 0;
+        QTest::newRow("facing page on the right") << 1300;
+    }
+    void facingPageLeftOut() {
+        QFETCH(int, stripLeft);
+        const int shift = stripLeft == 0 ? 300 : 0; // the page's text beside the strip
+        auto at = [&](const QString& text, int row, int left, int right, int height = kHeight) {
+            return line(text, row, left + shift, right + shift, height);
+        };
+        OcrPage page;
+        page.blocks = {
+            block({line("Jues,", 2, stripLeft, stripLeft + 110),
+                   line("5 en-", 3, stripLeft, stripLeft + 110),
+                   line("nt la", 4, stripLeft, stripLeft + 100)}),
+            block({line("eaux", 6, stripLeft, stripLeft + 100),
+                   line("lit le", 7, stripLeft, stripLeft + 110)}),
+            block({at("La tempête sur le port", 0, 350, 750, 44)}),
+            block({at("Depuis trois jours, le vent soufflait", 2, 160, kRight),
+                   at("si fort que les bateaux restaient au", 3, kLeft, kRight),
+                   at("quai.", 4, kLeft, 200)}),
+            block({at("27", 12, 520, 560)}),
+            block({at("a", 14, 300, 320, 10)}),
+        };
+        const ReadText text = assembleText({page}, FrenchWords::system());
+        QCOMPARE(text.text, QStringLiteral("La tempête sur le port\n"
+                                           "Depuis trois jours, le vent soufflait si fort que "
+                                           "les bateaux restaient au quai."));
+    }
+
     // A heading repeated at the top of each page is left out; so is a page
     // number alone at the foot. The paragraph cut by the page goes on.
     void runningHeadsOfSeveralPages() {
@@ -202,7 +236,7 @@ private slots:
 
     // The top line of a page is kept unless something marks it as a running
     // head: a double-spaced page keeps its first line; a head in small
-    // capitals, or set apart more than the lines are, is left out.
+    // capitals, above a rule, or set apart more than the lines are, is left out.
     void topLineOfAPage_data() {
         QTest::addColumn<QList<OcrLine>>("lines");
         QTest::addColumn<QString>("text");
@@ -212,6 +246,10 @@ private slots:
             << "Au bout du village, se cachait un jardin.\nMathilde y entrait.";
         QTest::newRow("small capitals")
             << QList<OcrLine>{line("HISTOIRES DU BORD DE MER", 0, 300, 800, 30),
+                              line("Au bout du village, se cachait", 1), line("un jardin.", 2)}
+            << "Au bout du village, se cachait un jardin.";
+        QTest::newRow("above a rule")
+            << QList<OcrLine>{line("Histoires du bord de mer", 0, 300, 800, 30),
                               line("Au bout du village, se cachait", 1), line("un jardin.", 2)}
             << "Au bout du village, se cachait un jardin.";
         QTest::newRow("set apart")
@@ -224,6 +262,8 @@ private slots:
         QFETCH(QString, text);
         OcrPage page;
         page.blocks = {block(lines.mid(0, 1)), block(lines.mid(1))};
+        if (QString(QTest::currentDataTag()) == QLatin1String("above a rule"))
+            page.rules = {QRect(kLeft, 40, kRight - kLeft, 3)};
         QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
     }
 
