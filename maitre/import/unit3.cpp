@@ -120,7 +120,7 @@ void TForm3::createControls() {
     connect(ButtonAccepter, &QPushButton::clicked, this, &TForm3::ButtonAccepterClick);
 }
 
-// On a screen smaller than the design's the whole form shrinks with it, type
+// On a screen smaller than its own size the whole form shrinks with it, type
 // included; the text area never runs past the window's right edge.
 void TForm3::layoutControls() {
     const QSize design = orvane::kImportFormSize;

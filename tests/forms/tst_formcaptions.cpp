@@ -297,7 +297,7 @@ private slots:
         for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit5})
             QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("-100")) <= textRoom(e),
                      qPrintable(e->objectName()));
-        // The controls the screen scales are the design's 37, the sound
+        // The controls the screen scales are the 37 of the original form, the sound
         // button and the two boxes of the pronunciation mode (the sound
         // box went to the « Sons en couleurs » panel) and « Donner ce texte
         // à… ».

@@ -53,7 +53,7 @@ private slots:
     void fullDiskLeavesPageAndCopy();
 };
 
-// The catalogue as the design's table has it: one-sided undoing, and each
+// The catalogue's one-sided undoing, and each
 // page marking found again under its tool name.
 void TestMarkingCycle::catalogueRows() {
     using enum Marking;

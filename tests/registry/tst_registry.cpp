@@ -1001,7 +1001,7 @@ private slots:
         TForm1::setScreenSizeOverride(std::nullopt);
     }
 
-    // A class typed by mistake ends the program (the design's class change);
+    // A class typed by mistake ends the program (the class change of the original program);
     // after the restart the class is typed again: its page keeps every
     // pupil, and a pupil registered again is found.
     void classChangeRoadKeepsEveryPupil() {
