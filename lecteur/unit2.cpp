@@ -371,8 +371,9 @@ void TForm2::showLoadFailure(const QUrl& url, const LoadOutcome& outcome) {
     const auto* asker = WebBrowser1->page()->findChild<orvane::reader::ClassCodeAsker*>();
     if (outcome.httpStatus == 401 || (asker && asker->cancelledThisLoad())) {
         // No code given: not a wrong class.
-        WebBrowser1->page()->runJavaScript(replaceDocumentScript(orvane::reader::protectedClassPageHtml()),
-                                           QWebEngineScript::ApplicationWorld);
+        WebBrowser1->page()->runJavaScript(
+            replaceDocumentScript(orvane::reader::protectedClassPageHtml()),
+            QWebEngineScript::ApplicationWorld);
         return;
     }
     FailedRequest request;
