@@ -6,7 +6,7 @@
 
 #include "common/textfile.h"
 #include "kernels/kernels.h"
-#include "maitre/marking/markingkinds.h"
+#include "maitre/marking/markings.h"
 #include "maitre/marking/pageengine.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #pragma once
 // The catalogue of the markings: one row per marking, read by the page
 // engine, the tool, the marking cycle and the editor. A new marking is a row
-// here, its engine function, its control and its tests. No Qt.
+// here (and its name in the enum below), its engine function, its control
+// and its tests. No Qt.
 
-#include "maitre/marking/markingkinds.h"
 #include "maitre/marking/pageformat.h"
 
 #include <array>
@@ -11,6 +11,20 @@
 #include <string_view>
 
 namespace orvane {
+
+// The markings of the layout editor, by name. Sound: the letters typed in
+// the sound field in red bold; SoundColours: « Sons en couleurs ».
+enum class Marking {
+    SyllableColours,
+    SyllableDashes,
+    SilentLetters,
+    SentenceColours,
+    Sound,
+    SoundColours
+};
+
+// The three markings that cut lines into words.
+enum class WordMarking { SyllableColours, SyllableDashes, SilentLetters };
 
 // A set of markings, one bit each.
 using MarkingSet = unsigned;

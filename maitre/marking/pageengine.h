@@ -9,7 +9,7 @@
 // (sound.cpp), and the kernels (kernels/).
 
 #include "kernels/kernels.h"
-#include "maitre/marking/markingkinds.h"
+#include "maitre/marking/markings.h"
 
 #include <cstddef>
 #include <cstdint>

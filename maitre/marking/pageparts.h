@@ -4,7 +4,7 @@
 // (sentences.cpp) and the sound (sound.cpp). For the engine's own files.
 
 #include "kernels/kernels.h"
-#include "maitre/marking/markingkinds.h"
+#include "maitre/marking/markings.h"
 #include "maitre/marking/pageengine.h"
 
 #include <cstddef>

@@ -8,7 +8,6 @@
 // mode in a comment line of its head. Orvane_Marquage and the editor run
 // this same code.
 
-#include "maitre/marking/markingkinds.h"
 #include "maitre/marking/markings.h"
 #include "maitre/marking/pageengine.h"
 #include "maitre/marking/phonetics/syllables.h"

@@ -5,7 +5,7 @@
 // these byte for byte by the tests and the fuzz target.
 
 #include "common/textfile.h"
-#include "maitre/marking/markingkinds.h"
+#include "maitre/marking/markings.h"
 
 #include <QString>
 #include <QStringList>
