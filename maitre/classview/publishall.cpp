@@ -11,9 +11,16 @@
 #include "maitre/publication/settings.h"
 #include "maitre/publication/transferprogress.h"
 
+#include <functional>
+
 namespace orvane {
 
 namespace {
+
+// One pupil to send: the pupil folder and its folder on the web space.
+struct Target {
+    QString identity, local, remote;
+};
 
 struct Run {
     QWidget* parent;
@@ -23,16 +30,24 @@ struct Run {
     PublishAllOutcome& out;
 };
 
+QList<Target> classTargets(const ClassContext& c) {
+    QList<Target> targets;
+    for (const QString& identity : c.pupils)
+        targets.append({identity, pupilFolder(c.pupilsFolder, identity),
+                        remotePupilFolder(c.town, c.school, c.classe, identity)});
+    return targets;
+}
+
 // A refused file ends the client's connection: the next pupil gets a new
 // one, with the password already given (nothing is asked again).
 bool stillConnected(Run& r) {
     return r.client.connected() || connectionSequence(r.parent, r.client);
 }
 
-void sendPupils(Run& r) {
-    const qsizetype count = r.c.pupils.size();
+void sendPupils(Run& r, const QList<Target>& targets) {
+    const qsizetype count = targets.size();
     for (qsizetype i = 0; i < count && !r.out.cancelled; ++i) {
-        const QString& identity = r.c.pupils[i];
+        const QString& identity = targets[i].identity;
         r.progress.setStep(
             QStringLiteral("Elève %1 sur %2 : %3").arg(i + 1).arg(count).arg(identity));
         if (!stillConnected(r)) {
@@ -41,8 +56,7 @@ void sendPupils(Run& r) {
         }
         try {
             const UploadOutcome sent =
-                sendPupilChanges(r.client, r.progress, pupilFolder(r.c.pupilsFolder, identity),
-                                 remotePupilFolder(r.c.town, r.c.school, r.c.classe, identity));
+                sendPupilChanges(r.client, r.progress, targets[i].local, targets[i].remote);
             for (const QString& name : sent.filesSent)
                 r.out.sent << identity + QStringLiteral(" : ") + name;
         } catch (const FtpError& e) {
@@ -130,14 +144,18 @@ QString writeClassPage(const ClassContext& c) {
     return writeClassIndexPage(reserveFolder(), c.classFolder, index);
 }
 
-PublishAllOutcome publishAll(QWidget* parent, FtpClient& client, const ClassContext& c) {
+namespace {
+
+// One connection under the class code's rule: the pupils, then `rest`
+// (the class-wide steps); one summary at the end.
+PublishAllOutcome publishTargets(QWidget* parent, FtpClient& client, const ClassContext& c,
+                                 const QString& remoteClass, const QList<Target>& targets,
+                                 const std::function<void(Run&)>& rest) {
     PublishAllOutcome out;
     TransferProgress progress(parent, client, QStringLiteral("Connexion à l'espace web…"));
     if (!connectionSequence(parent, client))
         return out;
     out.connected = true;
-    const QString remoteClass =
-        EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe));
     QString note;
     // The class code's rule, as at every publication.
     if (!classFolderAllows(parent, client, remoteClass, &note)) {
@@ -145,9 +163,9 @@ PublishAllOutcome publishAll(QWidget* parent, FtpClient& client, const ClassCont
         return out;
     }
     Run r{parent, client, c, progress, out};
-    sendPupils(r);
-    removeRemovedPupils(r);
-    sendClassPage(r, remoteClass);
+    sendPupils(r, targets);
+    if (rest)
+        rest(r);
     if (client.connected())
         client.disconnect();
     progress.hideWindow();
@@ -156,6 +174,30 @@ PublishAllOutcome publishAll(QWidget* parent, FtpClient& client, const ClassCont
         out.summary += QLatin1Char('\n') + note;
     Dialogs::information(parent, out.summary);
     return out;
+}
+
+} // namespace
+
+PublishAllOutcome publishAll(QWidget* parent, FtpClient& client, const ClassContext& c) {
+    const QString remoteClass =
+        EnleveAccentsCaseOfDoubles(remoteClassFolder(c.town, c.school, c.classe));
+    return publishTargets(parent, client, c, remoteClass, classTargets(c), [&](Run& r) {
+        removeRemovedPupils(r);
+        sendClassPage(r, remoteClass);
+    });
+}
+
+PublishAllOutcome publishPupils(QWidget* parent, FtpClient& client, const QString& pupilsFolder,
+                                const QString& remoteClassFolder, const QStringList& identities) {
+    QList<Target> targets;
+    for (const QString& identity : identities)
+        targets.append(
+            {identity, pupilFolder(pupilsFolder, identity),
+             remoteClassFolder + EnleveAccentsCaseOfDoubles(identity) + QLatin1Char('/')});
+    ClassContext c;
+    c.pupilsFolder = pupilsFolder;
+    c.pupils = identities;
+    return publishTargets(parent, client, c, remoteClassFolder, targets, {});
 }
 
 } // namespace orvane

@@ -32,4 +32,10 @@ QString writeClassPage(const ClassContext& c);
 // Messages go through Dialogs: the connection's own, then the summary.
 PublishAllOutcome publishAll(QWidget* parent, FtpClient& client, const ClassContext& c);
 
+// « Publier pour ces élèves »: the same for the given pupils only (their
+// pupil folders in `pupilsFolder`, theirs online in `remoteClassFolder`,
+// "../Quenela_…/"); no class page, nothing removed online.
+PublishAllOutcome publishPupils(QWidget* parent, FtpClient& client, const QString& pupilsFolder,
+                                const QString& remoteClassFolder, const QStringList& identities);
+
 } // namespace orvane

@@ -2,9 +2,11 @@
 
 #include "common/dialogs.h"
 #include "common/workspace.h"
+#include "maitre/classview/publishall.h"
 #include "maitre/editor/programend.h"
 #include "maitre/handout/handout.h"
 #include "maitre/import/importfiles.h"
+#include "maitre/publication/ftpclient.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,10 +68,14 @@ void TFormDonner::createControls() {
     layout->addWidget(named(LogoSuivant, "LogoSuivant"));
     ButtonDonnerA = new QPushButton(QStringLiteral("Donner"), this);
     layout->addWidget(named(ButtonDonnerA, "ButtonDonnerA"));
+    ButtonPublier = new QPushButton(QStringLiteral("Publier pour ces élèves"), this);
+    ButtonPublier->setEnabled(false);
+    layout->addWidget(named(ButtonPublier, "ButtonPublier"));
     ButtonFermer = new QPushButton(QStringLiteral("Fermer"), this);
     layout->addWidget(named(ButtonFermer, "ButtonFermer"));
     connect(LogoCommun, &QRadioButton::toggled, ComboLogo, &QWidget::setEnabled);
     connect(ButtonDonnerA, &QPushButton::clicked, this, &TFormDonner::ButtonDonnerAClick);
+    connect(ButtonPublier, &QPushButton::clicked, this, &TFormDonner::ButtonPublierClick);
     connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -111,12 +117,26 @@ void TFormDonner::ButtonDonnerAClick() {
         m_givenTo.clear();
         for (const HandoutPupil& p : std::as_const(pupils))
             m_givenTo.append(p.identity);
+        ButtonPublier->setEnabled(true);
         fillCards();
         Dialogs::information(this, QStringLiteral("« %1 » a été donné à : %2.")
                                        .arg(text.title, shownNames(m_givenTo).join(", ")));
     } catch (const std::exception& e) {
         Dialogs::information(this, QString::fromUtf8(e.what()));
     }
+}
+
+void TFormDonner::ButtonPublierClick() {
+    if (m_givenTo.isEmpty())
+        return;
+    // The others' folders online are beside the editor pupil's.
+    const QString problem = remotePupilFolderProblem(m_pupil.remoteFolder);
+    if (!problem.isEmpty())
+        return Dialogs::information(this, problem);
+    const QString remote = m_pupil.remoteFolder;
+    const QString remoteClass = remote.left(remote.lastIndexOf(u'/', -2) + 1);
+    FtpClient client;
+    publishPupils(this, client, pupilsFolderOf(m_pupil.pupilFolder), remoteClass, m_givenTo);
 }
 
 void orvane::installHandout() {

@@ -1,7 +1,7 @@
 #pragma once
 // « Donner ce texte à… »: the other pupils of the class to tick, the logo
-// (one card for all, or each pupil's next one), and « Donner ». The editor
-// that opened it stays open.
+// (one card for all, or each pupil's next one), and « Donner »; then
+// « Publier pour ces élèves ». The editor that opened it stays open.
 
 #include "common/pupilcontext.h"
 
@@ -23,9 +23,13 @@ public:
     QComboBox* ComboLogo = nullptr;       // the stock's cards
     QRadioButton* LogoSuivant = nullptr;  // « Le logo suivant de chaque élève »
     QPushButton* ButtonDonnerA = nullptr; // « Donner »
+    QPushButton* ButtonPublier = nullptr; // « Publier pour ces élèves »
     QPushButton* ButtonFermer = nullptr;  // « Fermer »
 
     void ButtonDonnerAClick();
+    // The pupils last given to, on one connection; no browser, the
+    // program goes on.
+    void ButtonPublierClick();
     // The pupils the last « Donner » gave the text to.
     const QStringList& givenTo() const { return m_givenTo; }
 

@@ -11,6 +11,7 @@
 #include "maitre/import/importfiles.h"
 #include "maitre/marking/markingcycle.h"
 #include "maitre/marking/soundmarking.h"
+#include "tests/publication/publicationfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -293,6 +294,56 @@ private slots:
         QVERIFY(QFileInfo::exists(c.folder(kProfiles[0].identity) + kTitle + ".jpg"));
         QCOMPARE(dialog.givenTo().size(), replace ? 3 : 1);
         QCOMPARE(dialog.ComboLogo->count(), 2); // carte0 left with the source's text
+    }
+
+    // Given to two pupils, « Publier pour ces élèves » puts both new pages
+    // online on one login; nothing else of the class is sent, no browser is
+    // opened and the editor stays open.
+    void publishForThesePupils() {
+        fixture::prepareRun();
+        fixture::browserCalls().clear();
+        LocalWebSpace space;
+        QVERIFY(space.start());
+        Class c;
+        fixture::useWebSpace(space);
+        const QString online = space.root() + "/Quenela_V_E_C/";
+        const QStringList given{kProfiles[0].identity, kProfiles[1].identity};
+        for (const QString& id : given + QStringList{kSource})
+            QDir().mkpath(online + id);
+        // The editor opened on the text drops the undo copy; the ".bak" is
+        // what the editor wrote when the text was first laid out.
+        QVERIFY(QFile::copy(c.source + kUndoPageName, c.page + kBackupSuffix));
+        installHandout();
+        PupilContext pupil = c.context();
+        pupil.remoteFolder = "../Quenela_V_E_C/" + kSource + "/";
+        TForm1 editor(pupil);
+        editor.show();
+        editor.ButtonDonner->click();
+        auto* dialog = editor.findChild<TFormDonner*>();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->ButtonPublier->isEnabled());
+        for (int i = 0; i < dialog->ListeEleves->count(); ++i) {
+            QListWidgetItem* item = dialog->ListeEleves->item(i);
+            if (given.contains(item->data(Qt::UserRole).toString()))
+                item->setCheckState(Qt::Checked);
+        }
+        dialog->ButtonDonnerA->click();
+        QVERIFY(dialog->ButtonPublier->isEnabled());
+        space.clearJournal();
+        dialog->ButtonPublier->click();
+
+        for (const QString& id : given) {
+            const QString page = kTitle + ".html";
+            QCOMPARE(bytes(online + id + "/" + page), bytes(c.folder(id) + page));
+            QVERIFY(QFileInfo::exists(online + id + "/_Tablematieres.html"));
+        }
+        QCOMPARE(QDir(online + kSource).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(online + "index.html"));
+        QCOMPARE(space.journal().filter(QRegularExpression("^USER ")).size(), 1);
+        QCOMPARE(fixture::browserCalls(), QStringList());
+        QVERIFY(Dialogs::lastMessage().startsWith("Mis en ligne"));
+        QVERIFY(editor.isVisible());
+        QVERIFY(dialog->isVisible());
     }
 
     // The editor's button opens the dialog and the editor stays open.
