@@ -98,6 +98,7 @@ void TForm2::createControls() {
     comfort = new ReadingComfort(WebBrowser1, this);
     readAloud = new ReadAloud(WebBrowser1, this);
     comfort->keepSpeed(readAloud->TrackBarVitesse);
+    comfort->keepSyllableBySyllable(readAloud->CheckBoxSyllabeParSyllabe);
 
     QWidget* order[] = {Edit5, Edit6,     Edit3,     Button2, Edit1,   Edit2,  Edit4,
                         Edit7, TrackBar1, TrackBar2, Button4, Button5, Button6};

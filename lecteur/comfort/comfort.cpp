@@ -2,6 +2,7 @@
 
 #include "lecteur/lecteur.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QKeySequence>
@@ -27,6 +28,7 @@ namespace {
 const QString kZoomKey = QStringLiteral("confort/zoom");
 const QString kRulerKey = QStringLiteral("confort/regle");
 const QString kSpeedKey = QStringLiteral("confort/vitesse");
+const QString kSyllableKey = QStringLiteral("confort/syllabe_par_syllabe");
 const QString kRulerScriptName = QStringLiteral("orvane-regle");
 
 // One notch of a mouse wheel; touchpads send smaller steps that add up.
@@ -50,6 +52,13 @@ int zoomStep(int percent, int direction) {
     return direction == 0 ? p : qBound(kZoomMin, next, kZoomMax);
 }
 
+// Written at once: the reader may be closed by switching the laptop off.
+static void keepSetting(const QString& key, const QVariant& value) {
+    QSettings settings = readerSettings();
+    settings.setValue(key, value);
+    settings.sync();
+}
+
 int zoomFromSetting(const QString& stored) {
     bool ok = false;
     const int value = stored.trimmed().toInt(&ok);
@@ -64,9 +73,7 @@ int readZoomSetting() {
 }
 
 void writeZoomSetting(int percent) {
-    QSettings settings = readerSettings();
-    settings.setValue(kZoomKey, percent);
-    settings.sync();
+    keepSetting(kZoomKey, percent);
 }
 
 bool readRulerSetting() {
@@ -74,9 +81,7 @@ bool readRulerSetting() {
 }
 
 void writeRulerSetting(bool on) {
-    QSettings settings = readerSettings();
-    settings.setValue(kRulerKey, on);
-    settings.sync();
+    keepSetting(kRulerKey, on);
 }
 
 int speedFromSetting(const QString& stored, int minimum, int maximum, int fallback) {
@@ -91,9 +96,15 @@ int readSpeedSetting(int minimum, int maximum, int fallback) {
 }
 
 void writeSpeedSetting(int value) {
-    QSettings settings = readerSettings();
-    settings.setValue(kSpeedKey, value);
-    settings.sync();
+    keepSetting(kSpeedKey, value);
+}
+
+bool readSyllableBySyllableSetting() {
+    return readerSettings().value(kSyllableKey, false).toBool();
+}
+
+void writeSyllableBySyllableSetting(bool on) {
+    keepSetting(kSyllableKey, on);
 }
 
 QString zoomText(int percent) {
@@ -193,6 +204,11 @@ void ReadingComfort::setRuler(bool on) {
             .arg(on ? "true" : "false"),
         QWebEngineScript::ApplicationWorld);
     m_view->setFocus();
+}
+
+void ReadingComfort::keepSyllableBySyllable(QCheckBox* box) {
+    box->setChecked(readSyllableBySyllableSetting());
+    connect(box, &QCheckBox::toggled, this, [](bool on) { writeSyllableBySyllableSetting(on); });
 }
 
 void ReadingComfort::keepSpeed(QSlider* speed) {

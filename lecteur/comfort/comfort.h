@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -40,6 +41,10 @@ int speedFromSetting(const QString& stored, int minimum, int maximum, int fallba
 int readSpeedSetting(int minimum, int maximum, int fallback);
 void writeSpeedSetting(int value);
 
+// « Syllabe par syllabe », off until the pupil turns it on.
+bool readSyllableBySyllableSetting();
+void writeSyllableBySyllableSetting(bool on);
+
 // The zoom as the pupil reads it beside the buttons: "150 %".
 QString zoomText(int percent);
 
@@ -70,6 +75,8 @@ public:
     // The read-aloud speed starts as last kept, and is kept at each change
     // (once a drag of the slider ends).
     void keepSpeed(QSlider* speed);
+    // « Syllabe par syllabe » starts as last kept, and is kept at each change.
+    void keepSyllableBySyllable(QCheckBox* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

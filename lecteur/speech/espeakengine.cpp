@@ -23,6 +23,8 @@ bool g_initialised = false;
 int g_rate = 0;
 
 struct Speaking {
+    Speaking(const AudioSink* sink, const QList<SpokenWord>* words, const QList<int>* utf16Of)
+        : sink(sink), words(words), utf16Of(utf16Of) {}
     const AudioSink* sink = nullptr;
     const QList<SpokenWord>* words = nullptr;
     const QList<int>* utf16Of = nullptr; // code point index -> UTF-16 offset
@@ -111,7 +113,88 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
     return 0;
 }
 
+// Our sounds and espeak-ng's French phoneme names; a nasal vowel is its
+// vowel and the combining tilde.
+struct PhonemeName {
+    const char16_t* ipa;
+    const char* name;
+};
+constexpr PhonemeName kPhonemeNames[] = {
+    {u"ɛ̃", "E~"}, {u"ɑ̃", "A~"}, {u"ɔ̃", "O~"}, {u"œ̃", "W~"}, {u"ã", "A~"}, {u"õ", "O~"}, {u"a", "a"},
+    {u"ɑ", "a"},  {u"e", "e"},  {u"ɛ", "E"},  {u"i", "i"},  {u"o", "o"},  {u"ɔ", "O"},  {u"u", "u"},
+    {u"y", "y"},  {u"ə", "@"},  {u"ø", "Y"},  {u"œ", "W"},  {u"p", "p"},  {u"b", "b"},  {u"t", "t"},
+    {u"d", "d"},  {u"k", "k"},  {u"g", "g"},  {u"ɡ", "g"},  {u"f", "f"},  {u"v", "v"},  {u"s", "s"},
+    {u"z", "z"},  {u"ʃ", "S"},  {u"ʒ", "Z"},  {u"m", "m"},  {u"n", "n"},  {u"ɲ", "n^"}, {u"ŋ", "N"},
+    {u"l", "l"},  {u"ʁ", "r"},  {u"r", "r"},  {u"R", "r"},  {u"j", "j"},  {u"w", "w"},  {u"ɥ", "y"},
+    {u"x", "x"},
+};
+
+// Silence of `ms` at `rate`, as 16-bit samples.
+QByteArray silence(qint64 ms, int rate) {
+    return QByteArray(int(ms * rate / 1000) * int(sizeof(short)), '\0');
+}
+
 } // namespace
+
+QString EspeakEngine::phonemeNames(const QString& ipa) {
+    QString out;
+    for (int i = 0; i < ipa.size();) {
+        int taken = 1;
+        for (const PhonemeName& p : kPhonemeNames) {
+            const QStringView sound(p.ipa);
+            if (QStringView(ipa).mid(i).startsWith(sound)) {
+                out += QLatin1String(p.name);
+                taken = int(sound.size());
+                break;
+            }
+        }
+        i += taken;
+    }
+    return out;
+}
+
+bool EspeakEngine::speakSounds(const QList<SoundPiece>& pieces, double speed,
+                               const AudioSink& sink) {
+    QMutexLocker lock(&g_espeakLock);
+    if (!g_initialised || m_rate <= 0)
+        return false;
+    // No words of ours in phoneme input: the events are the pieces' own.
+    const QList<SpokenWord> none;
+    const QList<int> noPositions{0};
+    Speaking s(&sink, &none, &noPositions);
+    g_current = &s;
+    espeak_SetParameter(espeakRATE, wordsPerMinute(speed), 0);
+    bool ok = true;
+    int lastWord = -1;
+    for (const SoundPiece& piece : pieces) {
+        const qint64 ms = s.samples * 1000 / m_rate;
+        QList<WordEvent> word;
+        QList<SyllableEvent> syllable;
+        if (piece.word != lastWord)
+            word.append({piece.word, ms});
+        if (piece.syllable >= 0 || piece.word == lastWord)
+            syllable.append({piece.word, piece.syllable, ms});
+        lastWord = piece.word;
+        if (!sink(QByteArray(), word, syllable)) {
+            s.stopped = true;
+            break;
+        }
+        const QByteArray input = QStringLiteral("[[%1]]").arg(phonemeNames(piece.sounds)).toUtf8();
+        ok = espeak_Synth(input.constData(), size_t(input.size() + 1), 0, POS_CHARACTER, 0,
+                          espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) == EE_OK;
+        espeak_Synchronize();
+        if (!ok || s.stopped)
+            break;
+        const QByteArray pause = silence(piece.pauseMs, m_rate);
+        s.samples += pause.size() / qint64(sizeof(short));
+        if (!pause.isEmpty() && !sink(pause, {}, {})) {
+            s.stopped = true;
+            break;
+        }
+    }
+    g_current = nullptr;
+    return ok || s.stopped;
+}
 
 EspeakEngine::~EspeakEngine() = default;
 
@@ -161,10 +244,7 @@ bool EspeakEngine::speak(const QString& text, const QList<SpokenWord>& words, do
     }
     utf16Of.append(text.size());
     const QByteArray utf8 = text.toUtf8();
-    Speaking s;
-    s.sink = &sink;
-    s.words = &words;
-    s.utf16Of = &utf16Of;
+    Speaking s(&sink, &words, &utf16Of);
     g_current = &s;
     espeak_SetParameter(espeakRATE, wordsPerMinute(speed), 0);
     const espeak_ERROR result =

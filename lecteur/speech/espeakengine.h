@@ -15,6 +15,12 @@ public:
     bool speak(const QString& text, const QList<SpokenWord>& words, double speed,
                const AudioSink& sink) override;
 
+    bool speakSounds(const QList<SoundPiece>& pieces, double speed, const AudioSink& sink) override;
+
+    // Our sounds (IPA) in espeak-ng's French phoneme names, for its [[...]]
+    // input: "ʃapo" gives "Sapo"; a sound it has no name for is left out.
+    static QString phonemeNames(const QString& ipa);
+
     // Words per minute that espeak-ng is asked for at a given speed.
     static int wordsPerMinute(double speed);
 

@@ -4,6 +4,7 @@
 #include "lecteur/speech/speechplayer.h"
 #include "lecteur/speech/syllabletiming.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -98,6 +99,11 @@ ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     TrackBarVitesse->setPageStep(10);
     TrackBarVitesse->setValue(90);
     TrackBarVitesse->setToolTip(QStringLiteral("Vitesse de la voix"));
+    CheckBoxSyllabeParSyllabe = named(new QCheckBox(QStringLiteral("Syllabe par syllabe"), form),
+                                      "CheckBoxSyllabeParSyllabe");
+    CheckBoxSyllabeParSyllabe->setFont(speedFont);
+    CheckBoxSyllabeParSyllabe->setToolTip(
+        QStringLiteral("Chaque syllabe dite seule, puis le mot entier"));
     LabelLecture = named(new QLabel(form), "LabelLecture");
     LabelLecture->setWordWrap(true);
     // A banner over the top of the page, in the buttons' size: dark text on
@@ -134,6 +140,11 @@ ReadAloud::ReadAloud(QWebEngineView* view, QWidget* form)
     connect(ButtonArreter, &QPushButton::clicked, this, &ReadAloud::stop);
     connect(TrackBarVitesse, &QSlider::valueChanged, this, &ReadAloud::speedChanged);
     connect(TrackBarVitesse, &QSlider::sliderReleased, this, &ReadAloud::speedChanged);
+    // The new pace is heard at once, from the word being read.
+    connect(CheckBoxSyllabeParSyllabe, &QCheckBox::toggled, this, [this] {
+        if (m_state == State::Reading && m_currentWord >= 0)
+            readFrom(m_currentWord);
+    });
     connect(m_player, &orvane::speech::SpeechPlayer::wordReached, this, &ReadAloud::highlight);
     connect(m_player, &orvane::speech::SpeechPlayer::syllableReached, this,
             [this](int index, int syllable) { lightSyllable(index, syllable); });
@@ -223,6 +234,7 @@ void ReadAloud::placeControls(const QRect& area) {
     ButtonArreter->setGeometry(x + w - half, y + 48, half, 30);
     LabelVitesse->setGeometry(x, y + 82, 108, 24);
     TrackBarVitesse->setGeometry(x + 110, y + 82, w - 110, 24);
+    CheckBoxSyllabeParSyllabe->setGeometry(x, y + 106, w, 22);
     placeBanner();
 }
 
@@ -260,6 +272,10 @@ void ReadAloud::showMessage(const QString& message) {
 void ReadAloud::setSilentClock(bool on) {
     m_player->setOutput(on ? orvane::speech::SpeechPlayer::Output::SilentClock
                            : orvane::speech::SpeechPlayer::Output::Sound);
+}
+
+bool ReadAloud::syllableBySyllable() const {
+    return CheckBoxSyllabeParSyllabe->isChecked();
 }
 
 double ReadAloud::speed() const {
@@ -437,7 +453,13 @@ void ReadAloud::readPrepared(int from) {
     for (int i = from; i < m_words.size(); ++i)
         rest.append({m_words.at(i).start - offset, m_words.at(i).length, m_words.at(i).syllables});
     showMessage(QString());
-    if (!m_player->play(m_text.mid(offset), rest, speed(), from)) {
+    m_pieces.clear();
+    if (syllableBySyllable())
+        m_pieces = orvane::speech::syllablePieces(m_text.mid(offset), rest, speed());
+    const bool playing = syllableBySyllable()
+                             ? m_player->playSounds(m_pieces, speed(), from)
+                             : m_player->play(m_text.mid(offset), rest, speed(), from);
+    if (!playing) {
         highlight(from, -1);
         return;
     }
@@ -462,6 +484,10 @@ void ReadAloud::highlight(int index, qint64 audioMs) {
 
 // Inside the lit word, the syllable being said gets its own mark.
 void ReadAloud::lightSyllable(int index, int syllable) {
+    if (syllable == -1 && index >= 0 && index < m_words.size()) {
+        highlight(index, -1); // the word said whole once more
+        return;
+    }
     if (index < 0 || index >= m_words.size() || syllable < 0 ||
         syllable >= m_words.at(index).syllables.size())
         return;

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QShortcut;
@@ -41,7 +42,9 @@ public:
     QPushButton* ButtonArreter = nullptr;
     QLabel* LabelVitesse = nullptr;
     QSlider* TrackBarVitesse = nullptr; // 50 to 150: speed 0.5 to 1.5
-    QLabel* LabelLecture = nullptr;     // notice banner over the page (no sound output...)
+    // « Syllabe par syllabe »: each syllable said on its own, then the word.
+    QCheckBox* CheckBoxSyllabeParSyllabe = nullptr;
+    QLabel* LabelLecture = nullptr; // notice banner over the page (no sound output...)
 
     // Lays the controls out in `area` (240 x 128 at the window's base scale).
     void placeControls(const QRect& area);
@@ -62,6 +65,9 @@ public:
         return m_text.mid(m_words.value(index).start, m_words.value(index).length);
     }
     double speed() const;
+    bool syllableBySyllable() const;
+    // The pieces last handed to the voice in a reading syllable by syllable.
+    QList<orvane::speech::SoundPiece> spokenPieces() const { return m_pieces; }
     int wordCount() const { return int(m_words.size()); }
     QString spokenText() const { return m_text; }
     // Measures of the last reading: from the click to the first audio, and for
@@ -146,6 +152,7 @@ private:
     QElapsedTimer m_sinceClick;
     qint64 m_firstSoundDelay = -1;
     QList<qint64> m_lags;
+    QList<orvane::speech::SoundPiece> m_pieces;
 };
 
 } // namespace orvane::reader

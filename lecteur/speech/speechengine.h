@@ -43,6 +43,16 @@ struct SyllableEvent {
     qint64 ms = 0;
 };
 
+// A piece of a reading syllable by syllable: `sounds` (IPA, as the phonetic
+// engine gives them) said on their own for word `word`, as its syllable
+// `syllable` (-1: the word whole), then `pauseMs` of silence.
+struct SoundPiece {
+    QString sounds;
+    int word = 0;
+    int syllable = -1;
+    qint64 pauseMs = 0;
+};
+
 // Receives the audio as it is made (signed 16-bit mono samples at the
 // engine's rate) with the word and syllable events found so far (a syllable
 // event may come a little after its audio, never before its word's event);
@@ -64,6 +74,16 @@ public:
     // safe to call from one worker thread at a time. False when the engine fails.
     virtual bool speak(const QString& text, const QList<SpokenWord>& words, double speed,
                        const AudioSink& sink) = 0;
+    // Says the pieces in order. The first piece of each word brings its word
+    // event; a syllable piece its syllable event; a later piece of the word
+    // said whole a syllable event with syllable -1. False when the engine
+    // cannot say sounds.
+    virtual bool speakSounds(const QList<SoundPiece>& pieces, double speed, const AudioSink& sink) {
+        (void)pieces;
+        (void)speed;
+        (void)sink;
+        return false;
+    }
 };
 
 // Index of the word that holds or follows UTF-16 position `pos`, -1 past the last.

@@ -35,6 +35,18 @@ qint64 SpeechPlayer::bytesToMs(qint64 bytes) const {
 
 bool SpeechPlayer::play(const QString& text, const QList<SpokenWord>& words, double speed,
                         int firstIndex) {
+    return run(firstIndex, [text, words, speed](SpeechEngine* engine, const AudioSink& sink) {
+        return engine->speak(text, words, speed, sink);
+    });
+}
+
+bool SpeechPlayer::playSounds(const QList<SoundPiece>& pieces, double speed, int firstIndex) {
+    return run(firstIndex, [pieces, speed](SpeechEngine* engine, const AudioSink& sink) {
+        return engine->speakSounds(pieces, speed, sink);
+    });
+}
+
+bool SpeechPlayer::run(int firstIndex, const Job& job) {
     stop();
     m_firstIndex = firstIndex;
     m_nextEvent = 0;
@@ -84,7 +96,7 @@ bool SpeechPlayer::play(const QString& text, const QList<SpokenWord>& words, dou
             shared->syllables += syllables;
             return !cancel->load();
         };
-        const bool ok = engine->speak(text, words, speed, sink);
+        const bool ok = job(engine, sink);
         QMutexLocker lock(&shared->lock);
         shared->ok = ok;
         shared->done = true;

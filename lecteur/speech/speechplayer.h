@@ -41,6 +41,9 @@ public:
     // output cannot start.
     bool play(const QString& text, const QList<SpokenWord>& words, double speed,
               int firstIndex = 0);
+    // Speaks the pieces one after the other, with their pauses (a syllable
+    // by syllable reading); events as for play().
+    bool playSounds(const QList<SoundPiece>& pieces, double speed, int firstIndex = 0);
     void pause();
     void resume();
     void stop();
@@ -72,6 +75,8 @@ private:
         bool ok = true;
     };
 
+    using Job = std::function<bool(SpeechEngine*, const AudioSink&)>;
+    bool run(int firstIndex, const Job& job);
     void tick();
     bool emitHeard(const QList<WordEvent>& events, const QList<SyllableEvent>& syllables);
     void joinWorker();

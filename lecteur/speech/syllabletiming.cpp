@@ -89,10 +89,17 @@ SyllableTimingCounts& syllableTimingCounts() {
     return counts;
 }
 
-void addSyllables(const QString& text, QList<SpokenWord>& words) {
-    static QMutex lock;
+namespace {
+QMutex g_cutterLock;
+orvane::phonetics::Engine& cutter() {
     static orvane::phonetics::Engine engine(false);
-    QMutexLocker locker(&lock);
+    return engine;
+}
+} // namespace
+
+void addSyllables(const QString& text, QList<SpokenWord>& words) {
+    QMutexLocker locker(&g_cutterLock);
+    orvane::phonetics::Engine& engine = cutter();
     QHash<QString, QList<SpokenSyllable>> cache;
     for (SpokenWord& w : words) {
         const QString word = text.mid(w.start, w.length);
@@ -101,6 +108,44 @@ void addSyllables(const QString& text, QList<SpokenWord>& words) {
             it = cache.insert(word, cutOne(engine, word));
         w.syllables = *it;
     }
+}
+
+QString soundsOfWord(const QString& word) {
+    QMutexLocker locker(&g_cutterLock);
+    const QByteArray utf8 = word.toUtf8();
+    QString out;
+    for (const auto& p : cutter().analyse(std::string_view(utf8.constData(), size_t(utf8.size()))))
+        out += QString::fromStdString(p.sound);
+    return out;
+}
+
+qint64 syllablePauseMs(double speed) {
+    return qRound64(kSyllablePauseMs / qBound(0.5, speed, 1.5));
+}
+
+QList<SoundPiece> syllablePieces(const QString& text, const QList<SpokenWord>& words,
+                                 double speed) {
+    const qint64 pause = syllablePauseMs(speed);
+    QList<SoundPiece> out;
+    for (int i = 0; i < words.size(); ++i) {
+        const SpokenWord& w = words.at(i);
+        if (w.syllables.size() < 2) { // said once
+            const QString sounds = w.syllables.isEmpty() ? soundsOfWord(text.mid(w.start, w.length))
+                                                         : w.syllables.first().sounds;
+            if (!sounds.isEmpty())
+                out.append({sounds, i, w.syllables.isEmpty() ? -1 : 0, pause});
+            continue;
+        }
+        QString whole;
+        for (int k = 0; k < w.syllables.size(); ++k) {
+            out.append({w.syllables.at(k).sounds, i, k, pause});
+            whole += w.syllables.at(k).sounds;
+        }
+        out.append({whole, i, -1, pause});
+    }
+    if (!out.isEmpty())
+        out.last().pauseMs = 0;
+    return out;
 }
 
 QList<SyllableEvent> shareWordTime(const SpokenWord& word, int index, qint64 from, qint64 to) {

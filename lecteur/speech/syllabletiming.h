@@ -15,6 +15,17 @@ namespace orvane::speech {
 // from the word's start). A word with one syllable or none keeps none.
 void addSyllables(const QString& text, QList<SpokenWord>& words);
 
+// The sounds of a word (IPA), as the phonetic engine gives them.
+QString soundsOfWord(const QString& word);
+
+// The pause between syllables of a reading syllable by syllable.
+constexpr qint64 kSyllablePauseMs = 250;
+qint64 syllablePauseMs(double speed);
+
+// A reading syllable by syllable: each oral syllable of each word with its
+// own sounds, then the word whole; a word of one syllable is said once.
+QList<SoundPiece> syllablePieces(const QString& text, const QList<SpokenWord>& words, double speed);
+
 // A phoneme the voice says: its name in the voice's own notation and when.
 struct PhonemeMark {
     QString name;

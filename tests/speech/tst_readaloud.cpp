@@ -17,6 +17,7 @@
 #include "tests/support/webscript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,7 +204,7 @@ private slots:
 
     void controlsAreNamedAndStartIdle() {
         for (const char* name : {"ButtonEcouter", "ButtonPause", "ButtonArreter", "LabelVitesse",
-                                 "TrackBarVitesse", "LabelLecture"})
+                                 "TrackBarVitesse", "LabelLecture", "CheckBoxSyllabeParSyllabe"})
             QVERIFY2(m_form->findChild<QWidget*>(QLatin1String(name)), name);
         QCOMPARE(m_readAloud->ButtonEcouter->text(), QStringLiteral("Écouter"));
         QCOMPARE(m_readAloud->TrackBarVitesse->minimum(), 50);
@@ -211,9 +212,10 @@ private slots:
         // Every control stays inside the free place right of the picture; the
         // notice is a banner over the page.
         const QRect area(975, 528, 240, 128);
-        const QList<QWidget*> controls{m_readAloud->ButtonEcouter, m_readAloud->ButtonPause,
-                                       m_readAloud->ButtonArreter, m_readAloud->LabelVitesse,
-                                       m_readAloud->TrackBarVitesse};
+        const QList<QWidget*> controls{
+            m_readAloud->ButtonEcouter,   m_readAloud->ButtonPause,
+            m_readAloud->ButtonArreter,   m_readAloud->LabelVitesse,
+            m_readAloud->TrackBarVitesse, m_readAloud->CheckBoxSyllabeParSyllabe};
         for (QWidget* w : controls)
             QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
     }
@@ -234,10 +236,13 @@ private slots:
             QVERIFY(form.readAloud);
             const QRect area = orvane::reader::kReadAloudArea;
             QVERIFY(form.Image1->geometry().right() < area.left());
-            const QList<QWidget*> ours{
-                form.readAloud->ButtonEcouter,   form.readAloud->ButtonPause,
-                form.readAloud->ButtonArreter,   form.readAloud->LabelVitesse,
-                form.readAloud->TrackBarVitesse, form.readAloud->LabelLecture};
+            const QList<QWidget*> ours{form.readAloud->ButtonEcouter,
+                                       form.readAloud->ButtonPause,
+                                       form.readAloud->ButtonArreter,
+                                       form.readAloud->LabelVitesse,
+                                       form.readAloud->TrackBarVitesse,
+                                       form.readAloud->LabelLecture,
+                                       form.readAloud->CheckBoxSyllabeParSyllabe};
             for (QWidget* w : ours) {
                 if (w == form.readAloud->LabelLecture)
                     continue;
@@ -925,6 +930,50 @@ private slots:
     }
 
     // No sound output: a short message, and the words step with the arrows.
+    // « Syllabe par syllabe »: each syllable said with its own sounds and lit
+    // as it is said, then the word whole; the pause follows the speed.
+    void syllableBySyllableSaysEachSyllableThenTheWord_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("Le chapeau")
+            << "Le chapeau" << QStringList{"lə", "ʃa", "po", "ʃapo"}
+            << QStringList{"mot 0", "syllabe 0.0", "mot 1", "syllabe 1.0", "syllabe 1.1", "mot 1"};
+        QTest::newRow("école") << "école" << QStringList{"e", "kɔl", "ekɔl"}
+                               << QStringList{"mot 0", "syllabe 0.0", "syllabe 0.1", "mot 0"};
+    }
+    void syllableBySyllableSaysEachSyllableThenTheWord() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, sounds);
+        QFETCH(QStringList, events);
+        load(writePage(QStringLiteral("pas-a-pas"), QString(), QString(), std::nullopt, {text}));
+        QStringList heard;
+        const auto w = connect(m_readAloud, &ReadAloud::wordLit, this,
+                               [&](int i) { heard << QStringLiteral("mot %1").arg(i); });
+        const auto y = connect(m_readAloud, &ReadAloud::syllableLit, this, [&](int i, int k) {
+            heard << QStringLiteral("syllabe %1.%2").arg(i).arg(k);
+        });
+        const auto done = qScopeGuard([&] {
+            disconnect(w);
+            disconnect(y);
+            m_readAloud->CheckBoxSyllabeParSyllabe->setChecked(false);
+        });
+        m_readAloud->TrackBarVitesse->setValue(100);
+        m_readAloud->CheckBoxSyllabeParSyllabe->setChecked(true);
+        m_readAloud->ButtonEcouter->click();
+        QVERIFY(waitForState(State::Reading, kLoad));
+        QVERIFY(waitForState(State::Stopped));
+        QTRY_COMPARE(heard.size(), events.size());
+        const auto pieces = m_readAloud->spokenPieces();
+        QStringList given;
+        for (int k = 0; k < pieces.size(); ++k) {
+            given << pieces.at(k).sounds;
+            QCOMPARE(pieces.at(k).pauseMs, k + 1 < pieces.size() ? 250 : 0);
+        }
+        QCOMPARE(given, sounds);
+        QCOMPARE(heard, events);
+    }
+
     void withoutSoundTheArrowsStepSyllablesAndWords() {
         if (orvane::speech::SpeechPlayer::hasSoundOutput())
             QSKIP("this machine has a sound output");
