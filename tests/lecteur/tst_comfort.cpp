@@ -14,6 +14,7 @@
 #include "tests/support/webscript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -290,6 +291,31 @@ private slots:
         settings.sync();
         TForm2 third;
         QCOMPARE(third.readAloud->speed(), 0.9);
+    }
+
+    // « Syllabe par syllabe » starts off and comes back at the next start in
+    // [confort], as the speed does.
+    void syllableBySyllableKeptBetweenStarts() {
+        {
+            TForm2 form;
+            QCheckBox* box = form.readAloud->CheckBoxSyllabeParSyllabe;
+            QCOMPARE(box->objectName(), QStringLiteral("CheckBoxSyllabeParSyllabe"));
+            QCOMPARE(box->text(), QStringLiteral("Syllabe par syllabe"));
+            QVERIFY(!box->isChecked());
+            box->click();
+            QVERIFY(form.readAloud->syllableBySyllable());
+        }
+        {
+            TForm2 again;
+            QVERIFY(again.readAloud->CheckBoxSyllabeParSyllabe->isChecked());
+            again.readAloud->CheckBoxSyllabeParSyllabe->click();
+        }
+        QFile conf(g_config->path() + "/Orvane/Orvane_Lecteur.conf");
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        QVERIFY(conf.readAll().contains("syllabe_par_syllabe=false"));
+        QVERIFY(dataFiles().isEmpty());
+        TForm2 third;
+        QVERIFY(!third.readAloud->CheckBoxSyllabeParSyllabe->isChecked());
     }
 
     // Buttons, keys and wheel on a real page; limits; the zoom comes back at

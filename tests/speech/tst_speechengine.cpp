@@ -125,6 +125,68 @@ private slots:
         QVERIFY(!speak(engine, QStringLiteral("Bonjour.")).pcm.isEmpty());
     }
 
+    // Our sounds become espeak-ng's French phoneme names.
+    void soundsBecomePhonemeNames_data() {
+        QTest::addColumn<QString>("ipa");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("chapeau") << "ʃapo"
+                                 << "Sapo";
+        QTest::newRow("école") << "ekɔl"
+                               << "ekOl";
+        QTest::newRow("nasal vowels") << "ɛ̃ɑ̃ɔ̃œ̃"
+                                      << "E~A~O~W~";
+        QTest::newRow("peu, peur, le") << "pøpœʁlə"
+                                       << "pYpWrl@";
+        QTest::newRow("ligne, jus") << "liɲʒy"
+                                    << "lin^Zy";
+        QTest::newRow("stress mark left out") << "ʃaˈpo"
+                                              << "Sapo";
+    }
+    void soundsBecomePhonemeNames() {
+        QFETCH(QString, ipa);
+        QFETCH(QString, names);
+        QCOMPARE(EspeakEngine::phonemeNames(ipa), names);
+    }
+
+    // Each piece is said on its own, voiced, after its events; then its
+    // pause of silence, longer at a slower speed.
+    void soundsAreSaidOneByOneWithTheirPauses() {
+        const QList<SoundPiece> pieces{{QStringLiteral("lə"), 0, 0, 250},
+                                       {QStringLiteral("ʃa"), 1, 0, 250},
+                                       {QStringLiteral("po"), 1, 1, 250},
+                                       {QStringLiteral("ʃapo"), 1, -1, 0}};
+        QList<QByteArray> audio; // the audio after each event call
+        QList<WordEvent> words;
+        QList<SyllableEvent> syllables;
+        const bool ok = engine.speakSounds(
+            pieces, 1.0, [&](const QByteArray& pcm, const auto& w, const auto& y) {
+                if (!w.isEmpty() || !y.isEmpty())
+                    audio.append(QByteArray());
+                words += w;
+                syllables += y;
+                if (!audio.isEmpty())
+                    audio.last() += pcm;
+                return true;
+            });
+        QVERIFY(ok);
+        QCOMPARE(audio.size(), 4);
+        QCOMPARE(words.size(), 2);
+        QCOMPARE(words.at(0).word, 0);
+        QCOMPARE(words.at(1).word, 1);
+        QCOMPARE(syllables.size(), 4);
+        const QList<std::pair<int, int>> expected{{0, 0}, {1, 0}, {1, 1}, {1, -1}};
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(std::make_pair(syllables.at(k).word, syllables.at(k).syllable),
+                     expected.at(k));
+            QVERIFY2(rms(audio.at(k)) > 300, qPrintable(QString::number(k)));
+            if (k > 0)
+                QVERIFY(syllables.at(k).ms > syllables.at(k - 1).ms + 250);
+        }
+        // A piece ends with its pause: 250 ms of silence.
+        const int pauseBytes = engine.sampleRate() * 250 / 1000 * 2;
+        QVERIFY(rms(audio.at(0).right(pauseBytes)) < 1);
+    }
+
     void wordAtFindsTheWordHoldingAPosition() {
         const QList<SpokenWord> words{{0, 2}, {3, 4}, {9, 3}};
         QCOMPARE(wordAt(words, 0), 0);

@@ -137,6 +137,31 @@ private slots:
         }
     }
 
+    // Syllable by syllable: the syllables' own sounds, then the word whole; a
+    // word of one syllable once; the pause 250 ms at speed 1.0, by 1/speed.
+    void piecesOfASyllableBySyllableReading_data() {
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<qint64>("pause");
+        QTest::newRow("1.0") << 1.0 << qint64(250);
+        QTest::newRow("0.5") << 0.5 << qint64(500);
+        QTest::newRow("1.5") << 1.5 << qint64(167);
+    }
+    void piecesOfASyllableBySyllableReading() {
+        QFETCH(double, speed);
+        QFETCH(qint64, pause);
+        const QString text = QStringLiteral("Le chapeau de l'école");
+        const QList<SoundPiece> pieces = syllablePieces(text, wordsOf(text), speed);
+        QStringList said;
+        for (const SoundPiece& p : pieces)
+            said << QStringLiteral("%1 %2.%3").arg(p.sounds).arg(p.word).arg(p.syllable);
+        QCOMPARE(said.first(), QStringLiteral("lə 0.0"));
+        QCOMPARE(said.mid(1, 3), QStringList({"ʃa 1.0", "po 1.1", "ʃapo 1.-1"}));
+        QCOMPARE(said.mid(said.size() - 3), QStringList({"e 4.0", "kɔl 4.1", "ekɔl 4.-1"}));
+        for (int k = 0; k + 1 < pieces.size(); ++k)
+            QCOMPARE(pieces.at(k).pauseMs, pause);
+        QCOMPARE(pieces.last().pauseMs, 0);
+    }
+
     // Where the voice's words and ours part (apostrophes, hyphens, numbers,
     // mute endings), every syllable still comes once, in order.
     void everySyllableComesOnceInOrder() {
