@@ -13,12 +13,12 @@ work="$(mktemp -d /dev/shm/phonetic_page.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 python3 - "$work" <<'PY'
 import random, sys
-random.seed(7)
+draw = random.Random(7)
 wfrench = [w.strip() for w in open("/usr/share/dict/french", encoding="utf-8") if w.strip()]
 for name, count in (("m1", 1000000), ("k10", 10000)):
     lines, n = [], 0
     while n < count:
-        lines.append(" ".join(random.choice(wfrench) for _ in range(12)) + ".<br>")
+        lines.append(" ".join(draw.choice(wfrench) for _ in range(12)) + ".<br>")
         n += 12
     page = ["<html>", "<!--DEBUT-->", '<img src="a.jpg"><br>'] + lines + ["<!--FIN-->", "</html>"]
     with open(f"{sys.argv[1]}/{name}.html", "wb") as f:

@@ -13,7 +13,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 python3 - "$work" <<'PY'
 import random, sys
-random.seed(7)
+draw = random.Random(7)
 book = ("le petit chat dort dehors ils jouent au bateau avec la montagne une école table "
         "chantent grand courant maison enfant soleil lion pays famille papillon théâtre poème "
         "noël oiseau chapeau ami forêt loup court vers ses amis fleur jardin").split()
@@ -21,7 +21,7 @@ wfrench = [w.strip() for w in open("/usr/share/dict/french", encoding="utf-8") i
 for name, words in (("livre", book), ("wfrench", wfrench)):
     lines, n = [], 0
     while n < 100000:
-        lines.append(" ".join(random.choice(words) for _ in range(12)) + ".<br>")
+        lines.append(" ".join(draw.choice(words) for _ in range(12)) + ".<br>")
         n += 12
     page = ["<html>", "<!--DEBUT-->", '<img src="a.jpg"><br>'] + lines + ["<!--FIN-->", "</html>"]
     with open(f"{sys.argv[1]}/{name}.html", "wb") as f:

@@ -31,7 +31,7 @@ constexpr int kEvenInk = 150;
 // Turns read on a strip when the lines do not tell the page's slant.
 constexpr size_t kMaxTurnsTried = 5;
 // A block taken for a picture, not French, is told of from this many words
-// on; fewer are specks and shadows read as letters.
+// on; fewer are flecks and shadows read as letters.
 constexpr int kFewestWordsTold = 3;
 // Rules under a running head are looked for in this part of the page (1/n).
 constexpr int kRuleReach = 4;
@@ -456,7 +456,7 @@ void Recogniser::Engines::rescue(OcrPage& page, const QList<QRect>& pictures,
                                  tesseract::ETEXT_DESC& monitor) {
     for (const QRect& box : pictures) {
         if (box.width() < kBestGlyphHeight * 4 || box.height() < kBestGlyphHeight)
-            continue; // a rule or a speck
+            continue; // a rule or a fleck
         reader.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
         reader.SetRectangle(box.x(), box.y(), box.width(), box.height());
         OcrPage part;

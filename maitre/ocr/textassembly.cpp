@@ -17,7 +17,7 @@ using Paragraph = QList<Token>;
 const QString kTerminal = QStringLiteral(".!?…:»");
 // A line of marks too small and unsure to be words, no French among them:
 // the grain of a table or the edge of the facing page, read as letters.
-constexpr double kSpeckConfidence = 60;
+constexpr double kFleckConfidence = 60;
 // Below this, longer marks too: capitals read in a shadow or a wood grain.
 constexpr double kNoiseConfidence = 45;
 // The margin beside a line is looked for this many lines up and down.
@@ -347,7 +347,7 @@ PageSpacing spacingOf(const OcrPage& page) {
     return {median(heights), median(gaps)};
 }
 
-// A line of one letter, the last on the page: a speck at the page's foot.
+// A line of one letter, the last on the page: a fleck at the page's foot.
 bool isLoneLetter(const OcrLine& line) {
     if (line.words.size() != 1)
         return false;
@@ -502,7 +502,7 @@ float meanConfidence(const QList<OcrPage>& pages) {
     return count > 0 ? float(sum / count) : 0.0f;
 }
 
-bool isSpeckLine(const OcrLine& line, const FrenchWords& words) {
+bool isFleckLine(const OcrLine& line, const FrenchWords& words) {
     const int count = int(line.words.size());
     int tiny = 0;
     double confidence = 0;
@@ -512,7 +512,7 @@ bool isSpeckLine(const OcrLine& line, const FrenchWords& words) {
     }
     const double mean = count > 0 ? confidence / count : 100;
     if (count == 0 ||
-        !((tiny * 10 >= count * 6 && mean < kSpeckConfidence) || mean < kNoiseConfidence))
+        !((tiny * 10 >= count * 6 && mean < kFleckConfidence) || mean < kNoiseConfidence))
         return false;
     // The word list is looked up only for the few unsure lines.
     int french = 0;
@@ -523,17 +523,17 @@ bool isSpeckLine(const OcrLine& line, const FrenchWords& words) {
     return french * 2 < count;
 }
 
-void dropSpecks(QList<OcrPage>& pages, const FrenchWords& words) {
+void dropFlecks(QList<OcrPage>& pages, const FrenchWords& words) {
     for (OcrPage& page : pages) {
         for (OcrBlock& block : page.blocks)
-            block.lines.removeIf([&](const OcrLine& line) { return isSpeckLine(line, words); });
+            block.lines.removeIf([&](const OcrLine& line) { return isFleckLine(line, words); });
         page.blocks.removeIf([](const OcrBlock& block) { return block.lines.isEmpty(); });
     }
 }
 
 ReadText assembleText(const QList<OcrPage>& pages, const FrenchWords& words, float doubtBelow) {
     QList<OcrPage> kept = pages;
-    dropSpecks(kept, words);
+    dropFlecks(kept, words);
     for (OcrPage& page : kept)
         dropFacingStrip(page);
     dropPageFurniture(kept);

@@ -40,9 +40,9 @@ void dropPageFurniture(QList<OcrPage>& pages);
 // the page's own text.
 void dropFacingStrip(OcrPage& page);
 
-// Lines of specks read as letters (mostly one or two letters, no French,
+// Lines of flecks read as letters (mostly one or two letters, no French,
 // unsure) taken out of the pages: the grain of a table, a page's edge.
-bool isSpeckLine(const OcrLine& line, const FrenchWords& words);
+bool isFleckLine(const OcrLine& line, const FrenchWords& words);
 
 // A block the recogniser took for a picture is kept when at least half of
 // its words are French; its words are then all doubtful.

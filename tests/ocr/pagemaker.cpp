@@ -347,8 +347,8 @@ QByteArray withOrientation(QByteArray jpeg, int orientation) {
 
 } // namespace
 
-QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int seed) {
-    QRandomGenerator dice(quint32(seed) * 7919u + 17u);
+QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int grain) {
+    QRandomGenerator dice(quint32(grain) * 7919u + 17u);
     // With a facing page, the first of `pages` is the one beside the gutter.
     const QList<QImage> read = look.facing > 0 ? pages.mid(1) : pages;
     const QImage spread = spreadOf(read, look.scale);

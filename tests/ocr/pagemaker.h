@@ -63,9 +63,9 @@ struct PhotoLook {
 };
 
 // `pages` side by side as a spread (the second on the right of the gutter),
-// photographed as `look` says; `seed` picks the grain. With `facing`, the
+// photographed as `look` says; `grain` picks the noise. With `facing`, the
 // first of `pages` is the facing page, only its right part in view.
-QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int seed = 1);
+QByteArray phonePhoto(const QList<QImage>& pages, const PhotoLook& look, int grain = 1);
 
 // The page saved as a plain PNG, as a scanner gives it.
 QByteArray scanPng(const QImage& page);

@@ -159,7 +159,7 @@ private slots:
 
     // A page the recogniser reads badly is said to be hard to read.
     // The facing page in view where no gutter stands out: its strip is told
-    // by its lines, cut at the picture's edge; the page number and a speck
+    // by its lines, cut at the picture's edge; the page number and a fleck
     // at the foot are left out.
     void facingPageToldByItsLines() {
         const auto stories = pages::stories();

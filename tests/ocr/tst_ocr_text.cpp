@@ -132,7 +132,7 @@ private slots:
     }
 
     // A photo with the facing page in view: the strip of its lines, cut at
-    // the picture's edge, is not read, nor the page number and the speck at
+    // the picture's edge, is not read, nor the page number and the fleck at
     // the foot; the title over the first paragraph stays its own.
     void facingPageLeftOut_data() {
         QTest::addColumn<int>("stripLeft");
@@ -214,24 +214,24 @@ private slots:
         QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
     }
 
-    // Specks and grain read as letters are no line of text; unsure French
+    // Flecks and grain read as letters are no line of text; unsure French
     // words are.
-    void specksAreNoText_data() {
+    void flecksAreNoText_data() {
         QTest::addColumn<QString>("words");
         QTest::addColumn<float>("confidence");
-        QTest::addColumn<bool>("specks");
+        QTest::addColumn<bool>("flecks");
         QTest::newRow("grain") << "4 | Ÿ : F. z RU T2: PT" << 40.0f << true;
         QTest::newRow("capitals in a shadow") << "TRE ERRRS REP ENTRE" << 30.0f << true;
         QTest::newRow("short French words") << "il y a un an, je le vis" << 40.0f << false;
         QTest::newRow("a sure line") << "RER APE TRES ON" << 90.0f << false;
     }
-    void specksAreNoText() {
+    void flecksAreNoText() {
         QFETCH(QString, words);
         QFETCH(float, confidence);
-        QFETCH(bool, specks);
+        QFETCH(bool, flecks);
         QCOMPARE(
-            isSpeckLine(line(words, 0, kLeft, kRight, kHeight, confidence), FrenchWords::system()),
-            specks);
+            isFleckLine(line(words, 0, kLeft, kRight, kHeight, confidence), FrenchWords::system()),
+            flecks);
     }
 
     // The top line of a page is kept unless something marks it as a running
@@ -273,7 +273,7 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::addColumn<bool>("kept");
         QTest::newRow("French, a few misread") << "Le soir, sa grand-mère lui rcnta qe" << true;
-        QTest::newRow("specks read as letters") << "RAR Lt ##* ÉÉE mnnr" << false;
+        QTest::newRow("flecks read as letters") << "RAR Lt ##* ÉÉE mnnr" << false;
         QTest::newRow("half French") << "le chat Zrgl Mxp" << true;
     }
     void blocksTakenForPictures() {
