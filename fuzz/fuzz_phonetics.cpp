@@ -1,7 +1,7 @@
 // Arbitrary bytes as a line through the phonetic engine and the JSON of the
 // sounds command: no crash, the pieces give the line back byte for byte, and
 // every piece of letters has a sound of our set.
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 #include "maitre/marking/tool/jsonwriter.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "lecteur/speech/syllabletiming.h"
 
-#include "maitre/marking/phonetics/syllables.h"
+#include "phonetics/syllables.h"
 
 #include <QHash>
 #include <QMutex>

@@ -2,8 +2,8 @@
 
 #include "common/ansi.h"
 #include "maitre/marking/pageformat.h"
-#include "maitre/marking/phonetics/phonetics.h"
-#include "maitre/marking/phonetics/slices.h"
+#include "phonetics/phonetics.h"
+#include "phonetics/slices.h"
 #include "maitre/marking/references.h"
 
 #include <algorithm>

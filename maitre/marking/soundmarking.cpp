@@ -2,7 +2,7 @@
 
 #include "common/htmltext.h"
 #include "common/textfile.h"
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 #include "maitre/marking/spokenmarkings.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "common/ansi.h"
 #include "maitre/marking/pageformat.h"
-#include "maitre/marking/phonetics/slices.h"
+#include "phonetics/slices.h"
 #include "maitre/marking/references.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 
 #include "maitre/marking/markings.h"
 #include "maitre/marking/pageengine.h"
-#include "maitre/marking/phonetics/syllables.h"
+#include "phonetics/syllables.h"
 
 #include <cstddef>
 #include <string>

@@ -4,8 +4,8 @@
 // the benchmark.
 #pragma once
 
-#include "maitre/marking/phonetics/phonetics.h"
-#include "maitre/marking/phonetics/sounds.h"
+#include "phonetics/phonetics.h"
+#include "phonetics/sounds.h"
 
 #include <fstream>
 #include <string>

@@ -3,7 +3,7 @@
 // by pronunciation for them. Shared by the table test and the benchmark.
 #pragma once
 
-#include "maitre/marking/phonetics/syllables.h"
+#include "phonetics/syllables.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
 // The phonetic engine on the school list, the sounds command's output, and
 // text of every kind.
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 #include "tests/phonetics/schoollist.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 // Syllables and silent endings by pronunciation, on the school lists.
-#include "maitre/marking/phonetics/syllables.h"
+#include "phonetics/syllables.h"
 #include "tests/phonetics/syllablelist.h"
 
 #include <QJsonArray>

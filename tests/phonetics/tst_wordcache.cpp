@@ -1,6 +1,6 @@
 // The words' readings kept by the phonetic engine: what is found again is
 // what was read, context by context.
-#include "maitre/marking/phonetics/wordcache.h"
+#include "phonetics/wordcache.h"
 
 #include <QTest>
 

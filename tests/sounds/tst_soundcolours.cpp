@@ -1,5 +1,5 @@
 #include "common/textfile.h"
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 #include "maitre/marking/soundcolours.h"
 #include "maitre/marking/soundmarking.h"
 #include "maitre/publication/publishable.h"

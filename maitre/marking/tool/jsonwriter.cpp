@@ -1,6 +1,6 @@
 #include "maitre/marking/tool/jsonwriter.h"
 
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "maitre/marking/tool/pagecommand.h"
 
 #include "maitre/marking/pageengine.h"
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 #include "maitre/marking/soundcolours.h"
 #include "maitre/marking/spokenmarkings.h"
 #include "maitre/marking/tool/standardoutput.h"

@@ -3,7 +3,7 @@
 // pronunciation (see syllables.h), pieces of the line that give it back.
 #pragma once
 
-#include "maitre/marking/phonetics/syllables.h"
+#include "phonetics/syllables.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "maitre/marking/tool/soundscommand.h"
 
-#include "maitre/marking/phonetics/phonetics.h"
-#include "maitre/marking/phonetics/slices.h"
+#include "phonetics/phonetics.h"
+#include "phonetics/slices.h"
 #include "maitre/marking/tool/jsonwriter.h"
 #include "maitre/marking/tool/standardoutput.h"
 

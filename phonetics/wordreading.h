@@ -2,7 +2,7 @@
 // the open choices settled by espeak-ng's phonemes for the word.
 #pragma once
 
-#include "maitre/marking/phonetics/rules.h"
+#include "phonetics/rules.h"
 
 #include <string>
 #include <string_view>

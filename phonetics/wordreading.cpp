@@ -1,7 +1,7 @@
-#include "maitre/marking/phonetics/wordreading.h"
+#include "phonetics/wordreading.h"
 
-#include "maitre/marking/phonetics/espeak.h"
-#include "maitre/marking/phonetics/sounds.h"
+#include "phonetics/espeak.h"
+#include "phonetics/sounds.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // and a word found again costs no allocation.
 #pragma once
 
-#include "maitre/marking/phonetics/wordreading.h"
+#include "phonetics/wordreading.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "maitre/marking/phonetics/rules.h"
+#include "phonetics/rules.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "maitre/marking/phonetics/syllables.h"
+#include "phonetics/syllables.h"
 
-#include "maitre/marking/phonetics/sounds.h"
+#include "phonetics/sounds.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "maitre/marking/phonetics/wordcache.h"
+#include "phonetics/wordcache.h"
 
 #include <algorithm>
 

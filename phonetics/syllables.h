@@ -14,7 +14,7 @@
 // (« jou-ent », « gran-d », « cha-t »; none in « il », « avec », « sac »).
 #pragma once
 
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "maitre/marking/phonetics/sounds.h"
+#include "phonetics/sounds.h"
 
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "maitre/marking/phonetics/context.h"
+#include "phonetics/context.h"
 
-#include "maitre/marking/phonetics/sounds.h"
+#include "phonetics/sounds.h"
 
 #include <initializer_list>
 #include <unordered_map>

@@ -1,10 +1,10 @@
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 
-#include "maitre/marking/phonetics/context.h"
-#include "maitre/marking/phonetics/espeak.h"
-#include "maitre/marking/phonetics/sounds.h"
-#include "maitre/marking/phonetics/wordcache.h"
-#include "maitre/marking/phonetics/wordreading.h"
+#include "phonetics/context.h"
+#include "phonetics/espeak.h"
+#include "phonetics/sounds.h"
+#include "phonetics/wordcache.h"
+#include "phonetics/wordreading.h"
 
 namespace orvane::phonetics {
 

@@ -1,6 +1,6 @@
-#include "maitre/marking/phonetics/espeak.h"
+#include "phonetics/espeak.h"
 
-#include "maitre/marking/phonetics/phonetics.h"
+#include "phonetics/phonetics.h"
 
 #include <espeak-ng/speak_lib.h>
 

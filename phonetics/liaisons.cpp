@@ -1,8 +1,8 @@
 // The obligatory liaisons: after a determiner, a pronoun before its verb,
 // « très », « dans », « chez », « en », « quand », numbers, an adjective
 // before its noun, and fixed phrases.
-#include "maitre/marking/phonetics/context.h"
-#include "maitre/marking/phonetics/rules.h"
+#include "phonetics/context.h"
+#include "phonetics/rules.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 // Our corrections: each one is a word whose letters our rules cannot read
 // and espeak-ng reads wrong, or a short word said the school way; each has
 // its line in tests/phonetics/mots_ecole.tsv.
-#include "maitre/marking/phonetics/wordreading.h"
+#include "phonetics/wordreading.h"
 
 #include <string>
 #include <unordered_map>

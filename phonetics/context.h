@@ -2,7 +2,7 @@
 // obligatory liaisons.
 #pragma once
 
-#include "maitre/marking/phonetics/wordreading.h"
+#include "phonetics/wordreading.h"
 
 #include <functional>
 #include <initializer_list>
