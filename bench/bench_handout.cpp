@@ -9,6 +9,7 @@
 //
 //   bench_handout [ROUNDS]
 // prints the median in milliseconds of ours, of the floor, and their ratio.
+#include "bench/benchfigures.h"
 #include "bench/editorbench.h"
 #include "common/textfile.h"
 #include "maitre/editor/pagefiles.h"
@@ -86,11 +87,6 @@ QStringList writeClass(const QString& root, QString& source, QString& page) {
     return ids;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +129,6 @@ int main(int argc, char** argv) {
     }
     std::printf("donner a 5 eleves : %.1f ms (mediane de %d), plancher (5 enregistrements sans "
                 "mise en page) : %.1f ms, rapport : %.1f\n",
-                median(ours), rounds, median(floor), median(ratios));
+                benchMedian(ours), rounds, benchMedian(floor), benchMedian(ratios));
     return 0;
 }

@@ -15,7 +15,9 @@
 // (engine, text engine), of the keystroke's processor time (engine, text
 // engine) and of the round's (engine, text engine), then the slowest wall
 // time of the engine.
+#include "bench/benchfigures.h"
 #include "bench/editorbench.h"
+#include "bench/editorrun.h"
 #include "common/dialogs.h"
 #include "common/gui.h"
 #include "common/textfile.h"
@@ -49,11 +51,6 @@ double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Round {
@@ -104,36 +101,20 @@ bool textEngineRound(TForm1& editor, Qt::Key key, const QString& folder, const Q
 } // namespace
 
 int main(int argc, char** argv) {
-    prepareWebEngineEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    Dialogs::setTestMode(true);
+    EditorRun run(argc, argv, "bench_key_to_page");
     const int count = countArgument(argc, argv);
 
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    const QString pupil = dir.path() + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
-    QDir().mkpath(pupil);
-    writeBenchStyleSheet(pupil);
+    const QString pupil = writeBenchPupil(run.root());
     // 84 lines of 12 words.
     QStringList text;
     for (int i = 0; i < 84; ++i)
         text << QStringLiteral("Le petit loup joue dans la forêt, il court vers ses amis.");
     const QString page = pupil + QStringLiteral("Le loup.html");
-    writePageLines(page, buildTextPage({QStringLiteral("<html><body>"), kHeadEndMarker},
-                                       QStringLiteral("a.jpg"), keptTextLines(text),
-                                       {kTextEndMarker, QStringLiteral("</body></html>")}));
-
-    TForm2 registry;
-    registry.Label1->setText(pupil);
-    registry.Edit5->setText(page);
-    TForm1 editor(registry.pupilContext());
-    editor.show();
-    editor.Label3->setText(page);
-    if (!waitLoaded(editor.WebBrowser1)) {
-        std::fputs("bench_key_to_page : la page ne s'affiche pas\n", stderr);
+    writeBenchPage(page, text);
+    if (!run.open(page))
         return 1;
-    }
+    TForm1& editor = run.editor();
+    editor.Label3->setText(page);
     QTest::keyClick(editor.Edit6, Qt::Key_O);
     waitLoaded(editor.WebBrowser1);
 
@@ -148,10 +129,8 @@ int main(int argc, char** argv) {
                              engineRound(editor, Qt::Key_Backspace, ours)
                        : engineRound(editor, Qt::Key_U, ours) &&
                              textEngineRound(editor, Qt::Key_Backspace, pupil, page, i, text);
-        if (!shown) {
-            std::fputs("bench_key_to_page : la page ne s'affiche plus\n", stderr);
-            return 1;
-        }
+        if (!shown)
+            return run.fail("la page ne s'affiche plus");
         wall.push_back(ours.wall);
         work.push_back(ours.work);
         cpu.push_back(ours.cpu);
@@ -159,8 +138,8 @@ int main(int argc, char** argv) {
         textWork.push_back(text.work);
         textCpu.push_back(text.cpu);
     }
-    std::printf("%.2f %.2f %.3f %.3f %.2f %.2f %.2f\n", median(wall), median(textWall),
-                median(work), median(textWork), median(cpu), median(textCpu),
+    std::printf("%.2f %.2f %.3f %.3f %.2f %.2f %.2f\n", benchMedian(wall), benchMedian(textWall),
+                benchMedian(work), benchMedian(textWork), benchMedian(cpu), benchMedian(textCpu),
                 *std::max_element(wall.begin(), wall.end()));
     return 0;
 }

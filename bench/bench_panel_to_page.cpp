@@ -10,6 +10,7 @@
 // prints the median in milliseconds, then the slowest, then every figure;
 // then the same for the part until the page files are written.
 #include "bench/editorbench.h"
+#include "bench/editorrun.h"
 #include "common/dialogs.h"
 #include "common/gui.h"
 #include "common/textfile.h"
@@ -69,9 +70,7 @@ bool changeInPanel(TForm1& editor, const QStringList& change, QElapsedTimer& clo
 }
 
 QString writeWorkspace(const QString& root) {
-    const QString pupil = root + QStringLiteral("/A_B_C/lecteurs/DURAND_Lea_lea@x.fr/");
-    QDir().mkpath(pupil);
-    writeBenchStyleSheet(pupil);
+    const QString pupil = writeBenchPupil(root);
     QStringList text;
     for (int words = 0, i = 0; words < 1000; ++i) {
         const QString line = QString::fromUtf8(kBenchStory[i % std::size(kBenchStory)]);
@@ -79,33 +78,20 @@ QString writeWorkspace(const QString& root) {
         text << line;
     }
     const QString page = pupil + QStringLiteral("Le renard.html");
-    writePageLines(page, buildTextPage({QStringLiteral("<html><body>"), kHeadEndMarker},
-                                       QStringLiteral("a.jpg"), keptTextLines(text),
-                                       {kTextEndMarker, QStringLiteral("</body></html>")}));
+    writeBenchPage(page, text);
     return page;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    prepareWebEngineEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    Dialogs::setTestMode(true);
+    EditorRun run(argc, argv, "bench_panel_to_page");
     const int count = countArgument(argc, argv);
 
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    const QString page = writeWorkspace(dir.path());
-    TForm2 registry;
-    registry.Label1->setText(QFileInfo(page).path() + QLatin1Char('/'));
-    registry.Edit5->setText(page);
-    TForm1 editor(registry.pupilContext());
-    editor.show();
-    if (!waitLoaded(editor.WebBrowser1)) {
-        std::fputs("bench_panel_to_page : la page ne s'affiche pas\n", stderr);
+    const QString page = writeWorkspace(run.root());
+    if (!run.open(page))
         return 1;
-    }
+    TForm1& editor = run.editor();
     // A second showing of the page comes once the window is on screen.
     QEventLoop settle;
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
@@ -116,24 +102,18 @@ int main(int argc, char** argv) {
                        {QStringLiteral("ɑ̃"), QStringLiteral("wa"),
                         QStringLiteral("CheckBoxSonsMuettes"), QStringLiteral("CheckBoxLiaisons")},
                        clock) ||
-        !waitLoaded(editor.WebBrowser1)) {
-        std::fputs("bench_panel_to_page : le panneau ne marque pas la page\n", stderr);
-        return 1;
-    }
-    if (!readLines(page).join(QLatin1Char('\n')).contains(QStringLiteral("class=\"son\""))) {
-        std::fputs("bench_panel_to_page : la page n'est pas en couleurs\n", stderr);
-        return 1;
-    }
+        !waitLoaded(editor.WebBrowser1))
+        return run.fail("le panneau ne marque pas la page");
+    if (!readLines(page).join(QLatin1Char('\n')).contains(QStringLiteral("class=\"son\"")))
+        return run.fail("la page n'est pas en couleurs");
 
     // [o] ticked, then unticked: the page marked again at each change.
     std::vector<double> figures, written;
     for (int i = 0; i < count; ++i) {
         const bool changed = changeInPanel(editor, {QStringLiteral("o")}, clock);
         written.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (!changed || !waitLoaded(editor.WebBrowser1)) {
-            std::fputs("bench_panel_to_page : la page ne s'affiche plus\n", stderr);
-            return 1;
-        }
+        if (!changed || !waitLoaded(editor.WebBrowser1))
+            return run.fail("la page ne s'affiche plus");
         figures.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     printFigures(figures);

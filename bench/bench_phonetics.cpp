@@ -11,9 +11,9 @@
 //   with --orales) on the same file, to hold against BM_SoundsCommand;
 // - BM_SyllablesExactitude: each syllable list (syllabes_ecole.tsv, then the
 //   reserve syllabes_reserve.tsv), the share of words cut right, both modes.
+#include "maitre/marking/tool/jsonwriter.h"
 #include "phonetics/espeak.h"
 #include "phonetics/phonetics.h"
-#include "maitre/marking/tool/jsonwriter.h"
 #include "tests/phonetics/schoollist.h"
 #include "tests/phonetics/syllablelist.h"
 

@@ -6,6 +6,7 @@
 //   bench_publishall [ROUNDS]
 // prints, for each way, the median seconds of a round, the files sent and
 // the logins of the last round.
+#include "bench/benchfigures.h"
 #include "common/textfile.h"
 #include "common/workspace.h"
 #include "maitre/classview/publishall.h"
@@ -67,11 +68,6 @@ Count counted(const QStringList& journal) {
     return n;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,8 +112,8 @@ int main(int argc, char** argv) {
         (classWide ? allCount : eachCount) = counted(space.journal());
     }
     std::printf("Tout publier      : %.2f s (median of %d), %d files sent, %d login(s)\n",
-                median(all), rounds, allCount.files, allCount.logins);
+                benchMedian(all), rounds, allCount.files, allCount.logins);
     std::printf("pupil by pupil    : %.2f s (median of %d), %d files sent, %d login(s)\n",
-                median(each), rounds, eachCount.files, eachCount.logins);
+                benchMedian(each), rounds, eachCount.files, eachCount.logins);
     return 0;
 }

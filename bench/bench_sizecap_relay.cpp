@@ -7,6 +7,7 @@
 //   bench_sizecap_relay [ROUNDS] [LOADS]
 // prints the median of the rounds' differences (relay minus direct, in ms a
 // page), the slowest round's, and the direct page's median.
+#include "bench/benchfigures.h"
 #include "lecteur/sizecap/sizecaprelay.h"
 #include "tests/support/localwebspace.h"
 
@@ -69,11 +70,6 @@ double loadPage(QNetworkAccessManager& nam, const QString& base, int loads) {
     return clock.nsecsElapsed() / 1e6 / loads;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -109,7 +105,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("relais - direct : %.3f ms par page (médiane de %d tours de %d pages), "
                 "au plus %.3f ms ; page directe %.3f ms\n",
-                median(differences), rounds, loads,
-                *std::max_element(differences.begin(), differences.end()), median(directs));
+                benchMedian(differences), rounds, loads,
+                *std::max_element(differences.begin(), differences.end()), benchMedian(directs));
     return 0;
 }

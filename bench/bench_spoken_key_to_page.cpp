@@ -12,6 +12,7 @@
 // (pronunciation, letter rules) and of the key's processor time
 // (pronunciation, letter rules), then the first pair's wall times.
 #include "bench/editorbench.h"
+#include "bench/editorrun.h"
 #include "common/dialogs.h"
 #include "common/gui.h"
 #include "common/textfile.h"
@@ -73,36 +74,22 @@ bool round(TForm1& editor, bool byPronunciation, double& wall, double& work) {
 } // namespace
 
 int main(int argc, char** argv) {
-    prepareWebEngineEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    Dialogs::setTestMode(true);
+    EditorRun run(argc, argv, "bench_spoken_key_to_page");
     const int count = countArgument(argc, argv);
 
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    const QString pupil = writeBenchPupil(dir.path());
-    const QString page = pupil + QStringLiteral("Mots.html");
+    const QString page = writeBenchPupil(run.root()) + QStringLiteral("Mots.html");
     writeBenchPage(page, benchText());
-    TForm2 registry;
-    registry.Label1->setText(pupil);
-    registry.Edit5->setText(page);
-    TForm1 editor(registry.pupilContext());
-    editor.show();
-    if (!waitLoaded(editor.WebBrowser1)) {
-        std::fputs("bench_spoken_key_to_page : la page ne s'affiche pas\n", stderr);
+    if (!run.open(page))
         return 1;
-    }
+    TForm1& editor = run.editor();
     std::vector<double> wall[2], work[2]; // [0] pronunciation, [1] letter rules
     double firstWall[2] = {0, 0};
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < 2; ++k) {
             const int which = (i + k) % 2;
             double w = 0, c = 0;
-            if (!round(editor, which == 0, w, c)) {
-                std::fputs("bench_spoken_key_to_page : la page ne s'affiche plus\n", stderr);
-                return 1;
-            }
+            if (!round(editor, which == 0, w, c))
+                return run.fail("la page ne s'affiche plus");
             if (i == 0)
                 firstWall[which] = w;
             else {

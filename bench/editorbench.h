@@ -1,6 +1,7 @@
 #pragma once
 // What the editor's benchmarks share: the pupil's style sheet they open the
 // editor on, and the wait for the page shown again in the web view.
+#include "bench/benchfigures.h"
 #include "common/textfile.h"
 #include "maitre/editor/pagefiles.h"
 
@@ -71,11 +72,6 @@ inline double benchThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-inline double benchMedian(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A pupil folder under root with that style sheet; its path, ending with "/".

@@ -3,6 +3,7 @@
 // once in a class behind a code (the code known, given without asking), in
 // turn, each in a fresh page; from load() to loadFinished. Prints the medians
 // in milliseconds and the median of the pairs' differences.
+#include "bench/benchfigures.h"
 #include "common/dialogs.h"
 #include "lecteur/classcode/classcodeasker.h"
 #include "maitre/protection/classcode.h"
@@ -20,18 +21,6 @@
 #include <cstdio>
 
 namespace {
-void put(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // One load in a page of its own (no credentials cached), in milliseconds.
 double loadOnce(const QString& base, const QString& address) {
     QWebEngineProfile profile;
@@ -60,11 +49,11 @@ int main(int argc, char** argv) {
     const QByteArray page = "<title>Texte</title><p>" + QByteArray(20000, 'a') + "</p>";
     const QString open = space.root() + "/Quenela_A_B_OUVERTE/D/";
     const QString shut = space.root() + "/Quenela_A_B_CODE/";
-    put(open + "texte.html", page);
-    put(shut + "D/texte.html", page);
-    put(shut + ".htpasswd", ("classe:" + orvane::bcryptHash("abc234")).toUtf8());
-    put(shut + ".htaccess",
-        orvane::withClassRule({}, "CODE", shut + ".htpasswd").join("\n").toUtf8());
+    writeBenchFile(open + "texte.html", page);
+    writeBenchFile(shut + "D/texte.html", page);
+    writeBenchFile(shut + ".htpasswd", ("classe:" + orvane::bcryptHash("abc234")).toUtf8());
+    writeBenchFile(shut + ".htaccess",
+                   orvane::withClassRule({}, "CODE", shut + ".htpasswd").join("\n").toUtf8());
     const QString base = space.publicBaseUrl();
     // The code asked once, as at the pupil's first start; then given from memory.
     orvane::Dialogs::queueAnswer("abc234");
@@ -76,8 +65,8 @@ int main(int argc, char** argv) {
         coded.push_back(loadOnce(base, base + "/Quenela_A_B_CODE/D/texte.html"));
         extra.push_back(coded.back() - plain.back());
     }
-    std::printf("public page:    %.1f ms (median of %zu)\n", median(plain), plain.size());
-    std::printf("protected page: %.1f ms\n", median(coded));
-    std::printf("difference, pair by pair: %.1f ms (median)\n", median(extra));
+    std::printf("public page:    %.1f ms (median of %zu)\n", benchMedian(plain), plain.size());
+    std::printf("protected page: %.1f ms\n", benchMedian(coded));
+    std::printf("difference, pair by pair: %.1f ms (median)\n", benchMedian(extra));
     return 0;
 }

@@ -3,6 +3,7 @@
 // the same with the class protected (the rule looked up online before the
 // files go), in turn; and turning the code on (rule sent, checked over HTTP).
 // Prints the medians in milliseconds.
+#include "bench/benchfigures.h"
 #include "common/dialogs.h"
 #include "maitre/protection/classcode.h"
 #include "maitre/protection/classprotection.h"
@@ -23,18 +24,6 @@ using namespace orvane;
 
 namespace {
 const QString kClass = QStringLiteral("Quenela_A_B_C");
-
-void put(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double publishOnce(const QString& pupil, const QString& remote) {
     FtpClient client;
@@ -65,11 +54,11 @@ int main(int argc, char** argv) {
     installClassCode();
     QTemporaryDir ws;
     const QString pupil = ws.path() + QStringLiteral("/eleve/");
-    put(pupil + "_Tablematieres.html", "<a href=\"A.html\">A</a><img src=\"A.jpg\">");
-    put(pupil + "A.html", QByteArray(20000, 'a'));
-    put(pupil + "A.jpg", QByteArray(30000, 'j'));
-    put(pupil + "style.css", "body { }");
-    put(space.root() + "/" + kClass + "/index.html", "<p>classe</p>");
+    writeBenchFile(pupil + "_Tablematieres.html", "<a href=\"A.html\">A</a><img src=\"A.jpg\">");
+    writeBenchFile(pupil + "A.html", QByteArray(20000, 'a'));
+    writeBenchFile(pupil + "A.jpg", QByteArray(30000, 'j'));
+    writeBenchFile(pupil + "style.css", "body { }");
+    writeBenchFile(space.root() + "/" + kClass + "/index.html", "<p>classe</p>");
     const QString remote = QStringLiteral("../") + kClass + QStringLiteral("/D/");
     QDir().mkpath(space.root() + "/" + kClass + "/D");
     const ClassPlace place = classcode::placeOf(s, kClass);
@@ -89,9 +78,10 @@ int main(int argc, char** argv) {
         closed.push_back(publishOnce(pupil, remote));
         unprotectClass(client, place);
     }
-    std::printf("publication, class public:    %.1f ms (median of %zu)\n", median(open),
+    std::printf("publication, class public:    %.1f ms (median of %zu)\n", benchMedian(open),
                 open.size());
-    std::printf("publication, class protected: %.1f ms\n", median(closed));
-    std::printf("turning the code on (rule sent, checked over HTTP): %.1f ms\n", median(turnOn));
+    std::printf("publication, class protected: %.1f ms\n", benchMedian(closed));
+    std::printf("turning the code on (rule sent, checked over HTTP): %.1f ms\n",
+                benchMedian(turnOn));
     return 0;
 }

@@ -32,7 +32,7 @@ TFormClasse::TFormClasse(const orvane::ClassContext& c, QWidget* parent)
     orvane::fitCaptions(this, orvane::classViewTable());
     LabelClasse->setText(QStringLiteral("Classe %1 — %2, %3").arg(c.classe, c.school, c.town));
     TreeClasse->setHeaderLabels({QStringLiteral("Elève et textes"), QStringLiteral("Modifié le"),
-                                 QStringLiteral("Publié le"), QStringLiteral("A publier")});
+                                 QStringLiteral("Publié le"), QStringLiteral("À publier")});
     TreeClasse->setColumnWidth(0, 300);
     TreeClasse->setColumnWidth(1, 140);
     TreeClasse->setColumnWidth(2, 140);
