@@ -2,11 +2,10 @@
 // and their times against the real espeak-ng's phonemes.
 #include "lecteur/speech/espeakengine.h"
 #include "lecteur/speech/syllabletiming.h"
+#include "phonetics/espeak.h"
 
 #include <QRegularExpression>
 #include <QTest>
-#include <cstring>
-#include <espeak-ng/speak_lib.h>
 
 using namespace orvane::speech;
 
@@ -34,24 +33,18 @@ const QString kTimed = QStringLiteral("Chapeau, bateau, éléphant.");
 
 // A separate synthesis of the same text: the time of each phoneme, by word.
 QMap<int, QList<qint64>> g_reference;
-int referenceSynth(short*, int, espeak_EVENT* e) {
-    for (; e && e->type != espeakEVENT_LIST_TERMINATED; ++e)
-        if (e->type == espeakEVENT_PHONEME && e->id.string[0] != '_')
-            g_reference[e->text_position - 1].append(e->audio_position);
-    return 0;
-}
 
 void referencePhonemes(const QString& text) {
+    using orvane::phonetics::EspeakEvent;
     g_reference.clear();
-    espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
-                      espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
-    espeak_SetSynthCallback(referenceSynth);
-    espeak_SetVoiceByName("fr");
-    espeak_SetParameter(espeakRATE, EspeakEngine::wordsPerMinute(1.0), 0);
-    const QByteArray utf8 = text.toUtf8();
-    espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
-                 espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
-    espeak_Synchronize();
+    orvane::phonetics::espeakSynthesise(
+        text.toStdString(), orvane::phonetics::EspeakInput::Text, EspeakEngine::wordsPerMinute(1.0),
+        [](const short*, int, const std::vector<EspeakEvent>& events) {
+            for (const EspeakEvent& e : events)
+                if (e.kind == EspeakEvent::Kind::Phoneme && !e.name.starts_with('_'))
+                    g_reference[e.textPosition - 1].append(e.ms);
+            return true;
+        });
 }
 
 // Speaks `text` with the real voice; checks that the syllable events come in
