@@ -64,6 +64,7 @@ int g_rate = 0;
 struct Synthesis {
     const EspeakSink* sink = nullptr;
     std::vector<EspeakEvent> events;
+    long long samples = 0;
     bool stopped = false;
 };
 Synthesis* g_current = nullptr;
@@ -82,13 +83,13 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
         } else if (e->type == espeakEVENT_PHONEME) {
             out.kind = EspeakEvent::Kind::Phoneme;
             out.name.assign(e->id.string, strnlen(e->id.string, sizeof e->id.string));
-        } else if (e->type == espeakEVENT_MSG_TERMINATED) {
-            out.kind = EspeakEvent::Kind::End;
         } else {
             continue;
         }
         s->events.push_back(std::move(out));
     }
+    if (wav && count > 0)
+        s->samples += count;
     if ((wav && count > 0) || !s->events.empty()) {
         if (!(*s->sink)(wav, wav ? count : 0, s->events)) {
             s->stopped = true;
@@ -183,6 +184,14 @@ bool espeakSynthesise(std::string_view input, EspeakInput kind, int wordsPerMinu
         library.synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     library.synchronize();
     g_current = nullptr;
+    // espeak-ng's synchronous output tells no end of its own.
+    if (result == EE_OK && !s.stopped) {
+        EspeakEvent end;
+        end.kind = EspeakEvent::Kind::End;
+        end.ms = int(s.samples * 1000 / g_rate);
+        s.events.assign(1, end);
+        sink(nullptr, 0, s.events);
+    }
     return result == EE_OK || s.stopped;
 }
 

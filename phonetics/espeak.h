@@ -40,7 +40,8 @@ constexpr int kEspeakRateMaximum = 450;
 
 // What the voice reaches as it speaks, `ms` from the start of the synthesis:
 // a word (textPosition: its first character, counted from 1), a phoneme
-// (name: espeak-ng's own, pauses start with _), or the end of the text.
+// (name: espeak-ng's own, pauses start with _), or the end of the audio,
+// alone in the last call of a synthesis said to its end.
 struct EspeakEvent {
     enum class Kind { Word, Phoneme, End };
     Kind kind = Kind::Word;
