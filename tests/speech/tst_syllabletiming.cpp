@@ -11,14 +11,14 @@ using namespace orvane::speech;
 
 namespace {
 
-QList<SpokenWord> wordsOf(const QString& text) {
+QList<SpokenWord> wordsOf(const QString& text, Reading reading = Reading::Pronunciation) {
     QList<SpokenWord> words;
     static const QRegularExpression word(QStringLiteral("[\\p{L}]+"));
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         words.append({int(m.capturedStart()), int(m.capturedLength())});
     }
-    addSyllables(text, words);
+    addSyllables(text, words, reading);
     return words;
 }
 
@@ -93,6 +93,33 @@ private slots:
         QCOMPARE(syllableTexts(text, words.at(3)), QStringList({"é", "lé", "phant"}));
         QCOMPARE(syllableTexts(text, words.at(6)), QStringList({"table"}));
         QCOMPARE(words.at(1).syllables.at(1).sounds, QStringLiteral("po"));
+    }
+
+    // Each word is read in its sentence, with espeak-ng settling what the
+    // letter rules leave open: « attendent » after its subject, « compris ».
+    void cutsByPronunciationInTheSentence_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("byLetters");
+        const QString car = QStringLiteral("Dix enfants attendent le car : ils ont compris.");
+        QTest::newRow("attendent")
+            << car << 2 << QStringList{"at", "tendent"} << QStringList{"at", "ten", "dent"};
+        QTest::newRow("compris") << car << 7 << QStringList{"com", "pris"}
+                                 << QStringList{"comp", "ris"};
+        QTest::newRow("les poules couvent")
+            << QStringLiteral("Le couvent. Les poules couvent.") << 4 << QStringList{"couvent"}
+            << QStringList{"couvent"};
+        QTest::newRow("le couvent") << QStringLiteral("Les poules couvent. Le couvent.") << 4
+                                    << QStringList{"cou", "vent"} << QStringList{"cou", "vent"};
+    }
+    void cutsByPronunciationInTheSentence() {
+        QFETCH(QString, text);
+        QFETCH(int, word);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, byLetters);
+        QCOMPARE(syllableTexts(text, wordsOf(text).at(word)), spoken);
+        QCOMPARE(syllableTexts(text, wordsOf(text, Reading::LetterRules).at(word)), byLetters);
     }
 
     void sharesByTheirSounds() {
