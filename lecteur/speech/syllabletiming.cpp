@@ -43,10 +43,12 @@ bool isVoiceVowel(const QString& name) {
 // The UTF-16 offset of every byte of a stretch's UTF-8, and of its end.
 QList<int> utf16Offsets(const QString& stretch, qsizetype bytes) {
     QList<int> out(bytes + 1, int(stretch.size()));
-    for (int i = 0, b = 0; i < stretch.size(); ++i) {
-        const bool pair = stretch.at(i).isHighSurrogate() && i + 1 < stretch.size();
-        const int n = int(QStringView(stretch).mid(i, pair ? 2 : 1).toUtf8().size());
-        for (int k = 0; k < n; ++k)
+    for (int i = 0, b = 0; i < stretch.size() && b < bytes; ++i) {
+        const char16_t c = stretch.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < stretch.size();
+        // A lone surrogate becomes U+FFFD, three bytes, as toUtf8 writes it.
+        const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        for (int k = 0; k < n && b + k < bytes; ++k)
             out[b + k] = i;
         b += n;
         i += pair ? 1 : 0;

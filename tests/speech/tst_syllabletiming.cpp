@@ -110,6 +110,10 @@ private slots:
         QTest::newRow("les poules couvent")
             << QStringLiteral("Le couvent. Les poules couvent.") << 4 << QStringList{"couvent"}
             << QStringList{"couvent"};
+        // Places counted in UTF-16 past a character of two units and accents.
+        QTest::newRow("after an emoji")
+            << QStringLiteral("Un \U0001F418 éléphant.") << 1 << QStringList{"é", "lé", "phant"}
+            << QStringList{"é", "lé", "phant"};
         QTest::newRow("le couvent") << QStringLiteral("Les poules couvent. Le couvent.") << 4
                                     << QStringList{"cou", "vent"} << QStringList{"cou", "vent"};
     }
