@@ -3,8 +3,9 @@
 //   the reserve list mots_reserve.tsv, never used to tune), the share of
 //   items read right by our engine and by espeak-ng's own phonemes (same sounds with a/ɑ, e/ɛ, o/ɔ,
 //   ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same; for ours also exactly the same silent letters and liaisons);
-// - BM_EspeakAlone: espeak_TextToPhonemes alone on every word of the
-//   dictionary (one word a line, wfrench's /usr/share/dict/french);
+// - BM_EspeakAlone: espeak-ng's phonemes alone (through our one door to it)
+//   on every word of the dictionary (one word a line, wfrench's
+//   /usr/share/dict/french);
 // - BM_Sounds: our engine and its JSON on the same words, cache empty at start;
 // - BM_SoundsCommand: the command « Orvane_Marquage sons » on the same file;
 // - BM_SyllablesCommand: « Orvane_Marquage syllabes --prononciation » (then
@@ -16,8 +17,6 @@
 #include "phonetics/phonetics.h"
 #include "tests/phonetics/schoollist.h"
 #include "tests/phonetics/syllablelist.h"
-
-#include <espeak-ng/speak_lib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -76,12 +75,11 @@ void BM_EspeakAlone(benchmark::State& state) {
     const auto& words = dictionary();
     if (words.empty() || !espeakStart())
         return state.SkipWithError("no dictionary or no espeak-ng");
+    std::string ipa;
     for (auto _ : state)
         for (const std::string& w : words) {
-            const void* p = w.c_str();
-            while (p)
-                benchmark::DoNotOptimize(
-                    espeak_TextToPhonemes(&p, espeakCHARS_UTF8, espeakPHONEMES_IPA));
+            espeakPhonemes(w, ipa);
+            benchmark::DoNotOptimize(ipa.data());
         }
     state.counters["mots"] = double(words.size());
 }

@@ -2,9 +2,7 @@
 
 #include "lecteur/speech/syllabletiming.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <espeak-ng/speak_lib.h>
+#include "phonetics/espeak.h"
 
 namespace orvane::speech {
 
@@ -17,10 +15,7 @@ int wordAt(const QList<SpokenWord>& words, int pos) {
 
 namespace {
 
-// espeak-ng keeps one global state and one callback: a single speaker at a time.
-QMutex g_espeakLock;
-bool g_initialised = false;
-int g_rate = 0;
+using orvane::phonetics::EspeakEvent;
 
 struct Speaking {
     Speaking(const AudioSink* sink, const QList<SpokenWord>* words, const QList<int>* utf16Of)
@@ -60,45 +55,45 @@ bool closeGroup(Speaking* s, qint64 to, bool last, QList<SyllableEvent>& out) {
     s->phonemes.clear();
     return true;
 }
-Speaking* g_current = nullptr;
 
-int onSynth(short* wav, int count, espeak_EVENT* events) {
-    Speaking* s = g_current;
-    if (!s || s->stopped)
-        return 1;
+// A word event of the voice: the words it skipped get shared times, and the
+// syllables of the group before are timed.
+void reachWord(Speaking* s, const EspeakEvent& e, QList<WordEvent>& found,
+               QList<SyllableEvent>& syllables) {
+    // text_position counts characters from 1.
+    const int cp = qBound(0, e.textPosition - 1, int(s->utf16Of->size()) - 1);
+    const int word = wordAt(*s->words, s->utf16Of->value(cp));
+    if (word < 0 || word <= s->lastWord)
+        return;
+    // espeak-ng says nothing for some words (after an apostrophe or a
+    // hyphen, in numbers): they get times shared out between their neighbours.
+    const qint64 ms = qMax<qint64>(e.ms, s->lastMs);
+    const int gap = word - s->lastWord;
+    for (int k = s->lastWord + 1; k < word; ++k) {
+        found.append(
+            {k, s->lastWord < 0 ? ms : s->lastMs + (ms - s->lastMs) * (k - s->lastWord) / gap});
+        s->groupMs.append(found.last().ms);
+    }
+    // The words the voice did not announce belong to the group before.
+    s->lastWord = word - 1;
+    if (closeGroup(s, ms, false, syllables))
+        s->groupFirst = word;
+    s->groupMs.append(ms);
+    s->lastWord = word;
+    s->lastMs = ms;
+    found.append({word, ms});
+}
+
+bool onSynth(Speaking* s, const short* wav, int count, const std::vector<EspeakEvent>& events) {
     QList<WordEvent> found;
     QList<SyllableEvent> syllables;
-    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-        if (e->type == espeakEVENT_PHONEME) {
-            const QString name = QString::fromLatin1(e->id.string, int(qstrnlen(e->id.string, 8)));
-            if (!name.startsWith(u'_')) // pauses
-                s->phonemes.append({name, e->audio_position});
-            continue;
+    for (const EspeakEvent& e : events) {
+        if (e.kind == EspeakEvent::Kind::Phoneme) {
+            if (e.name.rfind('_', 0) != 0) // pauses
+                s->phonemes.append({QString::fromStdString(e.name), e.ms});
+        } else if (e.kind == EspeakEvent::Kind::Word) {
+            reachWord(s, e, found, syllables);
         }
-        if (e->type != espeakEVENT_WORD)
-            continue;
-        // text_position counts characters from 1.
-        const int cp = qBound(0, e->text_position - 1, int(s->utf16Of->size()) - 1);
-        const int word = wordAt(*s->words, s->utf16Of->value(cp));
-        if (word < 0 || word <= s->lastWord)
-            continue;
-        // espeak-ng says nothing for some words (after an apostrophe or a
-        // hyphen, in numbers): they get times shared out between their neighbours.
-        const qint64 ms = qMax<qint64>(e->audio_position, s->lastMs);
-        const int gap = word - s->lastWord;
-        for (int k = s->lastWord + 1; k < word; ++k) {
-            found.append(
-                {k, s->lastWord < 0 ? ms : s->lastMs + (ms - s->lastMs) * (k - s->lastWord) / gap});
-            s->groupMs.append(found.last().ms);
-        }
-        // The words the voice did not announce belong to the group before.
-        s->lastWord = word - 1;
-        if (closeGroup(s, ms, false, syllables))
-            s->groupFirst = word;
-        s->groupMs.append(ms);
-        s->lastWord = word;
-        s->lastMs = ms;
-        found.append({word, ms});
     }
     QByteArray pcm;
     if (wav && count > 0)
@@ -107,10 +102,10 @@ int onSynth(short* wav, int count, espeak_EVENT* events) {
     if (!pcm.isEmpty() || !found.isEmpty() || !syllables.isEmpty()) {
         if (!(*s->sink)(pcm, found, syllables)) {
             s->stopped = true;
-            return 1;
+            return false;
         }
     }
-    return 0;
+    return true;
 }
 
 // Our sounds and espeak-ng's French phoneme names; a nasal vowel is its
@@ -155,15 +150,15 @@ QString EspeakEngine::phonemeNames(const QString& ipa) {
 
 bool EspeakEngine::speakSounds(const QList<SoundPiece>& pieces, double speed,
                                const AudioSink& sink) {
-    QMutexLocker lock(&g_espeakLock);
-    if (!g_initialised || m_rate <= 0)
+    if (m_rate <= 0)
         return false;
     // No words of ours in phoneme input: the events are the pieces' own.
     const QList<SpokenWord> none;
     const QList<int> noPositions{0};
     Speaking s(&sink, &none, &noPositions);
-    g_current = &s;
-    espeak_SetParameter(espeakRATE, wordsPerMinute(speed), 0);
+    const auto said = [&s](const short* wav, int count, const std::vector<EspeakEvent>& events) {
+        return onSynth(&s, wav, count, events);
+    };
     bool ok = true;
     int lastWord = -1;
     for (const SoundPiece& piece : pieces) {
@@ -179,10 +174,9 @@ bool EspeakEngine::speakSounds(const QList<SoundPiece>& pieces, double speed,
             s.stopped = true;
             break;
         }
-        const QByteArray input = QStringLiteral("[[%1]]").arg(phonemeNames(piece.sounds)).toUtf8();
-        ok = espeak_Synth(input.constData(), size_t(input.size() + 1), 0, POS_CHARACTER, 0,
-                          espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) == EE_OK;
-        espeak_Synchronize();
+        ok = orvane::phonetics::espeakSynthesise(phonemeNames(piece.sounds).toStdString(),
+                                                 orvane::phonetics::EspeakInput::Phonemes,
+                                                 wordsPerMinute(speed), said);
         if (!ok || s.stopped)
             break;
         const QByteArray pause = silence(piece.pauseMs, m_rate);
@@ -192,47 +186,37 @@ bool EspeakEngine::speakSounds(const QList<SoundPiece>& pieces, double speed,
             break;
         }
     }
-    g_current = nullptr;
     return ok || s.stopped;
 }
 
 EspeakEngine::~EspeakEngine() = default;
 
 int EspeakEngine::wordsPerMinute(double speed) {
-    const double wpm = espeakRATE_NORMAL * qBound(0.5, speed, 1.5);
-    return qBound(espeakRATE_MINIMUM, int(wpm + 0.5), espeakRATE_MAXIMUM);
+    using namespace orvane::phonetics;
+    const double wpm = kEspeakRateNormal * qBound(0.5, speed, 1.5);
+    return qBound(kEspeakRateMinimum, int(wpm + 0.5), kEspeakRateMaximum);
 }
 
 bool EspeakEngine::start(QString* error) {
-    QMutexLocker lock(&g_espeakLock);
-    if (!g_initialised) {
-        const int rate =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
-                              espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
-        if (rate <= 0) {
-            if (error)
-                *error = QStringLiteral("La voix de synthèse ne démarre pas : les données "
-                                        "d'espeak-ng (paquet espeak-ng-data) sont introuvables.");
-            return false;
-        }
-        g_rate = rate;
-        espeak_SetSynthCallback(onSynth);
-        g_initialised = true;
+    using orvane::phonetics::EspeakStatus;
+    const EspeakStatus status = orvane::phonetics::espeakStatus();
+    if (status != EspeakStatus::Ready && error) {
+        *error = status == EspeakStatus::NoLibrary
+                     ? QStringLiteral("La voix de synthèse ne démarre pas : la bibliothèque "
+                                      "libespeak-ng est introuvable (paquet libespeak-ng1).")
+                 : status == EspeakStatus::NoData
+                     ? QStringLiteral("La voix de synthèse ne démarre pas : les données "
+                                      "d'espeak-ng (paquet espeak-ng-data) sont introuvables.")
+                     : QStringLiteral("La voix française d'espeak-ng est introuvable (paquet "
+                                      "espeak-ng-data).");
     }
-    if (espeak_SetVoiceByName("fr-fr") != EE_OK && espeak_SetVoiceByName("fr") != EE_OK) {
-        if (error)
-            *error = QStringLiteral("La voix française d'espeak-ng est introuvable (paquet "
-                                    "espeak-ng-data).");
-        return false;
-    }
-    m_rate = g_rate;
-    return true;
+    m_rate = status == EspeakStatus::Ready ? orvane::phonetics::espeakSampleRate() : 0;
+    return m_rate > 0;
 }
 
 bool EspeakEngine::speak(const QString& text, const QList<SpokenWord>& words, double speed,
                          const AudioSink& sink) {
-    QMutexLocker lock(&g_espeakLock);
-    if (!g_initialised || m_rate <= 0)
+    if (m_rate <= 0)
         return false;
     // espeak-ng counts positions in characters; the words are placed in UTF-16.
     QList<int> utf16Of;
@@ -243,21 +227,18 @@ bool EspeakEngine::speak(const QString& text, const QList<SpokenWord>& words, do
             ++i;
     }
     utf16Of.append(text.size());
-    const QByteArray utf8 = text.toUtf8();
     Speaking s(&sink, &words, &utf16Of);
-    g_current = &s;
-    espeak_SetParameter(espeakRATE, wordsPerMinute(speed), 0);
-    const espeak_ERROR result =
-        espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
-    espeak_Synchronize();
+    const bool ok = orvane::phonetics::espeakSynthesise(
+        text.toStdString(), orvane::phonetics::EspeakInput::Text, wordsPerMinute(speed),
+        [&s](const short* wav, int count, const std::vector<EspeakEvent>& events) {
+            return onSynth(&s, wav, count, events);
+        });
     // The last words' syllables, timed up to the end of the audio.
     QList<SyllableEvent> last;
     closeGroup(&s, s.samples * 1000 / m_rate, true, last);
     if (!s.stopped && !last.isEmpty() && !sink(QByteArray(), {}, last))
         s.stopped = true;
-    g_current = nullptr;
-    return result == EE_OK || s.stopped;
+    return ok || s.stopped;
 }
 
 } // namespace orvane::speech

@@ -408,8 +408,10 @@ void ReadAloud::takeWords(const QString& json) {
         const QJsonArray a = v.toArray();
         m_words.append({a.at(0).toInt(), a.at(1).toInt()});
     }
-    // The oral syllables are cut before speaking starts.
-    orvane::speech::addSyllables(m_text, m_words);
+    // The oral syllables are cut before speaking starts. The voice that
+    // speaks lets go of espeak-ng first: the cutter asks it for words.
+    m_player->stop();
+    orvane::speech::addSyllables(m_text, m_words, m_reading);
     m_prepared = true;
 }
 
@@ -454,6 +456,7 @@ void ReadAloud::readPrepared(int from) {
         rest.append({m_words.at(i).start - offset, m_words.at(i).length, m_words.at(i).syllables});
     showMessage(QString());
     m_pieces.clear();
+    m_player->stop(); // before the pieces' sounds are asked of espeak-ng
     if (syllableBySyllable())
         m_pieces = orvane::speech::syllablePieces(m_text.mid(offset), rest, speed());
     const bool playing = syllableBySyllable()

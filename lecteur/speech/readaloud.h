@@ -4,6 +4,7 @@
 // each word lit up as it is heard.
 
 #include "lecteur/speech/speechengine.h"
+#include "lecteur/speech/syllabletiming.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -52,6 +53,10 @@ public:
     // Without a sound card the words can still follow the voice's pace on a
     // clock; used where no sound output exists, as on test machines.
     void setSilentClock(bool on);
+
+    // How the page's words are read to cut their syllables: by their
+    // pronunciation unless told (the benchmark's letter rules).
+    void setSyllableReading(orvane::speech::Reading reading) { m_reading = reading; }
 
     State state() const { return m_state; }
     int currentWord() const { return m_currentWord; }
@@ -149,6 +154,7 @@ private:
     QList<orvane::speech::SpokenWord> m_words;
     int m_currentWord = -1;
     int m_currentSyllable = -1;
+    orvane::speech::Reading m_reading = orvane::speech::Reading::Pronunciation;
     QElapsedTimer m_sinceClick;
     qint64 m_firstSoundDelay = -1;
     QList<qint64> m_lags;

@@ -2,7 +2,6 @@
 
 #include "phonetics/syllables.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
@@ -41,45 +40,97 @@ bool isVoiceVowel(const QString& name) {
     return !name.isEmpty() && QStringLiteral("aAeEiIoOuUyYW@&0").contains(name.at(0));
 }
 
-// The oral syllables of one word, the phonetic engine alone (no second door
-// to libespeak-ng: the voice owns it while it speaks).
-QList<SpokenSyllable> cutOne(orvane::phonetics::Engine& engine, const QString& word) {
-    const QByteArray utf8 = word.toUtf8();
-    const std::string_view line(utf8.constData(), size_t(utf8.size()));
-    // UTF-16 offset of every byte of the word.
-    QList<int> utf16Of(utf8.size() + 1, word.size());
-    for (int i = 0, b = 0; i < word.size(); ++i) {
-        const int bytes =
-            QStringView(word).mid(i, word.at(i).isHighSurrogate() ? 2 : 1).toUtf8().size();
-        for (int k = 0; k < bytes; ++k)
-            utf16Of[b + k] = i;
-        b += bytes;
-        if (word.at(i).isHighSurrogate())
-            ++i;
-    }
-    const std::vector<orvane::phonetics::Piece> pieces = engine.analyse(line);
-    std::vector<orvane::phonetics::SpokenWord> runs;
-    orvane::phonetics::spokenWords(engine, line, orvane::phonetics::SyllableMode::Oral, runs);
-    QList<SpokenSyllable> out;
-    for (const auto& run : runs) {
-        std::vector<size_t> bounds{run.begin};
-        bounds.insert(bounds.end(), run.starts.begin(), run.starts.end());
-        bounds.push_back(run.end);
-        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            SpokenSyllable s;
-            s.start = utf16Of.value(int(bounds[k]));
-            s.length = utf16Of.value(int(bounds[k + 1])) - s.start;
-            // A piece goes to the syllable where it starts.
-            size_t at = 0;
-            for (const auto& p : pieces) {
-                if (at >= bounds[k] && at < bounds[k + 1])
-                    s.sounds += QString::fromStdString(p.sound);
-                at += p.text.size();
-            }
-            out.append(s);
-        }
+// The UTF-16 offset of every byte of a stretch's UTF-8, and of its end.
+QList<int> utf16Offsets(const QString& stretch, qsizetype bytes) {
+    QList<int> out(bytes + 1, int(stretch.size()));
+    for (int i = 0, b = 0; i < stretch.size() && b < bytes; ++i) {
+        const char16_t c = stretch.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < stretch.size();
+        // A lone surrogate becomes U+FFFD, three bytes, as toUtf8 writes it.
+        const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        for (int k = 0; k < n && b + k < bytes; ++k)
+            out[b + k] = i;
+        b += n;
+        i += pair ? 1 : 0;
     }
     return out;
+}
+
+// Where a stretch of the text read as one sentence ends: after a line
+// break, or after . ! ? … before a space (the words around a word decide its
+// reading only inside a sentence); a very long one at a space.
+int stretchEnd(const QString& text, int from) {
+    constexpr int kLongest = 4000;
+    for (int i = from; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool last = i + 1 == text.size() || text.at(i + 1).isSpace();
+        const bool end = (c == u'.' || c == u'!' || c == u'?' || c == u'…') && last;
+        if (c == u'\n' || end || (i - from >= kLongest && c.isSpace()))
+            return i + 1;
+    }
+    return int(text.size());
+}
+
+// One stretch of the text as the phonetic engine reads it.
+struct Stretch {
+    int from = 0;       // in the text
+    QList<int> utf16Of; // byte of the stretch -> UTF-16 offset in it
+    const std::vector<orvane::phonetics::Piece>* pieces = nullptr;
+};
+
+// The syllables of the run of letter pieces [k, end), from byte `at` of the
+// stretch, cut at `starts` (bytes from the run's start), to word `w`.
+void addRun(const Stretch& st, std::size_t k, std::size_t end, std::size_t at,
+            const std::vector<std::size_t>& starts, SpokenWord& w) {
+    std::vector<std::size_t> bounds{0};
+    bounds.insert(bounds.end(), starts.begin(), starts.end());
+    std::size_t bytes = 0;
+    for (std::size_t p = k; p < end; ++p)
+        bytes += (*st.pieces)[p].text.size();
+    bounds.push_back(bytes);
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+        SpokenSyllable s;
+        s.start = st.from + st.utf16Of.value(int(at + bounds[b])) - w.start;
+        s.length =
+            st.utf16Of.value(int(at + bounds[b + 1])) - st.utf16Of.value(int(at + bounds[b]));
+        // A piece goes to the syllable where it starts.
+        for (std::size_t p = k, byte = 0; p < end; byte += (*st.pieces)[p++].text.size())
+            if (byte >= bounds[b] && byte < bounds[b + 1])
+                s.sounds += QString::fromStdString((*st.pieces)[p].sound);
+        w.syllables.append(s);
+    }
+}
+
+// The oral syllables of the words of text [from, to), read as one sentence,
+// each run of letters given to the word that holds it (`next` and after).
+void cutStretch(orvane::phonetics::Engine& engine, const QString& text, int from, int to,
+                QList<SpokenWord>& words, int& next) {
+    const QString stretch = text.mid(from, to - from);
+    const QByteArray utf8 = stretch.toUtf8();
+    Stretch st{from, utf16Offsets(stretch, utf8.size()), nullptr};
+    const auto& pieces = engine.analyse(std::string_view(utf8.constData(), size_t(utf8.size())));
+    st.pieces = &pieces;
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < pieces.size();) {
+        if (pieces[k].kind != orvane::phonetics::Piece::Kind::Letters) {
+            at += pieces[k++].text.size();
+            continue;
+        }
+        std::size_t end = k, bytes = 0;
+        while (end < pieces.size() && pieces[end].kind == orvane::phonetics::Piece::Kind::Letters)
+            bytes += pieces[end++].text.size();
+        const int begin = from + st.utf16Of.value(int(at));
+        while (next < words.size() && words.at(next).start + words.at(next).length <= begin)
+            ++next;
+        if (next < words.size() && words.at(next).start <= begin) {
+            orvane::phonetics::cutWord(&pieces[k], end - k, orvane::phonetics::SyllableMode::Oral,
+                                       starts);
+            addRun(st, k, end, at, starts, words[next]);
+        }
+        at += bytes;
+        k = end;
+    }
 }
 
 } // namespace
@@ -91,22 +142,23 @@ SyllableTimingCounts& syllableTimingCounts() {
 
 namespace {
 QMutex g_cutterLock;
-orvane::phonetics::Engine& cutter() {
-    static orvane::phonetics::Engine engine(false);
-    return engine;
+// The cutters, kept for their word caches: a page read again costs little.
+orvane::phonetics::Engine& cutter(Reading reading = Reading::Pronunciation) {
+    static orvane::phonetics::Engine spoken(true), letters(false);
+    return reading == Reading::Pronunciation ? spoken : letters;
 }
 } // namespace
 
-void addSyllables(const QString& text, QList<SpokenWord>& words) {
+void addSyllables(const QString& text, QList<SpokenWord>& words, Reading reading) {
     QMutexLocker locker(&g_cutterLock);
-    orvane::phonetics::Engine& engine = cutter();
-    QHash<QString, QList<SpokenSyllable>> cache;
-    for (SpokenWord& w : words) {
-        const QString word = text.mid(w.start, w.length);
-        auto it = cache.find(word);
-        if (it == cache.end())
-            it = cache.insert(word, cutOne(engine, word));
-        w.syllables = *it;
+    orvane::phonetics::Engine& engine = cutter(reading);
+    for (SpokenWord& w : words)
+        w.syllables.clear();
+    int next = 0;
+    for (int from = 0; from < text.size() && next < words.size();) {
+        const int to = stretchEnd(text, from);
+        cutStretch(engine, text, from, to, words, next);
+        from = to;
     }
 }
 

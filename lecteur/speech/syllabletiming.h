@@ -11,9 +11,16 @@
 
 namespace orvane::speech {
 
+// How the cutter reads the words: by their pronunciation (espeak-ng settles
+// what the letter rules leave open, as in the markings « selon la
+// prononciation »), or by the letter rules alone (the benchmark's yardstick).
+enum class Reading { Pronunciation, LetterRules };
+
 // Fills the syllables of each word of `text` (oral syllables, UTF-16 ranges
-// from the word's start). A word with one syllable or none keeps none.
-void addSyllables(const QString& text, QList<SpokenWord>& words);
+// from the word's start), each word read in its sentence. A word without
+// letters keeps none.
+void addSyllables(const QString& text, QList<SpokenWord>& words,
+                  Reading reading = Reading::Pronunciation);
 
 // The sounds of a word (IPA), as the phonetic engine gives them.
 QString soundsOfWord(const QString& word);

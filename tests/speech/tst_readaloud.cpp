@@ -399,6 +399,22 @@ private slots:
                  0);
     }
 
+    // The syllables lit are the oral ones of the words as said in their
+    // sentence, espeak-ng settling what the letter rules leave open: « at »
+    // « tendent » after its subject (not « at-ten-dent »), « com » « pris ».
+    void syllablesAreThoseOfThePronunciation() {
+        const QString text = QStringLiteral("Dix enfants attendent le car : ils ont compris.");
+        load(
+            writePage(QStringLiteral("prononciation"), QString(), QString(), std::nullopt, {text}));
+        QMap<int, QStringList> lit;
+        const auto c = connect(m_readAloud, &ReadAloud::syllableLit, this,
+                               [&](int i, int, const QString& w) { lit[i] << w; });
+        readToTheEnd(wordsOf(text));
+        disconnect(c);
+        QCOMPARE(lit.value(2), QStringList({"at", "tendent"}));
+        QCOMPARE(lit.value(7), QStringList({"com", "pris"}));
+    }
+
     // A table of contents is read too: the titles, without their ".html".
     void tableOfContentsReadsTheTitles() {
         const QString folder = m_space.root() + QStringLiteral("/eleve/");

@@ -2,24 +2,23 @@
 // and their times against the real espeak-ng's phonemes.
 #include "lecteur/speech/espeakengine.h"
 #include "lecteur/speech/syllabletiming.h"
+#include "phonetics/espeak.h"
 
 #include <QRegularExpression>
 #include <QTest>
-#include <cstring>
-#include <espeak-ng/speak_lib.h>
 
 using namespace orvane::speech;
 
 namespace {
 
-QList<SpokenWord> wordsOf(const QString& text) {
+QList<SpokenWord> wordsOf(const QString& text, Reading reading = Reading::Pronunciation) {
     QList<SpokenWord> words;
     static const QRegularExpression word(QStringLiteral("[\\p{L}]+"));
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         words.append({int(m.capturedStart()), int(m.capturedLength())});
     }
-    addSyllables(text, words);
+    addSyllables(text, words, reading);
     return words;
 }
 
@@ -34,24 +33,18 @@ const QString kTimed = QStringLiteral("Chapeau, bateau, éléphant.");
 
 // A separate synthesis of the same text: the time of each phoneme, by word.
 QMap<int, QList<qint64>> g_reference;
-int referenceSynth(short*, int, espeak_EVENT* e) {
-    for (; e && e->type != espeakEVENT_LIST_TERMINATED; ++e)
-        if (e->type == espeakEVENT_PHONEME && e->id.string[0] != '_')
-            g_reference[e->text_position - 1].append(e->audio_position);
-    return 0;
-}
 
 void referencePhonemes(const QString& text) {
+    using orvane::phonetics::EspeakEvent;
     g_reference.clear();
-    espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
-                      espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
-    espeak_SetSynthCallback(referenceSynth);
-    espeak_SetVoiceByName("fr");
-    espeak_SetParameter(espeakRATE, EspeakEngine::wordsPerMinute(1.0), 0);
-    const QByteArray utf8 = text.toUtf8();
-    espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
-                 espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
-    espeak_Synchronize();
+    orvane::phonetics::espeakSynthesise(
+        text.toStdString(), orvane::phonetics::EspeakInput::Text, EspeakEngine::wordsPerMinute(1.0),
+        [](const short*, int, const std::vector<EspeakEvent>& events) {
+            for (const EspeakEvent& e : events)
+                if (e.kind == EspeakEvent::Kind::Phoneme && !e.name.starts_with('_'))
+                    g_reference[e.textPosition - 1].append(e.ms);
+            return true;
+        });
 }
 
 // Speaks `text` with the real voice; checks that the syllable events come in
@@ -100,6 +93,37 @@ private slots:
         QCOMPARE(syllableTexts(text, words.at(3)), QStringList({"é", "lé", "phant"}));
         QCOMPARE(syllableTexts(text, words.at(6)), QStringList({"table"}));
         QCOMPARE(words.at(1).syllables.at(1).sounds, QStringLiteral("po"));
+    }
+
+    // Each word is read in its sentence, with espeak-ng settling what the
+    // letter rules leave open: « attendent » after its subject, « compris ».
+    void cutsByPronunciationInTheSentence_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("byLetters");
+        const QString car = QStringLiteral("Dix enfants attendent le car : ils ont compris.");
+        QTest::newRow("attendent")
+            << car << 2 << QStringList{"at", "tendent"} << QStringList{"at", "ten", "dent"};
+        QTest::newRow("compris") << car << 7 << QStringList{"com", "pris"}
+                                 << QStringList{"comp", "ris"};
+        QTest::newRow("les poules couvent")
+            << QStringLiteral("Le couvent. Les poules couvent.") << 4 << QStringList{"couvent"}
+            << QStringList{"couvent"};
+        // Places counted in UTF-16 past a character of two units and accents.
+        QTest::newRow("after an emoji")
+            << QStringLiteral("Un \U0001F418 éléphant.") << 1 << QStringList{"é", "lé", "phant"}
+            << QStringList{"é", "lé", "phant"};
+        QTest::newRow("le couvent") << QStringLiteral("Les poules couvent. Le couvent.") << 4
+                                    << QStringList{"cou", "vent"} << QStringList{"cou", "vent"};
+    }
+    void cutsByPronunciationInTheSentence() {
+        QFETCH(QString, text);
+        QFETCH(int, word);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, byLetters);
+        QCOMPARE(syllableTexts(text, wordsOf(text).at(word)), spoken);
+        QCOMPARE(syllableTexts(text, wordsOf(text, Reading::LetterRules).at(word)), byLetters);
     }
 
     void sharesByTheirSounds() {
