@@ -21,6 +21,10 @@ const Words kDeterminers = {
 const Words kSingularDeterminers = {U"le", U"la",    U"l",     U"un",     U"une",  U"du", U"au",
                                     U"ce", U"cet",   U"mon",   U"ton",    U"son",  U"ma", U"ta",
                                     U"sa", U"notre", U"votre", U"chaque", U"cette"};
+const Words kNumbers = {U"zéro",   U"un",       U"deux",      U"trois",    U"quatre", U"cinq",
+                        U"six",    U"sept",     U"huit",      U"neuf",     U"dix",    U"onze",
+                        U"douze",  U"treize",   U"quatorze",  U"quinze",   U"seize",  U"vingt",
+                        U"trente", U"quarante", U"cinquante", U"soixante", U"cent",   U"mille"};
 const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se",
                          U"s",   U"me",    U"m",   U"te", U"y", U"qu"};
 
@@ -111,7 +115,9 @@ signed char verbHint(const Around& a) {
         return -1;
     // venir, tenir: « qui vient », « il ne tient pas »: -ient is [jɛ̃] but
     // after ils, elles (« ils convient »).
-    if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}))
+    const Words plainObjects = {U"nous", U"vous", U"les", U"leur", U"me", U"te", U"se", U"en"};
+    if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}) &&
+        !(among(p1, plainObjects) && among(p2, {U"ils", U"elles"})))
         return -1;
     // After être and the like, an adjective: « il est négligent ».
     if (among(p1,
@@ -155,6 +161,12 @@ const WordPieces* plusForm(const Around& a) {
         return &form(silent);
     if (!a.joinedAfter(0))
         return &form(sounding);
+    // Sums: « cinq plus cinq », « 3 plus 4 ».
+    const auto number = [](std::u32string_view x) {
+        return among(x, kNumbers) || (!x.empty() && x[0] >= U'0' && x[0] <= U'9');
+    };
+    if (number(p1) && number(next))
+        return &form(sounding);
     if (among(p1, {U"en", U"de", U"au", U"un", U"deux", U"trois"}) ||
         among(next, {U"de", U"d", U"que", U"qu"}))
         return &form(sounding);
@@ -194,6 +206,9 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"f=f i=i l=l s=");
     if (w == U"plus")
         return plusForm(a);
+    // « se fier à », « nous fier »: the verb, [fje].
+    if (w == U"fier" && among(p1, {U"se", U"s", U"me", U"m", U"te", U"t", U"nous", U"vous"}))
+        return &form(U"f=f i=j e=e r=");
     if (w == U"jean" && a.capital())
         return &form(U"j=ʒ e= an=ɑ̃");
     if (w == U"base" && next == U"ball") // base-ball, said as in English
@@ -204,7 +219,7 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"a=a s=s");
     if (w == U"os" && among(p1, kPluralDeterminers))
         return &form(U"o=o s=");
-    if (w == U"sens" && among(p1, {U"le", U"un", U"ce", U"mon", U"ton", U"son", U"du", U"bon"}))
+    if (w == U"sens" && (among(p1, kDeterminers) || among(p1, {U"bon", U"bons", U"mauvais"})))
         return &form(U"s=s en=ɑ̃ s=s");
     if (w == U"lis" &&
         among(p1, {U"un", U"le", U"les", U"des", U"ce", U"ces", U"du", U"mon", U"ses"}))

@@ -98,6 +98,10 @@ bool enOptions(Here& h) {
         return true;
     }
     const char32_t before = h.at(-1);
+    // A final -em after a consonant is [ɛm]: totem, harem, tandem, idem.
+    if (h.at(1) == U'm' && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0 &&
+        !isVowelLetter(before))
+        return h.add(0, {{1, "E"}, {1, "m"}}), true;
     if (before == U'i' || before == U'y' || before == U'é' || before == U'ï') {
         h.one(2, "I");
         h.one(2, "A", 1);
@@ -263,6 +267,8 @@ void oOptions(Here& h) {
         return h.one(2, "wa");
     if ((h.is(U"on") || h.is(U"om")) && h.nasalBefore(2))
         return h.one(2, "U");
+    if (h.is(U"ow") && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0) // bungalow, show, slow: [o]
+        return h.one(2, "o");
     if (h.is(U"oo")) {
         h.one(2, "o");
         return h.one(1, "o", 1);
@@ -300,6 +306,11 @@ void iOptions(Here& h) {
         h.one(1, "i");
         return h.one(2, "I", 1);
     }
+    // No French word ends in a nasal -im after a consonant: Karim, intérim.
+    if (h.is(U"im") && h.endAfter(2) && h.i > 0 && !h.vowel(-1))
+        return h.add(0, {{1, "i"}, {1, "m"}});
+    if (h.at(0) == U'ï' && h.endAfter(1) && (h.at(-1) == U'a' || h.at(-1) == U'o'))
+        return h.one(1, "j"); // bonsaï, samouraï, Hanoï
     if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm")) && h.nasalBefore(2))
         return h.one(2, "I");
     // ï between two vowels is [j] (aïeul, païen, aïe), but [i] after ou (ouïe).
@@ -409,6 +420,30 @@ void gOptions(Here& h) {
     h.one(1, "g");
 }
 
+// A final s heard in learned words by their ending: cumulus, typhus,
+// processus, consensus, plexus, cactus, prospectus, lotus, détritus, crocus,
+// rébus; cosmos, tétanos, pathos, logos. Silent in a plural or a participle
+// in -u: voulus, vêtus, battus, pointus, vaincus, dessus, bossus.
+bool learnedFinalS(std::u32string_view w) {
+    if (w.size() < 5)
+        return false;
+    const std::u32string_view stem = w.substr(0, w.size() - 2);
+    const char32_t last = stem.back(), prev = stem[stem.size() - 2];
+    const char32_t third = stem.size() >= 3 ? stem[stem.size() - 3] : 0;
+    if (w.ends_with(U"os"))
+        return last == U'm' || (last == U'n' && isVowelLetter(prev)) || stem.ends_with(U"th") ||
+               (last == U'g' && isVowelLetter(prev));
+    if (!w.ends_with(U"us"))
+        return false;
+    if (stem.ends_with(U"ul"))
+        return prev == U'u' && third != U'o';
+    if (stem.ends_with(U"ph") || stem.ends_with(U"cess") || stem.ends_with(U"ns") || last == U'x' ||
+        stem.ends_with(U"ct") || stem.ends_with(U"pt") || stem.ends_with(U"éb"))
+        return true;
+    const bool loneVowel = isVowelLetter(prev) && prev != U'ê' && !isVowelLetter(third);
+    return (last == U't' || last == U'c') && loneVowel;
+}
+
 // An s between vowels that starts the second word of a compound: [s]
 // (parasol, tournesol, vraisemblable, contresens, soubresaut, asymétrie).
 bool compoundS(const Here& h) {
@@ -444,6 +479,8 @@ void sOptions(Here& h) {
         const bool lone = (std::u32string_view(U"uiaoïy").find(b1) != std::u32string_view::npos &&
                            !isVowelLetter(b2) && !nasalLike) ||
                           (b1 == U'r' && (b2 == U'u' || b2 == U'a'));
+        if (learnedFinalS(h.w))
+            return h.one(1, "s");
         return lone ? finalConsonant(h, "s", true) : h.one(1, "");
     }
     if (h.i > 0 && h.afterVowel() && isVowelLetter(c1) && !compoundS(h))

@@ -42,12 +42,14 @@ std::string shown(const std::vector<Piece>& pieces) {
 // one scored once blind, mended since; the second one's blind score.
 constexpr int kReserveFloor = 97;
 constexpr double kReserve2Floor = 94.5;
+constexpr double kReserve3Floor = 94.5;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv"),
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv"),
-        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve2.tsv")};
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve2.tsv"),
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve3.tsv")};
     return lists[list];
 }
 
@@ -92,6 +94,7 @@ private slots:
         QTest::addColumn<double>("floor");
         QTest::newRow("mots_reserve") << 1 << 300 << double(kReserveFloor);
         QTest::newRow("mots_reserve2") << 2 << 550 << kReserve2Floor;
+        QTest::newRow("mots_reserve3") << 3 << 750 << kReserve3Floor;
     }
 
     void reserveList() {
