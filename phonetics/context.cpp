@@ -71,6 +71,15 @@ struct Around {
         const char32_t c = text[words[k].begin];
         return c >= U'A' && c <= U'Z';
     }
+    // The first word of its sentence: after nothing, or after . ! ? … « —
+    bool startsSentence() const {
+        if (k == 0)
+            return true;
+        for (char32_t c : gapAfter(-1))
+            if (std::u32string_view(U".!?…«»—:\"").find(c) != std::u32string_view::npos)
+                return true;
+        return false;
+    }
     bool elided() const {
         const std::u32string_view g = gapAfter(0);
         return g.size() == 1 && (g[0] == U'\'' || g[0] == U'’') && k + 1 < words.size();
@@ -229,6 +238,19 @@ const WordPieces* homograph(const Around& a) {
     return numberForm(a);
 }
 
+// A name inside a sentence, or alone on its line, whose final s is heard:
+// Hermès, Ramsès, Périclès; Brutus, Titus; Éros, Minos (but Jésus, and the
+// words in -ès a capital opens: Après, Très).
+bool heardNameS(const Around& a) {
+    const std::u32string_view w = a.word(0);
+    if (!a.capital() || w.size() < 4 || (a.startsSentence() && a.words.size() > 1))
+        return false;
+    if (w.ends_with(U"ès"))
+        return !among(w, {U"après", U"auprès", U"exprès", U"succès", U"progrès", U"procès",
+                          U"excès", U"accès", U"décès", U"abcès", U"cyprès", U"congrès"});
+    return !a.startsSentence() && (w.ends_with(U"us") || w.ends_with(U"os")) && w != U"jésus";
+}
+
 const WordPieces* elidedForm(std::u32string_view w) {
     static const std::unordered_map<std::u32string_view, const char32_t*> forms = {
         {U"c", U"c=s"},
@@ -265,6 +287,9 @@ void readSentence(std::u32string_view text, std::vector<Word>& words, const Word
         words[k].pieces.clear();
         for (const WordPiece& p : *pieces)
             words[k].pieces.push_back({p.length, p.codes, false});
+        if (!words[k].pieces.empty() && words[k].pieces.back().length == 1 &&
+            words[k].pieces.back().codes.empty() && heardNameS(a))
+            words[k].pieces.back().codes.push_back('s'); // the codes were empty
     }
     applyLiaisons(text, words);
 }

@@ -241,6 +241,9 @@ void aOptions(Here& h) {
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
     if (h.is(U"aon") && (h.endAfter(3) || h.rest(3) == U"s"))
         return h.one(3, "A");
+    // am before s is no nasal: hamster, Ramsès, Amsterdam.
+    if (h.is(U"ams"))
+        return h.add(0, {{1, "a"}, {1, "m"}});
     if ((h.is(U"an") || h.is(U"am")) && h.nasalBefore(2))
         return h.one(2, "A");
     h.one(1, "a");
