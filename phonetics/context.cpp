@@ -176,6 +176,9 @@ const WordPieces* plusForm(const Around& a) {
     };
     if (number(p1) && number(next))
         return &form(sounding);
+    // « plus de dix élèves »: more than a number, [ply].
+    if (among(next, {U"de", U"d"}) && number(a.word(2)))
+        return &form(silent);
     if (among(p1, {U"en", U"de", U"au", U"un", U"deux", U"trois"}) ||
         among(next, {U"de", U"d", U"que", U"qu"}))
         return &form(sounding);
@@ -248,7 +251,11 @@ bool heardNameS(const Around& a) {
     if (w.ends_with(U"ès"))
         return !among(w, {U"après", U"auprès", U"exprès", U"succès", U"progrès", U"procès",
                           U"excès", U"accès", U"décès", U"abcès", U"cyprès", U"congrès"});
-    return !a.startsSentence() && (w.ends_with(U"us") || w.ends_with(U"os")) && w != U"jésus";
+    // Alone on its line, a capital word is a name too: Marius, Éros, Zeus.
+    const bool alone = a.words.size() == 1;
+    return (!a.startsSentence() || alone) && (w.ends_with(U"us") || w.ends_with(U"os")) &&
+           !among(w, {U"jésus", U"plus", U"dessus", U"dessous", U"abus", U"refus", U"talus",
+                      U"surplus", U"repos", U"propos", U"héros", U"enclos", U"chaos"});
 }
 
 const WordPieces* elidedForm(std::u32string_view w) {

@@ -105,6 +105,10 @@ bool enOptions(Here& h) {
     if (before == U'i' || before == U'y' || before == U'é' || before == U'ï') {
         h.one(2, "I");
         h.one(2, "A", 1);
+    } else if (h.endAfter(2) && h.i > 0 && !isVowelLetter(before)) {
+        // A final -en after a consonant is [ɛn]: pollen, lichen, abdomen,
+        // spécimen, gluten (examen is a correction).
+        h.add(0, {{1, "E"}, {1, "n"}});
     } else if (h.endAfter(2) && h.i > 0) {
         h.one(2, "A");
         h.one(2, "I", 1);
@@ -433,6 +437,9 @@ bool learnedFinalS(std::u32string_view w) {
     const std::u32string_view stem = w.substr(0, w.size() - 2);
     const char32_t last = stem.back(), prev = stem[stem.size() - 2];
     const char32_t third = stem.size() >= 3 ? stem[stem.size() - 3] : 0;
+    // biceps, triceps; alias, Mathias, Élias.
+    if (w.ends_with(U"eps") || w.ends_with(U"ias"))
+        return true;
     if (w.ends_with(U"os"))
         return last == U'm' || (last == U'n' && isVowelLetter(prev)) || stem.ends_with(U"th") ||
                (last == U'g' && isVowelLetter(prev));
@@ -581,6 +588,9 @@ void simpleConsonant(Here& h) {
     if (c == U'm' && c1 == U'n' && h.i >= 2 && (h.at(-1) == U'a' || h.at(-1) == U'o') &&
         (h.at(-2) == U'd' || h.at(-2) == U't'))
         return h.one(1, "");
+    // biceps, triceps, forceps: the p and the s are heard.
+    if (c == U'p' && h.at(-1) == U'e' && h.rest(1) == U"s")
+        return h.one(1, "p");
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');
