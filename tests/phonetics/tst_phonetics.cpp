@@ -168,8 +168,10 @@ private slots:
     // pieces cover every byte.
     void randomText() {
         static const char* const parts[] = {
-            "a",  "é", "e", "x",    "ill",  "ent", "h", "y", "'", "’", "-",  " ",  "qu", "gn",
-            "œu", "ç", "9", "\xc3", "\xff", "ï",   "E", "Œ", "s", "t", "ch", "\t", "你", "aon"};
+            "a",  "é",   "e",   "x",  "ill", "ent", "h",    "y",    "'",  "’",  "-",
+            " ",  "qu",  "gn",  "œu", "ç",   "9",   "\xc3", "\xff", "ï",  "E",  "Œ",
+            "s",  "t",   "ch",  "\t", "你",  "aon", "us",   "os",   "ès", "im", "em",
+            "ow", "eps", "ias", "M",  "H",   ".",   "« ",   "plus", "de"};
         QRandomGenerator random(23);
         for (int round = 0; round < 3000; ++round) {
             std::string text;
