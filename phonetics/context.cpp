@@ -204,6 +204,29 @@ const WordPieces* numberForm(const Around& a) {
     return nullptr;
 }
 
+// « les fils du roi », « les fils de la meunière », « les fils de Noé »:
+// sons, [fis], by the person they are of (threads: « les fils de laine »).
+bool sonsOf(const Around& a) {
+    if (!among(a.word(1), {U"du", U"de", U"des", U"d"}) || !a.joinedAfter(0))
+        return false;
+    const std::ptrdiff_t d = among(a.word(2), {U"la", U"l"}) ? 3 : 2;
+    const Around of{a.text, a.words, a.k + std::size_t(d)};
+    if (a.k + std::size_t(d) >= a.words.size())
+        return false;
+    if (of.capital())
+        return true;
+    static const Words people = {
+        U"roi",       U"reine",     U"rois",     U"prince",     U"princesse",   U"comte",
+        U"duc",       U"marquis",   U"baron",    U"seigneur",   U"sultan",      U"pharaon",
+        U"paysan",    U"paysanne",  U"meunier",  U"meunière",   U"bûcheron",    U"marchand",
+        U"pêcheur",   U"fermier",   U"fermière", U"boulanger",  U"forgeron",    U"berger",
+        U"chasseur",  U"voisin",    U"voisine",  U"voisins",    U"géant",       U"ogre",
+        U"sorcier",   U"sorcière",  U"tailleur", U"cordonnier", U"charpentier", U"menuisier",
+        U"chevalier", U"capitaine", U"docteur",  U"maire",      U"notaire",     U"empereur",
+        U"pauvre",    U"vieux",     U"vieil",    U"vieille",    U"riche",       U"veuve"};
+    return among(of.word(0), people);
+}
+
 const WordPieces* homograph(const Around& a) {
     const std::u32string_view w = a.word(0), p1 = a.word(-1), next = a.word(1);
     const bool joinedNext = a.joinedAfter(0);
@@ -214,7 +237,7 @@ const WordPieces* homograph(const Around& a) {
     // The t put between a verb and its pronoun: « a-t-elle », « va-t-on ».
     if (w == U"t" && a.gapAfter(-1) == U"-" && a.gapAfter(0) == U"-")
         return &form(U"t=t");
-    if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}))
+    if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}) && !sonsOf(a))
         return &form(U"f=f i=i l=l s=");
     if (w == U"plus")
         return plusForm(a);
