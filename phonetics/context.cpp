@@ -69,7 +69,7 @@ struct Around {
     }
     bool capital() const {
         const char32_t c = text[words[k].begin];
-        return c >= U'A' && c <= U'Z';
+        return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == U'Œ';
     }
     // The first word of its sentence: after nothing, or after . ! ? … « —
     bool startsSentence() const {
@@ -265,11 +265,15 @@ const WordPieces* homograph(const Around& a) {
 }
 
 // A name inside a sentence, or alone on its line, whose final s is heard:
-// Hermès, Ramsès, Périclès; Brutus, Titus; Éros, Minos (but Jésus, and the
-// words in -ès a capital opens: Après, Très).
+// Hermès, Ramsès, Périclès; Brutus, Titus; Éros, Minos; Mathias anywhere
+// (but Jésus, and the words in -ès a capital opens: Après, Très).
 bool heardNameS(const Around& a) {
     const std::u32string_view w = a.word(0);
-    if (!a.capital() || w.size() < 4 || (a.startsSentence() && a.words.size() > 1))
+    if (!a.capital() || w.size() < 4)
+        return false;
+    if (w.ends_with(U"ias")) // Mathias, Élias, Tobias (but « les médias »)
+        return true;
+    if (a.startsSentence() && a.words.size() > 1)
         return false;
     if (w.ends_with(U"ès"))
         return !among(w, {U"après", U"auprès", U"exprès", U"succès", U"progrès", U"procès",

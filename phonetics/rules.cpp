@@ -105,7 +105,7 @@ bool enOptions(Here& h) {
     if (before == U'i' || before == U'y' || before == U'é' || before == U'ï') {
         h.one(2, "I");
         h.one(2, "A", 1);
-    } else if (h.endAfter(2) && h.i > 0 && !isVowelLetter(before)) {
+    } else if (h.endAfter(2) && h.i > 0 && !isVowelLetter(before) && !h.w.ends_with(U"examen")) {
         // A final -en after a consonant is [ɛn]: pollen, lichen, abdomen,
         // spécimen, gluten (examen is a correction).
         h.add(0, {{1, "E"}, {1, "n"}});
@@ -316,7 +316,9 @@ void iOptions(Here& h) {
     // No French word ends in a nasal -im after a consonant: Karim, intérim.
     if (h.is(U"im") && h.endAfter(2) && h.i > 0 && !h.vowel(-1))
         return h.add(0, {{1, "i"}, {1, "m"}});
-    if (h.at(0) == U'ï' && h.endAfter(1) && (h.at(-1) == U'a' || h.at(-1) == U'o'))
+    // (but haï, and héroï-comique, are said [ai], [ɔi]).
+    if (h.at(0) == U'ï' && h.endAfter(1) && (h.at(-1) == U'a' || h.at(-1) == U'o') && h.i >= 2 &&
+        h.w != U"haï" && !h.w.starts_with(U"héroï"))
         return h.one(1, "j"); // bonsaï, samouraï, Hanoï
     if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm")) && h.nasalBefore(2))
         return h.one(2, "I");
@@ -429,7 +431,7 @@ void gOptions(Here& h) {
 
 // A final s heard in learned words by their ending: cumulus, typhus,
 // processus, consensus, plexus, cactus, prospectus, lotus, détritus, crocus,
-// rébus; cosmos, tétanos, pathos, logos. Silent in a plural or a participle
+// rébus; cosmos, pathos. Silent in a plural or a participle
 // in -u: voulus, vêtus, battus, pointus, vaincus, dessus, bossus.
 bool learnedFinalS(std::u32string_view w) {
     if (w.size() < 5)
@@ -437,12 +439,11 @@ bool learnedFinalS(std::u32string_view w) {
     const std::u32string_view stem = w.substr(0, w.size() - 2);
     const char32_t last = stem.back(), prev = stem[stem.size() - 2];
     const char32_t third = stem.size() >= 3 ? stem[stem.size() - 3] : 0;
-    // biceps, triceps; alias, Mathias, Élias.
-    if (w.ends_with(U"eps") || w.ends_with(U"ias"))
+    if (w.ends_with(U"eps")) // biceps, triceps, forceps
         return true;
+    // Not -nos, -mos in general: pianos, dominos, dynamos are plurals.
     if (w.ends_with(U"os"))
-        return last == U'm' || (last == U'n' && isVowelLetter(prev)) || stem.ends_with(U"th") ||
-               (last == U'g' && isVowelLetter(prev));
+        return w.ends_with(U"thos") || w.ends_with(U"smos");
     if (!w.ends_with(U"us"))
         return false;
     if (stem.ends_with(U"ul"))
