@@ -265,8 +265,9 @@ const WordPieces* homograph(const Around& a) {
 }
 
 // A name inside a sentence, or alone on its line, whose final s is heard:
-// Hermès, Ramsès, Périclès; Brutus, Titus; Éros, Minos; Mathias anywhere
-// (but Jésus, and the words in -ès a capital opens: Après, Très).
+// Hermès, Ramsès, Périclès; Brutus, Titus; Éros, Minos; Anis, Idris, Tunis;
+// Mathias anywhere (but Jésus, Louis, Denis, Paris, and the common words a
+// capital opens: Après, Très).
 bool heardNameS(const Around& a) {
     const std::u32string_view w = a.word(0);
     if (!a.capital() || w.size() < 4)
@@ -278,11 +279,12 @@ bool heardNameS(const Around& a) {
     if (w.ends_with(U"ès"))
         return !among(w, {U"après", U"auprès", U"exprès", U"succès", U"progrès", U"procès",
                           U"excès", U"accès", U"décès", U"abcès", U"cyprès", U"congrès"});
-    // Alone on its line, a capital word is a name too: Marius, Éros, Zeus.
-    const bool alone = a.words.size() == 1;
-    return (!a.startsSentence() || alone) && (w.ends_with(U"us") || w.ends_with(U"os")) &&
-           !among(w, {U"jésus", U"plus", U"dessus", U"dessous", U"abus", U"refus", U"talus",
-                      U"surplus", U"repos", U"propos", U"héros", U"enclos", U"chaos"});
+    // -is after a consonant only: François, Calais, Hongrois keep their s silent.
+    const bool is = w.ends_with(U"is") && !isVowelLetter(w[w.size() - 3]) && w != U"unis";
+    return (w.ends_with(U"us") || w.ends_with(U"os") || is) &&
+           !among(w, {U"jésus",   U"plus",   U"dessus", U"dessous", U"abus",   U"refus", U"talus",
+                      U"surplus", U"repos",  U"propos", U"héros",   U"enclos", U"chaos", U"louis",
+                      U"denis",   U"alexis", U"paris",  U"souris",  U"tapis",  U"radis", U"avis"});
 }
 
 const WordPieces* elidedForm(std::u32string_view w) {
