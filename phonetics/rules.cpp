@@ -276,7 +276,18 @@ void oOptions(Here& h) {
         return h.one(2, "U");
     if (h.is(U"ow") && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0) // bungalow, show, slow: [o]
         return h.one(2, "o");
+    // oo is two vowels in French words: coopérer, incoordination, zoologie,
+    // épizootie, zoo, oolithe, alcool; [u] in the loanwords (cool, look,
+    // footing, zoom, bazooka, scooter, cookie).
     if (h.is(U"oo")) {
+        const char32_t b1 = h.at(-1), a2 = h.at(2);
+        const bool coPrefix = b1 == U'c' && a2 != U'l' && a2 != U'k' && // but cool, cookie
+                              (h.i == 1 || h.w.substr(0, h.i - 1).ends_with(U"in"));
+        const bool french = h.i == 0 || coPrefix || (h.i == 1 && b1 == U'n') ||
+                            (b1 == U'z' && a2 != U'k' && a2 != U'm') ||
+                            h.w.find(U"alcoo") != std::u32string_view::npos;
+        if (!french)
+            return h.one(2, "u");
         h.one(2, "o");
         return h.one(1, "o", 1);
     }
@@ -420,8 +431,13 @@ void gOptions(Here& h) {
     }
     if (c1 == U'u' && c2 == U'o')
         return h.one(2, "g");
-    if (c1 == U'g')
-        return h.one(2, isFront(c2) ? "gZ" : "g");
+    // gg before e, i is [gʒ] in suggérer, autosuggestion, and before ia, io
+    // (loggia, appoggiature); [g] in the loanwords: legging, nuggets, buggy.
+    if (c1 == U'g') {
+        const bool soft = h.w.find(U"sugg") != std::u32string_view::npos ||
+                          (c2 == U'i' && (h.at(3) == U'a' || h.at(3) == U'o'));
+        return h.one(2, isFront(c2) && soft ? "gZ" : "g");
+    }
     if (isFront(c1))
         return h.one(1, "Z");
     if (h.final())
