@@ -356,6 +356,7 @@ constexpr Entry kCorrections[] = {
     {U"merguez", U"m=m e=ɛ r=ʁ gu=g e=ɛ z=z"},
     {U"quiz", U"qu=kw i=i z=z"},
     {U"tofu", U"t=t o=o f=f u=u"},
+    {U"inuit", U"i=i n=n u=ɥ i=i t=t"},
 };
 
 struct Table {
