@@ -68,7 +68,7 @@ const Words kNoLiaisonBefore = {
     U"huppe",   U"hussard",    U"hareng",   U"harengs",    U"hangars"};
 
 bool startsWithVowelSound(const Word& w) {
-    if (w.lower == U"yeux")
+    if (w.lower == U"yeux" || w.lower == U"y") // « les yeux », « elles y vont »
         return true;
     if (w.lower.empty() || w.lower[0] == U'y' || among(w.lower, kNoLiaisonBefore))
         return false;
@@ -115,7 +115,8 @@ bool makesLiaison(const std::vector<Word>& words, std::size_t k) {
     // second étage » (but « il est premier en classe »).
     if (among(w, kOrdinals) && (k == 0 || among(before, kPrepositions)))
         return true;
-    if (among(w, kAdjectives))
+    // An adjective before its noun, not before « et », « ou »: « des hauts et des bas ».
+    if (among(w, kAdjectives) && !among(next, {U"et", U"ou"}))
         return among(before, kDeterminers) ||
                (k > 1 && among(before, kDegrees) && among(words[k - 2].lower, kDeterminers));
     return false;
