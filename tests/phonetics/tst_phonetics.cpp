@@ -43,7 +43,7 @@ std::string shown(const std::vector<Piece>& pieces) {
 // third one's after the mends of its kinds (92.9 % blind).
 constexpr int kReserveFloor = 97;
 constexpr double kReserve2Floor = 94.5;
-constexpr double kReserve3Floor = 96;
+constexpr double kReserve3Floor = 96.4;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {
