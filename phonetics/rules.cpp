@@ -526,6 +526,14 @@ void tOptions(Here& h) {
             return h.one(1, "s");
         if (h.is(U"tième")) // huitième, centième: [t]
             return h.one(1, "t");
+        // -tie of learned nouns is [si]: démocratie, péripétie, prophétie,
+        // calvitie (but sortie, ortie, rôtie, bâtie, aplatie, lotie).
+        const std::u32string_view r = h.rest(0);
+        const char32_t b1 = h.at(-1);
+        if ((r == U"tie" || r == U"ties") &&
+            (h.w.ends_with(U"cratie") || h.w.ends_with(U"craties") || b1 == U'é' ||
+             (b1 == U'i' && !h.vowel(-2))))
+            return h.one(1, "s");
         if (h.is(U"tion")) {
             if (h.context.verb > 0 && h.rest(0) == U"tions")
                 return h.one(1, "t");
