@@ -279,6 +279,10 @@ bool heardNameS(const Around& a) {
     if (w.ends_with(U"ès"))
         return !among(w, {U"après", U"auprès", U"exprès", U"succès", U"progrès", U"procès",
                           U"excès", U"accès", U"décès", U"abcès", U"cyprès", U"congrès"});
+    // -as after two consonants: Carpentras, Arras, Texas, Dallas (but Nicolas, Thomas).
+    if (w.ends_with(U"as") && !isVowelLetter(w[w.size() - 3]) &&
+        (!isVowelLetter(w[w.size() - 4]) || w[w.size() - 3] == U'x'))
+        return true;
     // -is after a consonant only: François, Calais, Hongrois keep their s silent.
     const bool is = w.ends_with(U"is") && !isVowelLetter(w[w.size() - 3]) && w != U"unis";
     return (w.ends_with(U"us") || w.ends_with(U"os") || is) &&

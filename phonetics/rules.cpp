@@ -455,7 +455,7 @@ bool learnedFinalS(std::u32string_view w) {
     const std::u32string_view stem = w.substr(0, w.size() - 2);
     const char32_t last = stem.back(), prev = stem[stem.size() - 2];
     const char32_t third = stem.size() >= 3 ? stem[stem.size() - 3] : 0;
-    if (w.ends_with(U"eps")) // biceps, triceps, forceps
+    if (w.ends_with(U"eps") || w.ends_with(U"tlas")) // biceps, triceps, forceps; atlas
         return true;
     // Not -nos, -mos in general: pianos, dominos, dynamos are plurals.
     if (w.ends_with(U"os"))
