@@ -144,14 +144,17 @@ void eAlone(Here& h) {
             h.one(1, "E", 1);
         return;
     }
+    // No French word opens on [ə]: a name or a capital without its accent
+    // (Elias, Eva, Etienne, Eglantine, ECOLE) says [e].
+    const char* open = h.i == 0 ? "e" : "@";
     if (isVowelLetter(c2))
-        return h.one(1, "@");
+        return h.one(1, open);
     const std::u32string_view pair = h.w.substr(h.i + 1, 2);
     const bool digraph = pair == U"ch" || pair == U"ph" || pair == U"th" || pair == U"gn";
     const bool cluster = (c2 == U'r' || c2 == U'l') &&
                          std::u32string_view(U"bcdfgkptv").find(c1) != std::u32string_view::npos;
     if ((digraph || cluster) && isVowelLetter(h.at(3)))
-        return h.one(1, "@");
+        return h.one(1, open);
     h.one(1, "E");
 }
 
