@@ -248,8 +248,11 @@ void aOptions(Here& h) {
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
     if (h.is(U"aon") && (h.endAfter(3) || h.rest(3) == U"s"))
         return h.one(3, "A");
-    // am before s is no nasal: hamster, Ramsès, Amsterdam.
-    if (h.is(U"ams"))
+    // am before s is no nasal: hamster, Ramsès, Amsterdam; nor a final -am
+    // after a consonant: tram, islam, macadam, Sam, William (but Adam, dam).
+    const bool finalAm = h.is(U"am") && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0 &&
+                         !h.vowel(-1) && h.w != U"adam" && h.w != U"dam";
+    if (h.is(U"ams") || finalAm)
         return h.add(0, {{1, "a"}, {1, "m"}});
     if ((h.is(U"an") || h.is(U"am")) && h.nasalBefore(2))
         return h.one(2, "A");
