@@ -51,21 +51,24 @@ constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},        {U"t
                              {U"moins", U"en"},    {U"bien", U"entendu"}, {U"avant", U"hier"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
-    U"héros",   U"haricot",    U"haricots", U"hibou",      U"hiboux",   U"hache",     U"haie",
-    U"hall",    U"hamster",    U"hanche",   U"handicap",   U"hangar",   U"hareng",    U"harpe",
-    U"hasard",  U"haut",       U"hauts",    U"hauteur",    U"hérisson", U"hérissons", U"hêtre",
-    U"hockey",  U"homard",     U"honte",    U"hors",       U"hotte",    U"houx",      U"hublot",
-    U"huit",    U"hurler",     U"hutte",    U"hamac",      U"haine",    U"hardi",     U"hâte",
-    U"héron",   U"hollande",   U"hongrie",  U"huitième",   U"onze",     U"onzième",   U"oui",
-    U"yaourt",  U"yoga",       U"halte",    U"hameau",     U"hausse",   U"haïr",      U"hérons",
-    U"hache",   U"hiérarchie", U"hors",     U"hurlement",  U"huée",     U"housse",    U"hamburger",
-    U"hernie",  U"hochet",     U"huche",    U"hollandais", U"hongrois", U"hyène",     U"harnais",
-    U"houle",   U"hideux",     U"hisser",   U"haute",      U"hautes",   U"hanneton",  U"hargneux",
-    U"halle",   U"hausser",    U"hautbois", U"heurter",    U"hocher",   U"honteux",   U"honteuse",
-    U"hoquet",  U"horde",      U"houblon",  U"huer",       U"hulotte",  U"hululer",   U"hululent",
-    U"hurle",   U"hurlent",    U"hachis",   U"haillons",   U"hanter",   U"harceler",  U"harpon",
-    U"hautain", U"hachette",   U"hachoir",  U"haleter",    U"halo",     U"hérisser",  U"hérissé",
-    U"huppe",   U"hussard",    U"hareng",   U"harengs",    U"hangars"};
+    U"héros",    U"haricot",   U"haricots",   U"hibou",     U"hiboux",    U"hache",
+    U"haie",     U"hall",      U"hamster",    U"hanche",    U"handicap",  U"hangar",
+    U"hareng",   U"harpe",     U"hasard",     U"haut",      U"hauts",     U"hauteur",
+    U"hérisson", U"hérissons", U"hêtre",      U"hockey",    U"homard",    U"honte",
+    U"hors",     U"hotte",     U"houx",       U"hublot",    U"huit",      U"hurler",
+    U"hutte",    U"hamac",     U"haine",      U"hardi",     U"hâte",      U"héron",
+    U"hollande", U"hongrie",   U"huitième",   U"onze",      U"onzième",   U"oui",
+    U"yaourt",   U"yoga",      U"halte",      U"hameau",    U"hausse",    U"haïr",
+    U"hérons",   U"hache",     U"hiérarchie", U"hors",      U"hurlement", U"huée",
+    U"housse",   U"hamburger", U"hernie",     U"hochet",    U"huche",     U"hollandais",
+    U"hongrois", U"hyène",     U"harnais",    U"houle",     U"hideux",    U"hisser",
+    U"haute",    U"hautes",    U"hanneton",   U"hargneux",  U"halle",     U"hausser",
+    U"hautbois", U"heurter",   U"hocher",     U"honteux",   U"honteuse",  U"hoquet",
+    U"horde",    U"houblon",   U"huer",       U"hulotte",   U"hululer",   U"hululent",
+    U"hurle",    U"hurlent",   U"hachis",     U"haillons",  U"hanter",    U"harceler",
+    U"harpon",   U"hautain",   U"hachette",   U"hachoir",   U"haleter",   U"halo",
+    U"hérisser", U"hérissé",   U"huppe",      U"hussard",   U"hareng",    U"harengs",
+    U"hangars",  U"handicapé", U"handicapée", U"hasardeux", U"hâtif"};
 
 bool startsWithVowelSound(const Word& w) {
     if (w.lower == U"yeux" || w.lower == U"y") // « les yeux », « elles y vont »
