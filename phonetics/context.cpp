@@ -108,6 +108,16 @@ bool pluralSubject(const Around& a, std::ptrdiff_t d) {
 
 signed char verbHint(const Around& a) {
     const std::u32string_view w = a.word(0);
+    // « il but », « elle le but »: boire, [by]; « le but »: the noun.
+    if (w == U"but" && a.joinedAfter(-1)) {
+        const std::u32string_view p1 = a.word(-1), p2 = a.word(-2);
+        const Words subjects = {U"il",  U"elle", U"on", U"qui", U"ne", U"n",  U"y", U"en",
+                                U"lui", U"leur", U"me", U"m",   U"te", U"se", U"s"};
+        const bool object =
+            among(p1, {U"le", U"la", U"l", U"les"}) &&
+            among(p2, {U"il", U"elle", U"on", U"qui", U"ne", U"n", U"je", U"j", U"tu"});
+        return among(p1, subjects) || object ? 1 : 0;
+    }
     if (!w.ends_with(U"ent") && !w.ends_with(U"tions"))
         return 0;
     if (!a.joinedAfter(-1))

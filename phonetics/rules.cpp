@@ -553,10 +553,16 @@ void tOptions(Here& h) {
         // after c, s (direct, ouest); silent after a vowel group or a nasal.
         const char32_t b1 = h.at(-1), b2 = h.at(-2);
         const bool lone = isVowelLetter(b1) && !isVowelLetter(b2) && h.w.size() <= 5;
-        // One syllable in -ut: but, brut, chut (but début, salut).
+        // One syllable in -ut: [t] in but, brut, chut, zut; silent in the
+        // passé simple: il fut, put, sut, but, dut, lut, crut, plut (and in
+        // début, salut).
         if (b1 == U'u' && !isVowelLetter(b2) &&
-            std::none_of(h.w.begin(), h.w.begin() + std::ptrdiff_t(h.i) - 1, isVowelLetter))
-            return h.one(1, "t");
+            std::none_of(h.w.begin(), h.w.begin() + std::ptrdiff_t(h.i) - 1, isVowelLetter)) {
+            const std::u32string_view one = h.w.substr(0, h.i + 1); // buts, bruts
+            const bool heard = one == U"but" || one == U"brut" || one == U"chut" || one == U"zut" ||
+                               one == U"rut" || one == U"ut";
+            return h.one(1, heard && h.context.verb <= 0 ? "t" : "");
+        }
         return lone || b1 == U'c' || b1 == U's' ? finalConsonant(h, "t", true) : h.one(1, "");
     }
     h.one(1, "t");
