@@ -337,7 +337,8 @@ void iOptions(Here& h) {
     if (h.at(0) == U'ï' && h.endAfter(1) && (h.at(-1) == U'a' || h.at(-1) == U'o') && h.i >= 2 &&
         h.w != U"haï" && !h.w.starts_with(U"héroï"))
         return h.one(1, "j"); // bonsaï, samouraï, Hanoï
-    if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm")) && h.nasalBefore(2))
+    if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm") || h.is(U"în")) &&
+        h.nasalBefore(2)) // qu'il vînt, tînt
         return h.one(2, "I");
     // ï between two vowels is [j] (aïeul, païen, aïe), but [i] after ou (ouïe).
     if (h.at(0) == U'ï' && h.afterVowel() && h.vowel(1))
