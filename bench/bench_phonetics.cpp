@@ -1,6 +1,6 @@
 // The phonetic engine side by side with espeak-ng in one run:
 // - BM_Exactitude: each school list (tests/phonetics/mots_ecole.tsv, then
-//   the reserve list mots_reserve.tsv, never used to tune), the share of
+//   the reserve lists mots_reserve*.tsv, never used to tune), the share of
 //   items read right by our engine and by espeak-ng's own phonemes (same sounds with a/ɑ, e/ɛ, o/ɔ,
 //   ø/œ/ə, ɛ̃/œ̃, ɥ/y counted the same; for ours also exactly the same silent letters and liaisons);
 // - BM_EspeakAlone: espeak-ng's phonemes alone (through our one door to it)
@@ -42,11 +42,11 @@ const std::vector<std::string>& dictionary() {
     return words;
 }
 
-// The working list (argument 0), the reserve list (1) or the second reserve
-// list (2, words only) of a kind, its path under tests/phonetics/ and its name
-// as the label of the run.
+// The working list (argument 0), the reserve list (1), the second reserve
+// list (2, words only) or the third (3, words only) of a kind, its path under tests/phonetics/ and
+// its name as the label of the run.
 std::string schoolList(benchmark::State& state, const char* kind) {
-    static const char* const suffixes[] = {"_ecole", "_reserve", "_reserve2"};
+    static const char* const suffixes[] = {"_ecole", "_reserve", "_reserve2", "_reserve3"};
     const std::string name = std::string(kind) + suffixes[state.range(0)];
     state.SetLabel(name);
     return ORVANE_SOURCE_DIR "/tests/phonetics/" + name + ".tsv";
@@ -69,7 +69,13 @@ void BM_Exactitude(benchmark::State& state) {
     state.counters["orvane_pct"] = 100.0 * ours / double(items.size());
     state.counters["espeak_pct"] = 100.0 * theirs / double(items.size());
 }
-BENCHMARK(BM_Exactitude)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Exactitude)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EspeakAlone(benchmark::State& state) {
     const auto& words = dictionary();

@@ -21,6 +21,10 @@ const Words kDeterminers = {
 const Words kSingularDeterminers = {U"le", U"la",    U"l",     U"un",     U"une",  U"du", U"au",
                                     U"ce", U"cet",   U"mon",   U"ton",    U"son",  U"ma", U"ta",
                                     U"sa", U"notre", U"votre", U"chaque", U"cette"};
+const Words kNumbers = {U"zéro",   U"un",       U"deux",      U"trois",    U"quatre", U"cinq",
+                        U"six",    U"sept",     U"huit",      U"neuf",     U"dix",    U"onze",
+                        U"douze",  U"treize",   U"quatorze",  U"quinze",   U"seize",  U"vingt",
+                        U"trente", U"quarante", U"cinquante", U"soixante", U"cent",   U"mille"};
 const Words kSubjects = {U"ils", U"elles", U"qui", U"ne", U"n", U"se",
                          U"s",   U"me",    U"m",   U"te", U"y", U"qu"};
 
@@ -65,7 +69,16 @@ struct Around {
     }
     bool capital() const {
         const char32_t c = text[words[k].begin];
-        return c >= U'A' && c <= U'Z';
+        return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == U'Œ';
+    }
+    // The first word of its sentence: after nothing, or after . ! ? … « —
+    bool startsSentence() const {
+        if (k == 0)
+            return true;
+        for (char32_t c : gapAfter(-1))
+            if (std::u32string_view(U".!?…«»—:\"").find(c) != std::u32string_view::npos)
+                return true;
+        return false;
     }
     bool elided() const {
         const std::u32string_view g = gapAfter(0);
@@ -95,6 +108,16 @@ bool pluralSubject(const Around& a, std::ptrdiff_t d) {
 
 signed char verbHint(const Around& a) {
     const std::u32string_view w = a.word(0);
+    // « il but », « elle le but »: boire, [by]; « le but »: the noun.
+    if (w == U"but" && a.joinedAfter(-1)) {
+        const std::u32string_view p1 = a.word(-1), p2 = a.word(-2);
+        const Words subjects = {U"il",  U"elle", U"on", U"qui", U"ne", U"n",  U"y", U"en",
+                                U"lui", U"leur", U"me", U"m",   U"te", U"se", U"s"};
+        const bool object =
+            among(p1, {U"le", U"la", U"l", U"les"}) &&
+            among(p2, {U"il", U"elle", U"on", U"qui", U"ne", U"n", U"je", U"j", U"tu"});
+        return among(p1, subjects) || object ? 1 : 0;
+    }
     if (!w.ends_with(U"ent") && !w.ends_with(U"tions"))
         return 0;
     if (!a.joinedAfter(-1))
@@ -111,7 +134,9 @@ signed char verbHint(const Around& a) {
         return -1;
     // venir, tenir: « qui vient », « il ne tient pas »: -ient is [jɛ̃] but
     // after ils, elles (« ils convient »).
-    if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}))
+    const Words plainObjects = {U"nous", U"vous", U"les", U"leur", U"me", U"te", U"se", U"en"};
+    if ((w.ends_with(U"vient") || w.ends_with(U"tient")) && !among(p1, {U"ils", U"elles"}) &&
+        !(among(p1, plainObjects) && among(p2, {U"ils", U"elles"})))
         return -1;
     // After être and the like, an adjective: « il est négligent ».
     if (among(p1,
@@ -155,6 +180,15 @@ const WordPieces* plusForm(const Around& a) {
         return &form(silent);
     if (!a.joinedAfter(0))
         return &form(sounding);
+    // Sums: « cinq plus cinq », « 3 plus 4 ».
+    const auto number = [](std::u32string_view x) {
+        return among(x, kNumbers) || (!x.empty() && x[0] >= U'0' && x[0] <= U'9');
+    };
+    if (number(p1) && number(next))
+        return &form(sounding);
+    // « plus de dix élèves »: more than a number, [ply].
+    if (among(next, {U"de", U"d"}) && number(a.word(2)))
+        return &form(silent);
     if (among(p1, {U"en", U"de", U"au", U"un", U"deux", U"trois"}) ||
         among(next, {U"de", U"d", U"que", U"qu"}))
         return &form(sounding);
@@ -180,6 +214,29 @@ const WordPieces* numberForm(const Around& a) {
     return nullptr;
 }
 
+// « les fils du roi », « les fils de la meunière », « les fils de Noé »:
+// sons, [fis], by the person they are of (threads: « les fils de laine »).
+bool sonsOf(const Around& a) {
+    if (!among(a.word(1), {U"du", U"de", U"des", U"d"}) || !a.joinedAfter(0))
+        return false;
+    const std::ptrdiff_t d = among(a.word(2), {U"la", U"l"}) ? 3 : 2;
+    const Around of{a.text, a.words, a.k + std::size_t(d)};
+    if (a.k + std::size_t(d) >= a.words.size())
+        return false;
+    if (of.capital())
+        return true;
+    static const Words people = {
+        U"roi",       U"reine",     U"rois",     U"prince",     U"princesse",   U"comte",
+        U"duc",       U"marquis",   U"baron",    U"seigneur",   U"sultan",      U"pharaon",
+        U"paysan",    U"paysanne",  U"meunier",  U"meunière",   U"bûcheron",    U"marchand",
+        U"pêcheur",   U"fermier",   U"fermière", U"boulanger",  U"forgeron",    U"berger",
+        U"chasseur",  U"voisin",    U"voisine",  U"voisins",    U"géant",       U"ogre",
+        U"sorcier",   U"sorcière",  U"tailleur", U"cordonnier", U"charpentier", U"menuisier",
+        U"chevalier", U"capitaine", U"docteur",  U"maire",      U"notaire",     U"empereur",
+        U"pauvre",    U"vieux",     U"vieil",    U"vieille",    U"riche",       U"veuve"};
+    return among(of.word(0), people);
+}
+
 const WordPieces* homograph(const Around& a) {
     const std::u32string_view w = a.word(0), p1 = a.word(-1), next = a.word(1);
     const bool joinedNext = a.joinedAfter(0);
@@ -190,10 +247,13 @@ const WordPieces* homograph(const Around& a) {
     // The t put between a verb and its pronoun: « a-t-elle », « va-t-on ».
     if (w == U"t" && a.gapAfter(-1) == U"-" && a.gapAfter(0) == U"-")
         return &form(U"t=t");
-    if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}))
+    if (w == U"fils" && among(p1, {U"les", U"des", U"ces", U"aux"}) && !sonsOf(a))
         return &form(U"f=f i=i l=l s=");
     if (w == U"plus")
         return plusForm(a);
+    // « se fier à », « nous fier »: the verb, [fje].
+    if (w == U"fier" && among(p1, {U"se", U"s", U"me", U"m", U"te", U"t", U"nous", U"vous"}))
+        return &form(U"f=f i=j e=e r=");
     if (w == U"jean" && a.capital())
         return &form(U"j=ʒ e= an=ɑ̃");
     if (w == U"base" && next == U"ball") // base-ball, said as in English
@@ -204,7 +264,7 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"a=a s=s");
     if (w == U"os" && among(p1, kPluralDeterminers))
         return &form(U"o=o s=");
-    if (w == U"sens" && among(p1, {U"le", U"un", U"ce", U"mon", U"ton", U"son", U"du", U"bon"}))
+    if (w == U"sens" && (among(p1, kDeterminers) || among(p1, {U"bon", U"bons", U"mauvais"})))
         return &form(U"s=s en=ɑ̃ s=s");
     if (w == U"lis" &&
         among(p1, {U"un", U"le", U"les", U"des", U"ce", U"ces", U"du", U"mon", U"ses"}))
@@ -212,6 +272,33 @@ const WordPieces* homograph(const Around& a) {
     if (w == U"vis" && among(p1, {U"une", U"la", U"cette", U"des", U"les", U"ma", U"ta", U"sa"}))
         return &form(U"v=v i=i s=s");
     return numberForm(a);
+}
+
+// A name inside a sentence, or alone on its line, whose final s is heard:
+// Hermès, Ramsès, Périclès; Brutus, Titus; Éros, Minos; Anis, Idris, Tunis;
+// Mathias anywhere (but Jésus, Louis, Denis, Paris, and the common words a
+// capital opens: Après, Très).
+bool heardNameS(const Around& a) {
+    const std::u32string_view w = a.word(0);
+    if (!a.capital() || w.size() < 4)
+        return false;
+    if (w.ends_with(U"ias")) // Mathias, Élias, Tobias (but « les médias »)
+        return true;
+    if (a.startsSentence() && a.words.size() > 1)
+        return false;
+    if (w.ends_with(U"ès"))
+        return !among(w, {U"après", U"auprès", U"exprès", U"succès", U"progrès", U"procès",
+                          U"excès", U"accès", U"décès", U"abcès", U"cyprès", U"congrès"});
+    // -as after two consonants: Carpentras, Arras, Texas, Dallas (but Nicolas, Thomas).
+    if (w.ends_with(U"as") && !isVowelLetter(w[w.size() - 3]) &&
+        (!isVowelLetter(w[w.size() - 4]) || w[w.size() - 3] == U'x'))
+        return true;
+    // -is after a consonant only: François, Calais, Hongrois keep their s silent.
+    const bool is = w.ends_with(U"is") && !isVowelLetter(w[w.size() - 3]) && w != U"unis";
+    return (w.ends_with(U"us") || w.ends_with(U"os") || is) &&
+           !among(w, {U"jésus",   U"plus",   U"dessus", U"dessous", U"abus",   U"refus", U"talus",
+                      U"surplus", U"repos",  U"propos", U"héros",   U"enclos", U"chaos", U"louis",
+                      U"denis",   U"alexis", U"paris",  U"souris",  U"tapis",  U"radis", U"avis"});
 }
 
 const WordPieces* elidedForm(std::u32string_view w) {
@@ -250,6 +337,9 @@ void readSentence(std::u32string_view text, std::vector<Word>& words, const Word
         words[k].pieces.clear();
         for (const WordPiece& p : *pieces)
             words[k].pieces.push_back({p.length, p.codes, false});
+        if (!words[k].pieces.empty() && words[k].pieces.back().length == 1 &&
+            words[k].pieces.back().codes.empty() && heardNameS(a))
+            words[k].pieces.back().codes.push_back('s'); // the codes were empty
     }
     applyLiaisons(text, words);
 }

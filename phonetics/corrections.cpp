@@ -352,6 +352,11 @@ constexpr Entry kCorrections[] = {
     {U"scouts", U"s=s c=k ou=u t=t s="},
     {U"clown", U"c=k l=l ow=u n=n"},
     {U"clowns", U"c=k l=l ow=u n=n s="},
+    {U"couscous", U"c=k ou=u s=s c=k ou=u s=s"},
+    {U"merguez", U"m=m e=ɛ r=ʁ gu=g e=ɛ z=z"},
+    {U"quiz", U"qu=kw i=i z=z"},
+    {U"tofu", U"t=t o=o f=f u=u"},
+    {U"inuit", U"i=i n=n u=ɥ i=i t=t"},
 };
 
 struct Table {

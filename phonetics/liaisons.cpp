@@ -17,16 +17,16 @@ const Words kAlways = {U"les",       U"des",      U"mes",       U"tes",    U"ses
                        U"dix",       U"vingt",    U"cent",      U"vingts", U"cents",   U"très",
                        U"dans",      U"chez",     U"en",        U"quand",  U"tout",    U"on"};
 const Words kPronouns = {U"nous", U"vous", U"ils", U"elles"};
-const Words kAdjectives = {U"petit",     U"grand",      U"bon",         U"gros",       U"mauvais",
-                           U"premier",   U"dernier",    U"petits",      U"petites",    U"grands",
-                           U"grandes",   U"bons",       U"bonnes",      U"grosses",    U"mauvaises",
-                           U"beaux",     U"belles",     U"vieux",       U"vieilles",   U"nouveaux",
-                           U"nouvelles", U"jeunes",     U"autres",      U"premiers",   U"premières",
-                           U"derniers",  U"dernières",  U"anciens",     U"anciennes",  U"jolis",
-                           U"jolies",    U"vrais",      U"vraies",      U"certain",    U"ancien",
-                           U"second",    U"meilleur",   U"meilleurs",   U"meilleures", U"gentils",
-                           U"mêmes",     U"nombreux",   U"nombreuses",  U"faux",       U"chers",
-                           U"chères",    U"différents", U"différentes", U"divers",     U"diverses"};
+const Words kAdjectives = {
+    U"petit",      U"grand",     U"bon",        U"gros",    U"mauvais",    U"premier",
+    U"dernier",    U"petits",    U"petites",    U"grands",  U"grandes",    U"bons",
+    U"bonnes",     U"grosses",   U"mauvaises",  U"beaux",   U"belles",     U"vieux",
+    U"vieilles",   U"nouveaux",  U"nouvelles",  U"jeunes",  U"autres",     U"premiers",
+    U"premières",  U"derniers",  U"dernières",  U"anciens", U"anciennes",  U"jolis",
+    U"jolies",     U"vrais",     U"vraies",     U"certain", U"ancien",     U"second",
+    U"meilleur",   U"meilleurs", U"meilleures", U"gentils", U"mêmes",      U"nombreux",
+    U"nombreuses", U"faux",      U"chers",      U"chères",  U"différents", U"différentes",
+    U"divers",     U"diverses",  U"hauts",      U"hautes"};
 const Words kOrdinals = {U"premier",   U"premiers", U"premières", U"dernier", U"derniers",
                          U"dernières", U"second",   U"seconds",   U"secondes"};
 // The adverbs that may stand between a determiner and its adjective: « un
@@ -51,19 +51,27 @@ constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},        {U"t
                              {U"moins", U"en"},    {U"bien", U"entendu"}, {U"avant", U"hier"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
-    U"héros",  U"haricot",    U"haricots", U"hibou",      U"hiboux",   U"hache",     U"haie",
-    U"hall",   U"hamster",    U"hanche",   U"handicap",   U"hangar",   U"hareng",    U"harpe",
-    U"hasard", U"haut",       U"hauts",    U"hauteur",    U"hérisson", U"hérissons", U"hêtre",
-    U"hockey", U"homard",     U"honte",    U"hors",       U"hotte",    U"houx",      U"hublot",
-    U"huit",   U"hurler",     U"hutte",    U"hamac",      U"haine",    U"hardi",     U"hâte",
-    U"héron",  U"hollande",   U"hongrie",  U"huitième",   U"onze",     U"onzième",   U"oui",
-    U"yaourt", U"yoga",       U"halte",    U"hameau",     U"hausse",   U"haïr",      U"hérons",
-    U"hache",  U"hiérarchie", U"hors",     U"hurlement",  U"huée",     U"housse",    U"hamburger",
-    U"hernie", U"hochet",     U"huche",    U"hollandais", U"hongrois", U"hyène",     U"harnais",
-    U"houle",  U"hideux",     U"hisser"};
+    U"héros",    U"haricot",   U"haricots",   U"hibou",     U"hiboux",    U"hache",
+    U"haie",     U"hall",      U"hamster",    U"hanche",    U"handicap",  U"hangar",
+    U"hareng",   U"harpe",     U"hasard",     U"haut",      U"hauts",     U"hauteur",
+    U"hérisson", U"hérissons", U"hêtre",      U"hockey",    U"homard",    U"honte",
+    U"hors",     U"hotte",     U"houx",       U"hublot",    U"huit",      U"hurler",
+    U"hutte",    U"hamac",     U"haine",      U"hardi",     U"hâte",      U"héron",
+    U"hollande", U"hongrie",   U"huitième",   U"onze",      U"onzième",   U"oui",
+    U"yaourt",   U"yoga",      U"halte",      U"hameau",    U"hausse",    U"haïr",
+    U"hérons",   U"hache",     U"hiérarchie", U"hors",      U"hurlement", U"huée",
+    U"housse",   U"hamburger", U"hernie",     U"hochet",    U"huche",     U"hollandais",
+    U"hongrois", U"hyène",     U"harnais",    U"houle",     U"hideux",    U"hisser",
+    U"haute",    U"hautes",    U"hanneton",   U"hargneux",  U"halle",     U"hausser",
+    U"hautbois", U"heurter",   U"hocher",     U"honteux",   U"honteuse",  U"hoquet",
+    U"horde",    U"houblon",   U"huer",       U"hulotte",   U"hululer",   U"hululent",
+    U"hurle",    U"hurlent",   U"hachis",     U"haillons",  U"hanter",    U"harceler",
+    U"harpon",   U"hautain",   U"hachette",   U"hachoir",   U"haleter",   U"halo",
+    U"hérisser", U"hérissé",   U"huppe",      U"hussard",   U"hareng",    U"harengs",
+    U"hangars",  U"handicapé", U"handicapée", U"hasardeux", U"hâtif"};
 
 bool startsWithVowelSound(const Word& w) {
-    if (w.lower == U"yeux")
+    if (w.lower == U"yeux" || w.lower == U"y") // « les yeux », « elles y vont »
         return true;
     if (w.lower.empty() || w.lower[0] == U'y' || among(w.lower, kNoLiaisonBefore))
         return false;
@@ -89,8 +97,10 @@ bool spacesOnly(std::u32string_view gap) {
 bool makesLiaison(const std::vector<Word>& words, std::size_t k) {
     const std::u32string_view w = words[k].lower, next = words[k + 1].lower;
     const std::u32string_view before = k > 0 ? std::u32string_view(words[k - 1].lower) : U"";
+    // « je vis à Paris »: the verb, no liaison; « vis à vis » is the phrase.
+    const bool verbVis = w == U"vis" && among(before, {U"je", U"j", U"tu", U"ne", U"n"});
     for (const Pair& p : kPhrases)
-        if (p.first == w && p.second == next)
+        if (p.first == w && p.second == next && !verbVis)
             return true;
     if (among(w, {U"un", U"deux", U"trois", U"six", U"dix", U"vingt", U"cent"}) &&
         among(next, {U"un", U"une", U"unième", U"et"}))
@@ -108,7 +118,8 @@ bool makesLiaison(const std::vector<Word>& words, std::size_t k) {
     // second étage » (but « il est premier en classe »).
     if (among(w, kOrdinals) && (k == 0 || among(before, kPrepositions)))
         return true;
-    if (among(w, kAdjectives))
+    // An adjective before its noun, not before « et », « ou »: « des hauts et des bas ».
+    if (among(w, kAdjectives) && !among(next, {U"et", U"ou"}))
         return among(before, kDeterminers) ||
                (k > 1 && among(before, kDegrees) && among(words[k - 2].lower, kDeterminers));
     return false;

@@ -98,9 +98,17 @@ bool enOptions(Here& h) {
         return true;
     }
     const char32_t before = h.at(-1);
+    // A final -em after a consonant is [ɛm]: totem, harem, tandem, idem.
+    if (h.at(1) == U'm' && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0 &&
+        !isVowelLetter(before))
+        return h.add(0, {{1, "E"}, {1, "m"}}), true;
     if (before == U'i' || before == U'y' || before == U'é' || before == U'ï') {
         h.one(2, "I");
         h.one(2, "A", 1);
+    } else if (h.endAfter(2) && h.i > 0 && !isVowelLetter(before) && !h.w.ends_with(U"examen")) {
+        // A final -en after a consonant is [ɛn]: pollen, lichen, abdomen,
+        // spécimen, gluten (examen is a correction).
+        h.add(0, {{1, "E"}, {1, "n"}});
     } else if (h.endAfter(2) && h.i > 0) {
         h.one(2, "A");
         h.one(2, "I", 1);
@@ -136,14 +144,17 @@ void eAlone(Here& h) {
             h.one(1, "E", 1);
         return;
     }
+    // No French word opens on [ə]: a name or a capital without its accent
+    // (Elias, Eva, Etienne, Eglantine, ECOLE) says [e].
+    const char* open = h.i == 0 ? "e" : "@";
     if (isVowelLetter(c2))
-        return h.one(1, "@");
+        return h.one(1, open);
     const std::u32string_view pair = h.w.substr(h.i + 1, 2);
     const bool digraph = pair == U"ch" || pair == U"ph" || pair == U"th" || pair == U"gn";
     const bool cluster = (c2 == U'r' || c2 == U'l') &&
                          std::u32string_view(U"bcdfgkptv").find(c1) != std::u32string_view::npos;
     if ((digraph || cluster) && isVowelLetter(h.at(3)))
-        return h.one(1, "@");
+        return h.one(1, open);
     h.one(1, "E");
 }
 
@@ -237,6 +248,12 @@ void aOptions(Here& h) {
         return h.vowel(2) ? h.one(2, "Ej") : h.one(2, "E");
     if (h.is(U"aon") && (h.endAfter(3) || h.rest(3) == U"s"))
         return h.one(3, "A");
+    // am before s is no nasal: hamster, Ramsès, Amsterdam; nor a final -am
+    // after a consonant: tram, islam, macadam, Sam, William (but Adam, dam).
+    const bool finalAm = h.is(U"am") && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0 &&
+                         !h.vowel(-1) && h.w != U"adam" && h.w != U"dam";
+    if (h.is(U"ams") || finalAm)
+        return h.add(0, {{1, "a"}, {1, "m"}});
     if ((h.is(U"an") || h.is(U"am")) && h.nasalBefore(2))
         return h.one(2, "A");
     h.one(1, "a");
@@ -263,7 +280,20 @@ void oOptions(Here& h) {
         return h.one(2, "wa");
     if ((h.is(U"on") || h.is(U"om")) && h.nasalBefore(2))
         return h.one(2, "U");
+    if (h.is(U"ow") && (h.endAfter(2) || h.rest(2) == U"s") && h.i > 0) // bungalow, show, slow: [o]
+        return h.one(2, "o");
+    // oo is two vowels in French words: coopérer, incoordination, zoologie,
+    // épizootie, zoo, oolithe, alcool; [u] in the loanwords (cool, look,
+    // footing, zoom, bazooka, scooter, cookie).
     if (h.is(U"oo")) {
+        const char32_t b1 = h.at(-1), a2 = h.at(2);
+        const bool coPrefix = b1 == U'c' && a2 != U'l' && a2 != U'k' && // but cool, cookie
+                              (h.i == 1 || h.w.substr(0, h.i - 1).ends_with(U"in"));
+        const bool french = h.i == 0 || coPrefix || (h.i == 1 && b1 == U'n') ||
+                            (b1 == U'z' && a2 != U'k' && a2 != U'm') ||
+                            h.w.find(U"alcoo") != std::u32string_view::npos;
+        if (!french)
+            return h.one(2, "u");
         h.one(2, "o");
         return h.one(1, "o", 1);
     }
@@ -300,7 +330,15 @@ void iOptions(Here& h) {
         h.one(1, "i");
         return h.one(2, "I", 1);
     }
-    if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm")) && h.nasalBefore(2))
+    // No French word ends in a nasal -im after a consonant: Karim, intérim.
+    if (h.is(U"im") && h.endAfter(2) && h.i > 0 && !h.vowel(-1))
+        return h.add(0, {{1, "i"}, {1, "m"}});
+    // (but haï, and héroï-comique, are said [ai], [ɔi]).
+    if (h.at(0) == U'ï' && h.endAfter(1) && (h.at(-1) == U'a' || h.at(-1) == U'o') && h.i >= 2 &&
+        h.w != U"haï" && !h.w.starts_with(U"héroï"))
+        return h.one(1, "j"); // bonsaï, samouraï, Hanoï
+    if ((h.is(U"in") || h.is(U"im") || h.is(U"ïn") || h.is(U"ïm") || h.is(U"în")) &&
+        h.nasalBefore(2)) // qu'il vînt, tînt
         return h.one(2, "I");
     // ï between two vowels is [j] (aïeul, païen, aïe), but [i] after ou (ouïe).
     if (h.at(0) == U'ï' && h.afterVowel() && h.vowel(1))
@@ -400,13 +438,44 @@ void gOptions(Here& h) {
     }
     if (c1 == U'u' && c2 == U'o')
         return h.one(2, "g");
-    if (c1 == U'g')
-        return h.one(2, isFront(c2) ? "gZ" : "g");
+    // gg before e, i is [gʒ] in suggérer, autosuggestion, and before ia, io
+    // (loggia, appoggiature); [g] in the loanwords: legging, nuggets, buggy.
+    if (c1 == U'g') {
+        const bool soft = h.w.find(U"sugg") != std::u32string_view::npos ||
+                          (c2 == U'i' && (h.at(3) == U'a' || h.at(3) == U'o'));
+        return h.one(2, isFront(c2) && soft ? "gZ" : "g");
+    }
     if (isFront(c1))
         return h.one(1, "Z");
     if (h.final())
         return finalConsonant(h, "g", true);
     h.one(1, "g");
+}
+
+// A final s heard in learned words by their ending: cumulus, typhus,
+// processus, consensus, plexus, cactus, prospectus, lotus, détritus, crocus,
+// rébus; cosmos, pathos. Silent in a plural or a participle
+// in -u: voulus, vêtus, battus, pointus, vaincus, dessus, bossus.
+bool learnedFinalS(std::u32string_view w) {
+    if (w.size() < 5)
+        return false;
+    const std::u32string_view stem = w.substr(0, w.size() - 2);
+    const char32_t last = stem.back(), prev = stem[stem.size() - 2];
+    const char32_t third = stem.size() >= 3 ? stem[stem.size() - 3] : 0;
+    if (w.ends_with(U"eps") || w.ends_with(U"tlas")) // biceps, triceps, forceps; atlas
+        return true;
+    // Not -nos, -mos in general: pianos, dominos, dynamos are plurals.
+    if (w.ends_with(U"os"))
+        return w.ends_with(U"thos") || w.ends_with(U"smos");
+    if (!w.ends_with(U"us"))
+        return false;
+    if (stem.ends_with(U"ul"))
+        return prev == U'u' && third != U'o';
+    if (stem.ends_with(U"ph") || stem.ends_with(U"cess") || stem.ends_with(U"ns") || last == U'x' ||
+        stem.ends_with(U"ct") || stem.ends_with(U"pt") || stem.ends_with(U"éb"))
+        return true;
+    const bool loneVowel = isVowelLetter(prev) && prev != U'ê' && !isVowelLetter(third);
+    return (last == U't' || last == U'c') && loneVowel;
 }
 
 // An s between vowels that starts the second word of a compound: [s]
@@ -444,6 +513,8 @@ void sOptions(Here& h) {
         const bool lone = (std::u32string_view(U"uiaoïy").find(b1) != std::u32string_view::npos &&
                            !isVowelLetter(b2) && !nasalLike) ||
                           (b1 == U'r' && (b2 == U'u' || b2 == U'a'));
+        if (learnedFinalS(h.w))
+            return h.one(1, "s");
         return lone ? finalConsonant(h, "s", true) : h.one(1, "");
     }
     if (h.i > 0 && h.afterVowel() && isVowelLetter(c1) && !compoundS(h))
@@ -462,6 +533,14 @@ void tOptions(Here& h) {
             return h.one(1, "s");
         if (h.is(U"tième")) // huitième, centième: [t]
             return h.one(1, "t");
+        // -tie of learned nouns is [si]: démocratie, péripétie, prophétie,
+        // calvitie (but sortie, ortie, rôtie, bâtie, aplatie, lotie).
+        const std::u32string_view r = h.rest(0);
+        const char32_t b1 = h.at(-1);
+        if ((r == U"tie" || r == U"ties") &&
+            (h.w.ends_with(U"cratie") || h.w.ends_with(U"craties") || b1 == U'é' ||
+             (b1 == U'i' && !h.vowel(-2))))
+            return h.one(1, "s");
         if (h.is(U"tion")) {
             if (h.context.verb > 0 && h.rest(0) == U"tions")
                 return h.one(1, "t");
@@ -475,10 +554,16 @@ void tOptions(Here& h) {
         // after c, s (direct, ouest); silent after a vowel group or a nasal.
         const char32_t b1 = h.at(-1), b2 = h.at(-2);
         const bool lone = isVowelLetter(b1) && !isVowelLetter(b2) && h.w.size() <= 5;
-        // One syllable in -ut: but, brut, chut (but début, salut).
+        // One syllable in -ut: [t] in but, brut, chut, zut; silent in the
+        // passé simple: il fut, put, sut, but, dut, lut, crut, plut (and in
+        // début, salut).
         if (b1 == U'u' && !isVowelLetter(b2) &&
-            std::none_of(h.w.begin(), h.w.begin() + std::ptrdiff_t(h.i) - 1, isVowelLetter))
-            return h.one(1, "t");
+            std::none_of(h.w.begin(), h.w.begin() + std::ptrdiff_t(h.i) - 1, isVowelLetter)) {
+            const std::u32string_view one = h.w.substr(0, h.i + 1); // buts, bruts
+            const bool heard = one == U"but" || one == U"brut" || one == U"chut" || one == U"zut" ||
+                               one == U"rut" || one == U"ut";
+            return h.one(1, heard && h.context.verb <= 0 ? "t" : "");
+        }
         return lone || b1 == U'c' || b1 == U's' ? finalConsonant(h, "t", true) : h.one(1, "");
     }
     h.one(1, "t");
@@ -541,6 +626,9 @@ void simpleConsonant(Here& h) {
     if (c == U'm' && c1 == U'n' && h.i >= 2 && (h.at(-1) == U'a' || h.at(-1) == U'o') &&
         (h.at(-2) == U'd' || h.at(-2) == U't'))
         return h.one(1, "");
+    // biceps, triceps, forceps: the p and the s are heard.
+    if (c == U'p' && h.at(-1) == U'e' && h.rest(1) == U"s")
+        return h.one(1, "p");
     const bool mayBeSilent = c == U'd' || c == U'p' || c == U'z' || c == U'f' || c == U'l';
     if (mayBeSilent && h.final())
         return finalConsonant(h, sound, c == U'd' || c == U'p' || c == U'z');

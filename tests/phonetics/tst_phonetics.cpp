@@ -39,15 +39,18 @@ std::string shown(const std::vector<Piece>& pieces) {
 }
 
 // The share of each reserve list read right today, in percent: the first
-// one scored once blind, mended since; the second one's blind score.
+// one scored once blind, mended since; the second one's blind score; the
+// third one's after the mends of its kinds (92.9 % blind).
 constexpr int kReserveFloor = 97;
 constexpr double kReserve2Floor = 94.5;
+constexpr double kReserve3Floor = 96.4;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv"),
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv"),
-        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve2.tsv")};
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve2.tsv"),
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve3.tsv")};
     return lists[list];
 }
 
@@ -92,6 +95,7 @@ private slots:
         QTest::addColumn<double>("floor");
         QTest::newRow("mots_reserve") << 1 << 300 << double(kReserveFloor);
         QTest::newRow("mots_reserve2") << 2 << 550 << kReserve2Floor;
+        QTest::newRow("mots_reserve3") << 3 << 750 << kReserve3Floor;
     }
 
     void reserveList() {
@@ -165,8 +169,10 @@ private slots:
     // pieces cover every byte.
     void randomText() {
         static const char* const parts[] = {
-            "a",  "é", "e", "x",    "ill",  "ent", "h", "y", "'", "’", "-",  " ",  "qu", "gn",
-            "œu", "ç", "9", "\xc3", "\xff", "ï",   "E", "Œ", "s", "t", "ch", "\t", "你", "aon"};
+            "a",  "é",   "e",   "x",  "ill", "ent", "h",    "y",    "'",  "’",  "-",
+            " ",  "qu",  "gn",  "œu", "ç",   "9",   "\xc3", "\xff", "ï",  "E",  "Œ",
+            "s",  "t",   "ch",  "\t", "你",  "aon", "us",   "os",   "ès", "im", "em",
+            "ow", "eps", "ias", "M",  "H",   ".",   "« ",   "plus", "de"};
         QRandomGenerator random(23);
         for (int round = 0; round < 3000; ++round) {
             std::string text;
