@@ -256,9 +256,10 @@ qint64 audioStartUs(const heard::MonitorRecorder& rec, const Reading& reading,
 }
 
 struct Lags {
-    QList<double> lit;     // band shown, less the sound heard (ms)
-    QList<double> reached; // the player's signal, less the sound heard (ms)
-    int unplaced = 0;      // syllables the voice's phonemes do not place
+    QList<double> lit;                       // band shown, less the sound heard (ms)
+    QList<double> reached;                   // the player's signal, less the sound heard (ms)
+    int unplaced = 0;                        // syllables the voice's phonemes do not place
+    QHash<qint64, QList<double>> bySyllable; // band lags of each syllable, reading by reading
 };
 
 void addLags(const Reading& reading, qint64 audioUs, const QList<QList<qint64>>& starts,
@@ -276,10 +277,10 @@ void addLags(const Reading& reading, qint64 audioUs, const QList<QList<qint64>>&
             continue;
         }
         // The band's own frame; else the reader's signal and the page's delay.
-        if (onePerBand)
-            out->lit.append(double(reading.shownUs.at(k) - h) / 1000.0);
-        else
-            out->lit.append(double(reading.lit.at(k).us - h) / 1000.0 + pageMedian);
+        const Lit& l = reading.lit.at(k);
+        out->lit.append(onePerBand ? double(reading.shownUs.at(k) - h) / 1000.0
+                                   : double(l.us - h) / 1000.0 + pageMedian);
+        out->bySyllable[qint64(l.word) * 1000 + l.syllable].append(out->lit.last());
     }
     for (const Lit& l : reading.reached)
         if (heardUs(l) >= 0)
@@ -320,6 +321,7 @@ struct Totals {
     QList<double> pageMs;
     qint64 aligned = 0, shared = 0;
     int readings = 0, exact = 0, lost = 0, pageTimed = 0;
+    double speechSeconds = 0;
     QList<double> positionLate, processedAhead; // against the position heard (ms)
 };
 
@@ -349,8 +351,11 @@ void readPairs(TForm2& a, TForm2& b, const heard::MonitorRecorder& rec,
             }
             t->exact += exact ? 1 : 0;
             addLags(reading, audioUs, starts, &t->lags);
+            const qint64 spanMs = qint64(ref.pcm.size()) / 2 * 1000 / ref.rate;
             for (const auto& p : reading.probes) {
                 const qint64 heardMs = (p[0] - audioUs) / 1000;
+                if (heardMs < 0 || heardMs > spanMs)
+                    continue; // before or after this reading's audio
                 t->positionLate.append(double(heardMs - p[1]));
                 t->processedAhead.append(double(p[2] - heardMs));
             }
@@ -358,12 +363,12 @@ void readPairs(TForm2& a, TForm2& b, const heard::MonitorRecorder& rec,
     }
 }
 
-void printTotals(const Totals& t, const heard::MonitorRecorder& rec,
-                 const QList<QPair<double, double>>& firsts) {
+void printTotals(const Totals& t, const QList<QPair<double, double>>& firsts) {
     const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
-    std::printf("\nlectures avec syllabes : %d (audio retrouvé échantillon pour échantillon : %d, "
-                "non retrouvé : %d) ; rafales du puits nul : %d, médiane %.1f ms\n",
-                t.readings, t.exact, t.lost, rec.bursts(), rec.medianBurstMs());
+    std::printf("\nlectures avec syllabes : %d de %.1f s de parole (début de l'audio retrouvé "
+                "dans l'enregistrement : %d, au premier son fort seulement : %d, non retrouvé : "
+                "%d)\n",
+                t.readings, t.speechSeconds, t.exact, t.readings - t.exact - t.lost, t.lost);
     std::printf("syllabes éclairées et placées : %d, non placées par les phonèmes : %d ; bandes "
                 "datées par la page : %d lectures sur %d\n",
                 int(t.lags.lit.size()), t.lags.unplaced, t.pageTimed, t.readings);
@@ -371,6 +376,12 @@ void printTotals(const Totals& t, const heard::MonitorRecorder& rec,
                 "95 %% | écart type | syllabes |\n|---|---|---|---|---|---|\n");
     printStats("bande montrée par la page", statsOf(t.lags.lit));
     printStats("signal du lecteur (syllableReached)", statsOf(t.lags.reached));
+    QList<double> spreads; // of each syllable, from one reading to the next
+    for (const QList<double>& lags : t.lags.bySyllable)
+        if (lags.size() > 1)
+            spreads.append(*std::max_element(lags.begin(), lags.end()) -
+                           *std::min_element(lags.begin(), lags.end()));
+    printStats("écart d'une lecture à l'autre, par syllabe (max - min)", statsOf(spreads));
     printStats("délai propre de la page (mutation à l'image)", statsOf(t.pageMs));
     printStats("position entendue moins celle du lecteur", statsOf(t.positionLate));
     printStats("temps traité par la sortie moins position entendue", statsOf(t.processedAhead));
@@ -381,9 +392,12 @@ void printTotals(const Totals& t, const heard::MonitorRecorder& rec,
     for (int k = 0; k < 2; ++k)
         for (double x : t.ticks[k])
             sum[k] += x * tick;
-    std::printf("CPU du lecteur par lecture (tous ses processus) : mots seuls %.0f ms, avec les "
-                "syllabes %.0f ms : %+.1f %% (%d paires)\n",
-                sum[0] / qMax(1, int(t.ticks[0].size())), sum[1] / qMax(1, int(t.ticks[1].size())),
+    const double perReading[2] = {sum[0] / qMax(1, int(t.ticks[0].size())),
+                                  sum[1] / qMax(1, int(t.ticks[1].size()))};
+    std::printf("CPU du lecteur par lecture (tous ses processus) : mots seuls %.0f ms (%.1f %% "
+                "d'un cœur), avec les syllabes %.0f ms (%.1f %%) : %+.1f %% (%d paires)\n",
+                perReading[0], perReading[0] / (10.0 * qMax(0.1, t.speechSeconds)), perReading[1],
+                perReading[1] / (10.0 * qMax(0.1, t.speechSeconds)),
                 100.0 * (sum[1] - sum[0]) / qMax(1.0, sum[0]), int(t.ticks[0].size()));
     std::printf("  dont le processus du lecteur (sans ceux du moteur web) : %.0f ms / %.0f ms\n",
                 t.ownTicks[0] * tick / qMax(1, int(t.ticks[0].size())),
@@ -411,7 +425,9 @@ int measure(const QString& page, const QString& longPage, int pairs, double spee
                         &orvane::speech::SpeechPlayer::syllableReached, b.readAloud, nullptr);
     if (!openPage(a, page) || !openPage(b, page))
         return 1;
-    run(a.WebBrowser1->page(), kPageClock);
+    // The same page clock in both windows, so that both pay for it.
+    for (TForm2* f : {&a, &b})
+        run(f->WebBrowser1->page(), kPageClock);
     QString text;
     const auto words = placedWords(*a.readAloud, &text);
     reference::Synthesis ref;
@@ -423,7 +439,8 @@ int measure(const QString& page, const QString& longPage, int pairs, double spee
         return 1;
     }
     const auto starts = reference::syllableStarts(text, words, ref);
-    waitUntil([&] { return rec.bursts() > 3; }, 10000, "enregistrement du puits nul");
+    waitUntil([&] { return rec.sampleCount() > ref.rate / 5; }, 15000,
+              "enregistrement du puits nul");
     Totals totals;
     readPairs(a, b, rec, ref, starts, pairs, &totals);
     QList<QPair<double, double>> firsts;
@@ -436,7 +453,8 @@ int measure(const QString& page, const QString& longPage, int pairs, double spee
         for (int i = 0; i < 3; ++i)
             firsts.append(firstSyllable(a, rec, ref, firstMs, statsOf(totals.pageMs).median));
     }
-    printTotals(totals, rec, firsts);
+    totals.speechSeconds = double(ref.pcm.size()) / 2.0 / ref.rate;
+    printTotals(totals, firsts);
     rec.stop();
     return 0;
 }

@@ -5,7 +5,9 @@
 #   scripts/serveur-son.sh demarrer DOSSIER   starts it, prints the variables
 #                                             that its clients need (eval them)
 #   scripts/serveur-son.sh arreter DOSSIER    stops it (the pid kept in DOSSIER)
-# The null sink's monitor (orvane_null.monitor) gives back what it plays.
+# The null sink's monitor (orvane_null.monitor) gives back what it plays. A
+# server left behind by a program that died stops by itself once it has had
+# no client for 20 s.
 set -euo pipefail
 what="${1:-}"
 dir="${2:-}"
@@ -40,7 +42,7 @@ PA
     echo "autospawn = no" >"$dir/client.conf"
     rm -f "$dir/native"
     XDG_RUNTIME_DIR="$dir/run" PULSE_STATE_PATH="$dir/state" HOME="$dir" \
-        setsid pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$dir/serveur.pa" \
+        setsid pulseaudio --daemonize=no --exit-idle-time=20 -n -F "$dir/serveur.pa" \
         --use-pid-file=no --log-target=file:"$dir/serveur.log" </dev/null >/dev/null 2>&1 &
     echo $! >"$dir/pid"
     eval "$(environment)"

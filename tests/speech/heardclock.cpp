@@ -14,8 +14,6 @@ extern char** environ;
 namespace heard {
 
 namespace {
-// A burst starts after this much quiet on the pipe.
-constexpr qint64 kBurstGapUs = 3000;
 // Loud enough to be the voice, not the dither of silence.
 constexpr int kLoud = 200;
 constexpr int kStretch = 256; // samples compared
@@ -92,7 +90,6 @@ void MonitorRecorder::stop() {
 
 void MonitorRecorder::readLoop(int fd) {
     QByteArray buffer(1 << 16, '\0');
-    qint64 last = 0;
     bool odd = false; // a half sample left over from the read before
     for (;;) {
         const ssize_t n = read(fd, buffer.data(), size_t(buffer.size()));
@@ -102,16 +99,11 @@ void MonitorRecorder::readLoop(int fd) {
         QMutexLocker lock(&m_lock);
         const qint64 first = m_pcm.size() / 2;
         m_pcm.append(buffer.constData(), int(n));
-        // No sample arrives before it is rendered, and the sink renders a
-        // block when its first sample is due: each read bounds the origin.
         if (!odd) {
             const qint64 origin = at - first * 1000000 / m_rate;
             m_originUs = m_originUs < 0 ? origin : std::min(m_originUs, origin);
         }
-        if (at - last > kBurstGapUs && last > 0)
-            m_burstSamples.append(first);
         odd = m_pcm.size() % 2 != 0;
-        last = at;
     }
 }
 
@@ -135,22 +127,6 @@ qint64 MonitorRecorder::sampleAt(qint64 us) const {
     if (m_originUs < 0)
         return 0;
     return std::clamp<qint64>((us - m_originUs) * m_rate / 1000000, 0, m_pcm.size() / 2);
-}
-
-int MonitorRecorder::bursts() const {
-    QMutexLocker lock(&m_lock);
-    return int(m_burstSamples.size());
-}
-
-double MonitorRecorder::medianBurstMs() const {
-    QMutexLocker lock(&m_lock);
-    QList<qint64> lengths;
-    for (int i = 1; i < m_burstSamples.size(); ++i)
-        lengths.append(m_burstSamples.at(i) - m_burstSamples.at(i - 1));
-    if (lengths.isEmpty())
-        return 0;
-    std::sort(lengths.begin(), lengths.end());
-    return double(lengths.at(lengths.size() / 2)) * 1000.0 / m_rate;
 }
 
 qint64 findAudio(const QByteArray& recorded, const QByteArray& reference, qint64* first,

@@ -1,10 +1,11 @@
 #pragma once
 // When a sound is heard, on this process's steady clock: the null sink's
-// monitor of the bench's own PulseAudio server (scripts/serveur-son.sh) is
+// monitor of a PulseAudio server of our own (scripts/serveur-son.sh) is
 // recorded by parec in a thread of its own, each read stamped as it comes.
-// The null sink renders in bursts and plays a burst from its first sample
-// on, so the first read of each burst says when that sample was played; the
-// earliest of these, less the sample's place, is when sample 0 was played.
+// Recording at 2 ms, the null sink renders 2 ms blocks when their first
+// sample is due and no sample reaches us before it is rendered: each read,
+// less its first sample's place, is at or after the moment sample 0 was
+// played, and the earliest of them is that moment.
 
 #include <QByteArray>
 #include <QList>
@@ -43,9 +44,6 @@ public:
     qint64 sampleCount() const;
     // The recorded sample played nearest to `us` (clamped to what exists).
     qint64 sampleAt(qint64 us) const;
-    // Bursts seen, and their median length (ms): the sink's own rhythm.
-    int bursts() const;
-    double medianBurstMs() const;
 
 private:
     void readLoop(int fd);
@@ -58,7 +56,6 @@ private:
     mutable QMutex m_lock;
     QByteArray m_pcm;
     qint64 m_originUs = -1; // when sample 0 was played
-    QList<qint64> m_burstSamples;
 };
 
 // Where `reference` (16-bit samples) starts sounding in `recorded`: the
