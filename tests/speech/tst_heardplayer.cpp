@@ -140,6 +140,29 @@ private slots:
                  qPrintable(QString::number(*std::max_element(word.begin(), word.end()))));
         QVERIFY2(median(word) >= -8, qPrintable(QString::number(median(word))));
     }
+
+    // Paused, the server plays nothing more and the position holds; resumed,
+    // it goes on from there.
+    void pauseHoldsThePosition() {
+        const QString text = kText.repeated(3);
+        SpeechPlayer player(&engine);
+        QSignalSpy words(&player, &SpeechPlayer::wordReached);
+        QVERIFY(player.play(text, wordsOf(text), 1.0));
+        QTRY_VERIFY_WITH_TIMEOUT(words.size() >= 3, 20000);
+        player.pause();
+        const qint64 at = player.positionMs();
+        const qsizetype held = words.size();
+        QTest::qWait(600);
+        QCOMPARE(words.size(), held);
+        QVERIFY2(std::abs(player.positionMs() - at) <= 2,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(at).arg(player.positionMs())));
+        player.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(words.size() > held, 20000);
+        // Nothing was skipped: the word after the pause is the next one.
+        QCOMPARE(words.at(held).at(0).toInt(), words.at(held - 1).at(0).toInt() + 1);
+        QVERIFY(player.positionMs() >= at);
+        player.stop();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHeardPlayer)
