@@ -15,6 +15,12 @@ if [ -z "$what" ] || [ -z "$dir" ]; then
     echo "usage: $0 demarrer|arreter DOSSIER" >&2
     exit 2
 fi
+case "$dir" in
+*[[:space:]\;\'\"\$\`]*)
+    echo "le dossier du serveur de son ne doit avoir ni espace ni signe du shell : $dir" >&2
+    exit 2
+    ;;
+esac
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 
