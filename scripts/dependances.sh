@@ -19,6 +19,7 @@ PAQUETS=(
     fonts-sil-andika fonts-dejavu-core fonts-urw-base35 strace
     xvfb xauth xdg-utils xdg-user-dirs desktop-file-utils
     strace iproute2
+    pulseaudio pulseaudio-utils
 )
 
 manquants=()

@@ -148,26 +148,37 @@ void SpeechPlayer::resume() {
 
 qint64 SpeechPlayer::positionMs() const {
     if (m_sink) {
-        // What was handed over, less what still waits in the output's buffer.
+        // What was handed over, less what still waits in the output's buffer:
+        // a floor, since the sound server holds some more than that buffer.
         const qint64 waiting = qMax<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
-        return bytesToMs(qMax<qint64>(0, m_written - waiting));
+        const qint64 floor = bytesToMs(qMax<qint64>(0, m_written - waiting));
+        // The sound server's own clock of what it plays (its latency taken
+        // off), never past what it was given.
+        const qint64 played = m_sink->processedUSecs() / 1000;
+        return played > 0 ? qBound(floor, played, bytesToMs(m_written)) : floor;
     }
     if (m_state == State::Paused || m_state == State::Idle)
         return m_heardBeforeMs;
     return qMin(m_heardBeforeMs + m_sinceResume.elapsed(), bytesToMs(m_written));
 }
 
-// The events heard by now, in order: a word before its syllables. False when a
+// The events heard by now, in order: a word before its syllables; `next` gets
+// the time of the first one not heard yet (-1: none known). False when a
 // listener paused or stopped.
-bool SpeechPlayer::emitHeard(const QList<WordEvent>& events,
-                             const QList<SyllableEvent>& syllables) {
+bool SpeechPlayer::emitHeard(const QList<WordEvent>& events, const QList<SyllableEvent>& syllables,
+                             qint64* next) {
     const qint64 heard = positionMs();
     int w = 0, y = 0;
     while (true) {
         const bool word = w < events.size() && events.at(w).ms <= heard;
         const bool syllable = y < syllables.size() && syllables.at(y).ms <= heard;
-        if (!word && !syllable)
+        if (!word && !syllable) {
+            const qint64 nextWord = w < events.size() ? events.at(w).ms : -1;
+            const qint64 nextSyllable = y < syllables.size() ? syllables.at(y).ms : -1;
+            *next = nextWord < 0 || (nextSyllable >= 0 && nextSyllable < nextWord) ? nextSyllable
+                                                                                   : nextWord;
             return true;
+        }
         // A syllable waits for its own word's event.
         if (word && (!syllable || events.at(w).word <= syllables.at(y).word)) {
             ++m_nextEvent;
@@ -234,8 +245,13 @@ void SpeechPlayer::tick() {
         emit failed(kNoSound);
         return;
     }
-    if (!emitHeard(events, syllables))
+    qint64 next = -1;
+    if (!emitHeard(events, syllables, &next))
         return; // a listener paused or stopped
+    // An event due before the next tick is emitted on time, not up to a tick late.
+    const qint64 due = next - positionMs();
+    if (next >= 0 && due < kTickMs)
+        QTimer::singleShot(int(qMax<qint64>(0, due)), Qt::PreciseTimer, this, &SpeechPlayer::tick);
     if (done && m_nextEvent >= m_shared->events.size() &&
         m_nextSyllable >= m_shared->syllables.size() && m_written >= total &&
         positionMs() >= bytesToMs(total)) {

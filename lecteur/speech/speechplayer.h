@@ -50,7 +50,8 @@ public:
     bool isPlaying() const { return m_state == State::Playing; }
     bool isPaused() const { return m_state == State::Paused; }
 
-    // Milliseconds of audio heard so far of the current text.
+    // Milliseconds of audio heard so far of the current text: on a sound
+    // output, what the sound server says it has played.
     qint64 positionMs() const;
     // Milliseconds from play() to the first audio handed to the output.
     qint64 firstAudioMs() const { return m_firstAudioMs; }
@@ -78,7 +79,8 @@ private:
     using Job = std::function<bool(SpeechEngine*, const AudioSink&)>;
     bool run(int firstIndex, const Job& job);
     void tick();
-    bool emitHeard(const QList<WordEvent>& events, const QList<SyllableEvent>& syllables);
+    bool emitHeard(const QList<WordEvent>& events, const QList<SyllableEvent>& syllables,
+                   qint64* next);
     void joinWorker();
     qint64 bytesToMs(qint64 bytes) const;
 
