@@ -4,31 +4,14 @@
 // and phoneme event ("P name ms"), and writes the audio (16-bit mono).
 //   espeak_reference texte.txt audio.pcm vitesse
 #include "lecteur/speech/espeakengine.h"
+#include "phonetics/espeak.h"
 
 #include <QFile>
 #include <QString>
 #include <cstdio>
-#include <espeak-ng/speak_lib.h>
-
-namespace {
-
-FILE* g_audio = nullptr;
-
-int onSynth(short* wav, int count, espeak_EVENT* events) {
-    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-        if (e->type == espeakEVENT_WORD)
-            std::printf("W %d %d\n", e->text_position, e->audio_position);
-        else if (e->type == espeakEVENT_PHONEME)
-            std::printf("P %.8s %d\n", e->id.string, e->audio_position);
-    }
-    if (wav && count > 0)
-        std::fwrite(wav, sizeof(short), size_t(count), g_audio);
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
+    using namespace orvane::phonetics;
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s texte.txt audio.pcm vitesse\n", argv[0]);
         return 2;
@@ -37,23 +20,28 @@ int main(int argc, char** argv) {
     if (!in.open(QIODevice::ReadOnly))
         return 1;
     const QByteArray utf8 = in.readAll();
-    g_audio = std::fopen(argv[2], "wb");
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
-                          espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
-    if (!g_audio || rate <= 0 ||
-        (espeak_SetVoiceByName("fr-fr") != EE_OK && espeak_SetVoiceByName("fr") != EE_OK)) {
+    FILE* audio = std::fopen(argv[2], "wb");
+    const int rate = espeakSampleRate();
+    if (!audio || rate <= 0) {
         std::fprintf(stderr, "espeak-ng ne démarre pas avec sa voix française\n");
         return 1;
     }
-    espeak_SetSynthCallback(onSynth);
     const double speed = QString::fromLocal8Bit(argv[3]).toDouble();
-    espeak_SetParameter(espeakRATE, orvane::speech::EspeakEngine::wordsPerMinute(speed), 0);
-    const espeak_ERROR result =
-        espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
-    espeak_Synchronize();
-    std::fclose(g_audio);
+    const bool spoken = espeakSynthesise(
+        std::string_view(utf8.constData(), size_t(utf8.size())), EspeakInput::Text,
+        orvane::speech::EspeakEngine::wordsPerMinute(speed),
+        [audio](const short* samples, int count, const std::vector<EspeakEvent>& events) {
+            for (const EspeakEvent& e : events) {
+                if (e.kind == EspeakEvent::Kind::Word)
+                    std::printf("W %d %d\n", e.textPosition, e.ms);
+                else if (e.kind == EspeakEvent::Kind::Phoneme)
+                    std::printf("P %s %d\n", e.name.c_str(), e.ms);
+            }
+            if (samples && count > 0)
+                std::fwrite(samples, sizeof(short), size_t(count), audio);
+            return true;
+        });
+    std::fclose(audio);
     std::printf("R %d\n", rate);
-    return result == EE_OK ? 0 : 1;
+    return spoken ? 0 : 1;
 }
