@@ -358,14 +358,30 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
     return grey;
 }
 
+static l_int32 orientationOf(PIX* bin) {
+    auto told = [](PIX* part) {
+        l_float32 up = 0, left = 0;
+        l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
+        if (part && pixOrientDetect(part, &up, &left, 0, 0) == 0)
+            makeOrientDecision(up, left, 0, 0, &orient, 0);
+        return orient;
+    };
+    if (!bin)
+        return L_TEXT_ORIENT_UNKNOWN;
+    // The middle half of the rows holds letters enough, at half the work;
+    // the whole page is looked at only when they do not tell.
+    const int w = pixGetWidth(bin), h = pixGetHeight(bin);
+    BOX* middle = boxCreate(0, h / 4, w, h / 2);
+    PixPtr part(pixClipRectangle(bin, middle, nullptr));
+    boxDestroy(&middle);
+    const l_int32 orient = told(part.get());
+    return orient != L_TEXT_ORIENT_UNKNOWN ? orient : told(bin);
+}
+
 // Clockwise quarter turns that make the page upright: from the ascenders and
 // descenders of the letters, else from the recogniser's orientation finder.
 int Recogniser::Engines::quarterTurns(PIX* grey, PIX* bin) {
-    l_float32 up = 0, left = 0;
-    l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
-    if (bin && pixOrientDetect(bin, &up, &left, 0, 0) == 0)
-        makeOrientDecision(up, left, 0, 0, &orient, 0);
-    switch (orient) {
+    switch (orientationOf(bin)) {
     case L_TEXT_ORIENT_UP:
         return 0;
     case L_TEXT_ORIENT_LEFT:
