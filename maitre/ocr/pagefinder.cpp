@@ -187,6 +187,19 @@ bool standsOut(PIX* small, PIX* mask) {
     return inside - outside >= 40;
 }
 
+// The part of the photo to draw the page from: the outline's bounds, at
+// least the page's size.
+QRect pageBounds(PIX* grey, const Corners& c, int pageW, int pageH) {
+    const auto [left, right] = std::minmax_element(c.x.begin(), c.x.end());
+    const auto [top, bottom] = std::minmax_element(c.y.begin(), c.y.end());
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    const int x = std::clamp(std::min(int(*left), w - pageW), 0, w - 1);
+    const int y = std::clamp(std::min(int(*top), h - pageH), 0, h - 1);
+    const int x1 = std::clamp(std::max(int(std::ceil(*right)) + 2, x + pageW), x + 1, w);
+    const int y1 = std::clamp(std::max(int(std::ceil(*bottom)) + 2, y + pageH), y + 1, h);
+    return QRect(x, y, x1 - x, y1 - y);
+}
+
 // The outline mapped to an upright rectangle, a little inside the edge.
 PixPtr flattened(PIX* grey, const Corners& c) {
     const double width = (distance(c, 0, 1) + distance(c, 3, 2)) / 2;
@@ -196,9 +209,18 @@ PixPtr flattened(PIX* grey, const Corners& c) {
     const double outH = std::min<double>(pixGetHeight(grey), height - 2 * inset);
     if (outW < 100 || outH < 100)
         return nullptr;
+    // Drawn from the part of the photo the outline covers, its corners
+    // placed in that part.
+    const QRect origin = pageBounds(grey, c, int(outW), int(outH));
+    BOX* bounds = boxCreate(origin.x(), origin.y(), origin.width(), origin.height());
+    PixPtr source(pixClipRectangle(grey, bounds, nullptr));
+    boxDestroy(&bounds);
+    Quad from = c;
+    for (int i = 0; i < 4; ++i)
+        from.x[i] -= origin.x(), from.y[i] -= origin.y();
     const Quad to{{-inset, width - inset, width - inset, -inset},
                   {-inset, -inset, height - inset, height - inset}};
-    return warpGrey(grey, c, to, int(outW), int(outH));
+    return source ? warpGrey(source.get(), from, to, int(outW), int(outH)) : nullptr;
 }
 
 // The brightness of the paper in each column: bright enough to stand above

@@ -53,12 +53,12 @@ PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH)
     const l_uint32* datas = pixGetData(grey);
     for (int i = 0; i < outH; ++i) {
         l_uint32* line = pixGetData(out.get()) + i * pixGetWpl(out.get());
-        // Along a row the three sums grow by a constant step.
-        const double den = vc[7] * i + 1.0, nx = vc[1] * i + vc[2], ny = vc[4] * i + vc[5];
         for (int j = 0; j < outW; ++j) {
-            const double factor = 1.0 / (den + vc[6] * j);
-            const auto x = l_float32(factor * (nx + vc[0] * j));
-            const auto y = l_float32(factor * (ny + vc[3] * j));
+            // Computed as Leptonica does, in the same order and precision: the
+            // same page to the last pixel.
+            const l_float32 factor = 1.0 / (vc[6] * j + vc[7] * i + 1.0);
+            const l_float32 x = factor * (vc[0] * j + vc[1] * i + vc[2]);
+            const l_float32 y = factor * (vc[3] * j + vc[4] * i + vc[5]);
             SET_DATA_BYTE(line, j, sampleGrey(datas, wpls, w, h, x, y));
         }
     }
