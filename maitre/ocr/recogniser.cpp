@@ -38,6 +38,10 @@ constexpr int kRuleReach = 4;
 // Wider pages (a phone photo's page, a scan at 300 dpi) are measured at half
 // their size: their letters stay over 10 pixels high.
 constexpr int kMeasuredWidth = 1600;
+// A line whose stems are this much wider than the text's is in bold.
+constexpr double kBoldStroke = 1.2;
+// The fewest pixels of ink a line's stroke width is measured on.
+constexpr long kFewestInk = 200;
 // The least bend of a line, in millionths, worth straightening.
 constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
@@ -129,16 +133,15 @@ QRect boxAt(tesseract::ResultIterator* it, tesseract::PageIteratorLevel level) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// Horizontal rules in the top part of the prepared page (its lighting
+// Horizontal rules in the top part of the prepared page's ink (its lighting
 // evened): marks far wider than a line of text is tall, and thin. The
 // recogniser takes them out of its own threshold.
-QList<QRect> rulesNearTop(PIX* grey) {
+QList<QRect> rulesNearTop(PIX* bin) {
     QList<QRect> rules;
-    const int w = pixGetWidth(grey), h = pixGetHeight(grey) / kRuleReach;
+    const int w = pixGetWidth(bin), h = pixGetHeight(bin) / kRuleReach;
     BOX* top = boxCreate(0, 0, w, h);
-    PixPtr part(pixClipRectangle(grey, top, nullptr));
+    PixPtr ink(pixClipRectangle(bin, top, nullptr));
     boxDestroy(&top);
-    PixPtr ink(part ? pixThresholdToBinary(part.get(), kEvenInk) : nullptr);
     BOXA* marks = ink ? pixConnCompBB(ink.get(), 8) : nullptr;
     for (int i = 0; i < boxaGetCount(marks); ++i) {
         l_int32 x, y, bw, bh;
@@ -148,6 +151,48 @@ QList<QRect> rulesNearTop(PIX* grey) {
     }
     boxaDestroy(&marks);
     return rules;
+}
+
+// How thick a line's ink is: the mean distance of its ink to the paper
+// (`distance`, the page's distance map), which grows with the letters'
+// stems even where a blur has joined them. 0 when the line holds too
+// little ink.
+double strokeWidth(PIX* distance, const QRect& box) {
+    const QRect inside = box & QRect(0, 0, pixGetWidth(distance), pixGetHeight(distance));
+    const l_uint32* data = pixGetData(distance);
+    const int wpl = pixGetWpl(distance);
+    long sum = 0, ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const l_uint32* row = data + y * wpl;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (const l_uint32 d = GET_DATA_BYTE(row, x)) {
+                sum += d;
+                ++ink;
+            }
+    }
+    return ink >= kFewestInk ? double(sum) / double(ink) : 0.0;
+}
+
+// Lines in bold: strokes clearly wider than those of the page's text (the
+// median line's). The recogniser tells no font, so the ink is measured.
+void markBold(OcrPage& page, PIX* bin) {
+    PixPtr distance(pixDistanceFunction(bin, 4, 8, L_BOUNDARY_BG));
+    if (!distance)
+        return;
+    std::vector<std::pair<OcrLine*, double>> widths;
+    for (OcrBlock& block : page.blocks)
+        for (OcrLine& line : block.lines)
+            if (const double w = strokeWidth(distance.get(), line.box); w > 0)
+                widths.emplace_back(&line, w);
+    if (widths.size() < 3)
+        return;
+    std::vector<double> sorted;
+    for (const auto& [line, width] : widths)
+        sorted.push_back(width);
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double body = sorted[sorted.size() / 2];
+    for (auto& [line, width] : widths)
+        line->bold = width >= body * kBoldStroke;
 }
 
 } // namespace
@@ -457,8 +502,10 @@ OcrPage Recogniser::Engines::recognise(PIX* grey, const std::atomic<bool>* cance
     if (status == 0)
         page = collect(&pictures);
     page.size = QSize(pixGetWidth(grey), pixGetHeight(grey));
-    if (status == 0)
-        page.rules = rulesNearTop(grey);
+    if (PixPtr ink{status == 0 ? pixThresholdToBinary(grey, kEvenInk) : nullptr}) {
+        page.rules = rulesNearTop(ink.get());
+        markBold(page, ink.get());
+    }
     rescue(page, pictures, monitor);
     reader.Clear();
     if (cancel && cancel->load())
