@@ -41,11 +41,15 @@ constexpr int kMeasuredWidth = 1600;
 // A line whose stems are this much wider than the text's is in bold.
 constexpr double kBoldStroke = 1.2;
 // The fewest pixels of ink a line's stroke width is measured on.
-constexpr long kFewestInk = 200;
+constexpr int kFewestInk = 200;
+// A stroke's thickness is measured up to this many pixels from the paper.
+constexpr int kInkLayers = 8;
 // The least bend of a line, in millionths, worth straightening.
 constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
+// Points along a line of a page at half size its bend is measured on, in pixels.
+constexpr int kHalfSampling = 15;
 
 PixPtr greyPix(const QImage& image) {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
@@ -153,36 +157,41 @@ QList<QRect> rulesNearTop(PIX* bin) {
     return rules;
 }
 
-// How thick a line's ink is: the mean distance of its ink to the paper
-// (`distance`, the page's distance map), which grows with the letters'
-// stems even where a blur has joined them. 0 when the line holds too
-// little ink.
-double strokeWidth(PIX* distance, const QRect& box) {
-    const QRect inside = box & QRect(0, 0, pixGetWidth(distance), pixGetHeight(distance));
-    const l_uint32* data = pixGetData(distance);
-    const int wpl = pixGetWpl(distance);
-    long sum = 0, ink = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const l_uint32* row = data + y * wpl;
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (const l_uint32 d = GET_DATA_BYTE(row, x)) {
-                sum += d;
-                ++ink;
-            }
+// The page's ink worn away a pixel at a time: layer k holds the ink at
+// least k + 1 pixels from the paper.
+std::vector<PixPtr> inkLayers(PIX* bin) {
+    std::vector<PixPtr> layers;
+    layers.emplace_back(pixClone(bin));
+    for (int k = 1; k < kInkLayers && layers.back(); ++k)
+        layers.emplace_back(pixErodeBrick(nullptr, layers.back().get(), 3, 3));
+    return layers;
+}
+
+// How thick a line's ink is: the mean distance of its ink to the paper (the
+// sum of its layers over its ink), which grows with the letters' stems even
+// where a blur has joined them. 0 when the line holds too little ink.
+double strokeWidth(const std::vector<PixPtr>& layers, const QRect& line) {
+    BOX* box = boxCreate(line.x(), line.y(), line.width(), line.height());
+    l_int32 ink = 0, sum = 0;
+    for (const PixPtr& layer : layers) {
+        l_int32 count = 0;
+        if (layer && pixCountPixelsInRect(layer.get(), box, &count, nullptr) == 0)
+            sum += count;
+        if (layer.get() == layers.front().get())
+            ink = count;
     }
+    boxDestroy(&box);
     return ink >= kFewestInk ? double(sum) / double(ink) : 0.0;
 }
 
 // Lines in bold: strokes clearly wider than those of the page's text (the
 // median line's). The recogniser tells no font, so the ink is measured.
 void markBold(OcrPage& page, PIX* bin) {
-    PixPtr distance(pixDistanceFunction(bin, 4, 8, L_BOUNDARY_BG));
-    if (!distance)
-        return;
+    const std::vector<PixPtr> layers = inkLayers(bin);
     std::vector<std::pair<OcrLine*, double>> widths;
     for (OcrBlock& block : page.blocks)
         for (OcrLine& line : block.lines)
-            if (const double w = strokeWidth(distance.get(), line.box); w > 0)
+            if (const double w = strokeWidth(layers, line.box); w > 0)
                 widths.emplace_back(&line, w);
     if (widths.size() < 3)
         return;
@@ -317,6 +326,25 @@ static bool curved(const L_DEWARPA* model) {
            std::max(std::abs(page->mincurv), std::abs(page->maxcurv)) >= kMinCurvature;
 }
 
+// Whether the text's lines may bend enough to straighten, told from a model
+// built at half size on its ink (a quarter of the work): no when that model
+// finds them straight, yes when it cannot tell. At half size a line's bend
+// measures twice what it does at full size.
+static bool mayCurl(PIX* ink) {
+    PixPtr half(ink ? pixReduceRankBinary2(ink, 1, nullptr) : nullptr);
+    L_DEWARPA* model = half ? dewarpaCreate(1, kHalfSampling, 1, kMinCurlLines, -1) : nullptr;
+    if (!model)
+        return true;
+    dewarpaUseBothArrays(model, 0);
+    L_DEWARP* lines = dewarpCreate(half.get(), 0);
+    bool straight = false;
+    if (lines && dewarpaInsertDewarp(model, lines) == 0 &&
+        dewarpBuildPageModel(lines, nullptr) == 0 && lines->vsuccess)
+        straight = std::max(std::abs(lines->mincurv), std::abs(lines->maxcurv)) < 2 * kMinCurvature;
+    dewarpaDestroy(&model);
+    return !straight;
+}
+
 // A page that curls near the spine, its lines bent: straightened from the
 // shape of its own lines, over the rows the text fills (the model wants
 // lines over its whole height). Only the lines' bend is taken out: the
@@ -328,7 +356,10 @@ static void flattenCurl(PixPtr& grey, const Measured& measured) {
     top *= measured.reduction, bottom = std::min(h, bottom * measured.reduction);
     top = std::max(0, top - h / 50), bottom = std::min(h, bottom + h / 50);
     BOX* band = boxCreate(0, top, w, bottom - top);
-    PixPtr text(pixClipRectangle(grey.get(), band, nullptr));
+    PixPtr ink(measured.bin && measured.reduction == 1
+                   ? pixClipRectangle(measured.bin.get(), band, nullptr)
+                   : nullptr);
+    PixPtr text(!ink || mayCurl(ink.get()) ? pixClipRectangle(grey.get(), band, nullptr) : nullptr);
     boxDestroy(&band);
     PIX* textBin = nullptr;
     L_DEWARPA* model = nullptr;
