@@ -1,6 +1,7 @@
 #include "maitre/ocr/recogniser.h"
 
 #include "maitre/ocr/pagefinder.h"
+#include "maitre/ocr/perspective.h"
 #include "maitre/ocr/pix.h"
 #include "maitre/ocr/textassembly.h"
 
@@ -214,7 +215,7 @@ struct Recogniser::Engines {
     std::unique_ptr<tesseract::TessBaseAPI> orientation;
     bool orientationTried = false;
 
-    PixPtr prepare(PixPtr grey, const std::atomic<bool>* cancel);
+    PixPtr prepare(PixPtr grey, bool wholePicture, const std::atomic<bool>* cancel);
     float bestTurn(PIX* grey, float measured, float scale, const std::atomic<bool>* cancel);
     int quarterTurns(PIX* grey, PIX* bin);
     OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
@@ -385,7 +386,8 @@ static void flattenCurl(PixPtr& grey, const Measured& measured) {
 }
 
 // Even lighting, straight lines, letters at the height read best, upright.
-PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel) {
+PixPtr Recogniser::Engines::prepare(PixPtr grey, bool wholePicture,
+                                    const std::atomic<bool>* cancel) {
     // Each step takes well under a second: stopping is honoured between them.
     auto checkCancel = [cancel] {
         if (cancel && cancel->load())
@@ -398,6 +400,15 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
     Measured first = measuredBinary(grey.get(), pixGetWidth(grey.get()) > kMeasuredWidth);
     if (!first.bin)
         return grey;
+    // No outline was found: the text's own lines tell the perspective.
+    if (PixPtr flat{wholePicture && !getenv("OCRNOLINES")
+                        ? flattenedByLines(grey.get(), first.bin.get(), first.reduction)
+                        : nullptr}) {
+        grey = std::move(flat);
+        first = measuredBinary(grey.get(), pixGetWidth(grey.get()) > kMeasuredWidth);
+        if (!first.bin)
+            return grey;
+    }
     const int height = glyphHeight(first.bin.get()) * first.reduction;
     const bool rescale =
         height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2);
@@ -503,14 +514,15 @@ QList<OcrPage> Recogniser::read(const QImage& image, const std::atomic<bool>* ca
     FoundPages found = findPages(grey.get());
     if (found.found && pageFound)
         pageFound();
-    if (found.pages.empty())
+    const bool wholePicture = found.pages.empty();
+    if (wholePicture)
         found.pages.push_back(std::move(grey));
     grey.reset();
     QList<OcrPage> pages;
     for (PixPtr& page : found.pages) {
         if (cancel && cancel->load())
             throw ReadCancelled();
-        PixPtr ready = m_engines->prepare(std::move(page), cancel);
+        PixPtr ready = m_engines->prepare(std::move(page), wholePicture, cancel);
         pages.append(m_engines->recognise(ready.get(), cancel));
     }
     return pages;

@@ -8,12 +8,13 @@ namespace {
 
 // The grey at (x, y) of the picture, weighted over its four nearest pixels
 // in sixteenths of a pixel, as Leptonica's own drawing does.
-inline l_uint32 sampleGrey(const l_uint32* data, int wpl, int w, int h, l_float32 x, l_float32 y) {
+inline l_uint32 sampleGrey(const l_uint32* data, int wpl, int w, int h, l_float32 x, l_float32 y,
+                           l_uint32 beyond) {
     int xm = int(16.0f * x), ym = int(16.0f * y);
     int xp = xm >> 4, yp = ym >> 4, right = 1, down = wpl;
     if (xp < 0 || yp < 0 || xp >= w - 1 || yp >= h - 1) { // at or beyond the edge
         if (x < -1.0f || y < -1.0f || x > float(w) || y > float(h))
-            return 255;
+            return beyond;
         xm = std::max(0, xm), ym = std::max(0, ym);
         xp = std::min(w - 1, xm >> 4), yp = std::min(h - 1, ym >> 4);
         right = xp + 1 < w ? 1 : 0;
@@ -31,7 +32,7 @@ inline l_uint32 sampleGrey(const l_uint32* data, int wpl, int w, int h, l_float3
 
 // Leptonica's own projective drawing computes the whole source's size and
 // calls two functions a pixel; this draws only the rectangle wanted, inline.
-PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH) {
+PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH, l_uint32 beyond) {
     if (!grey || pixGetDepth(grey) != 8 || outW < 1 || outH < 1)
         return nullptr;
     PTA* source = ptaCreate(4);
@@ -59,7 +60,7 @@ PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH)
             const l_float32 factor = 1.0 / (vc[6] * j + vc[7] * i + 1.0);
             const l_float32 x = factor * (vc[0] * j + vc[1] * i + vc[2]);
             const l_float32 y = factor * (vc[3] * j + vc[4] * i + vc[5]);
-            SET_DATA_BYTE(line, j, sampleGrey(datas, wpls, w, h, x, y));
+            SET_DATA_BYTE(line, j, sampleGrey(datas, wpls, w, h, x, y, beyond));
         }
     }
     LEPT_FREE(vc);

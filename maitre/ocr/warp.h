@@ -14,8 +14,9 @@ struct Quad {
 };
 
 // An `outW` x `outH` picture whose corner points `to` show the points `from`
-// of `grey` (8 bits), interpolated between the four nearest pixels; white
-// beyond the picture. Null on a degenerate quadrilateral.
-PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH);
+// of `grey` (8 bits), interpolated between the four nearest pixels; `beyond`
+// where it shows no part of the picture. Null on a degenerate quadrilateral.
+PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH,
+                l_uint32 beyond = 255);
 
 } // namespace orvane::ocr
