@@ -50,20 +50,25 @@ PixPtr warpGrey(PIX* grey, const Quad& from, const Quad& to, int outW, int outH,
         LEPT_FREE(vc);
         return nullptr;
     }
+    // Copied out: the bytes written could otherwise be the coefficients, read
+    // again for each pixel.
+    l_float32 c[8];
+    std::copy(vc, vc + 8, c);
+    LEPT_FREE(vc);
     const int w = pixGetWidth(grey), h = pixGetHeight(grey), wpls = pixGetWpl(grey);
     const l_uint32* datas = pixGetData(grey);
     for (int i = 0; i < outH; ++i) {
         l_uint32* line = pixGetData(out.get()) + i * pixGetWpl(out.get());
+        // Computed as Leptonica does, in the same order and precision: the
+        // same page to the last pixel.
+        const l_float32 di = c[7] * float(i), xi = c[1] * float(i), yi = c[4] * float(i);
         for (int j = 0; j < outW; ++j) {
-            // Computed as Leptonica does, in the same order and precision: the
-            // same page to the last pixel.
-            const l_float32 factor = 1.0 / (vc[6] * j + vc[7] * i + 1.0);
-            const l_float32 x = factor * (vc[0] * j + vc[1] * i + vc[2]);
-            const l_float32 y = factor * (vc[3] * j + vc[4] * i + vc[5]);
+            const l_float32 factor = 1.0 / (c[6] * float(j) + di + 1.0);
+            const l_float32 x = factor * (c[0] * float(j) + xi + c[2]);
+            const l_float32 y = factor * (c[3] * float(j) + yi + c[5]);
             SET_DATA_BYTE(line, j, sampleGrey(datas, wpls, w, h, x, y, beyond));
         }
     }
-    LEPT_FREE(vc);
     return out;
 }
 
