@@ -16,6 +16,7 @@ struct OcrWord {
 struct OcrLine {
     QList<OcrWord> words;
     QRect box;
+    bool bold = false; // its ink clearly thicker than the page's text
 };
 
 // A block of text in reading order: a column, a title, a heading.

@@ -1,5 +1,7 @@
 #include "maitre/ocr/pagefinder.h"
 
+#include "maitre/ocr/warp.h"
+
 #include <QRect>
 #include <algorithm>
 #include <array>
@@ -17,9 +19,7 @@ constexpr double kMinFill = 0.85;
 // A part beyond the gutter narrower than this is the facing page.
 constexpr double kMinPart = 0.40;
 
-struct Corners {
-    std::array<double, 4> x{}, y{}; // top left, top right, bottom right, bottom left
-};
+using Corners = Quad;
 
 // Halved by averaging while the scale allows (a few operations a pixel),
 // then scaled the rest of the way on the small picture.
@@ -188,7 +188,7 @@ bool standsOut(PIX* small, PIX* mask) {
 }
 
 // The part of the photo to draw the page from: the outline's bounds, at
-// least the page's size (the drawn picture is the size of its source).
+// least the page's size.
 QRect pageBounds(PIX* grey, const Corners& c, int pageW, int pageH) {
     const auto [left, right] = std::minmax_element(c.x.begin(), c.x.end());
     const auto [top, bottom] = std::minmax_element(c.y.begin(), c.y.end());
@@ -209,31 +209,18 @@ PixPtr flattened(PIX* grey, const Corners& c) {
     const double outH = std::min<double>(pixGetHeight(grey), height - 2 * inset);
     if (outW < 100 || outH < 100)
         return nullptr;
-    // Drawn from the part of the photo the outline covers: the picture drawn
-    // is the size of its source, and the table around the page is not needed.
+    // Drawn from the part of the photo the outline covers, its corners
+    // placed in that part.
     const QRect origin = pageBounds(grey, c, int(outW), int(outH));
     BOX* bounds = boxCreate(origin.x(), origin.y(), origin.width(), origin.height());
     PixPtr source(pixClipRectangle(grey, bounds, nullptr));
     boxDestroy(&bounds);
-    if (!source)
-        return nullptr;
-    PTA* from = ptaCreate(4);
-    PTA* to = ptaCreate(4);
-    const std::array<double, 4> tx{-inset, width - inset, width - inset, -inset};
-    const std::array<double, 4> ty{-inset, -inset, height - inset, height - inset};
-    for (int i = 0; i < 4; ++i) {
-        ptaAddPt(from, float(c.x[i] - origin.x()), float(c.y[i] - origin.y()));
-        ptaAddPt(to, float(tx[i]), float(ty[i]));
-    }
-    PixPtr flat(pixProjectivePta(source.get(), to, from, L_BRING_IN_WHITE));
-    ptaDestroy(&from);
-    ptaDestroy(&to);
-    if (!flat)
-        return nullptr;
-    BOX* box = boxCreate(0, 0, int(outW), int(outH));
-    PixPtr page(pixClipRectangle(flat.get(), box, nullptr));
-    boxDestroy(&box);
-    return page;
+    Quad from = c;
+    for (int i = 0; i < 4; ++i)
+        from.x[i] -= origin.x(), from.y[i] -= origin.y();
+    const Quad to{{-inset, width - inset, width - inset, -inset},
+                  {-inset, -inset, height - inset, height - inset}};
+    return source ? warpGrey(source.get(), from, to, int(outW), int(outH)) : nullptr;
 }
 
 // The brightness of the paper in each column: bright enough to stand above
@@ -241,13 +228,12 @@ PixPtr flattened(PIX* grey, const Corners& c) {
 std::vector<int> columnPaper(PIX* small) {
     const int w = pixGetWidth(small), h = pixGetHeight(small);
     std::vector<int> out(w), column;
+    const l_uint32* data = pixGetData(small);
+    const int wpl = pixGetWpl(small);
     for (int x = 0; x < w; ++x) {
         column.clear();
-        for (int y = h / 10; y < h - h / 10; ++y) {
-            l_uint32 v = 0;
-            pixGetPixel(small, x, y, &v);
-            column.push_back(int(v));
-        }
+        for (int y = h / 10; y < h - h / 10; ++y)
+            column.push_back(int(GET_DATA_BYTE(data + y * wpl, x)));
         const auto high = column.begin() + column.size() * 9 / 10;
         std::nth_element(column.begin(), high, column.end());
         out[x] = column.empty() ? 255 : *high;

@@ -1,6 +1,7 @@
 #include "maitre/ocr/recogniser.h"
 
 #include "maitre/ocr/pagefinder.h"
+#include "maitre/ocr/perspective.h"
 #include "maitre/ocr/pix.h"
 #include "maitre/ocr/textassembly.h"
 
@@ -38,10 +39,18 @@ constexpr int kRuleReach = 4;
 // Wider pages (a phone photo's page, a scan at 300 dpi) are measured at half
 // their size: their letters stay over 10 pixels high.
 constexpr int kMeasuredWidth = 1600;
+// A line whose stems are this much wider than the text's is in bold.
+constexpr double kBoldStroke = 1.2;
+// The fewest pixels of ink a line's stroke width is measured on.
+constexpr int kFewestInk = 200;
+// A stroke's thickness is measured up to this many pixels from the paper.
+constexpr int kInkLayers = 8;
 // The least bend of a line, in millionths, worth straightening.
 constexpr int kMinCurvature = 5;
 // The fewest lines a page's curl is measured on.
 constexpr int kMinCurlLines = 8;
+// Points along a line of a page at half size its bend is measured on, in pixels.
+constexpr int kHalfSampling = 15;
 
 PixPtr greyPix(const QImage& image) {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
@@ -129,16 +138,15 @@ QRect boxAt(tesseract::ResultIterator* it, tesseract::PageIteratorLevel level) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// Horizontal rules in the top part of the prepared page (its lighting
+// Horizontal rules in the top part of the prepared page's ink (its lighting
 // evened): marks far wider than a line of text is tall, and thin. The
 // recogniser takes them out of its own threshold.
-QList<QRect> rulesNearTop(PIX* grey) {
+QList<QRect> rulesNearTop(PIX* bin) {
     QList<QRect> rules;
-    const int w = pixGetWidth(grey), h = pixGetHeight(grey) / kRuleReach;
+    const int w = pixGetWidth(bin), h = pixGetHeight(bin) / kRuleReach;
     BOX* top = boxCreate(0, 0, w, h);
-    PixPtr part(pixClipRectangle(grey, top, nullptr));
+    PixPtr ink(pixClipRectangle(bin, top, nullptr));
     boxDestroy(&top);
-    PixPtr ink(part ? pixThresholdToBinary(part.get(), kEvenInk) : nullptr);
     BOXA* marks = ink ? pixConnCompBB(ink.get(), 8) : nullptr;
     for (int i = 0; i < boxaGetCount(marks); ++i) {
         l_int32 x, y, bw, bh;
@@ -148,6 +156,53 @@ QList<QRect> rulesNearTop(PIX* grey) {
     }
     boxaDestroy(&marks);
     return rules;
+}
+
+// The page's ink worn away a pixel at a time: layer k holds the ink at
+// least k + 1 pixels from the paper.
+std::vector<PixPtr> inkLayers(PIX* bin) {
+    std::vector<PixPtr> layers;
+    layers.emplace_back(pixClone(bin));
+    for (int k = 1; k < kInkLayers && layers.back(); ++k)
+        layers.emplace_back(pixErodeBrick(nullptr, layers.back().get(), 3, 3));
+    return layers;
+}
+
+// How thick a line's ink is: the mean distance of its ink to the paper (the
+// sum of its layers over its ink), which grows with the letters' stems even
+// where a blur has joined them. 0 when the line holds too little ink.
+double strokeWidth(const std::vector<PixPtr>& layers, const QRect& line) {
+    BOX* box = boxCreate(line.x(), line.y(), line.width(), line.height());
+    l_int32 ink = 0, sum = 0;
+    for (const PixPtr& layer : layers) {
+        l_int32 count = 0;
+        if (layer && pixCountPixelsInRect(layer.get(), box, &count, nullptr) == 0)
+            sum += count;
+        if (layer.get() == layers.front().get())
+            ink = count;
+    }
+    boxDestroy(&box);
+    return ink >= kFewestInk ? double(sum) / double(ink) : 0.0;
+}
+
+// Lines in bold: strokes clearly wider than those of the page's text (the
+// median line's). The recogniser tells no font, so the ink is measured.
+void markBold(OcrPage& page, PIX* bin) {
+    const std::vector<PixPtr> layers = inkLayers(bin);
+    std::vector<std::pair<OcrLine*, double>> widths;
+    for (OcrBlock& block : page.blocks)
+        for (OcrLine& line : block.lines)
+            if (const double w = strokeWidth(layers, line.box); w > 0)
+                widths.emplace_back(&line, w);
+    if (widths.size() < 3)
+        return;
+    std::vector<double> sorted;
+    for (const auto& [line, width] : widths)
+        sorted.push_back(width);
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double body = sorted[sorted.size() / 2];
+    for (auto& [line, width] : widths)
+        line->bold = width >= body * kBoldStroke;
 }
 
 } // namespace
@@ -160,7 +215,7 @@ struct Recogniser::Engines {
     std::unique_ptr<tesseract::TessBaseAPI> orientation;
     bool orientationTried = false;
 
-    PixPtr prepare(PixPtr grey, const std::atomic<bool>* cancel);
+    PixPtr prepare(PixPtr grey, bool wholePicture, const std::atomic<bool>* cancel);
     float bestTurn(PIX* grey, float measured, float scale, const std::atomic<bool>* cancel);
     int quarterTurns(PIX* grey, PIX* bin);
     OcrPage recognise(PIX* page, const std::atomic<bool>* cancel);
@@ -272,6 +327,25 @@ static bool curved(const L_DEWARPA* model) {
            std::max(std::abs(page->mincurv), std::abs(page->maxcurv)) >= kMinCurvature;
 }
 
+// Whether the text's lines may bend enough to straighten, told from a model
+// built at half size on its ink (a quarter of the work): no when that model
+// finds them straight, yes when it cannot tell. At half size a line's bend
+// measures twice what it does at full size.
+static bool mayCurl(PIX* ink) {
+    PixPtr half(ink ? pixReduceRankBinary2(ink, 1, nullptr) : nullptr);
+    L_DEWARPA* model = half ? dewarpaCreate(1, kHalfSampling, 1, kMinCurlLines, -1) : nullptr;
+    if (!model)
+        return true;
+    dewarpaUseBothArrays(model, 0);
+    L_DEWARP* lines = dewarpCreate(half.get(), 0);
+    bool straight = false;
+    if (lines && dewarpaInsertDewarp(model, lines) == 0 &&
+        dewarpBuildPageModel(lines, nullptr) == 0 && lines->vsuccess)
+        straight = std::max(std::abs(lines->mincurv), std::abs(lines->maxcurv)) < 2 * kMinCurvature;
+    dewarpaDestroy(&model);
+    return !straight;
+}
+
 // A page that curls near the spine, its lines bent: straightened from the
 // shape of its own lines, over the rows the text fills (the model wants
 // lines over its whole height). Only the lines' bend is taken out: the
@@ -283,7 +357,10 @@ static void flattenCurl(PixPtr& grey, const Measured& measured) {
     top *= measured.reduction, bottom = std::min(h, bottom * measured.reduction);
     top = std::max(0, top - h / 50), bottom = std::min(h, bottom + h / 50);
     BOX* band = boxCreate(0, top, w, bottom - top);
-    PixPtr text(pixClipRectangle(grey.get(), band, nullptr));
+    PixPtr ink(measured.bin && measured.reduction == 1
+                   ? pixClipRectangle(measured.bin.get(), band, nullptr)
+                   : nullptr);
+    PixPtr text(!ink || mayCurl(ink.get()) ? pixClipRectangle(grey.get(), band, nullptr) : nullptr);
     boxDestroy(&band);
     PIX* textBin = nullptr;
     L_DEWARPA* model = nullptr;
@@ -309,7 +386,8 @@ static void flattenCurl(PixPtr& grey, const Measured& measured) {
 }
 
 // Even lighting, straight lines, letters at the height read best, upright.
-PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel) {
+PixPtr Recogniser::Engines::prepare(PixPtr grey, bool wholePicture,
+                                    const std::atomic<bool>* cancel) {
     // Each step takes well under a second: stopping is honoured between them.
     auto checkCancel = [cancel] {
         if (cancel && cancel->load())
@@ -322,6 +400,15 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
     Measured first = measuredBinary(grey.get(), pixGetWidth(grey.get()) > kMeasuredWidth);
     if (!first.bin)
         return grey;
+    // No outline was found: the text's own lines tell the perspective.
+    if (PixPtr flat{wholePicture && !getenv("OCRNOLINES")
+                        ? flattenedByLines(grey.get(), first.bin.get(), first.reduction)
+                        : nullptr}) {
+        grey = std::move(flat);
+        first = measuredBinary(grey.get(), pixGetWidth(grey.get()) > kMeasuredWidth);
+        if (!first.bin)
+            return grey;
+    }
     const int height = glyphHeight(first.bin.get()) * first.reduction;
     const bool rescale =
         height > 0 && (height < kBestGlyphHeight * 3 / 4 || height > kBestGlyphHeight * 2);
@@ -358,14 +445,30 @@ PixPtr Recogniser::Engines::prepare(PixPtr grey, const std::atomic<bool>* cancel
     return grey;
 }
 
+static l_int32 orientationOf(PIX* bin) {
+    auto told = [](PIX* part) {
+        l_float32 up = 0, left = 0;
+        l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
+        if (part && pixOrientDetect(part, &up, &left, 0, 0) == 0)
+            makeOrientDecision(up, left, 0, 0, &orient, 0);
+        return orient;
+    };
+    if (!bin)
+        return L_TEXT_ORIENT_UNKNOWN;
+    // The middle half of the rows holds letters enough, at half the work;
+    // the whole page is looked at only when they do not tell.
+    const int w = pixGetWidth(bin), h = pixGetHeight(bin);
+    BOX* middle = boxCreate(0, h / 4, w, h / 2);
+    PixPtr part(pixClipRectangle(bin, middle, nullptr));
+    boxDestroy(&middle);
+    const l_int32 orient = told(part.get());
+    return orient != L_TEXT_ORIENT_UNKNOWN ? orient : told(bin);
+}
+
 // Clockwise quarter turns that make the page upright: from the ascenders and
 // descenders of the letters, else from the recogniser's orientation finder.
 int Recogniser::Engines::quarterTurns(PIX* grey, PIX* bin) {
-    l_float32 up = 0, left = 0;
-    l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
-    if (bin && pixOrientDetect(bin, &up, &left, 0, 0) == 0)
-        makeOrientDecision(up, left, 0, 0, &orient, 0);
-    switch (orient) {
+    switch (orientationOf(bin)) {
     case L_TEXT_ORIENT_UP:
         return 0;
     case L_TEXT_ORIENT_LEFT:
@@ -411,14 +514,15 @@ QList<OcrPage> Recogniser::read(const QImage& image, const std::atomic<bool>* ca
     FoundPages found = findPages(grey.get());
     if (found.found && pageFound)
         pageFound();
-    if (found.pages.empty())
+    const bool wholePicture = found.pages.empty();
+    if (wholePicture)
         found.pages.push_back(std::move(grey));
     grey.reset();
     QList<OcrPage> pages;
     for (PixPtr& page : found.pages) {
         if (cancel && cancel->load())
             throw ReadCancelled();
-        PixPtr ready = m_engines->prepare(std::move(page), cancel);
+        PixPtr ready = m_engines->prepare(std::move(page), wholePicture, cancel);
         pages.append(m_engines->recognise(ready.get(), cancel));
     }
     return pages;
@@ -441,8 +545,10 @@ OcrPage Recogniser::Engines::recognise(PIX* grey, const std::atomic<bool>* cance
     if (status == 0)
         page = collect(&pictures);
     page.size = QSize(pixGetWidth(grey), pixGetHeight(grey));
-    if (status == 0)
-        page.rules = rulesNearTop(grey);
+    if (PixPtr ink{status == 0 ? pixThresholdToBinary(grey, kEvenInk) : nullptr}) {
+        page.rules = rulesNearTop(ink.get());
+        markBold(page, ink.get());
+    }
     rescue(page, pictures, monitor);
     reader.Clear();
     if (cancel && cancel->load())

@@ -116,6 +116,19 @@ bool centred(const QRect& line, const BlockShape& shape) {
            std::min(left, right) > 2 * shape.lineHeight;
 }
 
+bool endsWithMark(const OcrLine& line) {
+    const QString text = lineText(line);
+    return !text.isEmpty() && kTerminal.contains(text.back());
+}
+
+// A heading in bold, without a final mark, and the text next to it: the
+// heading ends where the text starts, and starts after a sentence's end.
+bool headingBetween(bool aboveBold, bool aboveEnds, const OcrLine& line) {
+    if (aboveBold == line.bold)
+        return false;
+    return aboveBold ? !aboveEnds : aboveEnds && !endsWithMark(line);
+}
+
 // Whether line i of the block starts a paragraph.
 bool startsParagraph(const OcrBlock& block, const BlockShape& shape, int i) {
     const QRect& box = block.lines.at(i).box;
@@ -130,11 +143,12 @@ bool startsParagraph(const OcrBlock& block, const BlockShape& shape, int i) {
     const OcrLine& above = block.lines.at(i - 1);
     if (!above.words.isEmpty() && endsWithCut(above.words.last().text))
         return false;
+    if (headingBetween(above.bold, endsWithMark(above), block.lines.at(i)))
+        return true;
     if (shape.indents)
         return indented(box, shape, i);
     const bool shortLine = previous.right() < shape.right - shape.lineHeight * 3 / 2;
-    const QString last = lineText(block.lines.at(i - 1));
-    return shortLine && !last.isEmpty() && kTerminal.contains(last.back());
+    return shortLine && endsWithMark(above);
 }
 
 void appendLine(Paragraph& paragraph, const OcrLine& line, const FrenchWords& words,
@@ -157,6 +171,7 @@ struct LastLine {
     QRect box;
     BlockShape shape;
     int margin = 0; // the margin beside it
+    bool bold = false;
 };
 
 // A sentence that ends at the full width of its column, and a block right
@@ -179,6 +194,8 @@ bool continuesParagraph(const Paragraph& last, const LastLine& above, const OcrB
         return false;
     if (endsWithCut(last.last().text))
         return true;
+    if (headingBetween(above.bold, endsSentence(last), block.lines.first()))
+        return false;
     // A title above the text, or a note under it. The height of a line or two
     // is a rough measure: « du matin. » has no capital and no descender.
     const int height = shape.lineHeight, lastHeight = above.shape.lineHeight;
@@ -210,7 +227,7 @@ QList<Paragraph> paragraphsOf(const QList<OcrPage>& pages, const FrenchWords& wo
                     paragraphs.append(Paragraph());
                 appendLine(paragraphs.last(), block.lines.at(i), words, doubtBelow);
             }
-            above = {block.lines.last().box, shape, shape.margins.last()};
+            above = {block.lines.last().box, shape, shape.margins.last(), block.lines.last().bold};
         }
     }
     return paragraphs;

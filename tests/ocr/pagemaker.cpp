@@ -23,6 +23,7 @@ struct Line {
     bool indent = false; // a paragraph's first line
     int paragraph = 0;
     QString cutWord; // the word whose first part ends the line
+    bool bold = false;
 };
 
 bool isVowel(QChar c) {
@@ -122,6 +123,22 @@ void drawLine(QPainter& painter, const Line& line, const QFontMetricsF& metrics,
     }
 }
 
+// A blank line and the heading before the first line of paragraph
+// `headingBefore`, which is then not indented.
+void addHeading(QList<Line>& lines, const PageStyle& style) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
+        return line.paragraph == style.headingBefore;
+    });
+    if (at == lines.end())
+        return;
+    at->indent = false;
+    const qsizetype index = at - lines.begin();
+    Line heading{
+        style.heading.split(QLatin1Char(' ')), false, false, style.headingBefore, {}, true};
+    lines.insert(index, 2, heading);
+    lines[index].words.clear(); // the blank line
+}
+
 QFont bookFont(const PageStyle& style, double scale, bool bold = false) {
     QFont font(style.family);
     font.setPixelSize(int(std::lround(style.pointSize * scale * 300.0 / 72.0)));
@@ -158,7 +175,9 @@ void paintPage(QPainter& painter, const Story& story, const PageStyle& style, in
     painter.setFont(body);
     const QFontMetricsF metrics(body);
     const double columnWidth = (textWidth - kColumnGap * (style.columns - 1)) / style.columns;
-    const QList<Line> lines = breakLines(story.paragraphs.mid(first), metrics, columnWidth);
+    QList<Line> lines = breakLines(story.paragraphs.mid(first), metrics, columnWidth);
+    if (!style.heading.isEmpty())
+        addHeading(lines, style);
     const double step = metrics.lineSpacing() * 1.2;
     const double bottom = kHeight - kMargin - 2 * step;
     const int perColumn = int((bottom - top) / step);
@@ -170,12 +189,22 @@ void paintPage(QPainter& painter, const Story& story, const PageStyle& style, in
     for (int i = 0; i < shown; ++i) {
         const double x = kMargin + (i / perColumn) * (columnWidth + kColumnGap);
         const double baseline = top + (i % perColumn) * step + metrics.ascent();
-        drawLine(painter, lines.at(i), metrics, x, baseline, columnWidth, style.justified);
+        if (lines.at(i).bold) {
+            painter.setFont(bookFont(style, 1.0, true));
+            drawLine(painter, lines.at(i), QFontMetricsF(painter.font()), x, baseline, columnWidth,
+                     false);
+            painter.setFont(body);
+        } else {
+            drawLine(painter, lines.at(i), metrics, x, baseline, columnWidth, style.justified);
+        }
         if (!lines.at(i).cutWord.isEmpty())
             made.cutWords.append(lines.at(i).cutWord);
     }
-    for (int n = 0; shown > 0 && n <= lines.at(shown - 1).paragraph; ++n)
+    for (int n = 0; shown > 0 && n <= lines.at(shown - 1).paragraph; ++n) {
+        if (!style.heading.isEmpty() && n == style.headingBefore)
+            made.expected += QLatin1Char('\n') + style.heading;
         made.expected += QLatin1Char('\n') + story.paragraphs.at(first + n);
+    }
     if (style.pageNumber > 0) {
         painter.setFont(body);
         painter.drawText(QRectF(kMargin, kHeight - kMargin, textWidth, step), Qt::AlignCenter,

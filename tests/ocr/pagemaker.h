@@ -18,6 +18,10 @@ struct PageStyle {
     QString runningHead;   // drawn above the title when not empty
     bool headRule = false; // a rule drawn under the running head
     bool justified = true;
+    // A heading in bold at the text's size, no final mark, over paragraph
+    // `headingBefore` (a line's room above it, that paragraph not indented).
+    QString heading;
+    int headingBefore = 1;
 };
 
 struct MadePage {

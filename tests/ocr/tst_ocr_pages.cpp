@@ -89,6 +89,63 @@ private slots:
                  qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
     }
 
+    // A heading in bold at the text's size, without a final mark, over a
+    // paragraph that is not indented: nothing but its ink's thickness tells
+    // it from the paragraph's first line.
+    void boldHeadingKeptApart_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("scan, DejaVu Serif") << "DejaVu Serif" << false;
+        QTest::newRow("photo, Nimbus Roman") << "Nimbus Roman" << true;
+    }
+    void boldHeadingKeptApart() {
+        QFETCH(QString, family);
+        QFETCH(bool, photo);
+        pages::PageStyle look = style(family, 1, 9);
+        look.heading = QStringLiteral("Une clé dans l’herbe");
+        look.headingBefore = 2;
+        const pages::MadePage made = pages::drawPage(pages::stories().at(0), look);
+        QVERIFY(made.expected.contains('\n' + look.heading + '\n'));
+        const QString file = path(photo ? "titre.jpg" : "titre.png");
+        pages::PhotoLook taken;
+        taken.roll = 2;
+        taken.keystone = 0.06;
+        QVERIFY(putBytes(file, photo ? pages::phonePhoto({made.image}, taken, 41)
+                                     : pages::scanPng(made.image)));
+        const ocr::ReadText text = ocr::readFiles({file});
+        const QStringList lines = text.text.split('\n');
+        const pages::Errors errors = pages::characterErrors(made.expected, text.text);
+        QVERIFY2(lines.contains(look.heading), qPrintable(text.text));
+        QCOMPARE(lines.size(), made.expected.split('\n').size());
+        QVERIFY2(errors.rate() <= 0.5,
+                 qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
+    }
+
+    // A photo taken from below, so close that the page fills it: no outline
+    // to flatten, the lines fan out and the margins draw together.
+    void perspectiveFromTheLines() {
+        const pages::MadePage made =
+            pages::drawPage(pages::stories().at(0), style("DejaVu Serif", 1, 0));
+        const QSizeF page = made.image.size();
+        QTransform keystone;
+        QVERIFY(QTransform::quadToQuad(
+            QPolygonF{{0, 0}, {page.width(), 0}, {page.width(), page.height()}, {0, page.height()}},
+            QPolygonF{{300, -80}, {2300, -80}, {2800, 3300}, {-200, 3300}}, keystone));
+        QImage photo(2600, 3200, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        {
+            QPainter painter(&photo);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setTransform(keystone);
+            painter.drawImage(0, 0, made.image);
+        }
+        QVERIFY(photo.save(path("de-dessous.jpg"), "JPG", 80));
+        const ocr::ReadText text = ocr::readFiles({path("de-dessous.jpg")});
+        const pages::Errors errors = pages::characterErrors(made.expected, text.text);
+        QVERIFY2(errors.rate() <= 0.5,
+                 qPrintable(QStringLiteral("%1 %\n%2").arg(errors.rate()).arg(text.text)));
+    }
+
     // Phone photos: the page found on the table and flattened, the facing
     // page left out, both pages read left then right.
     void readsPhonePhotos_data() {

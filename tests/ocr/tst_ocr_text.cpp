@@ -194,6 +194,43 @@ private slots:
                                 "Chaque automne, les hirondelles s’envolent vers le sud."));
     }
 
+    // A line in bold without a final mark is a heading, in a block of its
+    // own or not; words in bold inside a sentence are not.
+    void boldHeadings_data() {
+        QTest::addColumn<bool>("ownBlock");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("text");
+        const QString text = "Il pleuvait.\nUne clé dans l’herbe\nUn jour, elle trouva une clé.";
+        QTest::newRow("in the text's block") << false << "Il pleuvait."
+                                             << "Une clé dans l’herbe" << text;
+        QTest::newRow("a block of its own") << true << "Il pleuvait."
+                                            << "Une clé dans l’herbe" << text;
+        QTest::newRow("inside a sentence")
+            << false << "Il pleuvait sur le"
+            << "village entier."
+            << "Il pleuvait sur le village entier. Un jour, elle trouva une clé.";
+    }
+    void boldHeadings() {
+        QFETCH(bool, ownBlock);
+        QFETCH(QString, first);
+        QFETCH(QString, heading);
+        QFETCH(QString, text);
+        OcrLine bold = line(heading, 1);
+        bold.bold = true;
+        const QList<OcrLine> after{line("Un jour, elle trouva", 2),
+                                   line("une clé.", 3, kLeft, 300)};
+        OcrPage page;
+        page.blocks = {block({line(first, 0)})};
+        if (ownBlock) {
+            page.blocks.append(block({bold}));
+            page.blocks.append(block(after));
+        } else {
+            page.blocks.first().lines += QList<OcrLine>{bold} + after;
+        }
+        QCOMPARE(assembleText({page}, FrenchWords::system()).text, text);
+    }
+
     // A block cut out of a paragraph after a sentence that fills its line
     // goes on with it; under an indent it is a new paragraph.
     void blockCutAfterASentence_data() {
