@@ -256,6 +256,8 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"f=f i=j e=e r=");
     if (w == U"jean" && a.capital())
         return &form(U"j=ʒ e= an=ɑ̃");
+    if (w == U"pan" && p1 == U"peter") // the boy who never grew up, said as in English
+        return &form(U"p=p a=a n=n");
     if (w == U"base" && next == U"ball") // base-ball, said as in English
         return &form(U"b=b a=ɛ s=z e=");
     if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))

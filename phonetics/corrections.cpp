@@ -227,6 +227,7 @@ constexpr Entry kCorrections[] = {
     {U"rayan", U"r=ʁ a=a y=j a=a n=n"},
     {U"ibrahim", U"i=i b=b r=ʁ a=a h= i=i m=m"},
     {U"enzo", U"e=ɛ n=n z=z o=o"},
+    {U"peter", U"p=p e=i t=t e=œ r=ʁ"},
     {U"caen", U"c=k a= en=ɑ̃"},
     {U"rouen", U"r=ʁ ou=w en=ɑ̃"},
     {U"auxerre", U"au=o x=s e=ɛ rr=ʁ e="},

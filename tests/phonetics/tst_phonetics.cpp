@@ -41,11 +41,11 @@ std::string shown(const std::vector<Piece>& pieces) {
 // The share of each reserve list read right today, in percent: the first
 // one scored once blind, mended since; the second one's blind score; the
 // third one's after the mends of its kinds (92.9 % blind); the fourth one's
-// (98.2 % blind).
+// (98.2 % blind, 99.5 % with the slips of the list and a name mended).
 constexpr int kReserveFloor = 97;
 constexpr double kReserve2Floor = 94.5;
 constexpr double kReserve3Floor = 96.4;
-constexpr double kReserve4Floor = 98.2;
+constexpr double kReserve4Floor = 99.4;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {
