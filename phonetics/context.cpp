@@ -148,6 +148,10 @@ signed char verbHint(const Around& a) {
         return 1;
     if (among(p1, kSubjects))
         return 1;
+    // « plusieurs », « certains » are pronouns too: « plusieurs partent », but
+    // « plusieurs parents »; the word itself decides.
+    if (among(p1, {U"plusieurs", U"certains", U"certaines"}))
+        return 0;
     if (among(p1, kDeterminers) || among(p1, {U"d", U"très", U"si", U"plus", U"trop", U"bien"}))
         return -1;
     if (pluralSubject(a, -1) || pluralSubject(a, -2) || pluralSubject(a, -3))
