@@ -43,10 +43,11 @@ const std::vector<std::string>& dictionary() {
 }
 
 // The working list (argument 0), the reserve list (1), the second reserve
-// list (2, words only) or the third (3, words only) of a kind, its path under tests/phonetics/ and
-// its name as the label of the run.
+// list (2, words only), the third (3) or the fourth (4, words only) of a kind, its path under
+// tests/phonetics/ and its name as the label of the run.
 std::string schoolList(benchmark::State& state, const char* kind) {
-    static const char* const suffixes[] = {"_ecole", "_reserve", "_reserve2", "_reserve3"};
+    static const char* const suffixes[] = {"_ecole", "_reserve", "_reserve2", "_reserve3",
+                                           "_reserve4"};
     const std::string name = std::string(kind) + suffixes[state.range(0)];
     state.SetLabel(name);
     return ORVANE_SOURCE_DIR "/tests/phonetics/" + name + ".tsv";
@@ -74,6 +75,7 @@ BENCHMARK(BM_Exactitude)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -148,6 +148,10 @@ signed char verbHint(const Around& a) {
         return 1;
     if (among(p1, kSubjects))
         return 1;
+    // « plusieurs », « certains » are pronouns too: « plusieurs partent », but
+    // « plusieurs parents »; the word itself decides.
+    if (among(p1, {U"plusieurs", U"certains", U"certaines"}))
+        return 0;
     if (among(p1, kDeterminers) || among(p1, {U"d", U"très", U"si", U"plus", U"trop", U"bien"}))
         return -1;
     if (pluralSubject(a, -1) || pluralSubject(a, -2) || pluralSubject(a, -3))
@@ -256,6 +260,8 @@ const WordPieces* homograph(const Around& a) {
         return &form(U"f=f i=j e=e r=");
     if (w == U"jean" && a.capital())
         return &form(U"j=ʒ e= an=ɑ̃");
+    if (w == U"pan" && p1 == U"peter") // the boy who never grew up, said as in English
+        return &form(U"p=p a=a n=n");
     if (w == U"base" && next == U"ball") // base-ball, said as in English
         return &form(U"b=b a=ɛ s=z e=");
     if (w == U"tous" && joinedNext && among(next, kPluralDeterminers))

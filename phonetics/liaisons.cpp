@@ -44,11 +44,12 @@ const Words kPrepositions = {U"avec",  U"pour",   U"chez",     U"sans",  U"à", 
 struct Pair {
     std::u32string_view first, second;
 };
-constexpr Pair kPhrases[] = {{U"pas", U"à"},       {U"mot", U"à"},        {U"temps", U"en"},
-                             {U"accent", U"aigu"}, {U"états", U"unis"},   {U"petit", U"à"},
-                             {U"haut", U"en"},     {U"vis", U"à"},        {U"comment", U"allez"},
-                             {U"plus", U"ou"},     {U"plus", U"en"},      {U"nuit", U"et"},
-                             {U"moins", U"en"},    {U"bien", U"entendu"}, {U"avant", U"hier"}};
+constexpr Pair kPhrases[] = {{U"pas", U"à"},        {U"mot", U"à"},        {U"temps", U"en"},
+                             {U"accent", U"aigu"},  {U"états", U"unis"},   {U"petit", U"à"},
+                             {U"haut", U"en"},      {U"vis", U"à"},        {U"comment", U"allez"},
+                             {U"plus", U"ou"},      {U"plus", U"en"},      {U"nuit", U"et"},
+                             {U"moins", U"en"},     {U"bien", U"entendu"}, {U"avant", U"hier"},
+                             {U"quelques", U"uns"}, {U"quelques", U"unes"}};
 // The h said as a break, and the words no liaison goes before.
 const Words kNoLiaisonBefore = {
     U"héros",    U"haricot",   U"haricots",   U"hibou",     U"hiboux",    U"hache",

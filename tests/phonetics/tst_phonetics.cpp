@@ -40,17 +40,20 @@ std::string shown(const std::vector<Piece>& pieces) {
 
 // The share of each reserve list read right today, in percent: the first
 // one scored once blind, mended since; the second one's blind score; the
-// third one's after the mends of its kinds (92.9 % blind).
+// third one's after the mends of its kinds (92.9 % blind); the fourth one's
+// (98.2 % blind, 99.5 % with the slips of the list and a name mended).
 constexpr int kReserveFloor = 97;
 constexpr double kReserve2Floor = 94.5;
 constexpr double kReserve3Floor = 96.4;
+constexpr double kReserve4Floor = 99.4;
 
 const std::vector<ecole::Item>& schoolItems(int list) {
     static const std::vector<ecole::Item> lists[] = {
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_ecole.tsv"),
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve.tsv"),
         ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve2.tsv"),
-        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve3.tsv")};
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve3.tsv"),
+        ecole::load(ORVANE_SOURCE_DIR "/tests/phonetics/mots_reserve4.tsv")};
     return lists[list];
 }
 
@@ -96,6 +99,7 @@ private slots:
         QTest::newRow("mots_reserve") << 1 << 300 << double(kReserveFloor);
         QTest::newRow("mots_reserve2") << 2 << 550 << kReserve2Floor;
         QTest::newRow("mots_reserve3") << 3 << 750 << kReserve3Floor;
+        QTest::newRow("mots_reserve4") << 4 << 390 << kReserve4Floor;
     }
 
     void reserveList() {
