@@ -970,8 +970,7 @@ el.scrollIntoView({ block: "center", inline: "nearest" });
    l'autre) est seulement deplacee : rien a relire ni a refaire dans la page. */
 var SYLLABLE = "orvane-syllabe";
 var BAND_STYLE = "position:absolute;pointer-events:none;margin:0;padding:0;" +
-"z-index:2147483601;background:#14286e;border-radius:2px;left:0;top:0;display:none;" +
-"will-change:transform;";
+"z-index:2147483601;background:#14286e;border-radius:2px;left:0;top:0;display:none;";
 var bandPool = [];
 var bandsShown = 0;
 var wordLetters = null;
