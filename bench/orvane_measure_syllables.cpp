@@ -34,23 +34,26 @@ using orvane::reader::TForm2;
 namespace {
 
 // Each band the page draws, on the page's clock (ms): when it is put in the
-// page, and when the frame that shows it is made (the task after the frame's
-// animation callbacks).
+// page (added, or moved and shown), and when the frame that shows it is made
+// (the task after the frame's animation callbacks).
 const QString kPageClock = QStringLiteral(R"(
 (function () {
   window.orvaneBanc = [];
   function now() { return performance.timeOrigin + performance.now(); }
+  function band(a) { return a.className === 'orvane-syllabe'; }
   new MutationObserver(function (records) {
     var t = now(), n = 0;
-    records.forEach(function (r) { r.addedNodes.forEach(function (a) {
-      if (a.className === 'orvane-syllabe') n++; }); });
+    records.forEach(function (r) {
+      if (r.type === 'attributes' && band(r.target)) n++;
+      r.addedNodes.forEach(function (a) { if (band(a)) n++; }); });
     if (!n) return;
     requestAnimationFrame(function () {
       var c = new MessageChannel();
       c.port1.onmessage = function () { window.orvaneBanc.push([t, now()]); };
       c.port2.postMessage(0);
     });
-  }).observe(document.body, {childList: true});
+  }).observe(document.body, {childList: true, subtree: true, attributes: true,
+                             attributeFilter: ['class', 'style']});
   return 1;
 })())");
 const QString kPageNow = QStringLiteral("performance.timeOrigin + performance.now()");

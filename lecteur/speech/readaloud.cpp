@@ -223,7 +223,32 @@ void ReadAloud::installPageScripts() {
 }
 
 void ReadAloud::js(const QString& script) {
+    sendCalls(); // after the lights already asked for
     m_view->page()->runJavaScript(script, scriptWorld());
+}
+
+// The player says a word and its first syllable in the same turn: the two
+// lights go to the page as one script call, its answers handed out in order.
+void ReadAloud::callPage(const QString& script, std::function<void(const QVariant&)> reply) {
+    if (m_calls.isEmpty())
+        QTimer::singleShot(0, this, &ReadAloud::sendCalls);
+    m_calls.append(script);
+    m_replies.append(std::move(reply));
+}
+
+void ReadAloud::sendCalls() {
+    if (m_calls.isEmpty())
+        return;
+    const QString script =
+        QStringLiteral("[") + m_calls.join(QLatin1Char(',')) + QStringLiteral("]");
+    const auto replies = std::move(m_replies);
+    m_calls.clear();
+    m_replies.clear();
+    m_view->page()->runJavaScript(script, scriptWorld(), [replies](const QVariant& answers) {
+        const QVariantList list = answers.toList();
+        for (int k = 0; k < replies.size(); ++k)
+            replies.at(k)(k < list.size() ? list.at(k) : QVariant());
+    });
 }
 
 void ReadAloud::placeControls(const QRect& area) {
@@ -337,6 +362,7 @@ void ReadAloud::startPreparation(bool asked) {
                                ? QStringLiteral("window.OrvaneMots ? (OrvaneMots.lance(), 1) : 0")
                                : QStringLiteral("window.OrvaneMots && OrvaneMots.estPageOrvane() ? "
                                                 "(OrvaneMots.lance(), 1) : 0");
+    sendCalls();
     m_view->page()->runJavaScript(
         script, scriptWorld(), [this, page, asked](const QVariant& started) {
             if (page != m_pageLoads || m_prepared)
@@ -474,15 +500,14 @@ void ReadAloud::highlight(int index, qint64 audioMs) {
     m_currentWord = index;
     m_currentSyllable = -1;
     const int page = m_pageLoads;
-    m_view->page()->runJavaScript(
-        QStringLiteral("window.OrvaneMots ? OrvaneMots.surligne(%1) : ''").arg(index),
-        scriptWorld(), [this, page, index, audioMs](const QVariant& written) {
-            if (page != m_pageLoads)
-                return;
-            if (audioMs >= 0 && m_player->isPlaying())
-                m_lags.append(m_player->positionMs() - audioMs);
-            emit wordLit(index, written.toString());
-        });
+    callPage(QStringLiteral("window.OrvaneMots ? OrvaneMots.surligne(%1) : ''").arg(index),
+             [this, page, index, audioMs](const QVariant& written) {
+                 if (page != m_pageLoads)
+                     return;
+                 if (audioMs >= 0 && m_player->isPlaying())
+                     m_lags.append(m_player->positionMs() - audioMs);
+                 emit wordLit(index, written.toString());
+             });
 }
 
 // Inside the lit word, the syllable being said gets its own mark.
@@ -498,16 +523,15 @@ void ReadAloud::lightSyllable(int index, int syllable) {
     m_currentWord = index;
     m_currentSyllable = syllable;
     const int page = m_pageLoads;
-    m_view->page()->runJavaScript(
-        QStringLiteral(
-            "window.OrvaneMots && OrvaneMots.syllabe ? OrvaneMots.syllabe(%1, %2, %3) : ''")
-            .arg(index)
-            .arg(s.start)
-            .arg(s.start + s.length),
-        scriptWorld(), [this, page, index, syllable](const QVariant& written) {
-            if (page == m_pageLoads)
-                emit syllableLit(index, syllable, written.toString());
-        });
+    callPage(QStringLiteral(
+                 "window.OrvaneMots && OrvaneMots.syllabe ? OrvaneMots.syllabe(%1, %2, %3) : ''")
+                 .arg(index)
+                 .arg(s.start)
+                 .arg(s.start + s.length),
+             [this, page, index, syllable](const QVariant& written) {
+                 if (page == m_pageLoads)
+                     emit syllableLit(index, syllable, written.toString());
+             });
 }
 
 void ReadAloud::switchToStepping(const QString& message) {

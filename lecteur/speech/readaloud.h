@@ -11,6 +11,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -120,6 +123,8 @@ private:
     void readPrepared(int from);
     void startPreparation(bool asked);
     void js(const QString& script);
+    void callPage(const QString& script, std::function<void(const QVariant&)> reply);
+    void sendCalls();
     void highlight(int index, qint64 audioMs);
     void lightSyllable(int index, int syllable);
     void stepSyllable(int step);
@@ -159,6 +164,9 @@ private:
     qint64 m_firstSoundDelay = -1;
     QList<qint64> m_lags;
     QList<orvane::speech::SoundPiece> m_pieces;
+    // Page calls of one turn of the event loop, sent as one script call.
+    QStringList m_calls;
+    QList<std::function<void(const QVariant&)>> m_replies;
 };
 
 } // namespace orvane::reader

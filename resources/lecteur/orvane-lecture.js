@@ -964,40 +964,125 @@ el.scrollIntoView({ block: "center", inline: "nearest" });
    a part, en position absolue, sur les rectangles des lettres : aucune balise
    du texte ne change, ni largeur ni ligne ne bougent. Sur une page en
    syllabes (couleurs ou tirets), l'unite eclairee est la ou les syllabes de
-   la page qui couvrent celle qui est dite. */
+   la page qui couvrent celle qui est dite.
+   Les lettres du mot et leurs rectangles sont pris une fois par mot ; pour
+   chaque syllabe, la bande (un element par ligne, gardes d'une syllabe a
+   l'autre) est seulement deplacee : rien a relire ni a refaire dans la page. */
 var SYLLABLE = "orvane-syllabe";
-var syllableBands = [];
+var BAND_STYLE = "position:absolute;pointer-events:none;margin:0;padding:0;" +
+"z-index:2147483601;background:#14286e;border-radius:2px;left:0;top:0;display:none;";
+var bandPool = [];
+var bandsShown = 0;
+var wordLetters = null;
 
 function clearSyllable() {
-var bands = syllableBands;
-syllableBands = [];
-if (bands.length) {
+if (!bandsShown) {
+return;
+}
 byUs(function () {
-bands.forEach(function (b) {
-if (b.parentNode) {
-b.parentNode.removeChild(b);
-}
-});
+showBands(0);
 });
 }
+
+/* Montre les n premieres bandes de la reserve, cache les autres. */
+function showBands(n) {
+for (var k = n; bandsShown > k; k++) {
+bandPool[k].className = "";
+bandPool[k].style.display = "none";
 }
+bandsShown = n;
+}
+
+function bandElement(k) {
+var b = bandPool[k];
+if (!b || !b.isConnected) {
+b = document.createElement("div");
+b.id = "orvane-bande-" + k;
+b.style.cssText = BAND_STYLE;
+document.body.appendChild(b);
+bandPool[k] = b;
+}
+return b;
+}
+
+window.addEventListener("resize", function () {
+wordLetters = null;
+});
 
 /* Les lettres du mot lu, en place dans la page : noeud, position, et la
    place de chacune dans le mot dit (-1 : un signe du marquage). */
 function lettersOf(els, said) {
 var out = [];
 var j = 0;
-els.forEach(function (el) {
+els.forEach(function (el, e) {
 var it = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
 for (var n = it.nextNode(); n; n = it.nextNode()) {
 for (var k = 0; n.nodeValue.length > k; k++) {
 var same = said.length > j && n.nodeValue.charAt(k) === said.charAt(j);
-out.push({ node: n, at: k, said: same ? j : -1, ch: n.nodeValue.charAt(k) });
+out.push({ node: n, at: k, said: same ? j : -1, ch: n.nodeValue.charAt(k), el: e });
 j += same ? 1 : 0;
 }
 }
 });
 return out;
+}
+
+/* Le rectangle de chaque lettre, dans la page (non la fenetre) : lus tous
+   ensemble, une seule mise en page. */
+function measureLetters(letters) {
+var r = document.createRange();
+var sx = window.scrollX;
+var sy = window.scrollY;
+letters.forEach(function (l) {
+r.setStart(l.node, l.at);
+r.setEnd(l.node, l.at + 1);
+var q = r.getBoundingClientRect();
+l.box = q.width > 0 || q.height > 0
+? { left: q.left + sx, right: q.right + sx, top: q.top + sy, bottom: q.bottom + sy }
+: null;
+});
+}
+
+/* Le mot i tel que la page l'ecrit : ses lettres, leurs rectangles et les
+   syllabes de la page ; repris tant que le meme mot reste eclaire. */
+function lettersOfWord(i) {
+if (wordLetters && wordLetters.word === i && wordLetters.els === litElements) {
+return wordLetters;
+}
+var m = cut.mots[i];
+var letters = lettersOf(litElements, cut.texte.substr(m[0], m[1]));
+measureLetters(letters);
+wordLetters = {
+word: i, els: litElements, letters: letters,
+units: pageUnits(letters, cut.syllableDashes)
+};
+return wordLetters;
+}
+
+/* Les rectangles des lettres [first, last], un par ligne et par element
+   eclaire (chaque bande reste dans son eclairage). */
+function lineBoxes(letters, first, last) {
+var out = [];
+var cur = null;
+for (var k = first; last >= k; k++) {
+var q = letters[k].box;
+if (!q) {
+continue;
+}
+var mid = (q.top + q.bottom) / 2;
+if (cur && cur.el === letters[k].el && mid > cur.top && cur.bottom > mid) {
+cur.left = Math.min(cur.left, q.left);
+cur.right = Math.max(cur.right, q.right);
+cur.top = Math.min(cur.top, q.top);
+cur.bottom = Math.max(cur.bottom, q.bottom);
+} else {
+cur = { left: q.left, right: q.right, top: q.top, bottom: q.bottom, el: letters[k].el };
+out.push(cur);
+}
+}
+return out.filter(function (b) {
+return b.right > b.left;
+});
 }
 
 /* Les syllabes de la page dans le mot : entre ses tirets, ou une balise de
@@ -1033,13 +1118,13 @@ advance(Infinity);
 if (litWord !== i) {
 highlight(i);
 }
-clearSyllable();
 var m = cut.mots[i];
 if (!m || !litElements.length) {
+clearSyllable();
 return "";
 }
-var letters = lettersOf(litElements, cut.texte.substr(m[0], m[1]));
-var units = pageUnits(letters, cut.syllableDashes);
+var w = lettersOfWord(i);
+var letters = w.letters;
 var first = -1;
 var last = -1;
 letters.forEach(function (l, k) {
@@ -1049,38 +1134,42 @@ last = k;
 }
 });
 if (first === -1) {
+clearSyllable();
 return "";
 }
-if (units) {
-while (first > 0 && units[first - 1] === units[first]) {
+if (w.units) {
+while (first > 0 && w.units[first - 1] === w.units[first]) {
 first -= 1;
 }
-while (letters.length - 1 > last && units[last + 1] === units[last]) {
+while (letters.length - 1 > last && w.units[last + 1] === w.units[last]) {
 last += 1;
 }
 }
-var r = document.createRange();
-r.setStart(letters[first].node, letters[first].at);
-r.setEnd(letters[last].node, letters[last].at + 1);
-var rects = r.getClientRects();
-var text = r.toString().split(JOINER).join("");
-byUs(function () {
-for (var k = 0; rects.length > k; k++) {
-var q = rects[k];
-if (q.width > 0) {
-var band = document.createElement("div");
-band.className = SYLLABLE;
-var h = Math.max(3, Math.round(q.height * 0.14));
-band.style.cssText = "position:absolute;pointer-events:none;margin:0;padding:0;" +
-"z-index:2147483601;background:#14286e;border-radius:2px;" +
-"left:" + (q.left + window.scrollX) + "px;top:" + (q.bottom + window.scrollY - h) +
-"px;width:" + q.width + "px;height:" + h + "px;";
-document.body.appendChild(band);
-syllableBands.push(band);
+var text = "";
+for (var k = first; last >= k; k++) {
+text += letters[k].ch;
 }
+placeBands(lineBoxes(letters, first, last));
+return text.split(JOINER).join("");
+}
+
+/* Une bande au bas de chaque rectangle, deplacee plutot que refaite. */
+function placeBands(boxes) {
+byUs(function () {
+boxes.forEach(function (q, k) {
+var band = bandElement(k);
+var h = Math.max(3, Math.round((q.bottom - q.top) * 0.14));
+var st = band.style;
+st.transform = "translate(" + q.left + "px," + (q.bottom - h) + "px)";
+st.width = q.right - q.left + "px";
+st.height = h + "px";
+if (k >= bandsShown) {
+band.className = SYLLABLE;
+st.display = "block";
 }
 });
-return text;
+showBands(boxes.length);
+});
 }
 
 /* Eclaire le mot numero i (de 0) ; rend le mot tel qu'il est ecrit. */

@@ -394,6 +394,11 @@ private slots:
         const QString light = inside.section(QLatin1Char(')'), 1, 1);
         const double ratio = contrast(colourOf(band), colourOf(light));
         QVERIFY2(ratio >= 3.0, qPrintable(inside));
+        // The next syllable of the word moves the same band, not a new one.
+        QVERIFY(js(QStringLiteral("var b = document.querySelector('.orvane-syllabe');"
+                                  "OrvaneMots.syllabe(1, 0, 2);"
+                                  "b.isConnected && b.className === 'orvane-syllabe'"))
+                    .toBool());
         js(QStringLiteral("OrvaneMots.efface()"));
         QCOMPARE(js(QStringLiteral("document.querySelectorAll('.orvane-syllabe').length")).toInt(),
                  0);
