@@ -39,15 +39,15 @@ QStringList dictionary() {
     return words;
 }
 
-// A text page of `count` words drawn with `seed`, in sentences of twelve.
-QString writePage(const QString& folder, const QStringList& words, int count, quint32 seed) {
-    QRandomGenerator draw(seed);
+// A text page of `count` words, the draw of round `round`, in sentences of twelve.
+QString writePage(const QString& folder, const QStringList& words, int count, quint32 round) {
+    QRandomGenerator draw(round);
     QString body;
     for (int i = 0; i < count; ++i) {
         body += words.at(int(draw.bounded(quint32(words.size()))));
         body += (i + 1) % 12 == 0 ? QStringLiteral(".<br>\n") : QStringLiteral(" ");
     }
-    const QString path = QStringLiteral("%1/page%2.html").arg(folder).arg(seed);
+    const QString path = QStringLiteral("%1/page%2.html").arg(folder).arg(round);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return QString();
