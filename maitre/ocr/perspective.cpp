@@ -13,11 +13,11 @@ namespace {
 
 // The fewest full lines the perspective is told from.
 constexpr size_t kFewestLines = 8;
-// A line shorter than this part of the longest is no help to the margins.
+// A line shorter than this share of the longest line is no help to the margins.
 constexpr float kFullLine = 0.8f;
 // Below both, the page was taken straight on: the lines' slopes change by
 // less than this from the top line to the bottom one (radians), and the
-// block's width by less than this part of it.
+// block's width by less than this share of it.
 constexpr double kLeastFan = 0.02;
 constexpr double kLeastNarrowing = 0.05;
 // The paper of a page whose lighting has been evened: what the redrawn page
