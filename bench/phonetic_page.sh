@@ -11,19 +11,7 @@ runs="${3:-5}"
 tool="$build/maitre/marking/Orvane_Marquage"
 work="$(mktemp -d /dev/shm/phonetic_page.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-python3 - "$work" <<'PY'
-import random, sys
-draw = random.Random(7)
-wfrench = [w.strip() for w in open("/usr/share/dict/french", encoding="utf-8") if w.strip()]
-for name, count in (("m1", 1000000), ("k10", 10000)):
-    lines, n = [], 0
-    while n < count:
-        lines.append(" ".join(draw.choice(wfrench) for _ in range(12)) + ".<br>")
-        n += 12
-    page = ["<html>", "<!--DEBUT-->", '<img src="a.jpg"><br>'] + lines + ["<!--FIN-->", "</html>"]
-    with open(f"{sys.argv[1]}/{name}.html", "wb") as f:
-        f.write(("\r\n".join(page) + "\r\n").encode("cp1252", errors="xmlcharrefreplace"))
-PY
+python3 "$(dirname "$0")/word_pages.py" "$work" m1:1000000:wfrench k10:10000:wfrench
 cmp <("$tool" page sons "$work/m1.html") <("$other" page sons "$work/m1.html")
 echo "== page sons, 1M words: this build (A) against the other (B)"
 farm-bench -n "$runs" --timeout 600 \

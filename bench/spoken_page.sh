@@ -11,22 +11,7 @@ runs="${2:-10}"
 tool="$build/maitre/marking/Orvane_Marquage"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-python3 - "$work" <<'PY'
-import random, sys
-draw = random.Random(7)
-book = ("le petit chat dort dehors ils jouent au bateau avec la montagne une école table "
-        "chantent grand courant maison enfant soleil lion pays famille papillon théâtre poème "
-        "noël oiseau chapeau ami forêt loup court vers ses amis fleur jardin").split()
-wfrench = [w.strip() for w in open("/usr/share/dict/french", encoding="utf-8") if w.strip()]
-for name, words in (("livre", book), ("wfrench", wfrench)):
-    lines, n = [], 0
-    while n < 100000:
-        lines.append(" ".join(draw.choice(words) for _ in range(12)) + ".<br>")
-        n += 12
-    page = ["<html>", "<!--DEBUT-->", '<img src="a.jpg"><br>'] + lines + ["<!--FIN-->", "</html>"]
-    with open(f"{sys.argv[1]}/{name}.html", "wb") as f:
-        f.write(("\r\n".join(page) + "\r\n").encode("cp1252", errors="xmlcharrefreplace"))
-PY
+python3 "$(dirname "$0")/word_pages.py" "$work" livre:100000:livre wfrench:100000:wfrench
 for page in livre wfrench; do
     for marking in syllabes-couleurs lettres-muettes; do
         echo "== $page, $marking --prononciation (A) against the letter rules (B)"

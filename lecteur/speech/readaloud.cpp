@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
@@ -232,23 +233,23 @@ void ReadAloud::js(const QString& script) {
 void ReadAloud::callPage(const QString& script, std::function<void(const QVariant&)> reply) {
     if (m_calls.isEmpty())
         QTimer::singleShot(0, this, &ReadAloud::sendCalls);
-    m_calls.append(script);
-    m_replies.append(std::move(reply));
+    m_calls.append({script, std::move(reply)});
 }
 
 void ReadAloud::sendCalls() {
     if (m_calls.isEmpty())
         return;
-    const QString script =
-        QStringLiteral("[") + m_calls.join(QLatin1Char(',')) + QStringLiteral("]");
-    const auto replies = std::move(m_replies);
-    m_calls.clear();
-    m_replies.clear();
-    m_view->page()->runJavaScript(script, scriptWorld(), [replies](const QVariant& answers) {
-        const QVariantList list = answers.toList();
-        for (int k = 0; k < replies.size(); ++k)
-            replies.at(k)(k < list.size() ? list.at(k) : QVariant());
-    });
+    QStringList scripts;
+    for (const PageCall& call : std::as_const(m_calls))
+        scripts.append(call.script);
+    const QList<PageCall> calls = std::exchange(m_calls, {});
+    m_view->page()->runJavaScript(
+        QLatin1Char('[') + scripts.join(QLatin1Char(',')) + QLatin1Char(']'), scriptWorld(),
+        [calls](const QVariant& answers) {
+            const QVariantList list = answers.toList();
+            for (int k = 0; k < calls.size(); ++k)
+                calls.at(k).reply(k < list.size() ? list.at(k) : QVariant());
+        });
 }
 
 void ReadAloud::placeControls(const QRect& area) {

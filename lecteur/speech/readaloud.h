@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -165,8 +164,11 @@ private:
     QList<qint64> m_lags;
     QList<orvane::speech::SoundPiece> m_pieces;
     // Page calls of one turn of the event loop, sent as one script call.
-    QStringList m_calls;
-    QList<std::function<void(const QVariant&)>> m_replies;
+    struct PageCall {
+        QString script;
+        std::function<void(const QVariant&)> reply;
+    };
+    QList<PageCall> m_calls;
 };
 
 } // namespace orvane::reader

@@ -5,7 +5,6 @@
 #include "common/publicaddress.h"
 #include "common/workspace.h"
 
-#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -94,10 +93,6 @@ bool PublicationSettings::setHostSetting(const QString& text) {
 namespace ftppassword {
 
 namespace {
-QHash<QString, QString>& runPasswords() {
-    static QHash<QString, QString> passwords;
-    return passwords;
-}
 QString keyOf(const QString& user, const QString& host) {
     return user + QLatin1Char('@') + host;
 }
@@ -121,16 +116,7 @@ bool known(const QString& user, const QString& host, QString* password) {
     password->clear();
     if (isAnonymous(user))
         return true;
-    const QString key = keyOf(user, host);
-    if (runPasswords().contains(key)) {
-        *password = runPasswords().value(key);
-        return true;
-    }
-    if (secretstore::read(kKeychainService, key, password)) {
-        runPasswords().insert(key, *password);
-        return true;
-    }
-    return false;
+    return secretstore::recall(kKeychainService, keyOf(user, host), password);
 }
 
 QString obtain(QWidget* parent, const QString& user, const QString& host, bool* ok) {
@@ -147,19 +133,16 @@ QString obtain(QWidget* parent, const QString& user, const QString& host, bool* 
     return password;
 }
 
+// An anonymous account needs no password: nothing of it is kept.
 void remember(const QString& user, const QString& host, const QString& password) {
-    const QString key = keyOf(user, host);
-    runPasswords().insert(key, password);
     if (!isAnonymous(user))
-        secretstore::write(kKeychainService, key, password);
+        secretstore::keep(kKeychainService, keyOf(user, host), password);
 }
 
+// A refused password kept in the keyring would be tried at every start.
 void forget(const QString& user, const QString& host) {
-    const QString key = keyOf(user, host);
-    runPasswords().remove(key);
-    // A refused password kept in the keyring would be tried at every start.
     if (!isAnonymous(user))
-        secretstore::remove(kKeychainService, key);
+        secretstore::drop(kKeychainService, keyOf(user, host));
 }
 
 } // namespace ftppassword
